@@ -1,0 +1,51 @@
+#include "app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+namespace mightmaze::app {
+
+ParseOutcome ParseCommandLine(int argc, char** argv) {
+    CLI::App cli{"Mightmaze: a casual maze game where power decides every room.", "mightmaze"};
+    CommandLine result;
+    int frames = 0;
+    std::string saveDir;
+    std::string contentDir;
+    std::uint64_t seed = 0;
+
+    cli.add_flag("--headless", result.headless, "Run without a window at a fixed 1/60 s step");
+    auto* framesOption =
+        cli.add_option("--frames", frames, "Frames to run, then print the state line and exit")
+            ->check(CLI::NonNegativeNumber);
+    auto* saveOption =
+        cli.add_option("--save-dir", saveDir, "Folder of the save file (default: the data folder)");
+    auto* contentOption = cli.add_option("--content", contentDir, "Content folder to load");
+    auto* seedOption = cli.add_option("--seed", seed, "Seed of the game's random source");
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << cli.help();
+        return {std::nullopt, 0};
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "mightmaze: " << e.what() << "\n\n" << cli.help();
+        return {std::nullopt, 2};
+    }
+
+    if (*framesOption) {
+        result.frames = frames;
+    }
+    if (*saveOption) {
+        result.saveDir = saveDir;
+    }
+    if (*contentOption) {
+        result.contentDir = contentDir;
+    }
+    if (*seedOption) {
+        result.seed = seed;
+    }
+    return {result, 0};
+}
+
+}  // namespace mightmaze::app

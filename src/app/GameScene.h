@@ -1,0 +1,71 @@
+// Assembles the game scene as an editor would: creates the controllers' objects, sets every
+// configured value from content, wires their references and registers all templates.
+#pragma once
+
+#include "engine/Ref.h"
+#include "engine/Resources.h"
+#include "engine/Result.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+class Camera;
+class Engine;
+class Joystick;
+}  // namespace engine
+
+namespace mightmaze {
+
+class AdsManager;
+class AudioController;
+class BackgroundController;
+class CameraController;
+class GameController;
+class Maze;
+class PlayerController;
+class UIController;
+struct MazeData;
+
+class GameScene {
+public:
+    // The scene in `engine`, or an error naming the content at fault (a catalogue, clip list,
+    // effect or character file that cannot be used). Faults of single maze or room-object files
+    // do not stop the scene: they are logged and kept in contentFaults(), and a level that
+    // needs them is refused when it loads. The engine must outlive the scene.
+    static engine::Result<std::unique_ptr<GameScene>> Build(engine::Engine& engine,
+                                                            const engine::Resources& resources);
+
+    // Loads "LevelDatas/Level_{level}" (or its bonus level) and hands it to the controller, as
+    // the menu does; an error, and nothing loaded, when the level file is refused.
+    engine::Result<std::int32_t> LoadLevel(std::int32_t level, bool isBonus);
+
+    // Null once the object is gone.
+    GameController* controller() const;
+    Maze* currentMaze() const;
+    PlayerController* player() const;
+    UIController* ui() const;
+    engine::Joystick* joystick() const;
+    AudioController* audio() const;
+    BackgroundController* background() const;
+    CameraController* camera() const;
+    AdsManager* ads() const;
+    const std::vector<engine::Error>& contentFaults() const { return m_ContentFaults; }
+
+private:
+    GameScene(engine::Engine& engine, const engine::Resources& resources)
+        : m_Engine(engine), m_Resources(resources) {}
+
+    engine::Engine& m_Engine;
+    engine::Resources m_Resources;
+    engine::Ref<GameController> m_Controller;
+    engine::Ref<UIController> m_UI;
+    engine::Ref<AudioController> m_Audio;
+    engine::Ref<BackgroundController> m_Background;
+    engine::Ref<CameraController> m_Camera;
+    engine::Ref<AdsManager> m_Ads;
+    std::vector<engine::Error> m_ContentFaults;
+};
+
+}  // namespace mightmaze

@@ -1,0 +1,123 @@
+#include "app/StateReport.h"
+
+#include "app/GameScene.h"
+#include "backend/headless/RecordingAudioDevice.h"
+#include "characters/EnemyController.h"
+#include "characters/PlayerController.h"
+#include "core/DataManager.h"
+#include "core/GameController.h"
+#include "engine/Engine.h"
+#include "maze/IRoomSlot.h"
+#include "maze/Maze.h"
+#include "maze/Room.h"
+#include "ui/UIController.h"
+
+#include <cmath>
+#include <string>
+
+namespace mightmaze::app {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+double Rounded(double value) { return std::round(value * 1000.0) / 1000.0; }
+
+Json PlayerReport(const PlayerController* player, const Maze* maze) {
+    if (player == nullptr) {
+        return nullptr;
+    }
+    const auto position = player->transform()->position();
+    Json report;
+    report["power"] = player->CurrentPower();
+    report["state"] = std::string(ToString(player->CurrentState()));
+    report["room"] = maze != nullptr ? maze->IndexOf(maze->CurrentRoom()) : -1;
+    report["health"] = player->CurrentHealth();
+    report["x"] = Rounded(position.x);
+    report["y"] = Rounded(position.y);
+    return report;
+}
+
+Json RoomReport(const Room& room) {
+    Json report;
+    const IRoomSlot* slot = room.CurrentSlot();
+    if (slot == nullptr) {
+        report["type"] = nullptr;
+        return report;
+    }
+    const SlotData& data = slot->Data();
+    report["type"] = std::string(ToString(data.type));
+    report["powerType"] = std::string(ToString(data.power.type));
+    report["power"] = data.power.value;
+    report["claimed"] = slot->IsClaimed();
+    report["hasItem"] = data.hasItem;
+    const auto* enemy = dynamic_cast<const EnemyController*>(slot);
+    report["enemyState"] =
+        enemy != nullptr ? Json(std::string(ToString(enemy->CurrentState()))) : Json(nullptr);
+    report["health"] = enemy != nullptr ? enemy->CurrentHealth() : 0;
+    return report;
+}
+
+Json MazeReport(const Maze* maze) {
+    if (maze == nullptr) {
+        return nullptr;
+    }
+    Json report;
+    report["level"] = maze->Data().level;
+    report["bonus"] = maze->Data().isBonus;
+    report["rows"] = maze->Rows();
+    report["cols"] = maze->Cols();
+    report["first"] = maze->IndexOf(maze->FirstRoom());
+    auto rooms = Json::array();
+    for (int i = 0; i < maze->RoomCount(); ++i) {
+        rooms.push_back(RoomReport(*maze->GetRoom(i)));
+    }
+    report["rooms"] = std::move(rooms);
+    return report;
+}
+
+Json MusicReport(engine::Engine& engine, const engine::RecordingAudioDevice& audio) {
+    const auto& music = audio.state(engine::AudioChannelId::Music);
+    Json report;
+    report["clip"] = music.clip.empty() ? Json(nullptr) : Json(music.clip);
+    report["playing"] = engine.music().isPlaying();
+    report["muted"] = engine.music().mute();
+    return report;
+}
+
+}  // namespace
+
+Json BuildStateReport(engine::Engine& engine, const GameScene& scene,
+                      engine::RecordingAudioDevice& audio) {
+    const auto& time = engine.time();
+    const UIController* ui = scene.ui();
+    const GameController* controller = scene.controller();
+    Json state;
+    state["frame"] = time.frameCount();
+    state["time"] = Rounded(time.timeAsDouble());
+    state["screen"] = ui != nullptr && !ui->CurrentScreen().empty() ? Json(ui->CurrentScreen())
+                                                                    : Json(nullptr);
+    state["popups"] = ui != nullptr ? Json(ui->OpenPopups()) : Json(nullptr);
+    state["gameState"] = controller != nullptr
+                             ? Json(std::string(ToString(controller->CurrentState())))
+                             : Json(nullptr);
+    state["player"] = PlayerReport(scene.player(), scene.currentMaze());
+    state["maze"] = MazeReport(scene.currentMaze());
+    // Through the records' own text, so that their fields keep the order they are saved in.
+    state["saved"] = Json::parse(ToJsonText(DataManager::PlayerData()));
+    state["settings"] = Json::parse(ToJsonText(DataManager::SettingData()));
+    state["music"] = MusicReport(engine, audio);
+    state["soundMuted"] = engine.sound().mute();
+    auto sounds = Json::array();
+    for (const auto& played : audio.TakePlayed()) {
+        if (played.channel == engine::AudioChannelId::Sound) {
+            sounds.push_back(played.clip);
+        }
+    }
+    state["sounds"] = std::move(sounds);
+    state["events"] = nullptr;
+    state["ads"] = nullptr;
+    return state;
+}
+
+}  // namespace mightmaze::app

@@ -1,0 +1,64 @@
+// The backend without a window: every frame lasts exactly 1/60 s (repeatable runs), input and
+// app events are pushed by the caller, drawing only keeps the size of the last draw list.
+#pragma once
+
+#include "backend/headless/RecordingAudioDevice.h"
+#include "engine/Backend.h"
+#include "engine/Input.h"
+#include "engine/Math.h"
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+namespace engine {
+
+class HeadlessBackend final : public IBackend {
+public:
+    static constexpr double kFrameStep = 1.0 / 60.0;
+
+    explicit HeadlessBackend(ScreenInfo screen = {1080, 1920, 440.0f});
+
+    void PollEvents(Input& input, std::vector<AppEvent>& events) override;
+    double FrameDelta(int targetFrameRate) override;
+    void Draw(const DrawList& drawList) override;
+    IAudioDevice& audioDevice() override { return m_Audio; }
+    ScreenInfo screen() const override { return m_Screen; }
+
+    // Events for the next frame, delivered in the order they were pushed.
+    void PushPointerDown(Vec2 position);
+    void PushPointerMove(Vec2 position);
+    void PushPointerUp(Vec2 position);
+    // Down and up within the same frame; at the centre of the screen when no position is given.
+    void PushTap(std::optional<Vec2> position = std::nullopt);
+    void PushKeyDown(Key key);
+    void PushKeyUp(Key key);
+    void PushAppEvent(AppEvent event);
+
+    // Makes only the next frame last `seconds` (a stall), then back to 1/60 s.
+    void SetNextFrameDelta(double seconds) { m_NextDelta = seconds; }
+    void SetScreen(ScreenInfo screen) { m_Screen = screen; }
+
+    RecordingAudioDevice& audio() { return m_Audio; }
+    // Items in the last draw list handed over, and how many frames were drawn.
+    size_t lastDrawCount() const { return m_LastDrawCount; }
+    size_t framesDrawn() const { return m_FramesDrawn; }
+
+private:
+    enum class EventKind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, App };
+    struct Event {
+        EventKind kind;
+        Vec2 position{};
+        Key key = Key::Space;
+        AppEvent app = AppEvent::Pause;
+    };
+
+    ScreenInfo m_Screen;
+    RecordingAudioDevice m_Audio;
+    std::vector<Event> m_Queued;
+    std::optional<double> m_NextDelta;
+    size_t m_LastDrawCount = 0;
+    size_t m_FramesDrawn = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,262 @@
+#include "core/DataManager.h"
+
+#include "core/GameController.h"
+#include "core/JsonWriter.h"
+#include "engine/Log.h"
+
+#include <algorithm>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace mightmaze {
+
+namespace {
+
+// The static store: the bound save store and the two cached records, for the life of the
+// process (or until the next Bind).
+struct Store {
+    engine::ISaveStore* saveStore = nullptr;
+    std::optional<mightmaze::PlayerData> player;
+    std::optional<mightmaze::SettingData> settings;
+    // Reused by every save, so that writing a record allocates nothing once it has grown.
+    std::string text;
+};
+
+Store& TheStore() {
+    static Store store;
+    return store;
+}
+
+// More keys than any player will ever need; it only bounds the search for a free one.
+constexpr int kMaxBackups = 100;
+
+// Keeps a stored text that could not be read in full under "<key>.damaged" (or ".damaged.2", ...
+// when an earlier, different one is there), so that what the player had can still be recovered
+// after the record is overwritten. Text that is not JSON is kept as a JSON string of itself.
+void KeepAside(engine::ISaveStore& saveStore, std::string_view key, const std::string& stored,
+               bool isJson) {
+    std::string payload;
+    if (isJson) {
+        payload = stored;
+    } else {
+        JsonWriter(payload).String(stored);
+    }
+    for (int n = 1; n <= kMaxBackups; ++n) {
+        std::string backup = std::string(key) + ".damaged";
+        if (n > 1) {
+            backup += '.';
+            backup += std::to_string(n);
+        }
+        std::optional<std::string> existing = saveStore.LoadText(backup);
+        if (existing && *existing != payload) {
+            continue;
+        }
+        if (existing || saveStore.SaveText(backup, payload)) {
+            spdlog::warn("{}: the stored record is kept as \"{}\"", key, backup);
+        } else {
+            spdlog::error("{}: the stored record could not be kept aside as \"{}\"", key, backup);
+        }
+        return;
+    }
+    spdlog::error(
+        "{}: the stored record could not be kept aside: \"{}.damaged\" to \"{}.damaged.{}\""
+        " are all taken",
+        key, key, key, kMaxBackups);
+}
+
+template <class T>
+T LoadRecord(std::string_view key, Recovered<T> (*read)(const nlohmann::json&)) {
+    engine::ISaveStore* saveStore = TheStore().saveStore;
+    if (saveStore == nullptr) {
+        spdlog::warn("{}: no save store is bound; starting from a new record", key);
+        return T{};
+    }
+    std::optional<std::string> stored = saveStore->LoadText(key);
+    if (!stored) {
+        return T{};
+    }
+    nlohmann::json parsed;
+    try {
+        parsed = nlohmann::json::parse(*stored);
+    } catch (const nlohmann::json::parse_error& e) {
+        spdlog::error("{}: the stored record is not JSON ({}); starting from a new record", key,
+                      e.what());
+        KeepAside(*saveStore, key, *stored, false);
+        return T{};
+    }
+    Recovered<T> recovered = read(parsed);
+    if (recovered.lossy) {
+        KeepAside(*saveStore, key, *stored, true);
+    }
+    return std::move(recovered.record);
+}
+
+void Write(std::string_view key, const std::string& text) {
+    engine::ISaveStore* saveStore = TheStore().saveStore;
+    if (saveStore == nullptr) {
+        spdlog::error("{}: no save store is bound; the change is kept in memory only", key);
+        return;
+    }
+    if (!saveStore->SaveText(key, text)) {
+        spdlog::error("{}: the save failed; the change is kept and goes out with the next save",
+                      key);
+    }
+}
+
+std::span<const SkeletonData> Catalogue() {
+    if (GameController::Instance == nullptr) {
+        spdlog::warn("DataManager: there is no game controller, so the skin catalogue is empty");
+        return {};
+    }
+    return GameController::Instance->GetAllSkeletonData();
+}
+
+bool Owns(const mightmaze::PlayerData& data, std::string_view name, SkinType type) {
+    return std::any_of(data.skins.begin(), data.skins.end(),
+                       [&](const SkinData& s) { return s.Same(name, type); });
+}
+
+}  // namespace
+
+void DataManager::Bind(engine::ISaveStore* store) {
+    Store& s = TheStore();
+    s.saveStore = store;
+    s.player.reset();
+    s.settings.reset();
+}
+
+const PlayerData& DataManager::PlayerData() {
+    return MutablePlayerData();
+}
+
+const SettingData& DataManager::SettingData() {
+    return MutableSettingData();
+}
+
+PlayerData& DataManager::MutablePlayerData() {
+    Store& s = TheStore();
+    if (!s.player) {
+        s.player = LoadRecord(kPlayerDataKey, &ReadPlayerData);
+    }
+    return *s.player;
+}
+
+SettingData& DataManager::MutableSettingData() {
+    Store& s = TheStore();
+    if (!s.settings) {
+        s.settings = LoadRecord(kSettingDataKey, &ReadSettingData);
+    }
+    return *s.settings;
+}
+
+void DataManager::SavePlayerData() {
+    Store& s = TheStore();
+    s.text.clear();
+    AppendJson(s.text, MutablePlayerData());
+    Write(kPlayerDataKey, s.text);
+}
+
+void DataManager::SaveSettings() {
+    Store& s = TheStore();
+    s.text.clear();
+    AppendJson(s.text, MutableSettingData());
+    Write(kSettingDataKey, s.text);
+}
+
+void DataManager::SaveLevel(std::int32_t level) {
+    MutablePlayerData().level = level;
+    SavePlayerData();
+}
+
+void DataManager::SaveBonus(bool isBonus) {
+    MutablePlayerData().isBonus = isBonus;
+    SavePlayerData();
+}
+
+void DataManager::SaveTutorial(bool isTutorial) {
+    MutablePlayerData().isTutorial = isTutorial;
+    SavePlayerData();
+}
+
+void DataManager::SaveCoin(std::int64_t coin) {
+    MutablePlayerData().coin = coin;
+    SavePlayerData();
+}
+
+void DataManager::SaveKey(std::int32_t key) {
+    MutablePlayerData().key = key;
+    SavePlayerData();
+}
+
+void DataManager::UnlockSkin(std::string_view name, SkinType type) {
+    mightmaze::PlayerData& data = MutablePlayerData();
+    if (Owns(data, name, type)) {
+        spdlog::error("Skin is exist!");
+        return;
+    }
+    data.skins.emplace_back(std::string(name), type);
+    if (data.unlockingSkin.Same(name, type)) {
+        for (const SkeletonData& entry : Catalogue()) {
+            if (!Owns(data, entry.skin, entry.type)) {
+                data.unlockingSkin = SkinData(entry.skin, entry.type);
+                data.progressUnlocking = 0;
+                break;
+            }
+        }
+    }
+    SavePlayerData();
+}
+
+void DataManager::SavePlayerSkinSelected(std::string_view name, SkinType type) {
+    mightmaze::PlayerData& data = MutablePlayerData();
+    auto owned = std::find_if(data.skins.begin(), data.skins.end(),
+                              [&](const SkinData& s) { return s.Same(name, type); });
+    if (owned == data.skins.end()) {
+        spdlog::error("Skin not found!");
+        return;
+    }
+    data.currentSkin = *owned;
+    SavePlayerData();
+}
+
+bool DataManager::CheckSkinUnlocked(std::string_view name, SkinType type) {
+    return Owns(PlayerData(), name, type);
+}
+
+bool DataManager::CheckCurrentSkin(std::string_view name, SkinType type) {
+    return PlayerData().currentSkin.Same(name, type);
+}
+
+bool DataManager::CheckUnlockingSkin(std::string_view name, SkinType type) {
+    return PlayerData().unlockingSkin.Same(name, type);
+}
+
+void DataManager::SaveProgressUnlocking(std::int32_t progress) {
+    mightmaze::PlayerData& data = MutablePlayerData();
+    if (progress == 100) {
+        auto catalogue = Catalogue();
+        auto next = std::find_if(catalogue.begin(), catalogue.end(), [&](const SkeletonData& e) {
+            return !Owns(data, e.skin, e.type) && !data.unlockingSkin.Same(e.skin, e.type);
+        });
+        if (next == catalogue.end()) {
+            SavePlayerData();
+            return;
+        }
+        data.unlockingSkin = SkinData(next->skin, next->type);
+        data.progressUnlocking = 0;
+    } else {
+        data.progressUnlocking = progress;
+    }
+    SavePlayerData();
+}
+
+void DataManager::SaveSettingData(bool soundOn, bool musicOn, bool hapticOn) {
+    mightmaze::SettingData& settings = MutableSettingData();
+    settings.soundOn = soundOn;
+    settings.musicOn = musicOn;
+    settings.hapticOn = hapticOn;
+    SaveSettings();
+}
+
+}  // namespace mightmaze

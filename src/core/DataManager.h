@@ -1,0 +1,61 @@
+// The one store of the saved progress and settings: loads each record on first use, hands out the
+// cached record, and writes the whole record to the save store after every change.
+#pragma once
+
+#include "core/PlayerData.h"
+#include "core/SettingData.h"
+#include "core/SkinData.h"
+#include "engine/save/SaveStore.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace mightmaze {
+
+// All operations are static and run on the main thread. Expected failures ("Skin is exist!",
+// "Skin not found!") are logged at error level and change nothing.
+class DataManager {
+public:
+    static constexpr std::string_view kPlayerDataKey = "player_data";
+    static constexpr std::string_view kSettingDataKey = "setting_data";
+
+    // Chooses the save store (the app at start-up; tests for a clean start) and drops both cached
+    // records, so the next read loads from `store`. The store must outlive its use here; with
+    // none bound, records start new and saves are logged as failed.
+    static void Bind(engine::ISaveStore* store);
+
+    // The cached records. Readers must not keep the reference across a Bind.
+    static const mightmaze::PlayerData& PlayerData();
+    static const mightmaze::SettingData& SettingData();
+
+    static void SaveLevel(std::int32_t level);
+    static void SaveBonus(bool isBonus);
+    static void SaveTutorial(bool isTutorial);
+    // `coin` is the new total.
+    static void SaveCoin(std::int64_t coin);
+    // `key` is the new total.
+    static void SaveKey(std::int32_t key);
+
+    // Owns one more skin. When it is the skin the progress bar leads to, the bar moves on to the
+    // first catalogue skin not owned yet and starts again from 0.
+    static void UnlockSkin(std::string_view name, SkinType type);
+    // Selects an owned skin.
+    static void SavePlayerSkinSelected(std::string_view name, SkinType type);
+    static bool CheckSkinUnlocked(std::string_view name, SkinType type);
+    static bool CheckCurrentSkin(std::string_view name, SkinType type);
+    static bool CheckUnlockingSkin(std::string_view name, SkinType type);
+
+    // Stores the skin progress as given; at exactly 100 the bar moves on to the next catalogue
+    // skin that is neither owned nor the current target, back at 0 (or stays if there is none).
+    static void SaveProgressUnlocking(std::int32_t progress);
+
+    static void SaveSettingData(bool soundOn, bool musicOn, bool hapticOn);
+
+private:
+    static mightmaze::PlayerData& MutablePlayerData();
+    static mightmaze::SettingData& MutableSettingData();
+    static void SavePlayerData();
+    static void SaveSettings();
+};
+
+}  // namespace mightmaze

@@ -1,0 +1,182 @@
+// The hub of play (GameController::Instance): builds a level from its data, decides its outcome
+// and the progression after it, and is the one place where coins, keys and skins change.
+#pragma once
+
+#include "core/Power.h"
+#include "core/SkeletonData.h"
+#include "core/SkinData.h"
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Ref.h"
+#include "engine/Templates.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace mightmaze {
+
+class Maze;
+class PlayerController;
+struct MazeData;
+struct PetData;
+
+enum class GameState : std::int32_t { None = 0, Playing = 1, Fighting = 2, Pause = 3, Finish = 4 };
+
+std::string_view ToString(GameState state);
+
+// A multicast notification. Handlers added or removed while it is raised take effect from the
+// next raise, except that a removed handler is not called any more.
+template <class... Args>
+class Event {
+public:
+    using Handler = std::function<void(Args...)>;
+
+    // Returns the id to remove the handler with.
+    int Add(Handler handler) {
+        const int id = ++m_LastId;
+        m_Handlers.push_back({id, std::make_shared<Handler>(std::move(handler))});
+        return id;
+    }
+    void Remove(int id) {
+        std::erase_if(m_Handlers, [id](const Entry& entry) { return entry.id == id; });
+    }
+    size_t count() const { return m_Handlers.size(); }
+
+    void Invoke(Args... args) const {
+        const std::vector<Entry> snapshot = m_Handlers;
+        for (const Entry& entry : snapshot) {
+            if (IsSubscribed(entry.id)) {
+                (*entry.handler)(args...);
+            }
+        }
+    }
+
+private:
+    struct Entry {
+        int id;
+        std::shared_ptr<Handler> handler;
+    };
+    bool IsSubscribed(int id) const {
+        for (const Entry& entry : m_Handlers) {
+            if (entry.id == id) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::vector<Entry> m_Handlers;
+    int m_LastId = 0;
+};
+
+class GameController : public engine::Component {
+public:
+    // The scene's one controller while it lives; null before its Awake and after its OnDestroy.
+    static GameController* Instance;
+
+    // Configured content: the app sets these when it assembles the scene.
+    void SetSkeletonDataContainer(SkeletonContainer container);
+    void SetPlayerTemplate(engine::TemplateRef playerTemplate);
+    // Death effects, one picked at random per use.
+    void SetDamageEffects(std::vector<engine::TemplateRef> damageEffects);
+    // Where analytics events go; without one they are only logged.
+    void SetAnalyticsLogger(std::function<void(const std::string&)> logEvent);
+
+    GameState CurrentState() const { return m_CurrentState; }
+    PlayerController* Player() const;
+    Maze* CurrentMaze() const;
+    // Chest coins of the current bonus level, paid by the bonus popup; 0 when a level loads.
+    std::int32_t TotalRewardCoin() const { return m_TotalRewardCoin; }
+
+    // Over the saved progress. A level above the last one is saved as 1.
+    std::int32_t CurrentLevel() const;
+    void SetCurrentLevel(std::int32_t level);
+    std::int64_t CurrentCoin() const;
+    void SetCurrentCoin(std::int64_t coin);
+    std::int32_t CurrentKey() const;
+    void SetCurrentKey(std::int32_t key);
+    bool IsLevelBonus() const;
+    void SetLevelBonus(bool isBonus);
+    bool IsTutorial() const;
+    void SetTutorial(bool isTutorial);
+
+    // Builds and shows a level: theme, maze, player at the start point, the HUD.
+    void LoadLevel(const MazeData& levelData);
+    // The opening camera move; then the powers around the entry show and the start sequence
+    // opens, whose end starts play.
+    void PreStartGame();
+    void StartGame();
+    void StartFighting();
+    void PauseGame();
+    void ResumeGame();
+    void FinishGame();
+    // Leaves the level; a bonus level left this way is skipped.
+    void QuitGame();
+    // The same level again from its start.
+    void RetryLevel();
+    // Back into play where the player fell, in the room it came from.
+    void Revive();
+    // Opens the result popup, then saves what the outcome changes.
+    void EndLevel(bool isWinned, bool isBonus);
+    // Tears the level down after its result popup.
+    void NextLevel();
+    // A bonus level: every slot claimed; otherwise: no enemy left.
+    bool CheckResult() const;
+    void SpawnDamageEffect(engine::Vec3 position);
+    // A defeated enemy: after the interstitial step, onEnemyKilled(power).
+    void KillEnemy(Power power);
+
+    // `key` and `coin` are added to the saved totals (negative amounts spend).
+    void AddKey(std::int32_t key);
+    void AddCoin(std::int64_t coin);
+    void AddRewardCoin(std::int32_t coin);
+    void AddPower(Power power);
+    void ClaimPet(const PetData& petData);
+    void UnlockSkin(const SkeletonData& skinData, bool isPurchase, bool isSelected);
+    void ChangeSkin(const SkeletonData& skinData);
+
+    // The catalogue in catalogue order.
+    const std::vector<SkeletonData>& GetAllSkeletonData() const;
+    // The entry with that skin name and type; nullptr and "Skin not found!" when there is none.
+    // Entries stay valid while the controller lives and its catalogue is not replaced.
+    const SkeletonData* GetSkeletonData(std::string_view skinName, SkinType type) const;
+    // The entry of the selected skin; nullptr and "Something went wrong!" when there is none.
+    const SkeletonData* GetCurrentSkeletonData() const;
+    // The player's power value; 0 without a player.
+    std::int32_t GetCurrentPlayerPower() const;
+
+    Event<Power> onEnemyKilled;
+    Event<> onUnlockNewSkin;
+    Event<> onSkinChanged;
+    Event<> onCoinChanged;
+    Event<> onKeyChanged;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void OnApplicationQuit() override;
+
+private:
+    const SkeletonData* Find(std::string_view skinName, SkinType type) const;
+    void ResetGame();
+    // A bonus level that is left without being cleared is skipped.
+    void SkipPendingBonus();
+    void LogEvent(const std::string& name);
+
+    engine::TemplateRef m_PlayerTemplate;
+    SkeletonContainer m_SkeletonDataContainer;
+    GameState m_CurrentState = GameState::None;
+    std::vector<engine::TemplateRef> m_DamageEffects;
+    engine::Ref<PlayerController> m_Player;
+    engine::Ref<Maze> m_CurrentMaze;
+    std::int32_t m_TotalRewardCoin = 0;
+    std::function<void(const std::string&)> m_LogEvent;
+};
+
+}  // namespace mightmaze

@@ -1,0 +1,503 @@
+#include "engine/Engine.h"
+
+#include "engine/Log.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace engine {
+
+namespace {
+
+void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
+    out.push_back(&root);
+    Transform& transform = *root.transform();
+    for (size_t i = 0; i < transform.childCount(); ++i) {
+        CollectSubtree(*transform.GetChild(i)->gameObject(), out);
+    }
+}
+
+// Resets a flag when a frame ends, also when a hook throws.
+class StepGuard {
+public:
+    explicit StepGuard(bool& flag) : m_Flag(flag) { m_Flag = true; }
+    ~StepGuard() { m_Flag = false; }
+    StepGuard(const StepGuard&) = delete;
+    StepGuard& operator=(const StepGuard&) = delete;
+
+private:
+    bool& m_Flag;
+};
+
+}  // namespace
+
+AwakeBatch::AwakeBatch(Engine& engine) : m_Engine(engine) { ++m_Engine.m_AwakeBatchDepth; }
+
+AwakeBatch::~AwakeBatch() { m_Engine.EndAwakeBatch(); }
+
+Engine::Engine(IBackend& backend)
+    : m_Backend(backend),
+      m_Routines(m_Time),
+      m_Tweens(m_Time),
+      m_Templates(*this),
+      m_Pool(m_Templates),
+      m_Music(AudioChannelId::Music, backend.audioDevice()),
+      m_Sound(AudioChannelId::Sound, backend.audioDevice()) {
+    m_Music.SetLoop(true);
+}
+
+Engine::~Engine() {
+    m_TearingDown = true;
+    // Every hook runs while the whole scene still exists, so OnDestroy may still reach other
+    // objects (to unsubscribe, for instance); only then is anything freed.
+    for (size_t i = 0; i < m_Roots.size(); ++i) {
+        RunDestroyHooks(*m_Roots[i]);
+    }
+    m_Routines.DestroyAll();
+    m_Tweens.KillAll();
+    while (!m_Roots.empty()) {
+        FreeSubtree(*m_Roots.back());
+    }
+}
+
+void Engine::Step() {
+    if (m_InStep) {
+        spdlog::error("Engine::Step called from inside a frame; ignored");
+        return;
+    }
+    StepGuard guard(m_InStep);
+
+    m_Input.BeginFrame();
+    m_Events.clear();
+    m_Backend.PollEvents(m_Input, m_Events);
+    for (AppEvent event : m_Events) {
+        switch (event) {
+            case AppEvent::Pause:
+                SetApplicationPaused(true);
+                break;
+            case AppEvent::Resume:
+                SetApplicationPaused(false);
+                break;
+            case AppEvent::Quit:
+                Quit();
+                break;
+        }
+    }
+    if (m_Paused) {
+        return;
+    }
+
+    m_Time.BeginFrame(m_Backend.FrameDelta(m_Time.targetFrameRate()));
+    RunStarts();
+    RunUpdates();
+    m_Routines.RunRoutineStep();
+    m_Tweens.Update();
+    RunLateUpdates();
+    m_Routines.RunEndOfFrameStep();
+    RunDestroys();
+    BuildDrawList();
+    m_Backend.Draw(m_DrawList);
+}
+
+template <class Call>
+void Engine::ForEachLiveComponent(Call&& call) {
+    std::vector<Ref<Component>> live;
+    for (const auto& root : m_Roots) {
+        root->VisitHierarchy(true, [&live](Component& component) {
+            if (component.m_Awoken && !component.m_DestroyHooksDone) {
+                live.emplace_back(&component);
+            }
+            return true;
+        });
+    }
+    for (const Ref<Component>& ref : live) {
+        Component* component = ref.Get();
+        if (component != nullptr && !component->m_DestroyHooksDone) {
+            call(*component);
+        }
+    }
+}
+
+void Engine::SetApplicationPaused(bool paused) {
+    if (m_Paused == paused) {
+        return;
+    }
+    m_Paused = paused;
+    if (paused) {
+        m_Input.ReleaseAll();
+    }
+    ForEachLiveComponent([paused](Component& component) {
+        component.InvokeApplicationPause(paused);
+    });
+}
+
+void Engine::Quit() {
+    if (m_QuitRequested) {
+        return;
+    }
+    m_QuitRequested = true;
+    ForEachLiveComponent([](Component& component) { component.InvokeApplicationQuit(); });
+}
+
+GameObject* Engine::CreateGameObject(std::string name, GameObject* parent) {
+    if (parent != nullptr && &parent->engine() != this) {
+        spdlog::error("CreateGameObject: the parent of \"{}\" belongs to another engine", name);
+        parent = nullptr;
+    }
+    std::unique_ptr<GameObject> object(new GameObject(*this, std::move(name)));
+    GameObject* raw = object.get();
+    raw->RegisterHandle(m_Handles);
+    if (parent != nullptr) {
+        raw->m_Transform.m_Parent = &parent->m_Transform;
+        parent->m_Transform.m_Children.push_back(std::move(object));
+    } else {
+        m_Roots.push_back(std::move(object));
+    }
+    raw->RefreshActivity();
+    return raw;
+}
+
+void Engine::Destroy(GameObject* object) {
+    if (object == nullptr || object->m_DestroyRequested || object->m_Destroying) {
+        return;
+    }
+    object->m_DestroyRequested = true;
+    m_DestroyObjects.emplace_back(object);
+}
+
+void Engine::Destroy(Component* component) {
+    if (component == nullptr || component->m_DestroyRequested || component->m_DestroyHooksDone) {
+        return;
+    }
+    component->m_DestroyRequested = true;
+    m_DestroyComponents.emplace_back(component);
+}
+
+GameObject* Engine::Find(std::string_view path) const {
+    const size_t slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    for (const auto& root : m_Roots) {
+        if (root->name() != first) {
+            continue;
+        }
+        if (slash == std::string_view::npos) {
+            return root.get();
+        }
+        Transform* found = root->transform()->Find(path.substr(slash + 1));
+        return found != nullptr ? found->gameObject() : nullptr;
+    }
+    return nullptr;
+}
+
+Camera* Engine::mainCamera() const {
+    Camera* first = nullptr;
+    for (Camera* camera : m_Cameras) {
+        if (camera == nullptr || !camera->isActiveAndEnabled()) {
+            continue;
+        }
+        if (camera->gameObject()->CompareTag("MainCamera")) {
+            return camera;
+        }
+        if (first == nullptr) {
+            first = camera;
+        }
+    }
+    return first;
+}
+
+void Engine::EndAwakeBatch() {
+    if (--m_AwakeBatchDepth > 0) {
+        return;
+    }
+    while (!m_AwakeBatch.empty()) {
+        std::vector<Ref<Component>> batch;
+        batch.swap(m_AwakeBatch);
+        for (const Ref<Component>& ref : batch) {
+            if (Component* component = ref.Get()) {
+                component->SyncRunning();
+            }
+        }
+    }
+}
+
+void Engine::OnComponentAttached(Component& component) {
+    component.RegisterHandle(m_Handles);
+    if (component.m_Kind == Component::kRenderer) {
+        ++m_RendererCount;
+    } else if (component.m_Kind == Component::kCamera) {
+        m_Cameras.push_back(static_cast<Camera*>(&component));
+    }
+    component.SyncRunning();
+}
+
+void Engine::AddToAwakeBatch(Component& component) { m_AwakeBatch.emplace_back(&component); }
+
+void Engine::QueueStart(Component& component) { m_PendingStarts.emplace_back(&component); }
+
+void Engine::ListForFrames(Component& component) {
+    if (component.m_HasUpdate && component.m_UpdateIndex == Component::kNoIndex) {
+        component.m_UpdateIndex = static_cast<uint32_t>(m_UpdateList.size());
+        m_UpdateList.push_back(&component);
+    }
+    if (component.m_HasLateUpdate && component.m_LateUpdateIndex == Component::kNoIndex) {
+        component.m_LateUpdateIndex = static_cast<uint32_t>(m_LateUpdateList.size());
+        m_LateUpdateList.push_back(&component);
+    }
+}
+
+void Engine::OnActivityChanged(const std::vector<GameObject*>& changed) {
+    // The flags of the whole subtree are already set; the hooks run after, in hierarchy order,
+    // each checking the state as it is at its turn (an earlier hook may have changed it).
+    for (GameObject* object : changed) {
+        if (object->m_Destroying) {
+            continue;
+        }
+        const bool switchedOff = !object->m_ActiveInHierarchy;
+        for (size_t i = 0; i < object->m_Components.size(); ++i) {
+            Component* component = object->m_Components[i].get();
+            component->SyncRunning();
+            if (switchedOff && !object->m_ActiveInHierarchy) {
+                m_Routines.StopAll(*component);
+            }
+        }
+    }
+}
+
+std::vector<std::unique_ptr<GameObject>>& Engine::SiblingsOf(GameObject& object) {
+    Transform* parent = object.m_Transform.m_Parent;
+    return parent != nullptr ? parent->m_Children : m_Roots;
+}
+
+void Engine::RunStarts() {
+    std::vector<Ref<Component>> waiting;
+    // Components that appear during a Start get theirs in the same frame, before any Update.
+    while (!m_PendingStarts.empty()) {
+        m_StartScratch.clear();
+        m_StartScratch.swap(m_PendingStarts);
+        for (const Ref<Component>& ref : m_StartScratch) {
+            Component* component = ref.Get();
+            if (component == nullptr || component->m_Started || component->m_DestroyHooksDone) {
+                continue;
+            }
+            if (!component->m_Running) {
+                waiting.push_back(ref);
+                continue;
+            }
+            component->InvokeStart();
+        }
+    }
+    m_StartScratch.clear();
+    m_PendingStarts.swap(waiting);
+}
+
+void Engine::RunUpdates() {
+    // Indexed, and bounded by the size at the start: the list only grows in RunStarts, and a
+    // destroyed component leaves a null until the destroys are done.
+    const size_t count = m_UpdateList.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* component = m_UpdateList[i];
+        if (component != nullptr && component->m_Running) {
+            component->InvokeUpdate();
+        }
+    }
+}
+
+void Engine::RunLateUpdates() {
+    const size_t count = m_LateUpdateList.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* component = m_LateUpdateList[i];
+        if (component != nullptr && component->m_Running) {
+            component->InvokeLateUpdate();
+        }
+    }
+}
+
+void Engine::RunDestroys() {
+    while (!m_DestroyObjects.empty() || !m_DestroyComponents.empty()) {
+        std::vector<Ref<GameObject>> objects;
+        objects.swap(m_DestroyObjects);
+        for (const Ref<GameObject>& ref : objects) {
+            if (GameObject* object = ref.Get()) {
+                DestroyNow(*object);
+            }
+        }
+        std::vector<Ref<Component>> components;
+        components.swap(m_DestroyComponents);
+        for (const Ref<Component>& ref : components) {
+            if (Component* component = ref.Get()) {
+                DestroyComponentNow(*component);
+            }
+        }
+    }
+    CompactLists();
+}
+
+void Engine::DestroyNow(GameObject& object) {
+    RunDestroyHooks(object);
+    FreeSubtree(object);
+}
+
+void Engine::RunDestroyHooks(GameObject& root) {
+    // Hooks may add children or components to the dying subtree; they are caught by the next
+    // round. Objects cannot be moved out of it (SetParent refuses), so nothing escapes.
+    for (;;) {
+        std::vector<GameObject*> objects;
+        CollectSubtree(root, objects);
+        for (GameObject* object : objects) {
+            object->m_Destroying = true;
+        }
+        bool anyNew = false;
+        for (GameObject* object : objects) {
+            for (size_t i = 0; i < object->m_Components.size(); ++i) {
+                Component* component = object->m_Components[i].get();
+                if (!component->m_DestroyHooksDone) {
+                    anyNew = true;
+                    component->InvokeOnDisable();
+                }
+            }
+        }
+        if (!anyNew) {
+            return;
+        }
+        for (GameObject* object : objects) {
+            for (size_t i = 0; i < object->m_Components.size(); ++i) {
+                m_Routines.StopAll(*object->m_Components[i]);
+            }
+        }
+        for (GameObject* object : objects) {
+            for (size_t i = 0; i < object->m_Components.size(); ++i) {
+                object->m_Components[i]->InvokeOnDestroy();
+            }
+        }
+    }
+}
+
+void Engine::FreeSubtree(GameObject& root) {
+    std::vector<GameObject*> objects;
+    CollectSubtree(root, objects);
+    for (GameObject* object : objects) {
+        for (const auto& component : object->m_Components) {
+            Unlist(*component);
+            component->UnregisterHandle();
+        }
+        object->UnregisterHandle();
+    }
+    auto& siblings = SiblingsOf(root);
+    auto it = std::find_if(siblings.begin(), siblings.end(),
+                           [&root](const auto& sibling) { return sibling.get() == &root; });
+    if (it != siblings.end()) {
+        // Taken out of the tree before it is deleted, so destructors never see a half tree.
+        std::unique_ptr<GameObject> owned = std::move(*it);
+        siblings.erase(it);
+        owned.reset();
+    }
+}
+
+void Engine::DestroyComponentNow(Component& component) {
+    if (!component.m_DestroyHooksDone) {
+        component.InvokeOnDisable();
+        m_Routines.StopAll(component);
+        component.InvokeOnDestroy();
+    }
+    Unlist(component);
+    component.UnregisterHandle();
+    auto& components = component.m_GameObject->m_Components;
+    auto it = std::find_if(components.begin(), components.end(),
+                           [&component](const auto& owned) { return owned.get() == &component; });
+    if (it != components.end()) {
+        std::unique_ptr<Component> owned = std::move(*it);
+        components.erase(it);
+        owned.reset();
+    }
+}
+
+void Engine::Unlist(Component& component) {
+    m_Routines.StopAll(component);
+    if (component.m_UpdateIndex != Component::kNoIndex) {
+        m_UpdateList[component.m_UpdateIndex] = nullptr;
+        component.m_UpdateIndex = Component::kNoIndex;
+        m_ListsDirty = true;
+    }
+    if (component.m_LateUpdateIndex != Component::kNoIndex) {
+        m_LateUpdateList[component.m_LateUpdateIndex] = nullptr;
+        component.m_LateUpdateIndex = Component::kNoIndex;
+        m_ListsDirty = true;
+    }
+    if (component.m_Kind == Component::kRenderer) {
+        --m_RendererCount;
+        component.m_Kind = Component::kPlain;
+    } else if (component.m_Kind == Component::kCamera) {
+        std::erase(m_Cameras, static_cast<Camera*>(&component));
+        component.m_Kind = Component::kPlain;
+    }
+}
+
+void Engine::CompactLists() {
+    if (!m_ListsDirty) {
+        return;
+    }
+    m_ListsDirty = false;
+    std::erase(m_UpdateList, nullptr);
+    for (size_t i = 0; i < m_UpdateList.size(); ++i) {
+        m_UpdateList[i]->m_UpdateIndex = static_cast<uint32_t>(i);
+    }
+    std::erase(m_LateUpdateList, nullptr);
+    for (size_t i = 0; i < m_LateUpdateList.size(); ++i) {
+        m_LateUpdateList[i]->m_LateUpdateIndex = static_cast<uint32_t>(i);
+    }
+}
+
+void Engine::BuildDrawList() {
+    const ScreenInfo screenInfo = screen();
+    m_DrawList.pixelWidth = screenInfo.width;
+    m_DrawList.pixelHeight = screenInfo.height;
+    m_DrawList.items.clear();
+    m_DrawList.camera = CameraView{};
+    if (const Camera* camera = mainCamera()) {
+        m_DrawList.camera.valid = true;
+        m_DrawList.camera.position = camera->transform()->position();
+        m_DrawList.camera.orthographicSize = camera->orthographicSize();
+        m_DrawList.camera.background = camera->backgroundColor;
+    }
+    if (m_RendererCount == 0) {
+        return;
+    }
+    uint32_t sceneIndex = 0;
+    for (const auto& root : m_Roots) {
+        CollectDraws(*root, Vec3{}, Vec3{1.0f, 1.0f, 1.0f}, sceneIndex);
+    }
+    std::sort(m_DrawList.items.begin(), m_DrawList.items.end(),
+              [](const DrawItem& a, const DrawItem& b) {
+                  return std::tie(a.layer, a.order, a.sceneIndex) <
+                         std::tie(b.layer, b.order, b.sceneIndex);
+              });
+}
+
+void Engine::CollectDraws(const GameObject& object, Vec3 parentPosition, Vec3 parentScale,
+                          uint32_t& sceneIndex) {
+    if (!object.m_ActiveInHierarchy) {
+        return;
+    }
+    const Vec3 position = parentPosition + parentScale * object.m_Transform.m_LocalPosition;
+    const Vec3 scale = parentScale * object.m_Transform.m_LocalScale;
+    for (const auto& component : object.m_Components) {
+        if (component->m_Kind != Component::kRenderer || !component->m_Running) {
+            continue;
+        }
+        const auto& renderer = static_cast<const Renderer&>(*component);
+        DrawItem item;
+        item.renderer = &renderer;
+        item.kind = renderer.kind();
+        item.layer = renderer.LayerIndex(m_SortingLayers);
+        item.order = renderer.sortingOrder();
+        item.sceneIndex = sceneIndex++;
+        item.position = position;
+        item.scale = scale;
+        m_DrawList.items.push_back(item);
+    }
+    for (const auto& child : object.m_Transform.m_Children) {
+        CollectDraws(*child, position, scale, sceneIndex);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,191 @@
+// The engine: it owns the scene and every service (time, random, input, tweens, routines, pool,
+// templates, audio, drawing) and runs one frame per Step in a fixed order.
+#pragma once
+
+#include "engine/Audio.h"
+#include "engine/Backend.h"
+#include "engine/Camera.h"
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/ObjectPool.h"
+#include "engine/Random.h"
+#include "engine/Rendering.h"
+#include "engine/Routine.h"
+#include "engine/Templates.h"
+#include "engine/Time.h"
+#include "engine/Tween.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Engine;
+
+// While one lives, components added or objects instantiated wait with Awake and OnEnable until
+// the outermost batch ends, so that whoever builds them can set their values first.
+class AwakeBatch {
+public:
+    explicit AwakeBatch(Engine& engine);
+    ~AwakeBatch();
+    AwakeBatch(const AwakeBatch&) = delete;
+    AwakeBatch& operator=(const AwakeBatch&) = delete;
+
+private:
+    Engine& m_Engine;
+};
+
+class Engine {
+public:
+    // The backend must outlive the engine.
+    explicit Engine(IBackend& backend);
+    // Runs OnDisable and OnDestroy on every component still alive, then frees the scene.
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // One frame: app events and input, then pending Starts, Update, routines, tweens and
+    // delayed calls, LateUpdate, end-of-frame routines, deferred destroys, and drawing. While
+    // the app is paused a Step only reads events.
+    void Step();
+
+    // OnApplicationPause(paused) on every live component, when the state changes.
+    void SetApplicationPaused(bool paused);
+    bool isApplicationPaused() const { return m_Paused; }
+    // OnApplicationQuit on every live component; the main loop ends when it sees the request.
+    void Quit();
+    bool isQuitRequested() const { return m_QuitRequested; }
+
+    // A new, active object under `parent` (null: at the root), last among its siblings.
+    GameObject* CreateGameObject(std::string name, GameObject* parent = nullptr);
+    // Deferred to the end of the frame; takes the children with it. Handles read null after.
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+
+    // An object by a path of names from the root ("MenuUI/m_BattleBtn"), active or not.
+    GameObject* Find(std::string_view path) const;
+    size_t rootCount() const { return m_Roots.size(); }
+    GameObject* GetRoot(size_t index) const { return m_Roots.at(index).get(); }
+    // Every T in the scene, in hierarchy order.
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> found;
+        for (const auto& root : m_Roots) {
+            auto part = root->GetComponentsInChildren<T>(includeInactive);
+            found.insert(found.end(), part.begin(), part.end());
+        }
+        return found;
+    }
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (const auto& root : m_Roots) {
+            if (T* found = root->GetComponentInChildren<T>(includeInactive)) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+
+    // See AwakeBatch.
+    [[nodiscard]] AwakeBatch DeferAwake() { return AwakeBatch(*this); }
+
+    GameObject* Instantiate(const TemplateRef& source, GameObject* parent = nullptr) {
+        return m_Templates.Instantiate(source, parent);
+    }
+    GameObject* Instantiate(const TemplateRef& source, Vec3 position,
+                            GameObject* parent = nullptr) {
+        return m_Templates.Instantiate(source, position, parent);
+    }
+
+    Time& time() { return m_Time; }
+    const Time& time() const { return m_Time; }
+    Random& random() { return m_Random; }
+    Input& input() { return m_Input; }
+    const Input& input() const { return m_Input; }
+    TweenManager& tweens() { return m_Tweens; }
+    RoutineScheduler& routines() { return m_Routines; }
+    TemplateRegistry& templates() { return m_Templates; }
+    ObjectPool& pool() { return m_Pool; }
+    AudioChannel& music() { return m_Music; }
+    AudioChannel& sound() { return m_Sound; }
+    SortingLayers& sortingLayers() { return m_SortingLayers; }
+    // The first enabled camera, preferring one tagged "MainCamera"; null when there is none.
+    Camera* mainCamera() const;
+    ScreenInfo screen() const { return m_Backend.screen(); }
+    IBackend& backend() { return m_Backend; }
+    // The list handed to the backend by the last Step.
+    const DrawList& drawList() const { return m_DrawList; }
+    HandleRegistry& handles() { return m_Handles; }
+
+private:
+    friend class AwakeBatch;
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+
+    // Lifecycle bookkeeping called by objects and components.
+    bool awakeSuspended() const { return m_AwakeBatchDepth > 0; }
+    void EndAwakeBatch();
+    void OnComponentAttached(Component& component);
+    void AddToAwakeBatch(Component& component);
+    void QueueStart(Component& component);
+    // Puts a started component on the Update / LateUpdate lists it has hooks for.
+    void ListForFrames(Component& component);
+    void OnActivityChanged(const std::vector<GameObject*>& changed);
+    std::vector<std::unique_ptr<GameObject>>& SiblingsOf(GameObject& object);
+
+    void RunStarts();
+    void RunUpdates();
+    void RunLateUpdates();
+    void RunDestroys();
+    void DestroyNow(GameObject& object);
+    void DestroyComponentNow(Component& component);
+    // OnDisable, routine stop and OnDestroy for a subtree, repeated until nothing new appears.
+    void RunDestroyHooks(GameObject& root);
+    void FreeSubtree(GameObject& root);
+    void Unlist(Component& component);
+    void CompactLists();
+    void BuildDrawList();
+    void CollectDraws(const GameObject& object, Vec3 parentPosition, Vec3 parentScale,
+                      uint32_t& sceneIndex);
+    template <class Call>
+    void ForEachLiveComponent(Call&& call);
+
+    IBackend& m_Backend;
+    HandleRegistry m_Handles;
+    Time m_Time;
+    Random m_Random;
+    Input m_Input;
+    RoutineScheduler m_Routines;
+    TweenManager m_Tweens;
+    TemplateRegistry m_Templates;
+    ObjectPool m_Pool;
+    AudioChannel m_Music;
+    AudioChannel m_Sound;
+    SortingLayers m_SortingLayers;
+
+    std::vector<std::unique_ptr<GameObject>> m_Roots;
+    // Per-frame lists; a destroyed component leaves a null that is compacted after the destroys.
+    std::vector<Component*> m_UpdateList;
+    std::vector<Component*> m_LateUpdateList;
+    std::vector<Ref<Component>> m_PendingStarts;
+    std::vector<Ref<Component>> m_StartScratch;
+    std::vector<Ref<Component>> m_AwakeBatch;
+    std::vector<Ref<GameObject>> m_DestroyObjects;
+    std::vector<Ref<Component>> m_DestroyComponents;
+    std::vector<Camera*> m_Cameras;
+    std::vector<AppEvent> m_Events;
+    DrawList m_DrawList;
+    size_t m_RendererCount = 0;
+    int m_AwakeBatchDepth = 0;
+    bool m_ListsDirty = false;
+    bool m_InStep = false;
+    bool m_Paused = false;
+    bool m_QuitRequested = false;
+    bool m_TearingDown = false;
+};
+
+}  // namespace engine

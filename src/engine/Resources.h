@@ -1,0 +1,32 @@
+// Loads data assets by their path under the content folder ("LevelDatas/Level_5" is the file
+// content/LevelDatas/Level_5.json). A missing or malformed asset is an error value, never a crash.
+#pragma once
+
+#include "engine/Result.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <string_view>
+
+namespace engine {
+
+class Resources {
+public:
+    explicit Resources(std::filesystem::path contentRoot);
+
+    const std::filesystem::path& Root() const { return m_Root; }
+
+    // The parsed JSON of the asset, or an error naming the asset and the fault. Paths are
+    // relative, use "/" and may not climb out of the content folder.
+    Result<nlohmann::json> LoadJson(std::string_view assetPath) const;
+
+    // The file an asset path names, or an error when the path is not a safe relative path.
+    Result<std::filesystem::path> Resolve(std::string_view assetPath,
+                                          std::string_view extension = ".json") const;
+
+private:
+    std::filesystem::path m_Root;
+};
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+// A save store that lives in memory: what tests use in place of the file, and what the game falls
+// back to (progress then lasts only for the run) when no save file can be made.
+#pragma once
+
+#include "engine/save/SaveStore.h"
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class MemorySaveStore final : public ISaveStore {
+public:
+    std::optional<std::string> LoadText(std::string_view key) override;
+    // Refuses text that is not JSON, as the file store does.
+    bool SaveText(std::string_view key, std::string_view json) override;
+
+    // While set, every save fails (logged, returns false) and leaves the stored value alone.
+    void SetFailSaves(bool fail) { m_FailSaves = fail; }
+    // Stores text as it stands, JSON or not: how a test lays out a damaged stored value.
+    void Put(std::string_view key, std::string_view text);
+    bool Contains(std::string_view key) const { return m_Values.find(key) != m_Values.end(); }
+    // Saves that succeeded so far.
+    int SaveCount() const { return m_SaveCount; }
+
+private:
+    std::map<std::string, std::string, std::less<>> m_Values;
+    bool m_FailSaves = false;
+    int m_SaveCount = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,212 @@
+#include "maze/LevelLoader.h"
+
+#include "engine/Resources.h"
+#include "engine/Templates.h"
+#include "maze/ItemDefinition.h"
+#include "maze/MazeLayout.h"
+#include "maze/MazeTemplates.h"
+
+#include <fmt/format.h>
+
+#include <limits>
+#include <map>
+#include <optional>
+
+namespace mightmaze {
+
+namespace {
+
+using nlohmann::json;
+
+engine::Error Fault(std::string_view source, std::string_view what) {
+    return engine::Error{fmt::format("level \"{}\": {}", source, what)};
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+// The kind a "Slots/..." template builds, read from its definition; none for other templates
+// (enemies and bosses) and for definitions that cannot be read (they were refused at
+// registration and so are unknown templates anyway).
+class ItemKinds {
+public:
+    explicit ItemKinds(const engine::Resources& resources) : m_Resources(resources) {}
+
+    std::optional<SlotType> KindOf(const std::string& templateName) {
+        if (!StartsWith(templateName, fmt::format("{}/", kSlotFolder))) {
+            return std::nullopt;
+        }
+        auto known = m_Kinds.find(templateName);
+        if (known == m_Kinds.end()) {
+            std::optional<SlotType> kind;
+            if (auto asset = m_Resources.LoadJson(templateName)) {
+                if (auto def = ItemDefinition::FromJson(*asset, templateName)) {
+                    kind = def->type;
+                }
+            }
+            known = m_Kinds.emplace(templateName, kind).first;
+        }
+        return known->second;
+    }
+
+private:
+    const engine::Resources& m_Resources;
+    std::map<std::string, std::optional<SlotType>> m_Kinds;
+};
+
+engine::Result<Power> ReadPower(const json& value) {
+    if (!value.is_object()) {
+        return engine::Error{"\"power\" must be {\"type\": ..., \"value\": ...}"};
+    }
+    auto type = value.find("type");
+    if (type == value.end() || !type->is_string()) {
+        return engine::Error{"\"power\".\"type\" must be Sum, Sub, Mul or Div"};
+    }
+    auto powerType = PowerTypeFromString(type->get<std::string>());
+    if (!powerType) {
+        return engine::Error{fmt::format("unknown power type \"{}\" (Sum, Sub, Mul or Div)",
+                                         type->get<std::string>())};
+    }
+    auto number = value.find("value");
+    if (number == value.end() || !number->is_number_integer() ||
+        number->get<std::int64_t>() < std::numeric_limits<std::int32_t>::min() ||
+        number->get<std::int64_t>() > std::numeric_limits<std::int32_t>::max()) {
+        return engine::Error{"\"power\".\"value\" must be a whole 32-bit number"};
+    }
+    return Power{*powerType, number->get<std::int32_t>()};
+}
+
+}  // namespace
+
+std::string LevelAssetPath(std::int32_t level, bool isBonus) {
+    return isBonus ? fmt::format("LevelDatas/Level_{}_Bonus", level)
+                   : fmt::format("LevelDatas/Level_{}", level);
+}
+
+engine::Result<MazeData> LoadMazeData(const engine::Resources& resources,
+                                      const engine::TemplateRegistry& templates,
+                                      std::string_view assetPath) {
+    auto asset = resources.LoadJson(assetPath);
+    if (!asset) {
+        return Fault(assetPath, asset.error());
+    }
+    return MazeDataFromJson(*asset, resources, templates, assetPath);
+}
+
+engine::Result<MazeData> MazeDataFromJson(const json& asset, const engine::Resources& resources,
+                                          const engine::TemplateRegistry& templates,
+                                          std::string_view source) {
+    if (!asset.is_object()) {
+        return Fault(source, "is not a JSON object");
+    }
+    MazeData data;
+    auto level = asset.find("level");
+    if (level == asset.end() || !level->is_number_integer() || level->get<std::int64_t>() < 1 ||
+        level->get<std::int64_t>() > std::numeric_limits<std::int32_t>::max()) {
+        return Fault(source, "\"level\" must be a level number from 1");
+    }
+    data.level = level->get<std::int32_t>();
+    if (auto bonus = asset.find("isBonus"); bonus != asset.end()) {
+        if (!bonus->is_boolean()) {
+            return Fault(source, "\"isBonus\" must be true or false");
+        }
+        data.isBonus = bonus->get<bool>();
+    }
+
+    auto mazeName = asset.find("mazeTemplate");
+    if (mazeName == asset.end() || !mazeName->is_string()) {
+        return Fault(source, "\"mazeTemplate\" must name a maze template");
+    }
+    const std::string mazeTemplate = mazeName->get<std::string>();
+    data.mazeTemplate = templates.Find(mazeTemplate);
+    if (!data.mazeTemplate) {
+        return Fault(source, fmt::format("unknown maze template \"{}\"", mazeTemplate));
+    }
+    // The room count and the entry room come from the layout the template was built from.
+    auto layoutAsset = resources.LoadJson(mazeTemplate);
+    if (!layoutAsset) {
+        return Fault(source, fmt::format("maze \"{}\": {}", mazeTemplate, layoutAsset.error()));
+    }
+    auto layout = MazeLayout::FromJson(*layoutAsset, mazeTemplate);
+    if (!layout) {
+        return Fault(source, layout.error());
+    }
+    if (layout->FirstRoomIndex() < 0) {
+        return Fault(source, fmt::format("maze \"{}\" has no isFirst room, so it cannot be entered",
+                                         mazeTemplate));
+    }
+
+    auto slots = asset.find("slots");
+    if (slots == asset.end() || !slots->is_array()) {
+        return Fault(source, "\"slots\" must be an array");
+    }
+    if (slots->size() != layout->rooms.size()) {
+        return Fault(source, fmt::format("{} slots for the {} rooms of maze \"{}\"", slots->size(),
+                                         layout->rooms.size(), mazeTemplate));
+    }
+
+    ItemKinds kinds(resources);
+    for (size_t i = 0; i < slots->size(); ++i) {
+        const json& entry = (*slots)[i];
+        auto slotFault = [&](std::string_view what) {
+            return Fault(source, fmt::format("slot {}: {}", i, what));
+        };
+        if (!entry.is_object()) {
+            return slotFault("is not a JSON object");
+        }
+        SlotData slot;
+        auto type = entry.find("type");
+        if (type == entry.end() || !type->is_string()) {
+            return slotFault("\"type\" must name a slot type");
+        }
+        auto slotType = SlotTypeFromString(type->get<std::string>());
+        if (!slotType) {
+            return slotFault(fmt::format(
+                "unknown slot type \"{}\" (Enemy, Item, Chest, DragonBall, Trap or Boss)",
+                type->get<std::string>()));
+        }
+        slot.type = *slotType;
+
+        auto power = entry.find("power");
+        if (power == entry.end()) {
+            return slotFault("\"power\" is missing");
+        }
+        auto value = ReadPower(*power);
+        if (!value) {
+            return slotFault(value.error());
+        }
+        slot.power = *value;
+
+        if (auto hasItem = entry.find("hasItem"); hasItem != entry.end()) {
+            if (!hasItem->is_boolean()) {
+                return slotFault("\"hasItem\" must be true or false");
+            }
+            slot.hasItem = hasItem->get<bool>();
+        }
+
+        auto templateName = entry.find("slotTemplate");
+        if (templateName == entry.end() || !templateName->is_string()) {
+            return slotFault("\"slotTemplate\" must name a template");
+        }
+        const std::string name = templateName->get<std::string>();
+        slot.slotTemplate = templates.Find(name);
+        if (!slot.slotTemplate) {
+            return slotFault(fmt::format("unknown template \"{}\"", name));
+        }
+        // An item template must build the slot's kind; an enemy or boss slot needs a character.
+        const std::optional<SlotType> builds = kinds.KindOf(name);
+        if (builds && *builds != slot.type) {
+            return slotFault(fmt::format("template \"{}\" builds a {}, not a {}", name,
+                                         ToString(*builds), ToString(slot.type)));
+        }
+        if (!builds && !IsCharacterSlot(slot.type)) {
+            return slotFault(
+                fmt::format("template \"{}\" builds no {}", name, ToString(slot.type)));
+        }
+        data.slots.push_back(std::move(slot));
+    }
+    return data;
+}
+
+}  // namespace mightmaze

@@ -1,0 +1,291 @@
+#include "ControllerScope.h"
+#include "core/DataManager.h"
+#include "core/GameController.h"
+#include "engine/Log.h"
+#include "engine/save/MemorySaveStore.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <functional>
+
+namespace mightmaze {
+namespace {
+
+using spdlog::level::err;
+using spdlog::level::warn;
+
+SkeletonData Entry(std::string skin, SkinType type) {
+    SkeletonData entry;
+    entry.skin = std::move(skin);
+    entry.type = type;
+    entry.price = 500;
+    return entry;
+}
+
+// A catalogue small enough to own completely.
+SkeletonContainer SmallCatalogue() {
+    return {{Entry("skin_noob_blue", SkinType::NoobElf), Entry("skin_noob_red", SkinType::NoobElf),
+             Entry("skin_joker", SkinType::Hero), Entry("skin_witch", SkinType::Female)}};
+}
+
+class DataManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override { DataManager::Bind(&m_Store); }
+    void TearDown() override { DataManager::Bind(nullptr); }
+
+    // The record as it is stored now.
+    PlayerData Stored() {
+        auto text = m_Store.LoadText("player_data");
+        EXPECT_TRUE(text.has_value());
+        return text ? ReadPlayerData(nlohmann::json::parse(*text)).record : PlayerData{};
+    }
+
+    engine::MemorySaveStore m_Store;
+};
+
+TEST_F(DataManagerTest, FirstLaunchGivesNewRecordsAndWritesNothing) {
+    const PlayerData& data = DataManager::PlayerData();
+    EXPECT_EQ(data.level, 1);
+    EXPECT_EQ(data.coin, 0);
+    EXPECT_EQ(data.key, 0);
+    EXPECT_EQ(data.progressUnlocking, 0);
+    EXPECT_EQ(data.maxLevel, 16);
+    EXPECT_FALSE(data.isBonus);
+    EXPECT_TRUE(data.isTutorial);
+    ASSERT_EQ(data.skins.size(), 1u);
+    EXPECT_TRUE(data.skins[0].Same("skin_noob_blue", SkinType::NoobElf));
+    EXPECT_TRUE(data.currentSkin.Same(data.skins[0]));
+    EXPECT_TRUE(data.unlockingSkin.Same("skin_joker", SkinType::Hero));
+    EXPECT_EQ(DataManager::SettingData(), (SettingData{true, true, true}));
+    EXPECT_EQ(m_Store.SaveCount(), 0);
+}
+
+struct SaveCase {
+    const char* name;
+    std::function<void()> operation;
+    std::function<void(PlayerData&)> change;
+};
+
+void PrintTo(const SaveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DataManagerSave : public DataManagerTest, public ::testing::WithParamInterface<SaveCase> {};
+
+// Each operation changes its field, writes the whole record once inside the call, and a reload
+// from the store gives the same record back.
+TEST_P(DataManagerSave, WritesWholeRecordAndReloadsEqual) {
+    ControllerScope controller(SmallCatalogue());
+    DataManager::SaveKey(2);
+    DataManager::SaveProgressUnlocking(50);
+    PlayerData expected = DataManager::PlayerData();
+    int savesBefore = m_Store.SaveCount();
+
+    GetParam().operation();
+    GetParam().change(expected);
+
+    EXPECT_EQ(m_Store.SaveCount(), savesBefore + 1);
+    EXPECT_EQ(DataManager::PlayerData(), expected);
+    EXPECT_EQ(Stored(), expected);
+    DataManager::Bind(&m_Store);
+    EXPECT_EQ(DataManager::PlayerData(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, DataManagerSave,
+    ::testing::Values(
+        SaveCase{"SaveLevel", [] { DataManager::SaveLevel(7); },
+                 [](PlayerData& p) { p.level = 7; }},
+        SaveCase{"SaveBonus", [] { DataManager::SaveBonus(true); },
+                 [](PlayerData& p) { p.isBonus = true; }},
+        SaveCase{"SaveTutorial", [] { DataManager::SaveTutorial(false); },
+                 [](PlayerData& p) { p.isTutorial = false; }},
+        SaveCase{"SaveCoin64Bit", [] { DataManager::SaveCoin(9'000'000'000'000); },
+                 [](PlayerData& p) { p.coin = 9'000'000'000'000; }},
+        SaveCase{"SaveCoinNegative", [] { DataManager::SaveCoin(-40); },
+                 [](PlayerData& p) { p.coin = -40; }},
+        SaveCase{"SaveKey", [] { DataManager::SaveKey(3); }, [](PlayerData& p) { p.key = 3; }},
+        SaveCase{"UnlockSkin", [] { DataManager::UnlockSkin("skin_witch", SkinType::Female); },
+                 [](PlayerData& p) { p.skins.emplace_back("skin_witch", SkinType::Female); }},
+        SaveCase{"UnlockSameNameOtherType",
+                 [] { DataManager::UnlockSkin("skin_noob_blue", SkinType::Hero); },
+                 [](PlayerData& p) { p.skins.emplace_back("skin_noob_blue", SkinType::Hero); }},
+        SaveCase{"UnlockUnlockingSkinMovesTarget",
+                 [] { DataManager::UnlockSkin("skin_joker", SkinType::Hero); },
+                 [](PlayerData& p) {
+                     p.skins.emplace_back("skin_joker", SkinType::Hero);
+                     p.unlockingSkin = SkinData("skin_noob_red", SkinType::NoobElf);
+                     p.progressUnlocking = 0;
+                 }},
+        SaveCase{"Progress75", [] { DataManager::SaveProgressUnlocking(75); },
+                 [](PlayerData& p) { p.progressUnlocking = 75; }},
+        SaveCase{"Progress125NotClamped", [] { DataManager::SaveProgressUnlocking(125); },
+                 [](PlayerData& p) { p.progressUnlocking = 125; }},
+        SaveCase{"Progress100MovesToNextSkin", [] { DataManager::SaveProgressUnlocking(100); },
+                 // Neither owned (noob_blue) nor the current target (joker): noob_red.
+                 [](PlayerData& p) {
+                     p.progressUnlocking = 0;
+                     p.unlockingSkin = SkinData("skin_noob_red", SkinType::NoobElf);
+                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DataManagerTest, SelectSkinWritesOnceForTheSelection) {
+    DataManager::UnlockSkin("skin_witch", SkinType::Female);
+    int saves = m_Store.SaveCount();
+    DataManager::SavePlayerSkinSelected("skin_witch", SkinType::Female);
+    EXPECT_EQ(m_Store.SaveCount(), saves + 1);
+    EXPECT_TRUE(DataManager::CheckCurrentSkin("skin_witch", SkinType::Female));
+    EXPECT_FALSE(DataManager::CheckCurrentSkin("skin_noob_blue", SkinType::NoobElf));
+    EXPECT_TRUE(Stored().currentSkin.Same("skin_witch", SkinType::Female));
+}
+
+TEST_F(DataManagerTest, UnlockingAnOwnedSkinChangesNothing) {
+    DataManager::SaveCoin(10);
+    PlayerData before = DataManager::PlayerData();
+    int saves = m_Store.SaveCount();
+    engine::LogCapture log;
+
+    DataManager::UnlockSkin("skin_noob_blue", SkinType::NoobElf);
+
+    EXPECT_TRUE(log.Has(err, "Skin is exist!"));
+    EXPECT_EQ(DataManager::PlayerData(), before);
+    EXPECT_EQ(m_Store.SaveCount(), saves);
+}
+
+TEST_F(DataManagerTest, SelectingAnUnownedSkinChangesNothing) {
+    DataManager::UnlockSkin("skin_joker", SkinType::Hero);
+    PlayerData before = DataManager::PlayerData();
+    int saves = m_Store.SaveCount();
+    engine::LogCapture log;
+
+    DataManager::SavePlayerSkinSelected("skin_joker", SkinType::NoobElf);
+    DataManager::SavePlayerSkinSelected("skin_witch", SkinType::Female);
+
+    EXPECT_TRUE(log.Has(err, "Skin not found!"));
+    EXPECT_EQ(DataManager::PlayerData(), before);
+    EXPECT_EQ(m_Store.SaveCount(), saves);
+}
+
+TEST_F(DataManagerTest, ChecksCompareNameAndType) {
+    DataManager::UnlockSkin("skin_witch", SkinType::Female);
+    EXPECT_TRUE(DataManager::CheckSkinUnlocked("skin_witch", SkinType::Female));
+    EXPECT_TRUE(DataManager::CheckSkinUnlocked("skin_noob_blue", SkinType::NoobElf));
+    EXPECT_FALSE(DataManager::CheckSkinUnlocked("skin_witch", SkinType::Boss));
+    EXPECT_FALSE(DataManager::CheckSkinUnlocked("Skin_Witch", SkinType::Female));
+    EXPECT_TRUE(DataManager::CheckCurrentSkin("skin_noob_blue", SkinType::NoobElf));
+    EXPECT_TRUE(DataManager::CheckUnlockingSkin("skin_joker", SkinType::Hero));
+    EXPECT_FALSE(DataManager::CheckUnlockingSkin("skin_joker", SkinType::NoobElf));
+}
+
+TEST_F(DataManagerTest, UnlockingTheTargetWhenAllAreOwnedKeepsTarget) {
+    ControllerScope controller(SmallCatalogue());
+    DataManager::SaveProgressUnlocking(75);
+    DataManager::UnlockSkin("skin_noob_red", SkinType::NoobElf);
+    DataManager::UnlockSkin("skin_witch", SkinType::Female);
+    DataManager::UnlockSkin("skin_joker", SkinType::Hero);
+
+    EXPECT_TRUE(DataManager::CheckUnlockingSkin("skin_joker", SkinType::Hero));
+    EXPECT_EQ(DataManager::PlayerData().progressUnlocking, 75);
+    EXPECT_EQ(Stored(), DataManager::PlayerData());
+}
+
+TEST_F(DataManagerTest, ProgressAt100WithNoOtherSkinKeepsPreviousProgress) {
+    ControllerScope controller(SmallCatalogue());
+    DataManager::UnlockSkin("skin_noob_red", SkinType::NoobElf);
+    DataManager::UnlockSkin("skin_witch", SkinType::Female);
+    DataManager::SaveProgressUnlocking(75);
+    int saves = m_Store.SaveCount();
+
+    DataManager::SaveProgressUnlocking(100);
+
+    EXPECT_EQ(DataManager::PlayerData().progressUnlocking, 75);
+    EXPECT_TRUE(DataManager::CheckUnlockingSkin("skin_joker", SkinType::Hero));
+    EXPECT_EQ(m_Store.SaveCount(), saves + 1);
+}
+
+TEST_F(DataManagerTest, WithoutControllerTheCatalogueWalkFindsNothing) {
+    engine::LogCapture log;
+    DataManager::SaveProgressUnlocking(25);
+    DataManager::SaveProgressUnlocking(100);
+    DataManager::UnlockSkin("skin_joker", SkinType::Hero);
+
+    EXPECT_TRUE(log.HasFragment(warn, "no game controller"));
+    EXPECT_TRUE(DataManager::CheckUnlockingSkin("skin_joker", SkinType::Hero));
+    EXPECT_EQ(DataManager::PlayerData().progressUnlocking, 25);
+}
+
+TEST_F(DataManagerTest, ReloadGivesEqualRecords) {
+    ControllerScope controller(SmallCatalogue());
+    DataManager::SaveLevel(12);
+    DataManager::SaveBonus(true);
+    DataManager::SaveTutorial(false);
+    DataManager::SaveCoin(123456789012);
+    DataManager::SaveKey(1);
+    DataManager::UnlockSkin("skin_witch", SkinType::Female);
+    DataManager::UnlockSkin("skin_joker", SkinType::Hero);
+    DataManager::UnlockSkin("skin_joker", SkinType::Female);
+    DataManager::SavePlayerSkinSelected("skin_joker", SkinType::Female);
+    DataManager::SaveProgressUnlocking(50);
+    DataManager::SaveSettingData(false, true, false);
+    PlayerData player = DataManager::PlayerData();
+    SettingData settings = DataManager::SettingData();
+
+    DataManager::Bind(&m_Store);
+
+    EXPECT_EQ(DataManager::PlayerData(), player);
+    EXPECT_EQ(DataManager::SettingData(), settings);
+    EXPECT_EQ(DataManager::PlayerData().skins.size(), 4u);
+}
+
+TEST_F(DataManagerTest, SettingsAreSavedUnderTheirOwnKey) {
+    int saves = m_Store.SaveCount();
+    DataManager::SaveSettingData(true, false, true);
+    EXPECT_EQ(m_Store.SaveCount(), saves + 1);
+    EXPECT_EQ(nlohmann::json::parse(*m_Store.LoadText("setting_data")),
+              nlohmann::json::parse(R"({"soundOn": true, "musicOn": false, "hapticOn": true})"));
+    EXPECT_FALSE(m_Store.Contains("player_data"));
+}
+
+TEST_F(DataManagerTest, FailedSaveKeepsChangeForTheNextSave) {
+    DataManager::SaveCoin(100);
+    m_Store.SetFailSaves(true);
+    engine::LogCapture log;
+
+    DataManager::SaveCoin(250);
+
+    EXPECT_TRUE(log.HasFragment(err, "player_data: the save failed"));
+    EXPECT_EQ(DataManager::PlayerData().coin, 250);
+    EXPECT_EQ(Stored().coin, 100);
+
+    m_Store.SetFailSaves(false);
+    DataManager::SaveKey(1);
+    EXPECT_EQ(Stored().coin, 250);
+    EXPECT_EQ(Stored().key, 1);
+}
+
+TEST(DataManagerUnbound, RunsOnNewRecordsAndLogsSaves) {
+    DataManager::Bind(nullptr);
+    engine::LogCapture log;
+    EXPECT_EQ(DataManager::PlayerData(), PlayerData{});
+    DataManager::SaveCoin(30);
+    EXPECT_EQ(DataManager::PlayerData().coin, 30);
+    EXPECT_TRUE(log.HasFragment(err, "no save store is bound"));
+}
+
+TEST(DataManagerBind, DropsTheCachedRecords) {
+    engine::MemorySaveStore first;
+    engine::MemorySaveStore second;
+    DataManager::Bind(&first);
+    DataManager::SaveCoin(5);
+    DataManager::SaveSettingData(false, false, false);
+    DataManager::Bind(&second);
+    EXPECT_EQ(DataManager::PlayerData().coin, 0);
+    EXPECT_TRUE(DataManager::SettingData().soundOn);
+    DataManager::Bind(&first);
+    EXPECT_EQ(DataManager::PlayerData().coin, 5);
+    DataManager::Bind(nullptr);
+}
+
+}  // namespace
+}  // namespace mightmaze

@@ -1,0 +1,471 @@
+#include "ControllerScope.h"
+#include "ads/AdsManager.h"
+#include "backend/headless/HeadlessBackend.h"
+#include "characters/CharacterTemplates.h"
+#include "characters/PlayerController.h"
+#include "core/DataManager.h"
+#include "core/GameController.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/save/MemorySaveStore.h"
+#include "maze/LevelLoader.h"
+#include "maze/Maze.h"
+#include "maze/MazeTemplates.h"
+#include "maze/Room.h"
+#include "presentation/AudioController.h"
+#include "presentation/CameraController.h"
+#include "presentation/EffectTemplates.h"
+#include "ui/UIController.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mightmaze {
+namespace {
+
+using spdlog::level::err;
+
+SkeletonContainer Catalogue() {
+    SkeletonContainer container;
+    for (auto [skin, type] :
+         {std::pair{"skin_noob_blue", SkinType::NoobElf}, std::pair{"skin_joker", SkinType::Hero},
+          std::pair{"skin_joker", SkinType::Boss}}) {
+        SkeletonData entry;
+        entry.skin = skin;
+        entry.type = type;
+        entry.price = 100 * (static_cast<int>(type) + 1);
+        container.skeletonDatas.push_back(entry);
+    }
+    return container;
+}
+
+class GameControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override { DataManager::Bind(&m_Store); }
+    void TearDown() override { DataManager::Bind(nullptr); }
+    engine::MemorySaveStore m_Store;
+};
+
+TEST_F(GameControllerTest, RegistersWhileItLives) {
+    EXPECT_EQ(GameController::Instance, nullptr);
+    {
+        ControllerScope scope(Catalogue());
+        EXPECT_EQ(GameController::Instance, &scope.controller());
+        EXPECT_EQ(GameController::Instance->GetAllSkeletonData().size(), 3u);
+
+        scope.engine().Destroy(scope.controller().gameObject());
+        scope.engine().Step();
+        EXPECT_EQ(GameController::Instance, nullptr);
+    }
+    EXPECT_EQ(GameController::Instance, nullptr);
+}
+
+TEST_F(GameControllerTest, GetSkeletonDataMatchesNameAndType) {
+    ControllerScope scope(Catalogue());
+    const SkeletonData* boss = scope.controller().GetSkeletonData("skin_joker", SkinType::Boss);
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(boss->price, 400);
+
+    engine::LogCapture log;
+    EXPECT_EQ(scope.controller().GetSkeletonData("skin_joker", SkinType::Female), nullptr);
+    EXPECT_EQ(scope.controller().GetSkeletonData("Skin_Joker", SkinType::Hero), nullptr);
+    EXPECT_TRUE(log.Has(err, "Skin not found!"));
+}
+
+TEST_F(GameControllerTest, GetCurrentSkeletonDataFollowsTheSelectedSkin) {
+    ControllerScope scope(Catalogue());
+    const SkeletonData* current = scope.controller().GetCurrentSkeletonData();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->skin, "skin_noob_blue");
+
+    DataManager::UnlockSkin("skin_joker", SkinType::Boss);
+    DataManager::SavePlayerSkinSelected("skin_joker", SkinType::Boss);
+    current = scope.controller().GetCurrentSkeletonData();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->type, SkinType::Boss);
+
+    DataManager::UnlockSkin("skin_gone", SkinType::Hero);
+    DataManager::SavePlayerSkinSelected("skin_gone", SkinType::Hero);
+    engine::LogCapture log;
+    EXPECT_EQ(scope.controller().GetCurrentSkeletonData(), nullptr);
+    EXPECT_TRUE(log.Has(err, "Something went wrong!"));
+}
+
+// A save store that tells the test about every save, so that it can see what had happened by
+// then.
+class RecordingStore final : public engine::ISaveStore {
+public:
+    std::optional<std::string> LoadText(std::string_view key) override {
+        return m_Inner.LoadText(key);
+    }
+    bool SaveText(std::string_view key, std::string_view json) override {
+        const bool saved = m_Inner.SaveText(key, json);
+        if (saved && onSave) {
+            onSave(key);
+        }
+        return saved;
+    }
+    // The player record as it is stored now.
+    PlayerData StoredPlayerData() {
+        const auto text = m_Inner.LoadText(DataManager::kPlayerDataKey);
+        return text ? ReadPlayerData(nlohmann::json::parse(*text)).record : PlayerData{};
+    }
+    int SaveCount() const { return m_Inner.SaveCount(); }
+
+    std::function<void(std::string_view key)> onSave;
+
+private:
+    engine::MemorySaveStore m_Inner;
+};
+
+// The controller with the scene parts it calls, and the shipped level templates, so that levels
+// can be loaded.
+class ControllerFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DataManager::Bind(&m_Store);
+        ASSERT_TRUE(RegisterEffectTemplates(m_Engine, m_Resources).ok());
+        auto characters = RegisterCharacterTemplates(m_Engine, m_Resources);
+        ASSERT_TRUE(characters.ok()) << characters.error();
+        EXPECT_TRUE(RegisterMazeTemplates(m_Engine, m_Resources).empty());
+
+        auto batch = m_Engine.DeferAwake();
+        m_Controller = m_Engine.CreateGameObject("GameController")->AddComponent<GameController>();
+        m_Controller->SetSkeletonDataContainer(Catalogue());
+        m_Controller->SetPlayerTemplate(characters->player);
+        m_Controller->SetAnalyticsLogger(
+            [this](const std::string& name) { m_Events.push_back(name); });
+        auto* audio = m_Engine.CreateGameObject("AudioController")->AddComponent<AudioController>();
+        audio->Configure(m_Engine.music(), m_Engine.sound(),
+                         AudioClipLists{{{"bgm_ingame"}, {"bgm_ingame_boss"}}, {}});
+        engine::GameObject* cameraObject = m_Engine.CreateGameObject("Main Camera");
+        m_Camera = cameraObject->AddComponent<CameraController>();
+        m_Camera->Configure(cameraObject->AddComponent<engine::Camera>(), {});
+        m_UI = m_Engine.CreateGameObject("UIController")->AddComponent<UIController>();
+        m_UI->SetJoystick(m_Engine.CreateGameObject("joystick")->AddComponent<engine::Joystick>());
+        m_Ads = m_Engine.CreateGameObject("AdsManager")->AddComponent<AdsManager>();
+    }
+    void TearDown() override { DataManager::Bind(nullptr); }
+
+    MazeData Level(std::int32_t level, bool isBonus = false) {
+        auto data = LoadMazeData(m_Resources, m_Engine.templates(),
+                                 LevelAssetPath(isBonus ? 5 : 1, isBonus));
+        EXPECT_TRUE(data.ok()) << data.error();
+        MazeData result = data.ok() ? data.value() : MazeData{};
+        result.level = level;
+        return result;
+    }
+
+    void SaveProgress(std::int32_t level, bool isBonus) {
+        DataManager::SaveLevel(level);
+        DataManager::SaveBonus(isBonus);
+    }
+
+    RecordingStore m_Store;
+    engine::Resources m_Resources{MM_CONTENT_DIR};
+    engine::HeadlessBackend m_Backend;
+    engine::Engine m_Engine{m_Backend};
+    GameController* m_Controller = nullptr;
+    CameraController* m_Camera = nullptr;
+    UIController* m_UI = nullptr;
+    AdsManager* m_Ads = nullptr;
+    std::vector<std::string> m_Events;
+};
+
+struct ProgressionCase {
+    const char* name;
+    std::int32_t level;
+    bool isBonus;
+    std::int32_t savedLevel;
+    bool savedBonus;
+};
+
+class ProgressionTest : public ControllerFlowTest,
+                        public ::testing::WithParamInterface<ProgressionCase> {};
+
+TEST_P(ProgressionTest, AWonLevelSavesWhatComesNext) {
+    const ProgressionCase& c = GetParam();
+    SaveProgress(c.level, c.isBonus);
+
+    m_Controller->EndLevel(true, c.isBonus);
+
+    EXPECT_EQ(m_Controller->CurrentState(), GameState::Finish);
+    EXPECT_EQ(DataManager::PlayerData().level, c.savedLevel);
+    EXPECT_EQ(DataManager::PlayerData().isBonus, c.savedBonus);
+    EXPECT_EQ(m_Store.StoredPlayerData().level, c.savedLevel);
+    EXPECT_EQ(m_UI->OpenPopups(),
+              std::vector<std::string>{c.isBonus ? "BonusPopup" : "VictoryPopup"});
+    const std::vector<std::string> finished =
+        c.isBonus ? std::vector<std::string>{}
+                  : std::vector<std::string>{"level_" + std::to_string(c.level) + "_finish"};
+    EXPECT_EQ(m_Events, finished);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, ProgressionTest,
+    ::testing::Values(ProgressionCase{"Level4", 4, false, 5, false},
+                      ProgressionCase{"Level5KeepsItsNumberForTheBonus", 5, false, 5, true},
+                      ProgressionCase{"BonusOf5", 5, true, 6, false},
+                      ProgressionCase{"Level15", 15, false, 15, true},
+                      ProgressionCase{"BonusOf15LeadsTo16", 15, true, 16, false},
+                      ProgressionCase{"Level16WrapsTo1", 16, false, 1, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class ResultPopupOrderTest : public ControllerFlowTest,
+                             public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ResultPopupOrderTest, TheResultPopupIsAskedForBeforeTheProgressIsSaved) {
+    const bool isBonus = GetParam();
+    SaveProgress(7, isBonus);
+    std::vector<std::vector<std::string>> requestsAtSave;
+    m_Store.onSave = [&](std::string_view key) {
+        if (key == DataManager::kPlayerDataKey) {
+            requestsAtSave.push_back(m_UI->Requests());
+        }
+    };
+
+    m_Controller->EndLevel(true, isBonus);
+
+    ASSERT_FALSE(requestsAtSave.empty());
+    ASSERT_FALSE(requestsAtSave.front().empty());
+    const std::string popup = isBonus ? "ShowGameOver(true, true)" : "ShowGameOver(true, false)";
+    EXPECT_EQ(requestsAtSave.front().back(), popup);
+}
+
+INSTANTIATE_TEST_SUITE_P(NormalAndBonus, ResultPopupOrderTest, ::testing::Bool());
+
+TEST_F(ControllerFlowTest, ALossSavesNothingAndPauses) {
+    SaveProgress(7, false);
+    m_Controller->LoadLevel(Level(7));
+    m_Controller->PreStartGame();
+    m_Controller->AddCoin(50);
+    const int saves = m_Store.SaveCount();
+
+    m_Controller->EndLevel(false, false);
+
+    EXPECT_EQ(m_Controller->CurrentState(), GameState::Pause);
+    EXPECT_EQ(m_Store.SaveCount(), saves);
+    EXPECT_EQ(DataManager::PlayerData().level, 7);
+    EXPECT_FALSE(DataManager::PlayerData().isBonus);
+    EXPECT_EQ(DataManager::PlayerData().coin, 50);
+    EXPECT_EQ(m_UI->OpenPopups(), std::vector<std::string>{"DefeatPopup"});
+    EXPECT_TRUE(m_Engine.music().isPaused());
+    EXPECT_NE(m_Controller->CurrentMaze(), nullptr);
+}
+
+TEST_F(ControllerFlowTest, ReviveStandsThePlayerAtTheRevivePointAndResumes) {
+    m_Controller->LoadLevel(Level(1));
+    m_Controller->PreStartGame();
+    m_Controller->EndLevel(false, false);
+
+    m_Controller->Revive();
+
+    EXPECT_EQ(m_Controller->CurrentState(), GameState::Playing);
+    EXPECT_EQ(m_Controller->Player()->transform()->position(),
+              m_Controller->CurrentMaze()->RevivePoint());
+    EXPECT_EQ(m_Camera->CurrentState(), CameraState::Follow);
+    EXPECT_FALSE(m_Engine.music().isPaused());
+}
+
+TEST_F(ControllerFlowTest, QuittingABonusLevelSkipsItWithoutPayingItsChests) {
+    SaveProgress(5, true);
+    m_Controller->LoadLevel(Level(5, true));
+    m_Controller->AddRewardCoin(300);
+
+    m_Controller->QuitGame();
+
+    EXPECT_EQ(DataManager::PlayerData().level, 6);
+    EXPECT_FALSE(DataManager::PlayerData().isBonus);
+    EXPECT_EQ(DataManager::PlayerData().coin, 0);
+    EXPECT_EQ(m_Controller->CurrentState(), GameState::Finish);
+    EXPECT_EQ(m_Controller->CurrentMaze(), nullptr);
+    EXPECT_EQ(m_Controller->Player(), nullptr);
+}
+
+TEST_F(ControllerFlowTest, QuittingANormalLevelKeepsItsNumber) {
+    SaveProgress(3, false);
+    m_Controller->LoadLevel(Level(3));
+
+    m_Controller->QuitGame();
+
+    EXPECT_EQ(DataManager::PlayerData().level, 3);
+    EXPECT_FALSE(DataManager::PlayerData().isBonus);
+}
+
+class ApplicationQuitTest : public ControllerFlowTest,
+                            public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ApplicationQuitTest, QuittingTheAppFromTheMenuSkipsAPendingBonusLevel) {
+    const bool isBonus = GetParam();
+    SaveProgress(5, isBonus);
+    m_Engine.Step();
+
+    m_Engine.Quit();
+
+    EXPECT_EQ(m_Store.StoredPlayerData().level, isBonus ? 6 : 5);
+    EXPECT_FALSE(m_Store.StoredPlayerData().isBonus);
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutBonus, ApplicationQuitTest, ::testing::Bool());
+
+struct TutorialCase {
+    const char* name;
+    bool tutorialBefore;
+    std::int32_t level;
+    bool tutorialAfter;
+};
+
+class TutorialTest : public ControllerFlowTest,
+                     public ::testing::WithParamInterface<TutorialCase> {};
+
+TEST_P(TutorialTest, TheTutorialFlagIsClearedFromLevel3On) {
+    const TutorialCase& c = GetParam();
+    DataManager::SaveTutorial(c.tutorialBefore);
+
+    m_Controller->LoadLevel(Level(c.level));
+
+    EXPECT_EQ(DataManager::PlayerData().isTutorial, c.tutorialAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, TutorialTest,
+                         ::testing::Values(TutorialCase{"Level2Keeps", true, 2, true},
+                                           TutorialCase{"Level3Clears", true, 3, false},
+                                           TutorialCase{"NeverSetAgain", false, 2, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ControllerFlowTest, OnEnemyKilledIsRaisedOnlyAfterTheInterstitialStep) {
+    std::vector<Power> killed;
+    m_Controller->onEnemyKilled.Add([&](Power power) {
+        ASSERT_EQ(m_Ads->interstitialRequests().size(), 1u);
+        const AdsManager::InterstitialRequest& request = m_Ads->interstitialRequests().front();
+        EXPECT_EQ(request.placement, "");
+        EXPECT_FALSE(request.ignoreCapping);
+        EXPECT_EQ(request.typeCapping, 2);
+        killed.push_back(power);
+    });
+
+    m_Controller->KillEnemy(Power{PowerType::Mul, 4});
+
+    EXPECT_EQ(killed, (std::vector<Power>{Power{PowerType::Mul, 4}}));
+}
+
+TEST_F(ControllerFlowTest, LoadingALevelStartsItsRewardCoinsAtZero) {
+    m_Controller->AddRewardCoin(150);
+    m_Controller->AddRewardCoin(50);
+    EXPECT_EQ(m_Controller->TotalRewardCoin(), 200);
+
+    m_Controller->LoadLevel(Level(5, true));
+
+    EXPECT_EQ(m_Controller->TotalRewardCoin(), 0);
+    EXPECT_EQ(DataManager::PlayerData().coin, 0);
+}
+
+TEST_F(ControllerFlowTest, LoadingALevelOverAnotherTearsTheFirstDown) {
+    m_Controller->LoadLevel(Level(1));
+    Maze* first = m_Controller->CurrentMaze();
+    ASSERT_NE(first, nullptr);
+    engine::Ref<engine::GameObject> firstObject(first->gameObject());
+
+    m_Controller->LoadLevel(Level(2));
+    m_Engine.Step();
+
+    EXPECT_FALSE(firstObject);
+    EXPECT_EQ(m_Engine.FindObjectsOfType<Maze>().size(), 1u);
+    EXPECT_EQ(m_Engine.FindObjectsOfType<PlayerController>().size(), 1u);
+}
+
+// Each progress change and the event that announces it: the event comes after the save.
+struct SavedChangeCase {
+    const char* name;
+    std::function<void(GameController&)> change;
+    Event<>& (*event)(GameController&);
+    std::function<void(const PlayerData&)> expectSaved;
+};
+
+class SavedChangeTest : public ControllerFlowTest,
+                        public ::testing::WithParamInterface<SavedChangeCase> {};
+
+TEST_P(SavedChangeTest, TheEventFollowsTheSave) {
+    const SavedChangeCase& c = GetParam();
+    DataManager::UnlockSkin("skin_joker", SkinType::Boss);
+    DataManager::SaveCoin(1000);
+    int raised = 0;
+    c.event(*m_Controller).Add([&]() {
+        ++raised;
+        c.expectSaved(m_Store.StoredPlayerData());
+    });
+
+    c.change(*m_Controller);
+
+    EXPECT_EQ(raised, 1);
+    c.expectSaved(DataManager::PlayerData());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, SavedChangeTest,
+    ::testing::Values(
+        SavedChangeCase{"AddCoin", [](GameController& gc) { gc.AddCoin(-250); },
+                        [](GameController& gc) -> Event<>& { return gc.onCoinChanged; },
+                        [](const PlayerData& saved) { EXPECT_EQ(saved.coin, 750); }},
+        SavedChangeCase{"AddKey", [](GameController& gc) { gc.AddKey(2); },
+                        [](GameController& gc) -> Event<>& { return gc.onKeyChanged; },
+                        [](const PlayerData& saved) { EXPECT_EQ(saved.key, 2); }},
+        SavedChangeCase{"UnlockSkinPaysItsPrice",
+                        [](GameController& gc) {
+                            gc.UnlockSkin(*gc.GetSkeletonData("skin_joker", SkinType::Hero), true,
+                                          false);
+                        },
+                        [](GameController& gc) -> Event<>& { return gc.onUnlockNewSkin; },
+                        [](const PlayerData& saved) {
+                            EXPECT_EQ(saved.coin, 1000 - 500);
+                            EXPECT_NE(std::find(saved.skins.begin(), saved.skins.end(),
+                                                SkinData("skin_joker", SkinType::Hero)),
+                                      saved.skins.end());
+                        }},
+        SavedChangeCase{"ChangeSkin",
+                        [](GameController& gc) {
+                            gc.ChangeSkin(*gc.GetSkeletonData("skin_joker", SkinType::Boss));
+                        },
+                        [](GameController& gc) -> Event<>& { return gc.onSkinChanged; },
+                        [](const PlayerData& saved) {
+                            EXPECT_EQ(saved.currentSkin, SkinData("skin_joker", SkinType::Boss));
+                        }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ControllerFlowTest, UnlockingASelectedSkinAnnouncesTheUnlockThenTheChange) {
+    std::vector<std::string> order;
+    m_Controller->onUnlockNewSkin.Add([&] { order.push_back("unlock"); });
+    m_Controller->onSkinChanged.Add([&] { order.push_back("changed"); });
+
+    m_Controller->UnlockSkin(*m_Controller->GetSkeletonData("skin_joker", SkinType::Hero), false,
+                             true);
+
+    EXPECT_EQ(order, (std::vector<std::string>{"unlock", "changed"}));
+    EXPECT_EQ(DataManager::PlayerData().currentSkin, SkinData("skin_joker", SkinType::Hero));
+    EXPECT_EQ(DataManager::PlayerData().coin, 0);
+}
+
+TEST_F(ControllerFlowTest, BuyingASkinAlreadyOwnedCostsNothing) {
+    DataManager::SaveCoin(1000);
+    DataManager::UnlockSkin("skin_joker", SkinType::Hero);
+    int unlocked = 0;
+    m_Controller->onUnlockNewSkin.Add([&] { ++unlocked; });
+    engine::LogCapture log;
+
+    m_Controller->UnlockSkin(*m_Controller->GetSkeletonData("skin_joker", SkinType::Hero), true,
+                             false);
+
+    EXPECT_EQ(DataManager::PlayerData().coin, 1000);
+    EXPECT_EQ(unlocked, 0);
+    EXPECT_TRUE(log.Has(err, "Skin is exist!"));
+}
+
+}  // namespace
+}  // namespace mightmaze

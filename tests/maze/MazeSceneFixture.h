@@ -1,0 +1,179 @@
+// A level scene as the game assembles it: the controllers, the HUD's joystick, the camera and the
+// sound player, with the shipped effect, character, maze and room object templates. A test plays
+// a level written as slots through the real controller and player, steering with the joystick.
+#pragma once
+
+#include "MazeTestSupport.h"
+#include "ads/AdsManager.h"
+#include "characters/CharacterTemplates.h"
+#include "characters/PlayerController.h"
+#include "core/GameController.h"
+#include "engine/Camera.h"
+#include "engine/ui/Joystick.h"
+#include "presentation/AudioController.h"
+#include "presentation/BackgroundController.h"
+#include "presentation/CameraController.h"
+#include "presentation/EffectTemplates.h"
+#include "ui/UIController.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace mightmaze::testing {
+
+class MazeSceneTest : public ::testing::Test {
+protected:
+    static constexpr engine::Vec2 kUp{0.0f, 1.0f};
+    static constexpr engine::Vec2 kDown{0.0f, -1.0f};
+    static constexpr engine::Vec2 kLeft{-1.0f, 0.0f};
+    static constexpr engine::Vec2 kRight{1.0f, 0.0f};
+
+    MazeSceneTest() : m_Resources(MM_CONTENT_DIR) { DataManager::Bind(&m_Store); }
+    ~MazeSceneTest() override { DataManager::Bind(nullptr); }
+
+    void SetUp() override {
+        auto effects = RegisterEffectTemplates(m_Engine, m_Resources);
+        ASSERT_TRUE(effects.ok()) << effects.error();
+        auto characters = RegisterCharacterTemplates(m_Engine, m_Resources);
+        ASSERT_TRUE(characters.ok()) << characters.error();
+        for (const engine::Error& fault : RegisterMazeTemplates(m_Engine, m_Resources)) {
+            ADD_FAILURE() << fault.message;
+        }
+        auto catalogue = SkeletonContainer::Load(m_Resources);
+        ASSERT_TRUE(catalogue.ok()) << catalogue.error();
+        auto clips = AudioClipLists::Load(m_Resources);
+        ASSERT_TRUE(clips.ok()) << clips.error();
+        m_Engine.sortingLayers().Set({"Background", "Default", "Character", "Vfx", "UI"});
+
+        {
+            auto batch = m_Engine.DeferAwake();
+            m_Controller =
+                m_Engine.CreateGameObject("GameController")->AddComponent<GameController>();
+            m_Controller->SetSkeletonDataContainer(std::move(*catalogue));
+            m_Controller->SetPlayerTemplate(characters->player);
+            m_Controller->SetDamageEffects(characters->damageEffects);
+
+            m_Audio = m_Engine.CreateGameObject("AudioController")->AddComponent<AudioController>();
+            m_Audio->Configure(m_Engine.music(), m_Engine.sound(), std::move(*clips));
+
+            m_Engine.CreateGameObject("BackgroundController")->AddComponent<BackgroundController>();
+
+            engine::GameObject* cameraObject = m_Engine.CreateGameObject("Main Camera");
+            auto* camera = cameraObject->AddComponent<engine::Camera>();
+            m_Camera = cameraObject->AddComponent<CameraController>();
+            m_Camera->Configure(camera, CameraController::Settings{});
+
+            engine::GameObject* uiObject = m_Engine.CreateGameObject("UIController");
+            m_Joystick =
+                m_Engine.CreateGameObject("joystick", uiObject)->AddComponent<engine::Joystick>();
+            m_UI = uiObject->AddComponent<UIController>();
+            m_UI->SetJoystick(m_Joystick.Get());
+
+            m_Engine.CreateGameObject("AdsManager")->AddComponent<AdsManager>();
+        }
+        m_Engine.Step();
+    }
+
+    SlotData Slot(SlotType type, Power power, const std::string& templateName,
+                  bool hasItem = false) {
+        return testing::Slot(m_Engine, type, power, templateName, hasItem);
+    }
+    SlotData Goblin(std::int32_t power) {
+        return Slot(SlotType::Enemy, {PowerType::Sum, power}, "Characters/Enemy_Goblin");
+    }
+    SlotData Boss(std::int32_t power) {
+        return Slot(SlotType::Boss, {PowerType::Sum, power}, "Characters/Boss_Dragon");
+    }
+    SlotData PowerItem(Power power) { return Slot(SlotType::Item, power, "Slots/Item"); }
+
+    // Loads a level of the given slots on the shipped 3 x 3 maze (entry room 1) and opens it, so
+    // that the player can be steered.
+    void Play(std::vector<SlotData> slots, const std::string& mazeTemplate = "Mazes/Maze_3x3") {
+        MazeData data;
+        data.level = 1;
+        data.mazeTemplate = m_Engine.templates().Find(mazeTemplate);
+        data.slots = std::move(slots);
+        m_Controller->LoadLevel(data);
+        m_Controller->PreStartGame();
+        Frames(2);
+        ASSERT_NE(player(), nullptr);
+        ASSERT_EQ(m_Controller->CurrentState(), GameState::Playing);
+    }
+
+    // Pushes the stick for one frame, then lets the move run to its end.
+    void Walk(engine::Vec2 direction) {
+        m_Joystick->SetDirection(direction);
+        m_Engine.Step();
+        m_Joystick->SetDirection({0.0f, 0.0f});
+        Frames(kMoveFrames);
+    }
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            m_Engine.Step();
+        }
+    }
+
+    // Puts the player at a point at once, as if it had walked there.
+    void PlaceFigure(engine::Component& figure, engine::Vec3 position) {
+        figure.transform()->SetPosition(position);
+    }
+
+    Maze* maze() const { return m_Controller->CurrentMaze(); }
+    PlayerController* player() const { return m_Controller->Player(); }
+    Room* room(int index) const { return maze()->GetRoom(index); }
+    template <class T>
+    T* ContentOf(int index) const {
+        return dynamic_cast<T*>(room(index)->CurrentSlot());
+    }
+
+    bool Requested(const std::string& request) const {
+        const auto& requests = m_UI->Requests();
+        return std::find(requests.begin(), requests.end(), request) != requests.end();
+    }
+    bool RequestedStartingWith(const std::string& prefix) const {
+        const auto& requests = m_UI->Requests();
+        return std::any_of(requests.begin(), requests.end(), [&](const std::string& request) {
+            return request.rfind(prefix, 0) == 0;
+        });
+    }
+    // Sound-channel clips played since the last call.
+    std::vector<std::string> SoundsPlayed() {
+        std::vector<std::string> sounds;
+        for (const engine::PlayedClip& clip : m_Backend.audio().TakePlayed()) {
+            if (clip.channel == engine::AudioChannelId::Sound) {
+                sounds.push_back(clip.clip);
+            }
+        }
+        return sounds;
+    }
+    // Live, switched-on copies of a pooled effect.
+    std::vector<engine::GameObject*> ActiveEffects(const std::string& templateName) const {
+        std::vector<engine::GameObject*> found;
+        for (size_t i = 0; i < m_Engine.rootCount(); ++i) {
+            engine::GameObject* root = m_Engine.GetRoot(i);
+            if (root->name() == templateName && root->activeSelf()) {
+                found.push_back(root);
+            }
+        }
+        return found;
+    }
+
+    // A move lasts the figure's speed (0.4 s); this leaves room for it and its completion.
+    static constexpr int kMoveFrames = 40;
+
+    engine::MemorySaveStore m_Store;
+    engine::HeadlessBackend m_Backend;
+    engine::Engine m_Engine{m_Backend};
+    engine::Resources m_Resources;
+    engine::Ref<GameController> m_Controller;
+    engine::Ref<AudioController> m_Audio;
+    engine::Ref<CameraController> m_Camera;
+    engine::Ref<UIController> m_UI;
+    engine::Ref<engine::Joystick> m_Joystick;
+};
+
+}  // namespace mightmaze::testing
