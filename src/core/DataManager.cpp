@@ -19,6 +19,10 @@ struct Store {
     engine::ISaveStore* saveStore = nullptr;
     std::optional<mightmaze::PlayerData> player;
     std::optional<mightmaze::SettingData> settings;
+    // The store could not be read when the record was loaded: the run goes on from a new record,
+    // but that record is never saved over what the store still holds.
+    bool playerUnreadable = false;
+    bool settingsUnreadable = false;
     // Reused by every save, so that writing a record allocates nothing once it has grown.
     std::string text;
 };
@@ -66,16 +70,26 @@ void KeepAside(engine::ISaveStore& saveStore, std::string_view key, const std::s
 }
 
 template <class T>
-T LoadRecord(std::string_view key, Recovered<T> (*read)(const nlohmann::json&)) {
+T LoadRecord(std::string_view key, Recovered<T> (*read)(const nlohmann::json&), bool& unreadable) {
+    unreadable = false;
     engine::ISaveStore* saveStore = TheStore().saveStore;
     if (saveStore == nullptr) {
         spdlog::warn("{}: no save store is bound; starting from a new record", key);
         return T{};
     }
-    std::optional<std::string> stored = saveStore->LoadText(key);
-    if (!stored) {
+    engine::LoadedText loaded = saveStore->Load(key);
+    if (loaded.status == engine::LoadedText::Status::Unreadable) {
+        unreadable = true;
+        spdlog::error(
+            "{}: the stored record cannot be read; playing on from a new record, which will not "
+            "be saved over the stored one",
+            key);
         return T{};
     }
+    if (!loaded.found()) {
+        return T{};
+    }
+    const std::string* stored = &loaded.text;
     nlohmann::json parsed;
     try {
         parsed = nlohmann::json::parse(*stored);
@@ -92,8 +106,13 @@ T LoadRecord(std::string_view key, Recovered<T> (*read)(const nlohmann::json&)) 
     return std::move(recovered.record);
 }
 
-void Write(std::string_view key, const std::string& text) {
+void Write(std::string_view key, const std::string& text, bool unreadable) {
     engine::ISaveStore* saveStore = TheStore().saveStore;
+    if (unreadable) {
+        spdlog::error("{}: not saved, so that the stored record that could not be read is kept",
+                      key);
+        return;
+    }
     if (saveStore == nullptr) {
         spdlog::error("{}: no save store is bound; the change is kept in memory only", key);
         return;
@@ -124,6 +143,8 @@ void DataManager::Bind(engine::ISaveStore* store) {
     s.saveStore = store;
     s.player.reset();
     s.settings.reset();
+    s.playerUnreadable = false;
+    s.settingsUnreadable = false;
 }
 
 const PlayerData& DataManager::PlayerData() {
@@ -137,7 +158,7 @@ const SettingData& DataManager::SettingData() {
 PlayerData& DataManager::MutablePlayerData() {
     Store& s = TheStore();
     if (!s.player) {
-        s.player = LoadRecord(kPlayerDataKey, &ReadPlayerData);
+        s.player = LoadRecord(kPlayerDataKey, &ReadPlayerData, s.playerUnreadable);
     }
     return *s.player;
 }
@@ -145,7 +166,7 @@ PlayerData& DataManager::MutablePlayerData() {
 SettingData& DataManager::MutableSettingData() {
     Store& s = TheStore();
     if (!s.settings) {
-        s.settings = LoadRecord(kSettingDataKey, &ReadSettingData);
+        s.settings = LoadRecord(kSettingDataKey, &ReadSettingData, s.settingsUnreadable);
     }
     return *s.settings;
 }
@@ -154,14 +175,14 @@ void DataManager::SavePlayerData() {
     Store& s = TheStore();
     s.text.clear();
     AppendJson(s.text, MutablePlayerData());
-    Write(kPlayerDataKey, s.text);
+    Write(kPlayerDataKey, s.text, s.playerUnreadable);
 }
 
 void DataManager::SaveSettings() {
     Store& s = TheStore();
     s.text.clear();
     AppendJson(s.text, MutableSettingData());
-    Write(kSettingDataKey, s.text);
+    Write(kSettingDataKey, s.text, s.settingsUnreadable);
 }
 
 void DataManager::SaveLevel(std::int32_t level) {

@@ -264,6 +264,27 @@ TEST_F(DataManagerTest, FailedSaveKeepsChangeForTheNextSave) {
     EXPECT_EQ(Stored().key, 1);
 }
 
+TEST_F(DataManagerTest, AnUnreadableStoreIsNeverSavedOver) {
+    DataManager::SaveCoin(900);
+    DataManager::SaveSettingData(false, true, true);
+    DataManager::Bind(&m_Store);
+    m_Store.SetFailLoads(true);
+    engine::LogCapture log;
+
+    // The run goes on from new records, but the progress in the store stays as it was.
+    EXPECT_EQ(DataManager::PlayerData().coin, 0);
+    DataManager::SaveCoin(5);
+    DataManager::SaveSettingData(true, true, true);
+    EXPECT_TRUE(log.HasFragment(err, "player_data: the stored record cannot be read"));
+    EXPECT_TRUE(log.HasFragment(err, "player_data: not saved"));
+
+    m_Store.SetFailLoads(false);
+    EXPECT_EQ(Stored().coin, 900);
+    DataManager::Bind(&m_Store);
+    EXPECT_EQ(DataManager::PlayerData().coin, 900);
+    EXPECT_FALSE(DataManager::SettingData().soundOn);
+}
+
 TEST(DataManagerUnbound, RunsOnNewRecordsAndLogsSaves) {
     DataManager::Bind(nullptr);
     engine::LogCapture log;

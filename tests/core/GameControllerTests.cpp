@@ -102,9 +102,7 @@ TEST_F(GameControllerTest, GetCurrentSkeletonDataFollowsTheSelectedSkin) {
 // then.
 class RecordingStore final : public engine::ISaveStore {
 public:
-    std::optional<std::string> LoadText(std::string_view key) override {
-        return m_Inner.LoadText(key);
-    }
+    engine::LoadedText Load(std::string_view key) override { return m_Inner.Load(key); }
     bool SaveText(std::string_view key, std::string_view json) override {
         const bool saved = m_Inner.SaveText(key, json);
         if (saved && onSave) {

@@ -5,12 +5,16 @@
 
 namespace engine {
 
-std::optional<std::string> MemorySaveStore::LoadText(std::string_view key) {
+LoadedText MemorySaveStore::Load(std::string_view key) {
+    if (m_FailLoads) {
+        spdlog::error("Loading \"{}\" failed: loads are switched off in this store", key);
+        return {LoadedText::Status::Unreadable, {}};
+    }
     auto it = m_Values.find(key);
     if (it == m_Values.end()) {
-        return std::nullopt;
+        return {};
     }
-    return it->second;
+    return {LoadedText::Status::Found, it->second};
 }
 
 bool MemorySaveStore::SaveText(std::string_view key, std::string_view json) {

@@ -14,12 +14,14 @@ namespace engine {
 
 class MemorySaveStore final : public ISaveStore {
 public:
-    std::optional<std::string> LoadText(std::string_view key) override;
+    LoadedText Load(std::string_view key) override;
     // Refuses text that is not JSON, as the file store does.
     bool SaveText(std::string_view key, std::string_view json) override;
 
     // While set, every save fails (logged, returns false) and leaves the stored value alone.
     void SetFailSaves(bool fail) { m_FailSaves = fail; }
+    // While set, every load reports the store as unreadable, as a file with an I/O error would.
+    void SetFailLoads(bool fail) { m_FailLoads = fail; }
     // Stores text as it stands, JSON or not: how a test lays out a damaged stored value.
     void Put(std::string_view key, std::string_view text);
     bool Contains(std::string_view key) const { return m_Values.find(key) != m_Values.end(); }
@@ -29,6 +31,7 @@ public:
 private:
     std::map<std::string, std::string, std::less<>> m_Values;
     bool m_FailSaves = false;
+    bool m_FailLoads = false;
     int m_SaveCount = 0;
 };
 

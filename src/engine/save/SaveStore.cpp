@@ -10,6 +10,14 @@
 
 namespace engine {
 
+std::optional<std::string> ISaveStore::LoadText(std::string_view key) {
+    LoadedText loaded = Load(key);
+    if (!loaded.found()) {
+        return std::nullopt;
+    }
+    return std::move(loaded.text);
+}
+
 namespace {
 
 // What a warning shows of a stored value: its JSON type and the start of its text.

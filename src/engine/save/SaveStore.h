@@ -8,12 +8,25 @@
 
 namespace engine {
 
+// What a load found: the stored text, nothing stored, or a store that could not be read (an I/O
+// error). Callers must not overwrite a value they could not read, or the player's progress
+// would be replaced by defaults.
+struct LoadedText {
+    enum class Status { Found, Missing, Unreadable };
+    Status status = Status::Missing;
+    std::string text;
+
+    bool found() const { return status == Status::Found; }
+};
+
 class ISaveStore {
 public:
     virtual ~ISaveStore() = default;
 
-    // The JSON text stored under key, or nullopt when nothing is stored there.
-    virtual std::optional<std::string> LoadText(std::string_view key) = 0;
+    virtual LoadedText Load(std::string_view key) = 0;
+    // The JSON text stored under key, or nullopt when nothing is stored there or it cannot be
+    // read (logged by the store).
+    std::optional<std::string> LoadText(std::string_view key);
     // Replaces what is stored under key. Durable once it returns true; false (and logged) when the
     // write could not be made, in which case the previous value is still in place.
     virtual bool SaveText(std::string_view key, std::string_view json) = 0;

@@ -588,14 +588,16 @@ int SqliteSaveStore::OnWalCommit(void* self, sqlite3*, const char*, int frames) 
     return SQLITE_OK;
 }
 
-std::optional<std::string> SqliteSaveStore::LoadText(std::string_view key) {
+LoadedText SqliteSaveStore::Load(std::string_view key) {
     sqlite3_stmt* load = m_Load.get();
     BindText(load, 1, key);
     int rc = sqlite3_step(load);
-    std::optional<std::string> value;
+    LoadedText value;
     if (rc == SQLITE_ROW) {
-        value.emplace(sqlite::ColumnText(load, 0));
+        value.status = LoadedText::Status::Found;
+        value.text = sqlite::ColumnText(load, 0);
     } else if (rc != SQLITE_DONE) {
+        value.status = LoadedText::Status::Unreadable;
         spdlog::error("Loading \"{}\" from {} failed: {}", key, m_Path.string(),
                       sqlite::Describe(m_Db.get(), rc));
     }

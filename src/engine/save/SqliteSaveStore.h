@@ -41,8 +41,8 @@ public:
     SqliteSaveStore(const SqliteSaveStore&) = delete;
     SqliteSaveStore& operator=(const SqliteSaveStore&) = delete;
 
-    // A load that fails (the file could not be read) is logged and gives nullopt.
-    std::optional<std::string> LoadText(std::string_view key) override;
+    // A load that fails (the file could not be read) is logged and reported as unreadable.
+    LoadedText Load(std::string_view key) override;
     bool SaveText(std::string_view key, std::string_view json) override;
 
     const std::filesystem::path& Path() const { return m_Path; }
