@@ -1,6 +1,8 @@
 // One engine frame of 2,000 live components (each with an Update, a waiting routine and a
-// looping tween) against a plain loop of 2,000 virtual calls doing the same per-object work.
-// Target: the engine frame costs at most five times the plain loop.
+// looping tween) against plain loops of 2,000 virtual calls: one doing only the Update's work,
+// and one doing by hand everything the engine does for each object in a frame (the update, the
+// routine's countdown and the eased yoyo scale). Target: the engine frame costs at most five
+// times the plain loop that does the same work.
 #include "backend/headless/HeadlessBackend.h"
 #include "engine/Engine.h"
 #include "engine/SpriteRenderer.h"
@@ -120,6 +122,58 @@ void BM_PlainLoop(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kObjects);
 }
 BENCHMARK(BM_PlainLoop);
+
+// The hand-written frame of the same scene: each object drifts, counts its routine's half-second
+// down and plays its 0.75 s yoyo scale with the engine's default ease, all in one virtual call.
+class PlainObject final : public PlainBehaviour {
+public:
+    PlainObject(float velocity, float phase) : m_Velocity(velocity), m_Wait(phase) {}
+    void Update(float deltaTime) override {
+        Drift(m_Position, m_Velocity, deltaTime);
+        m_Wait -= deltaTime;
+        if (m_Wait <= 0.0f) {
+            m_Wait += 0.5f;
+            ++m_Ticks;
+        }
+        m_TweenTime += deltaTime;
+        if (m_TweenTime >= kDuration) {
+            m_TweenTime -= kDuration;
+            m_Forward = !m_Forward;
+        }
+        const float t = m_TweenTime / kDuration;
+        const float eased = 1.0f - (1.0f - t) * (1.0f - t);
+        const float k = m_Forward ? eased : 1.0f - eased;
+        m_Scale = engine::Vec3::Lerp({1.0f, 1.0f, 1.0f}, {1.5f, 1.5f, 1.0f}, k);
+    }
+
+private:
+    static constexpr float kDuration = 0.75f;
+    engine::Vec3 m_Position{};
+    engine::Vec3 m_Scale{1.0f, 1.0f, 1.0f};
+    float m_Velocity;
+    float m_Wait;
+    float m_TweenTime = 0.0f;
+    int m_Ticks = 0;
+    bool m_Forward = true;
+};
+
+void BM_PlainLoopSameWork(benchmark::State& state) {
+    std::vector<std::unique_ptr<PlainBehaviour>> objects;
+    for (int i = 0; i < kObjects; ++i) {
+        objects.push_back(std::make_unique<PlainObject>(0.5f + static_cast<float>(i % 7),
+                                                        static_cast<float>(i % 30) / 60.0f));
+    }
+    float deltaTime = 1.0f / 60.0f;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(deltaTime);
+        for (const auto& object : objects) {
+            object->Update(deltaTime);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kObjects);
+}
+BENCHMARK(BM_PlainLoopSameWork);
 
 }  // namespace
 

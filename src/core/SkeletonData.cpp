@@ -20,7 +20,11 @@ struct CatalogueError : std::runtime_error {
 
 std::string Found(const nlohmann::json& value) {
     std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    return text.size() > 60 ? text.substr(0, 60) + "..." : text;
+    if (text.size() > 60) {
+        text.resize(60);
+        text += "...";
+    }
+    return text;
 }
 
 [[noreturn]] void Fail(std::string_view field, std::string_view expected,

@@ -55,6 +55,8 @@ void AudioChannel::Stop() {
     m_Device->Stop(m_Id);
 }
 
-bool AudioChannel::isPlaying() const { return m_Playing && !m_Paused && m_Device->IsPlaying(m_Id); }
+bool AudioChannel::isPlaying() const {
+    return m_Playing && !m_Paused && m_Device->IsPlaying(m_Id);
+}
 
 }  // namespace engine

@@ -32,7 +32,9 @@ void Component::StopCoroutine(const RoutineHandle& routine) {
     }
 }
 
-void Component::StopAllCoroutines() { engine().routines().StopAll(*this); }
+void Component::StopAllCoroutines() {
+    engine().routines().StopAll(*this);
+}
 
 void Component::InvokeAwake() {
     if (m_Awoken) {

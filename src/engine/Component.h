@@ -1,5 +1,7 @@
 // Base of every scene component. The engine calls the public entry points in its own order; a
 // component reacts by overriding the protected hooks (Awake, OnEnable, Start, Update, ...).
+// Clean-up that reaches other objects belongs in OnDestroy: a destructor may run when the rest
+// of the scene is already gone.
 #pragma once
 
 #include "engine/GameObject.h"

@@ -3,7 +3,7 @@
 #include "engine/Log.h"
 
 #include <algorithm>
-#include <tuple>
+#include <cassert>
 
 namespace engine {
 
@@ -31,9 +31,13 @@ private:
 
 }  // namespace
 
-AwakeBatch::AwakeBatch(Engine& engine) : m_Engine(engine) { ++m_Engine.m_AwakeBatchDepth; }
+AwakeBatch::AwakeBatch(Engine& engine) : m_Engine(engine) {
+    ++m_Engine.m_AwakeBatchDepth;
+}
 
-AwakeBatch::~AwakeBatch() { m_Engine.EndAwakeBatch(); }
+AwakeBatch::~AwakeBatch() {
+    m_Engine.EndAwakeBatch();
+}
 
 Engine::Engine(IBackend& backend)
     : m_Backend(backend),
@@ -126,9 +130,8 @@ void Engine::SetApplicationPaused(bool paused) {
     if (paused) {
         m_Input.ReleaseAll();
     }
-    ForEachLiveComponent([paused](Component& component) {
-        component.InvokeApplicationPause(paused);
-    });
+    ForEachLiveComponent(
+        [paused](Component& component) { component.InvokeApplicationPause(paused); });
 }
 
 void Engine::Quit() {
@@ -230,9 +233,13 @@ void Engine::OnComponentAttached(Component& component) {
     component.SyncRunning();
 }
 
-void Engine::AddToAwakeBatch(Component& component) { m_AwakeBatch.emplace_back(&component); }
+void Engine::AddToAwakeBatch(Component& component) {
+    m_AwakeBatch.emplace_back(&component);
+}
 
-void Engine::QueueStart(Component& component) { m_PendingStarts.emplace_back(&component); }
+void Engine::QueueStart(Component& component) {
+    m_PendingStarts.emplace_back(&component);
+}
 
 void Engine::ListForFrames(Component& component) {
     if (component.m_HasUpdate && component.m_UpdateIndex == Component::kNoIndex) {
@@ -269,7 +276,6 @@ std::vector<std::unique_ptr<GameObject>>& Engine::SiblingsOf(GameObject& object)
 }
 
 void Engine::RunStarts() {
-    std::vector<Ref<Component>> waiting;
     // Components that appear during a Start get theirs in the same frame, before any Update.
     while (!m_PendingStarts.empty()) {
         m_StartScratch.clear();
@@ -280,14 +286,15 @@ void Engine::RunStarts() {
                 continue;
             }
             if (!component->m_Running) {
-                waiting.push_back(ref);
+                m_StartsWaiting.push_back(ref);
                 continue;
             }
             component->InvokeStart();
         }
     }
     m_StartScratch.clear();
-    m_PendingStarts.swap(waiting);
+    // Disabled before their first frame: they wait for the next OnEnable's frame.
+    m_PendingStarts.swap(m_StartsWaiting);
 }
 
 void Engine::RunUpdates() {
@@ -466,11 +473,25 @@ void Engine::BuildDrawList() {
     for (const auto& root : m_Roots) {
         CollectDraws(*root, Vec3{}, Vec3{1.0f, 1.0f, 1.0f}, sceneIndex);
     }
-    std::sort(m_DrawList.items.begin(), m_DrawList.items.end(),
-              [](const DrawItem& a, const DrawItem& b) {
-                  return std::tie(a.layer, a.order, a.sceneIndex) <
-                         std::tie(b.layer, b.order, b.sceneIndex);
-              });
+    // The items were collected in scene order, so sorting one packed key per item (layer,
+    // order, then the item's place) gives the full order and moves 8 bytes instead of a DrawItem.
+    auto& items = m_DrawList.items;
+    assert(items.size() < (1u << 24) && "the draw key holds 24 bits of item index");
+    m_DrawKeys.clear();
+    for (uint32_t i = 0; i < items.size(); ++i) {
+        const auto layer = static_cast<uint64_t>(std::clamp(items[i].layer, 0, 0xff));
+        const uint64_t order = static_cast<uint32_t>(items[i].order) ^ 0x80000000u;
+        m_DrawKeys.push_back(layer << 56 | order << 24 | i);
+    }
+    if (std::is_sorted(m_DrawKeys.begin(), m_DrawKeys.end())) {
+        return;
+    }
+    std::sort(m_DrawKeys.begin(), m_DrawKeys.end());
+    m_DrawScratch.clear();
+    for (uint64_t key : m_DrawKeys) {
+        m_DrawScratch.push_back(items[key & 0xffffff]);
+    }
+    items.swap(m_DrawScratch);
 }
 
 void Engine::CollectDraws(const GameObject& object, Vec3 parentPosition, Vec3 parentScale,

@@ -173,12 +173,15 @@ private:
     std::vector<Component*> m_LateUpdateList;
     std::vector<Ref<Component>> m_PendingStarts;
     std::vector<Ref<Component>> m_StartScratch;
+    std::vector<Ref<Component>> m_StartsWaiting;
     std::vector<Ref<Component>> m_AwakeBatch;
     std::vector<Ref<GameObject>> m_DestroyObjects;
     std::vector<Ref<Component>> m_DestroyComponents;
     std::vector<Camera*> m_Cameras;
     std::vector<AppEvent> m_Events;
     DrawList m_DrawList;
+    std::vector<uint64_t> m_DrawKeys;
+    std::vector<DrawItem> m_DrawScratch;
     size_t m_RendererCount = 0;
     int m_AwakeBatchDepth = 0;
     bool m_ListsDirty = false;

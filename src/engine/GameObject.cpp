@@ -10,7 +10,9 @@ namespace engine {
 
 namespace {
 
-float SafeDivide(float value, float by) { return by != 0.0f ? value / by : 0.0f; }
+float SafeDivide(float value, float by) {
+    return by != 0.0f ? value / by : 0.0f;
+}
 
 Vec3 Divide(Vec3 value, Vec3 by) {
     return {SafeDivide(value.x, by.x), SafeDivide(value.y, by.y), SafeDivide(value.z, by.z)};
@@ -174,8 +176,7 @@ void GameObject::CollectActivityChanges(bool parentActive, std::vector<GameObjec
     }
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component, bool hasUpdate,
-                        bool hasLateUpdate) {
+void GameObject::Attach(std::unique_ptr<Component> component, bool hasUpdate, bool hasLateUpdate) {
     Component& attached = *component;
     attached.m_GameObject = this;
     attached.m_HasUpdate = hasUpdate;

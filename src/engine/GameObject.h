@@ -133,8 +133,7 @@ public:
     // Adds a component built from `args`. On an active object (outside an awake batch) its
     // Awake and OnEnable run before this returns; its Start comes before its first Update.
     template <class T, class... Args>
-        requires std::derived_from<T, Component>
-    T* AddComponent(Args&&... args) {
+    requires std::derived_from<T, Component> T* AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
         Attach(std::move(component), detail::OverridesUpdate<T, Component>(),
@@ -223,7 +222,6 @@ private:
     // The engine and the transform lead, so that per-frame reads share a cache line.
     Engine* m_Engine;
     Transform m_Transform;
-    std::vector<std::unique_ptr<Component>> m_Components;
     std::string m_Name;
     std::string m_Tag = "Untagged";
     bool m_ActiveSelf = true;
@@ -231,6 +229,8 @@ private:
     bool m_DestroyRequested = false;
     // Set for the whole subtree once its destruction has begun; the tree is then frozen.
     bool m_Destroying = false;
+    // Last, so that the components go first when the object is freed.
+    std::vector<std::unique_ptr<Component>> m_Components;
 };
 
 }  // namespace engine

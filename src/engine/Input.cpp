@@ -25,7 +25,9 @@ void Input::PointerDown(Vec2 position) {
     }
 }
 
-void Input::PointerMove(Vec2 position) { m_PointerPosition = position; }
+void Input::PointerMove(Vec2 position) {
+    m_PointerPosition = position;
+}
 
 void Input::PointerUp(Vec2 position) {
     m_PointerPosition = position;

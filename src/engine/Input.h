@@ -9,7 +9,21 @@
 
 namespace engine {
 
-enum class Key : uint8_t { Up, Down, Left, Right, W, A, S, D, Space, Escape, Enter, Backspace, Count };
+enum class Key : uint8_t {
+    Up,
+    Down,
+    Left,
+    Right,
+    W,
+    A,
+    S,
+    D,
+    Space,
+    Escape,
+    Enter,
+    Backspace,
+    Count
+};
 
 enum class Axis : uint8_t { Horizontal, Vertical };
 

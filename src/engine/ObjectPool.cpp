@@ -50,9 +50,10 @@ void ObjectPool::Despawn(GameObject* object) {
     }
     auto found = m_Instances.find(Ref<GameObject>(object).key());
     if (found == m_Instances.end() || found->second.object.Get() != object) {
-        spdlog::warn("ObjectPool::Despawn: \"{}\" was not spawned by the pool; it is only "
-                     "switched off",
-                     object->name());
+        spdlog::warn(
+            "ObjectPool::Despawn: \"{}\" was not spawned by the pool; it is only "
+            "switched off",
+            object->name());
         object->SetActive(false);
         return;
     }

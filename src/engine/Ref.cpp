@@ -30,7 +30,9 @@ void HandleRegistry::Remove(Id id) {
     m_Free.push_back(id.index);
 }
 
-Object::~Object() { UnregisterHandle(); }
+Object::~Object() {
+    UnregisterHandle();
+}
 
 void Object::RegisterHandle(HandleRegistry& registry) {
     if (m_Registry != nullptr) {

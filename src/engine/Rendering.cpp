@@ -30,7 +30,9 @@ int SortingLayers::IndexOf(std::string_view name) const {
     return fallback;
 }
 
-Renderer::Renderer(RendererKind kind) : m_RendererKind(kind) { m_Kind = kRenderer; }
+Renderer::Renderer(RendererKind kind) : m_RendererKind(kind) {
+    m_Kind = kRenderer;
+}
 
 void Renderer::SetSortingLayerName(std::string name) {
     m_SortingLayerName = std::move(name);
@@ -50,7 +52,9 @@ void ParticleRenderer::Play() {
     m_StartedAt = engine().time().timeAsDouble();
 }
 
-void ParticleRenderer::Stop() { m_Playing = false; }
+void ParticleRenderer::Stop() {
+    m_Playing = false;
+}
 
 bool ParticleRenderer::isPlaying() const {
     return m_Playing && (emitter.looping || playTime() < emitter.duration);
@@ -66,13 +70,21 @@ void ParticleRenderer::OnEnable() {
     }
 }
 
-void ParticleRenderer::OnDisable() { Stop(); }
+void ParticleRenderer::OnDisable() {
+    Stop();
+}
 
-Camera::Camera() { m_Kind = kCamera; }
+Camera::Camera() {
+    m_Kind = kCamera;
+}
 
-int Camera::pixelWidth() const { return engine().screen().width; }
+int Camera::pixelWidth() const {
+    return engine().screen().width;
+}
 
-int Camera::pixelHeight() const { return engine().screen().height; }
+int Camera::pixelHeight() const {
+    return engine().screen().height;
+}
 
 float Camera::aspect() const {
     const int height = pixelHeight();

@@ -9,7 +9,6 @@
 
 namespace engine {
 
-
 Routine& Routine::operator=(Routine&& other) noexcept {
     if (this != &other) {
         if (m_Handle) {
@@ -75,7 +74,9 @@ bool RoutineHandle::IsRunning() const {
 
 RoutineScheduler::RoutineScheduler(const Time& time) : m_Time(time) {}
 
-RoutineScheduler::~RoutineScheduler() { DestroyAll(); }
+RoutineScheduler::~RoutineScheduler() {
+    DestroyAll();
+}
 
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     Routine::Handle handle = routine.Release();
@@ -170,7 +171,9 @@ void RoutineScheduler::DestroyAll() {
     m_UntilWaits.clear();
 }
 
-void RoutineScheduler::SetLeaf(uint32_t slot, Routine::Handle leaf) { m_States[slot].leaf = leaf; }
+void RoutineScheduler::SetLeaf(uint32_t slot, Routine::Handle leaf) {
+    m_States[slot].leaf = leaf;
+}
 
 RoutineScheduler::WaitRef RoutineScheduler::BeginWait(Routine::Handle routine) {
     const uint32_t slot = routine.promise().m_Slot;
@@ -203,8 +206,7 @@ void RoutineScheduler::SuspendForEndOfFrame(Routine::Handle routine) {
     m_EndOfFrameWaits.push_back(BeginWait(routine));
 }
 
-void RoutineScheduler::SuspendUntil(Routine::Handle routine, bool (*check)(void*),
-                                    void* context) {
+void RoutineScheduler::SuspendUntil(Routine::Handle routine, bool (*check)(void*), void* context) {
     m_UntilWaits.push_back({BeginWait(routine), check, context});
 }
 

@@ -117,7 +117,9 @@ public:
     void await_resume() const noexcept {}
 
 private:
-    static bool Check(void* self) { return static_cast<bool>(static_cast<WaitUntil*>(self)->m_Predicate()); }
+    static bool Check(void* self) {
+        return static_cast<bool>(static_cast<WaitUntil*>(self)->m_Predicate());
+    }
     Predicate m_Predicate;
 };
 

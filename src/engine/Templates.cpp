@@ -11,7 +11,8 @@ const std::string& TemplateRef::name() const {
 }
 
 TemplateRef MakeTemplate(std::string name, std::function<void(GameObject& root)> build) {
-    return TemplateRef(std::make_shared<const Template>(Template{std::move(name), std::move(build)}));
+    return TemplateRef(
+        std::make_shared<const Template>(Template{std::move(name), std::move(build)}));
 }
 
 TemplateRef TemplateRegistry::Register(std::string name,

@@ -14,11 +14,15 @@ namespace {
 constexpr float kBack = 1.70158f;
 constexpr float kBackInOut = kBack * 1.525f;
 
-float Pow2(float x) { return x * x; }
+float Pow2(float x) {
+    return x * x;
+}
 
 }  // namespace
 
-float Evaluate(Ease ease, float t) {
+namespace {
+
+inline float EaseAt(Ease ease, float t) {
     if (!(t > 0.0f)) {
         return 0.0f;
     }
@@ -76,7 +80,15 @@ float Evaluate(Ease ease, float t) {
     return t;
 }
 
-bool Tween::IsActive() const { return m_Manager != nullptr && m_Manager->Find(*this) != nullptr; }
+}  // namespace
+
+float Evaluate(Ease ease, float t) {
+    return EaseAt(ease, t);
+}
+
+bool Tween::IsActive() const {
+    return m_Manager != nullptr && m_Manager->Find(*this) != nullptr;
+}
 
 Tween Tween::SetEase(Ease ease) const {
     if (auto* core = m_Manager != nullptr ? m_Manager->Find(*this) : nullptr) {
@@ -154,6 +166,7 @@ Tween TweenManager::Create(Kind kind, float duration) {
     core.generation = generation;
     core.kind = kind;
     core.duration = duration > 0.0f ? duration : 0.0f;
+    core.inverseDuration = core.duration > 0.0f ? 1.0 / core.duration : 0.0;
     core.ease = m_DefaultEase;
     core.createdFrame = m_Time.frameCount();
     core.live = true;
@@ -300,9 +313,10 @@ bool TweenManager::StepInPlace(Core& core, double delta) {
         return false;
     }
     core.elapsed = elapsed;
-    const float t = static_cast<float>(elapsed / core.duration);
+    const float t = static_cast<float>(elapsed * core.inverseDuration);
     const bool backward = core.loopType == LoopType::Yoyo && core.loopsDone % 2 == 1;
-    const Vec3 value = core.from + (core.to - core.from) * Evaluate(core.ease, backward ? 1.0f - t : t);
+    const Vec3 value =
+        core.from + (core.to - core.from) * EaseAt(core.ease, backward ? 1.0f - t : t);
     Transform& transform = target->m_Transform;
     if (core.kind == Kind::Position) {
         transform.SetPosition(value);
@@ -461,7 +475,8 @@ void TweenManager::KillSlot(uint32_t slot, bool complete) {
     if (!core.live) {
         return;
     }
-    if (complete) {
+    // A tween whose target has gone died with it: completing it now would act on nothing.
+    if (complete && !(core.hasTarget && core.target.Get() == nullptr)) {
         if (!core.started && !StartTween(slot)) {
             return;
         }

@@ -128,6 +128,7 @@ private:
         Vec3 to{};
         double delayLeft = 0.0;
         double elapsed = 0.0;
+        double inverseDuration = 0.0;
         float duration = 0.0f;
         int loops = 1;
         int loopsDone = 0;

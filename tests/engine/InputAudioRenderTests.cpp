@@ -132,7 +132,8 @@ TEST_F(EngineTest, CameraProjectsTheCentreOfItsViewToTheCentreOfTheScreen) {
     camera->SetOrthographicSize(10.0f);
 
     EXPECT_EQ(m_Engine.mainCamera(), camera);
-    EXPECT_EQ(camera->WorldToScreenPoint({3.0f, 4.0f, 0.0f}), (engine::Vec3{500.0f, 1000.0f, 10.0f}));
+    EXPECT_EQ(camera->WorldToScreenPoint({3.0f, 4.0f, 0.0f}),
+              (engine::Vec3{500.0f, 1000.0f, 10.0f}));
     EXPECT_EQ(camera->WorldToScreenPoint({-2.0f, -6.0f, 0.0f}), (engine::Vec3{0.0f, 0.0f, 10.0f}));
     EXPECT_EQ(camera->WorldToScreenPoint({8.0f, 14.0f, 0.0f}),
               (engine::Vec3{1000.0f, 2000.0f, 10.0f}));

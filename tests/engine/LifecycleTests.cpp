@@ -41,12 +41,11 @@ TEST_F(EngineTest, HooksOfTwoFramesRunInTheEngineOrder) {
 
     Frames(3);
 
-    EXPECT_THAT(m_Journal,
-                ElementsAre("a.Awake", "a.OnEnable",                                 //
-                            "a.Start", "a.Update", "a.delayed", "a.LateUpdate",      //
-                            "a.endOfFrame",                                          //
-                            "a.Update", "a.routine", "a.delayed", "a.LateUpdate",    //
-                            "a.endOfFrame", "a.OnDisable", "a.OnDestroy"));
+    EXPECT_THAT(m_Journal, ElementsAre("a.Awake", "a.OnEnable",                               //
+                                       "a.Start", "a.Update", "a.delayed", "a.LateUpdate",    //
+                                       "a.endOfFrame",                                        //
+                                       "a.Update", "a.routine", "a.delayed", "a.LateUpdate",  //
+                                       "a.endOfFrame", "a.OnDisable", "a.OnDestroy"));
 }
 
 TEST_F(EngineTest, ComponentAddedDuringUpdateStartsBeforeItsFirstUpdateNextFrame) {
@@ -62,11 +61,11 @@ TEST_F(EngineTest, ComponentAddedDuringUpdateStartsBeforeItsFirstUpdateNextFrame
 
     Frames(2);
 
-    EXPECT_THAT(m_Journal, ElementsAre("spawner.Awake", "spawner.OnEnable", "spawner.Start",
-                                       "spawner.Update", "late.Awake", "late.OnEnable",
-                                       "spawner.spawned", "spawner.LateUpdate", "late.Start",
-                                       "spawner.Update", "late.Update", "spawner.LateUpdate",
-                                       "late.LateUpdate"));
+    EXPECT_THAT(m_Journal,
+                ElementsAre("spawner.Awake", "spawner.OnEnable", "spawner.Start", "spawner.Update",
+                            "late.Awake", "late.OnEnable", "spawner.spawned", "spawner.LateUpdate",
+                            "late.Start", "spawner.Update", "late.Update", "spawner.LateUpdate",
+                            "late.LateUpdate"));
 }
 
 TEST_F(EngineTest, DestroyWaitsForTheEndOfTheFrameAndTakesTheChildren) {
@@ -180,10 +179,10 @@ TEST_F(EngineTest, AChildCannotBeMovedOutOfAnObjectBeingDestroyed) {
     EXPECT_FALSE(childRef);
     EXPECT_EQ(refuge->transform()->childCount(), 0u);
     EXPECT_TRUE(log.HasFragment(spdlog::level::warn, "being destroyed"));
-    EXPECT_THAT(m_Journal, ElementsAre("parent.Awake", "parent.OnEnable", "parent.Start",
-                                       "parent.Update", "parent.LateUpdate", "parent.OnDisable",
-                                       "parent.OnDestroy", "late.Awake", "late.OnEnable",
-                                       "late.OnDisable", "late.OnDestroy"));
+    EXPECT_THAT(m_Journal,
+                ElementsAre("parent.Awake", "parent.OnEnable", "parent.Start", "parent.Update",
+                            "parent.LateUpdate", "parent.OnDisable", "parent.OnDestroy",
+                            "late.Awake", "late.OnEnable", "late.OnDisable", "late.OnDestroy"));
 }
 
 TEST_F(EngineTest, ActivationRunsAwakeOnceAndPairsEnableWithDisable) {
@@ -201,8 +200,8 @@ TEST_F(EngineTest, ActivationRunsAwakeOnceAndPairsEnableWithDisable) {
     child->SetActive(true);
     parent->SetActive(true);
 
-    EXPECT_THAT(m_Journal, ElementsAre("child.Awake", "child.OnEnable", "child.OnDisable",
-                                       "child.OnEnable"));
+    EXPECT_THAT(m_Journal,
+                ElementsAre("child.Awake", "child.OnEnable", "child.OnDisable", "child.OnEnable"));
 }
 
 TEST_F(EngineTest, AwakeBatchLetsTheBuilderConfigureBeforeAwake) {
@@ -250,9 +249,9 @@ TEST_F(EngineTest, PauseAndQuitReachEveryLiveComponentOnce) {
     m_Engine.Step();
     m_Engine.Quit();
 
-    EXPECT_THAT(m_Journal, ElementsAre("a.Pause(true)", "b.Pause(true)", "a.Pause(false)",
-                                       "b.Pause(false)", "a.Quit", "b.Quit", "a.Update",
-                                       "a.LateUpdate"));
+    EXPECT_THAT(m_Journal,
+                ElementsAre("a.Pause(true)", "b.Pause(true)", "a.Pause(false)", "b.Pause(false)",
+                            "a.Quit", "b.Quit", "a.Update", "a.LateUpdate"));
     EXPECT_TRUE(m_Engine.isQuitRequested());
 }
 

@@ -30,8 +30,7 @@ TEST_F(PoolTest, DespawnedCopyComesBackSwitchedOnAtTheNewPlace) {
     EXPECT_EQ(second, first);
     EXPECT_TRUE(second->activeInHierarchy());
     EXPECT_EQ(second->transform()->position(), (engine::Vec3{5.0f, 6.0f, 0.0f}));
-    EXPECT_THAT(m_Journal,
-                ElementsAre("fx.Awake", "fx.OnEnable", "fx.OnDisable", "fx.OnEnable"));
+    EXPECT_THAT(m_Journal, ElementsAre("fx.Awake", "fx.OnEnable", "fx.OnDisable", "fx.OnEnable"));
 }
 
 TEST_F(PoolTest, DespawningTwiceKeepsTheCopyOnce) {

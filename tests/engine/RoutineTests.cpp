@@ -46,11 +46,16 @@ engine::Routine Child(engine::Engine& engine, float seconds) {
     (void)engine;
 }
 
+template <class Awaitable>
+engine::Routine ResumeAfter(Awaitable awaitable, engine::Engine& engine, int& resumedAt) {
+    co_await awaitable;
+    resumedAt = engine.time().frameCount();
+}
+
 std::vector<WaitCase> WaitCases() {
     auto resumeAfter = [](auto awaitable) {
-        return [awaitable](engine::Engine& engine, int& resumedAt) -> engine::Routine {
-            co_await awaitable;
-            resumedAt = engine.time().frameCount();
+        return [awaitable](engine::Engine& engine, int& resumedAt) {
+            return ResumeAfter(awaitable, engine, resumedAt);
         };
     };
     return {
@@ -58,29 +63,27 @@ std::vector<WaitCase> WaitCases() {
         {"WaitForSecondsHalf", 1.0f, resumeAfter(engine::WaitForSeconds{0.5f}), 30},
         {"WaitForSecondsTenth", 1.0f, resumeAfter(engine::WaitForSeconds{0.1f}), 6},
         {"WaitForSecondsZero", 1.0f, resumeAfter(engine::WaitForSeconds{0.0f}), 1},
+        {"WaitForSecondsFarAhead", 1.0f, resumeAfter(engine::WaitForSeconds{25.0f}), 1500},
         {"WaitForSecondsAtHalfSpeed", 0.5f, resumeAfter(engine::WaitForSeconds{1.0f}), 120},
-        {"RealtimeIgnoresTimeScale", 0.5f, resumeAfter(engine::WaitForSecondsRealtime{1.0f}),
-         60},
+        {"RealtimeIgnoresTimeScale", 0.5f, resumeAfter(engine::WaitForSecondsRealtime{1.0f}), 60},
         {"RealtimeWhileStopped", 0.0f, resumeAfter(engine::WaitForSecondsRealtime{0.25f}), 15},
         {"NextFrame", 1.0f, resumeAfter(engine::NextFrame{}), 1},
         {"EndOfFrameOfTheSameFrame", 1.0f, resumeAfter(engine::EndOfFrame{}), 0},
-        {"WaitUntil",
-         1.0f,
+        {"WaitUntil", 1.0f,
          [](engine::Engine& engine, int& resumedAt) -> engine::Routine {
              const int due = engine.time().frameCount() + 5;
-             co_await engine::WaitUntil([&engine, due] { return engine.time().frameCount() >= due; });
+             co_await engine::WaitUntil(
+                 [&engine, due] { return engine.time().frameCount() >= due; });
              resumedAt = engine.time().frameCount();
          },
          5},
-        {"WaitUntilAlreadyTrue",
-         1.0f,
+        {"WaitUntilAlreadyTrue", 1.0f,
          [](engine::Engine& engine, int& resumedAt) -> engine::Routine {
              co_await engine::WaitUntil([] { return true; });
              resumedAt = engine.time().frameCount();
          },
          0},
-        {"NestedRoutine",
-         1.0f,
+        {"NestedRoutine", 1.0f,
          [](engine::Engine& engine, int& resumedAt) -> engine::Routine {
              co_await Child(engine, 0.5f);
              co_await Child(engine, 0.5f);
@@ -103,7 +106,7 @@ TEST_P(RoutineWaitTest, ResumesOnTheExpectedFrameAtSixtyFramesPerSecond) {
         self.StartCoroutine(wait.make(m_Engine, resumedAt));
     };
 
-    while (resumedAt < 0 && frame() < kStartFrame + 200) {
+    while (resumedAt < 0 && frame() < kStartFrame + 2000) {
         m_Engine.Step();
     }
 
@@ -179,10 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
                  [](engine::Engine& engine, engine::Component& host, const engine::RoutineHandle&) {
                      engine.Destroy(host.gameObject());
                  }},
-        StopCase{"ComponentDestroyed",
-                 [](engine::Engine& engine, engine::Component& host, const engine::RoutineHandle&) {
-                     engine.Destroy(&host);
-                 }},
+        StopCase{"ComponentDestroyed", [](engine::Engine& engine, engine::Component& host,
+                                          const engine::RoutineHandle&) { engine.Destroy(&host); }},
         StopCase{"StoppedByHandle",
                  [](engine::Engine&, engine::Component& host, const engine::RoutineHandle& handle) {
                      host.StopCoroutine(handle);
@@ -190,6 +191,31 @@ INSTANTIATE_TEST_SUITE_P(
         StopCase{"StopAll", [](engine::Engine&, engine::Component& host,
                                const engine::RoutineHandle&) { host.StopAllCoroutines(); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EngineTest, OneLongFrameEndsEveryWaitItCoversOnce) {
+    auto* host = m_Engine.CreateGameObject("Owner")->AddComponent<Host>();
+    std::vector<int> resumes;
+    auto everySecond = [](std::vector<int>& log, engine::Engine& engine) -> engine::Routine {
+        for (;;) {
+            co_await engine::WaitForSeconds{1.0f};
+            log.push_back(engine.time().frameCount());
+        }
+    };
+    int farResumedAt = -1;
+    auto far = [](int& at, engine::Engine& engine) -> engine::Routine {
+        co_await engine::WaitForSeconds{30.0f};
+        at = engine.time().frameCount();
+    };
+    host->StartCoroutine(everySecond(resumes, m_Engine));
+    host->StartCoroutine(far(farResumedAt, m_Engine));
+
+    m_Backend.SetNextFrameDelta(40.0);
+    m_Engine.Step();
+    Frames(60);
+
+    EXPECT_EQ(farResumedAt, 1);
+    EXPECT_THAT(resumes, ElementsAre(1, 61));
+}
 
 engine::Routine SwitchesItsOwnObjectOff(engine::GameObject& object, Journal& journal) {
     co_await engine::NextFrame{};
@@ -203,7 +229,8 @@ engine::Routine SwitchesItsOwnObjectOff(engine::GameObject& object, Journal& jou
 TEST_F(EngineTest, RoutineThatSwitchesItsObjectOffEndsAtItsNextWait) {
     engine::GameObject* object = m_Engine.CreateGameObject("Owner");
     auto* host = object->AddComponent<Host>();
-    const engine::RoutineHandle handle = host->StartCoroutine(SwitchesItsOwnObjectOff(*object, m_Journal));
+    const engine::RoutineHandle handle =
+        host->StartCoroutine(SwitchesItsOwnObjectOff(*object, m_Journal));
     Frames(5);
 
     EXPECT_THAT(m_Journal, ElementsAre("before", "after, in the same step"));

@@ -127,7 +127,8 @@ TEST_F(TweenTest, TweenBoundToAnObjectDiesWithItWithoutCompleting) {
     bool moveCompleted = false;
     bool delayedRan = false;
     tweens().Move(*popup->transform(), kTo, 0.5f).OnComplete([&] { moveCompleted = true; });
-    tweens().DelayedCall(0.5f, [&] { delayedRan = true; }, popup);
+    tweens().DelayedCall(
+        0.5f, [&] { delayedRan = true; }, popup);
     Frames(2);
 
     m_Engine.Destroy(popup);
@@ -154,9 +155,9 @@ TEST_F(TweenTest, DelayedCallWithDelayZeroRunsOnTheNextTweenUpdateNeverInsideThe
 
     Frames(2);
 
-    EXPECT_THAT(m_Journal, ElementsAre("c.Awake", "c.OnEnable", "c.Start", "c.Update",
-                                       "c.scheduled", "c.delayed", "c.LateUpdate", "c.Update",
-                                       "c.chained", "c.LateUpdate"));
+    EXPECT_THAT(m_Journal,
+                ElementsAre("c.Awake", "c.OnEnable", "c.Start", "c.Update", "c.scheduled",
+                            "c.delayed", "c.LateUpdate", "c.Update", "c.chained", "c.LateUpdate"));
 }
 
 TEST_F(TweenTest, DelayedCallRunsWhenItsGameTimeHasPassed) {
@@ -176,9 +177,11 @@ TEST_F(TweenTest, KillAllAndKillByTargetCancelTweensAndDelayedCalls) {
     engine::GameObject* mine = Mover();
     engine::GameObject* other = m_Engine.CreateGameObject("Other");
     Journal ran;
-    tweens().DelayedCall(0.1f, [&] { ran.push_back("mine delayed"); }, mine);
+    tweens().DelayedCall(
+        0.1f, [&] { ran.push_back("mine delayed"); }, mine);
     tweens().Move(*mine->transform(), kTo, 0.1f).OnComplete([&] { ran.push_back("mine move"); });
-    tweens().DelayedCall(0.1f, [&] { ran.push_back("other delayed"); }, other);
+    tweens().DelayedCall(
+        0.1f, [&] { ran.push_back("other delayed"); }, other);
     tweens().DelayedCall(0.1f, [&] { ran.push_back("unbound delayed"); });
 
     EXPECT_EQ(tweens().Kill(mine), 2);
@@ -187,7 +190,8 @@ TEST_F(TweenTest, KillAllAndKillByTargetCancelTweensAndDelayedCalls) {
     EXPECT_EQ(mine->transform()->position(), kFrom);
 
     ran.clear();
-    tweens().DelayedCall(0.1f, [&] { ran.push_back("late"); }, other);
+    tweens().DelayedCall(
+        0.1f, [&] { ran.push_back("late"); }, other);
     tweens().Move(*other->transform(), kTo, 0.1f).OnComplete([&] { ran.push_back("late move"); });
     EXPECT_EQ(tweens().KillAll(), 2);
     Frames(10);

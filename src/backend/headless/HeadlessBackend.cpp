@@ -58,7 +58,7 @@ void HeadlessBackend::PushPointerUp(Vec2 position) {
 
 void HeadlessBackend::PushTap(std::optional<Vec2> position) {
     const Vec2 at = position.value_or(Vec2{static_cast<float>(m_Screen.width) * 0.5f,
-                                                          static_cast<float>(m_Screen.height) * 0.5f});
+                                           static_cast<float>(m_Screen.height) * 0.5f});
     PushPointerDown(at);
     PushPointerUp(at);
 }

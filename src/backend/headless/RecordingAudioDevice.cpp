@@ -4,8 +4,6 @@
 
 namespace engine {
 
-
-
 RecordingAudioDevice::ChannelState& RecordingAudioDevice::At(AudioChannelId channel) {
     return m_Channels[static_cast<size_t>(channel) % m_Channels.size()];
 }
@@ -32,9 +30,13 @@ void RecordingAudioDevice::PlayOneShot(AudioChannelId channel, std::string_view 
     m_Played.push_back({channel, std::string(clip), volume, true, false, At(channel).muted});
 }
 
-void RecordingAudioDevice::Pause(AudioChannelId channel) { At(channel).paused = true; }
+void RecordingAudioDevice::Pause(AudioChannelId channel) {
+    At(channel).paused = true;
+}
 
-void RecordingAudioDevice::Resume(AudioChannelId channel) { At(channel).paused = false; }
+void RecordingAudioDevice::Resume(AudioChannelId channel) {
+    At(channel).paused = false;
+}
 
 void RecordingAudioDevice::Stop(AudioChannelId channel) {
     At(channel).playing = false;
@@ -45,9 +47,13 @@ void RecordingAudioDevice::SetVolume(AudioChannelId channel, float volume) {
     At(channel).volume = volume;
 }
 
-void RecordingAudioDevice::SetMute(AudioChannelId channel, bool mute) { At(channel).muted = mute; }
+void RecordingAudioDevice::SetMute(AudioChannelId channel, bool mute) {
+    At(channel).muted = mute;
+}
 
-bool RecordingAudioDevice::IsPlaying(AudioChannelId channel) const { return state(channel).playing; }
+bool RecordingAudioDevice::IsPlaying(AudioChannelId channel) const {
+    return state(channel).playing;
+}
 
 std::vector<PlayedClip> RecordingAudioDevice::TakePlayed() {
     std::vector<PlayedClip> taken;
@@ -62,7 +68,8 @@ void RecordingAudioDevice::Advance(double seconds) {
         }
         state.playedFor += seconds;
         auto length = m_Lengths.find(state.clip);
-        if (!state.loop && length != m_Lengths.end() && state.playedFor + kTimeEpsilon >= length->second) {
+        if (!state.loop && length != m_Lengths.end() &&
+            state.playedFor + kTimeEpsilon >= length->second) {
             state.playing = false;
         }
     }

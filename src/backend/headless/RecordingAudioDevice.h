@@ -33,8 +33,7 @@ public:
         double playedFor = 0.0;
     };
 
-    void Play(AudioChannelId channel, std::string_view clip, float volume,
-              bool loop) override;
+    void Play(AudioChannelId channel, std::string_view clip, float volume, bool loop) override;
     void PlayOneShot(AudioChannelId channel, std::string_view clip, float volume) override;
     void Pause(AudioChannelId channel) override;
     void Resume(AudioChannelId channel) override;
