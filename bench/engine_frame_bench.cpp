@@ -106,10 +106,12 @@ private:
     float m_Velocity;
 };
 
-void BM_PlainLoop(benchmark::State& state) {
+// Runs 2,000 objects of one plain kind through a virtual call per frame.
+template <class Object, class Make>
+void RunPlainLoop(benchmark::State& state, Make make) {
     std::vector<std::unique_ptr<PlainBehaviour>> objects;
     for (int i = 0; i < kObjects; ++i) {
-        objects.push_back(std::make_unique<PlainDrifter>(0.5f + static_cast<float>(i % 7)));
+        objects.push_back(std::make_unique<Object>(make(i)));
     }
     float deltaTime = 1.0f / 60.0f;
     for (auto _ : state) {
@@ -120,6 +122,11 @@ void BM_PlainLoop(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kObjects);
+}
+
+void BM_PlainLoop(benchmark::State& state) {
+    RunPlainLoop<PlainDrifter>(
+        state, [](int i) { return PlainDrifter(0.5f + static_cast<float>(i % 7)); });
 }
 BENCHMARK(BM_PlainLoop);
 
@@ -158,20 +165,9 @@ private:
 };
 
 void BM_PlainLoopSameWork(benchmark::State& state) {
-    std::vector<std::unique_ptr<PlainBehaviour>> objects;
-    for (int i = 0; i < kObjects; ++i) {
-        objects.push_back(std::make_unique<PlainObject>(0.5f + static_cast<float>(i % 7),
-                                                        static_cast<float>(i % 30) / 60.0f));
-    }
-    float deltaTime = 1.0f / 60.0f;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(deltaTime);
-        for (const auto& object : objects) {
-            object->Update(deltaTime);
-        }
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * kObjects);
+    RunPlainLoop<PlainObject>(state, [](int i) {
+        return PlainObject(0.5f + static_cast<float>(i % 7), static_cast<float>(i % 30) / 60.0f);
+    });
 }
 BENCHMARK(BM_PlainLoopSameWork);
 
