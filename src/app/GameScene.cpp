@@ -74,6 +74,7 @@ engine::Result<std::unique_ptr<GameScene>> GameScene::Build(engine::Engine& engi
 
     std::unique_ptr<GameScene> scene(new GameScene(engine, resources));
     scene->m_ContentFaults = RegisterMazeTemplates(engine, resources);
+    scene->m_Pets = characters->pets;
     engine.sortingLayers().Set(kSortingLayers);
 
     // The values are set before any Awake runs, as an editor's scene would have them.

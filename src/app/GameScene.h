@@ -2,6 +2,7 @@
 // configured value from content, wires their references and registers all templates.
 #pragma once
 
+#include "characters/PetData.h"
 #include "engine/Ref.h"
 #include "engine/Resources.h"
 #include "engine/Result.h"
@@ -52,6 +53,8 @@ public:
     CameraController* camera() const;
     AdsManager* ads() const;
     const std::vector<engine::Error>& contentFaults() const { return m_ContentFaults; }
+    // The pets on offer before a level, for the pet choice.
+    const std::vector<PetData>& pets() const { return m_Pets; }
 
 private:
     GameScene(engine::Engine& engine, const engine::Resources& resources)
@@ -66,6 +69,7 @@ private:
     engine::Ref<CameraController> m_Camera;
     engine::Ref<AdsManager> m_Ads;
     std::vector<engine::Error> m_ContentFaults;
+    std::vector<PetData> m_Pets;
 };
 
 }  // namespace mightmaze

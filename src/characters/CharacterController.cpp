@@ -3,7 +3,6 @@
 #include "core/GameController.h"
 #include "engine/Engine.h"
 
-#include <cmath>
 #include <utility>
 
 namespace mightmaze {
@@ -20,17 +19,15 @@ void CharacterController::Awake() {
 }
 
 void CharacterController::Configure(Settings settings, PowerBar* powerBar, HealthBar* healthBar,
-                                    engine::GameObject* skeleton) {
+                                    SkeletonAnimationHandle* animationHandle) {
     m_Settings = std::move(settings);
     m_PowerBar = powerBar;
     m_HealthBar = healthBar;
-    m_Skeleton = skeleton;
+    m_AnimationHandle = animationHandle;
 }
 
 void CharacterController::StopMove() {
-    if (m_MovementTween.IsActive()) {
-        m_MovementTween.Kill(false);
-    }
+    m_MovementTween.Kill(false);
     m_MovementTween = engine::Tween();
 }
 
@@ -68,6 +65,17 @@ void CharacterController::Damage(Power power) {
     (void)power;
 }
 
+void CharacterController::HandleEvent(engine::skel::TrackEntry& trackEntry,
+                                      const engine::skel::Event& e) {
+    (void)trackEntry;
+    (void)e;
+}
+
+void CharacterController::Attack(CharacterController* target) {
+    m_Target = target;
+    SetState(CharacterState::Attack);
+}
+
 void CharacterController::FaceTarget(engine::Vec3 target) {
     const engine::Vec3 toTarget = target - transform()->position();
     const float length = toTarget.Magnitude();
@@ -83,15 +91,78 @@ void CharacterController::SetState(CharacterState state) {
 }
 
 void CharacterController::HandleStateChanged() {
-    // The state's animation and sound come with the skeletal animation handle.
+    SkeletonAnimationHandle* handle = m_AnimationHandle.Get();
+    if (handle == nullptr || m_CurrentState == CharacterState::None) {
+        return;
+    }
+    bool loop = false;
+    bool sound = false;
+    switch (m_CurrentState) {
+        case CharacterState::Idle:
+        case CharacterState::Move:
+            loop = true;
+            break;
+        case CharacterState::Attack:
+        case CharacterState::Hurt:
+        case CharacterState::Die:
+            sound = true;
+            break;
+        case CharacterState::Victory:
+            loop = true;
+            sound = true;
+            break;
+        case CharacterState::Provoke:
+        case CharacterState::None:
+            break;
+    }
+    handle->PlayAnimationForState(ToString(m_CurrentState), 0, loop, sound);
+}
+
+void CharacterController::SetUpBattle() {
+    m_CurrentHealth = 3 * m_Power.value;
+    if (HealthBar* healthBar = m_HealthBar.Get()) {
+        healthBar->Init(m_CurrentHealth, true);
+    }
+    if (PowerBar* powerBar = m_PowerBar.Get()) {
+        powerBar->Display(false);
+    }
+}
+
+void CharacterController::SubscribeAnimationEvents() {
+    SkeletonAnimationHandle* handle = m_AnimationHandle.Get();
+    engine::skel::SkeletonRenderer* renderer = handle != nullptr ? handle->Animation() : nullptr;
+    if (renderer == nullptr) {
+        return;
+    }
+    // A subscription to an older state of the same renderer would double every event.
+    m_EventSubscription.Unsubscribe();
+    engine::Ref<CharacterController> self(this);
+    m_EventSubscription = renderer->state().Subscribe(
+        [self](engine::skel::TrackEntry& entry, const engine::skel::Event& e) {
+            if (CharacterController* character = self.Get()) {
+                character->HandleEvent(entry, e);
+            }
+        });
+}
+
+void CharacterController::LandBlow() {
+    CharacterController* target = m_Target.Get();
+    if (target == nullptr) {
+        return;
+    }
+    if (m_Settings.hitEffect) {
+        const engine::Vec3 at = target->transform()->position();
+        engine().pool().Spawn(
+            m_Settings.hitEffect,
+            engine::Vec3{at.x + m_Settings.hitOffset.x, at.y + m_Settings.hitOffset.y, 0.0f});
+    }
+    target->Damage(m_Power);
 }
 
 void CharacterController::Flip(float horizontal) {
     m_FacingSign = horizontal > 0.0f ? 1.0f : -1.0f;
-    if (engine::GameObject* skeleton = m_Skeleton.Get()) {
-        engine::Vec3 scale = skeleton->transform()->localScale();
-        scale.x = std::fabs(scale.x) * m_FacingSign;
-        skeleton->transform()->SetLocalScale(scale);
+    if (SkeletonAnimationHandle* handle = m_AnimationHandle.Get()) {
+        handle->SetFlip(horizontal);
     }
 }
 

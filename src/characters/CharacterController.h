@@ -1,9 +1,11 @@
 // The base of every fighting figure in a level (the player, enemies and bosses): power, health,
-// state, bars, the tweened move to a point, facing, and the size that grows with power.
+// state and its animation, bars, the tweened move to a point, facing, the size that grows with
+// power, and the hooks through which a fight runs on animation events.
 #pragma once
 
 #include "characters/HealthBar.h"
 #include "characters/PowerBar.h"
+#include "characters/SkeletonAnimationHandle.h"
 #include "core/CharacterState.h"
 #include "core/Power.h"
 #include "engine/Audio.h"
@@ -12,6 +14,7 @@
 #include "engine/Ref.h"
 #include "engine/Templates.h"
 #include "engine/Tween.h"
+#include "engine/skeleton/AnimationState.h"
 
 #include <cstdint>
 #include <functional>
@@ -29,7 +32,6 @@ public:
     virtual void Damage(Power power) = 0;
 };
 
-// The fights themselves (attacks, blows, their animation events) are still to come.
 class CharacterController : public engine::Component, public IDamageable {
 public:
     // Values set on the template.
@@ -41,10 +43,9 @@ public:
         std::vector<engine::AudioClip> footStepClips;
     };
 
-    // Configured on the template: the values, the bars and the object that is mirrored to turn
-    // the figure (the skeleton's root).
+    // Configured on the template: the values, the bars and the animation handle.
     void Configure(Settings settings, PowerBar* powerBar, HealthBar* healthBar,
-                   engine::GameObject* skeleton);
+                   SkeletonAnimationHandle* animationHandle);
 
     std::int32_t CurrentPower() const { return m_Power.value; }
     std::int32_t CurrentHealth() const override { return m_CurrentHealth; }
@@ -54,6 +55,8 @@ public:
     float FacingSign() const { return m_FacingSign; }
     PowerBar* GetPowerBar() const { return m_PowerBar.Get(); }
     HealthBar* GetHealthBar() const { return m_HealthBar.Get(); }
+    SkeletonAnimationHandle* AnimationHandle() const { return m_AnimationHandle.Get(); }
+    CharacterController* Target() const { return m_Target.Get(); }
 
     // Walks to the point over Speed() seconds. On arrival `callback` runs once (the state is
     // left to it), or without one the state becomes Idle. A new Move stops the previous one
@@ -64,6 +67,10 @@ public:
     virtual void Fighting(CharacterController* target);
     // Takes a blow of the power's value; nothing in the base.
     void Damage(Power power) override;
+    // Reacts to an animation event of this character's skeleton; nothing in the base.
+    virtual void HandleEvent(engine::skel::TrackEntry& trackEntry, const engine::skel::Event& e);
+    // Remembers the target and plays the attack; its "damage" event lands the blow.
+    virtual void Attack(CharacterController* target);
     // Turns towards a world position: right when it lies to the right, left otherwise.
     virtual void FaceTarget(engine::Vec3 target);
 
@@ -80,12 +87,19 @@ protected:
     void Awake() override;
 
     virtual void HandleStateChanged();
+    // Boss fights: three times the power as health, the health bar full, the power bar hidden.
+    void SetUpBattle();
     void StopMove();
+    // Routes the events of the skeleton's current animation state to HandleEvent. Called again
+    // after every re-initialisation of the renderer, whose new state has no subscribers.
+    void SubscribeAnimationEvents();
+    // The hit effect at the target, then the blow; for the "damage" event.
+    void LandBlow();
 
     Settings m_Settings;
+    engine::Ref<SkeletonAnimationHandle> m_AnimationHandle;
     engine::Ref<PowerBar> m_PowerBar;
     engine::Ref<HealthBar> m_HealthBar;
-    engine::Ref<engine::GameObject> m_Skeleton;
     Power m_Power;
     engine::Ref<GameController> m_Controller;
     engine::Tween m_MovementTween;
@@ -93,6 +107,7 @@ protected:
     CharacterState m_CurrentState = CharacterState::None;
     std::int32_t m_CurrentHealth = 0;
     float m_FacingSign = 1.0f;
+    engine::skel::EventSubscription m_EventSubscription;
 };
 
 }  // namespace mightmaze

@@ -1,16 +1,23 @@
 #include "characters/CharacterTemplates.h"
 
 #include "characters/EnemyController.h"
+#include "characters/PetController.h"
 #include "characters/PlayerController.h"
+#include "characters/SkeletonAnimationHandle.h"
+#include "core/CharacterState.h"
+#include "core/Power.h"
 #include "engine/Engine.h"
 #include "engine/ParticleRenderer.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TextRenderer.h"
+#include "engine/skeleton/SkeletonRenderer.h"
 #include "presentation/ContentFields.h"
 #include "presentation/EffectTemplates.h"
 
 #include <fmt/format.h>
 
+#include <filesystem>
+#include <memory>
 #include <set>
 #include <utility>
 
@@ -22,10 +29,14 @@ constexpr float kHealthBarWidth = 1.6f;
 constexpr float kHealthBarHeight = 0.2f;
 constexpr float kPowerTextSize = 0.8f;
 
-// What a figure looks like until the skeletal runtime draws it.
+using SkeletonCache = std::shared_ptr<engine::skel::SkeletonDataCache>;
+
+// The drawn figure: its skeleton asset and skin, the animation of each state, and where the
+// bars sit above it.
 struct FigureLook {
-    std::string sprite;
-    engine::Vec2 size{1.6f, 2.0f};
+    std::string skeleton;
+    std::string skin;
+    std::vector<AnimationData> animations;
     float barHeight = 2.7f;
 };
 
@@ -36,21 +47,36 @@ struct EnemyDefinition {
     float attackCooldown = 1.5f;
 };
 
+struct PetDefinition {
+    std::string name;
+    Power power;
+    std::string skeleton;
+    std::string skin;
+    std::string idle;
+    PetController::Settings settings;
+};
+
 struct Figure {
     PowerBar* powerBar = nullptr;
     HealthBar* healthBar = nullptr;
-    engine::GameObject* skeleton = nullptr;
+    SkeletonAnimationHandle* handle = nullptr;
 };
 
-// The parts every character has: the drawn figure, the power number and the health bar.
-Figure BuildFigure(engine::GameObject& root, const FigureLook& look) {
+// The parts every character has: the skeleton with its animation handle, the power number and
+// the health bar.
+Figure BuildFigure(engine::GameObject& root, const FigureLook& look, const SkeletonCache& cache) {
     engine::Engine& engine = root.engine();
     Figure figure;
-    figure.skeleton = engine.CreateGameObject("Skeleton", &root);
-    auto* body = figure.skeleton->AddComponent<engine::SpriteRenderer>();
-    body->sprite = look.sprite;
-    body->size = look.size;
-    figure.skeleton->transform()->SetLocalPosition(engine::Vec3{0.0f, look.size.y * 0.5f, 0.0f});
+    engine::GameObject* skeleton = engine.CreateGameObject("Skeleton", &root);
+    auto* renderer = skeleton->AddComponent<engine::skel::SkeletonRenderer>();
+    if (!look.skeleton.empty()) {
+        if (auto data = cache->Load(look.skeleton)) {
+            renderer->SetSkeletonData(data.value());
+        }
+    }
+    renderer->SetInitialSkinName(look.skin);
+    figure.handle = root.AddComponent<SkeletonAnimationHandle>();
+    figure.handle->Configure(renderer, look.animations, cache);
 
     const engine::Vec3 barPosition{0.0f, look.barHeight, 0.0f};
     engine::GameObject* powerObject = engine.CreateGameObject("PowerBar", &root);
@@ -72,15 +98,57 @@ Figure BuildFigure(engine::GameObject& root, const FigureLook& look) {
     return figure;
 }
 
-FigureLook ReadLook(FieldReader& fields, std::string fallbackSprite) {
-    FigureLook look;
-    look.sprite = fields.OptionalString("sprite");
-    if (look.sprite.empty()) {
-        look.sprite = std::move(fallbackSprite);
+// The "animationDatas" list of an entry: one {"state", "animationReference", "soundEffect"}
+// per character state.
+engine::Result<std::vector<AnimationData>> ReadAnimations(const nlohmann::json& entry,
+                                                          const std::string& where) {
+    std::vector<AnimationData> animations;
+    const auto list = entry.find("animationDatas");
+    if (list == entry.end()) {
+        return animations;
     }
-    look.size = fields.Vec2("size", look.size);
-    look.barHeight = fields.Float("barHeight", look.barHeight);
-    return look;
+    if (!list->is_array()) {
+        return engine::Error{fmt::format("{}: \"animationDatas\" must be a list", where)};
+    }
+    for (size_t i = 0; i < list->size(); ++i) {
+        FieldReader fields((*list)[i], fmt::format("{}: animationDatas[{}]", where, i));
+        const std::string stateName = fields.String("state");
+        AnimationData animation;
+        animation.animationReference = fields.String("animationReference");
+        animation.soundEffect = fields.OptionalString("soundEffect");
+        if (!fields.ok()) {
+            return engine::Error{fields.error()};
+        }
+        const auto state = CharacterStateFromString(stateName);
+        if (!state) {
+            return engine::Error{
+                fmt::format("{}: animationDatas[{}]: \"{}\" is not a state", where, i, stateName)};
+        }
+        animation.state = *state;
+        animations.push_back(std::move(animation));
+    }
+    return animations;
+}
+
+// The skeleton and skin of a look, checked against the asset: the skin and every animation
+// must be in it.
+std::optional<engine::Error> CheckLook(const FigureLook& look, const SkeletonCache& cache,
+                                       const std::string& where) {
+    auto data = cache->Load(look.skeleton);
+    if (!data) {
+        return engine::Error{fmt::format("{}: {}", where, data.error())};
+    }
+    if (!look.skin.empty() && data.value()->FindSkin(look.skin) == nullptr) {
+        return engine::Error{
+            fmt::format("{}: skin \"{}\" is not in \"{}\"", where, look.skin, look.skeleton)};
+    }
+    for (const AnimationData& animation : look.animations) {
+        if (data.value()->FindAnimation(animation.animationReference) == nullptr) {
+            return engine::Error{fmt::format("{}: animation \"{}\" is not in \"{}\"", where,
+                                             animation.animationReference, look.skeleton)};
+        }
+    }
+    return std::nullopt;
 }
 
 std::vector<engine::AudioClip> ToClips(const std::vector<std::string>& names) {
@@ -91,19 +159,96 @@ std::vector<engine::AudioClip> ToClips(const std::vector<std::string>& names) {
     return clips;
 }
 
+engine::Result<Power> ReadPower(const nlohmann::json& entry, const std::string& where) {
+    const auto power = entry.find("power");
+    if (power == entry.end() || !power->is_object()) {
+        return engine::Error{
+            fmt::format("{}: \"power\" must be {{\"type\": ..., \"value\": ...}}", where)};
+    }
+    const auto type = power->find("type");
+    const auto value = power->find("value");
+    const auto powerType = type != power->end() && type->is_string()
+                               ? PowerTypeFromString(type->get<std::string>())
+                               : std::nullopt;
+    if (!powerType) {
+        return engine::Error{
+            fmt::format("{}: \"power\".\"type\" must be Sum, Sub, Mul or Div", where)};
+    }
+    if (value == power->end() || !value->is_number_integer()) {
+        return engine::Error{fmt::format("{}: \"power\".\"value\" must be a whole number", where)};
+    }
+    return Power{*powerType, value->get<std::int32_t>()};
+}
+
+engine::Result<std::vector<PetDefinition>> ReadPets(const engine::Resources& resources,
+                                                    std::string_view petsPath,
+                                                    const SkeletonCache& cache) {
+    std::vector<PetDefinition> pets;
+    auto file = resources.Resolve(petsPath);
+    if (file && !std::filesystem::exists(file.value())) {
+        return pets;
+    }
+    auto asset = resources.LoadJson(petsPath);
+    if (!asset) {
+        return engine::Error{asset.error()};
+    }
+    const auto list = asset->find("pets");
+    if (list == asset->end() || !list->is_array()) {
+        return engine::Error{fmt::format("{}: \"pets\" must be a list", petsPath)};
+    }
+    std::set<std::string> seen;
+    for (size_t i = 0; i < list->size(); ++i) {
+        const std::string where = fmt::format("{}: pets[{}]", petsPath, i);
+        FieldReader fields((*list)[i], where);
+        PetDefinition pet;
+        pet.name = fields.String("name");
+        pet.skeleton = fields.String("skeleton");
+        pet.skin = fields.OptionalString("skin");
+        pet.idle = fields.OptionalString("idle");
+        pet.settings.offset = fields.Vec2("offset", pet.settings.offset);
+        pet.settings.speed = fields.Float("speed", pet.settings.speed);
+        if (!fields.ok()) {
+            return engine::Error{fields.error()};
+        }
+        auto power = ReadPower((*list)[i], where);
+        if (!power) {
+            return engine::Error{power.error()};
+        }
+        pet.power = power.value();
+        if (!seen.insert(pet.name).second) {
+            return engine::Error{fmt::format("{} \"{}\" is defined twice", where, pet.name)};
+        }
+        FigureLook look{pet.skeleton, pet.skin, {}, 0.0f};
+        if (!pet.idle.empty()) {
+            look.animations.push_back(AnimationData{CharacterState::Idle, pet.idle, {}});
+        }
+        if (auto fault = CheckLook(look, cache, where)) {
+            return *fault;
+        }
+        pets.push_back(std::move(pet));
+    }
+    return pets;
+}
+
 }  // namespace
 
 std::string CharacterTemplateName(std::string_view characterName) {
     return fmt::format("Characters/{}", characterName);
 }
 
+std::string PetTemplateName(std::string_view petName) {
+    return fmt::format("Pets/{}", petName);
+}
+
 engine::Result<CharacterTemplates> RegisterCharacterTemplates(engine::Engine& engine,
                                                               const engine::Resources& resources,
-                                                              std::string_view assetPath) {
+                                                              std::string_view assetPath,
+                                                              std::string_view petsPath) {
     auto asset = resources.LoadJson(assetPath);
     if (!asset) {
         return engine::Error{asset.error()};
     }
+    auto cache = std::make_shared<engine::skel::SkeletonDataCache>(resources);
     FieldReader top(*asset, std::string(assetPath));
     const std::vector<std::string> damageEffectNames = top.Strings("damageEffects");
     if (!top.ok()) {
@@ -114,6 +259,7 @@ engine::Result<CharacterTemplates> RegisterCharacterTemplates(engine::Engine& en
     };
 
     CharacterTemplates result;
+    result.skeletons = cache;
     for (const std::string& name : damageEffectNames) {
         engine::TemplateRef effect = findEffect(name);
         if (!effect) {
@@ -127,9 +273,13 @@ engine::Result<CharacterTemplates> RegisterCharacterTemplates(engine::Engine& en
     if (playerEntry == asset->end()) {
         return engine::Error{fmt::format("{}: \"player\" is missing", assetPath)};
     }
-    FieldReader playerFields(*playerEntry, fmt::format("{}: player", assetPath));
+    const std::string playerWhere = fmt::format("{}: player", assetPath);
+    FieldReader playerFields(*playerEntry, playerWhere);
     const std::string playerName = playerFields.String("name");
-    const FigureLook playerLook = ReadLook(playerFields, "");
+    FigureLook playerLook;
+    playerLook.skeleton = playerFields.OptionalString("skeleton");
+    playerLook.skin = playerFields.OptionalString("skin");
+    playerLook.barHeight = playerFields.Float("barHeight", playerLook.barHeight);
     CharacterController::Settings playerSettings;
     playerSettings.speed = playerFields.Float("speed", playerSettings.speed);
     playerSettings.footStepClips = ToClips(playerFields.Strings("footStepClips"));
@@ -144,6 +294,16 @@ engine::Result<CharacterTemplates> RegisterCharacterTemplates(engine::Engine& en
     powFx.playOnAwake = false;
     if (!playerFields.ok()) {
         return engine::Error{playerFields.error()};
+    }
+    auto playerAnimations = ReadAnimations(*playerEntry, playerWhere);
+    if (!playerAnimations) {
+        return engine::Error{playerAnimations.error()};
+    }
+    playerLook.animations = std::move(playerAnimations.value());
+    if (!playerLook.skeleton.empty()) {
+        if (auto fault = CheckLook(playerLook, cache, playerWhere)) {
+            return *fault;
+        }
     }
 
     const auto keyEntry = asset->find("key");
@@ -165,10 +325,12 @@ engine::Result<CharacterTemplates> RegisterCharacterTemplates(engine::Engine& en
     std::vector<EnemyDefinition> enemies;
     std::set<std::string> seen{playerName, keyName};
     for (size_t i = 0; i < enemyList->size(); ++i) {
-        FieldReader fields((*enemyList)[i], fmt::format("{}: enemies[{}]", assetPath, i));
+        const std::string where = fmt::format("{}: enemies[{}]", assetPath, i);
+        const nlohmann::json& entry = (*enemyList)[i];
+        FieldReader fields(entry, where);
         EnemyDefinition enemy;
         enemy.name = fields.String("name");
-        enemy.look = ReadLook(fields, enemy.name);
+        enemy.look.barHeight = fields.Float("barHeight", enemy.look.barHeight);
         enemy.settings.speed = fields.Float("speed", enemy.settings.speed);
         enemy.settings.hitOffset = fields.Vec2("hitOffset", enemy.settings.hitOffset);
         enemy.attackCooldown = fields.Float("attackCooldown", enemy.attackCooldown);
@@ -180,16 +342,35 @@ engine::Result<CharacterTemplates> RegisterCharacterTemplates(engine::Engine& en
             enemy.settings.hitEffect = findEffect(hitEffect);
             if (!enemy.settings.hitEffect) {
                 return engine::Error{
-                    fmt::format("{}: enemies[{}] hit effect \"{}\" is not a known "
-                                "effect",
-                                assetPath, i, hitEffect)};
+                    fmt::format("{} hit effect \"{}\" is not a known effect", where, hitEffect)};
             }
         }
         if (!seen.insert(enemy.name).second) {
-            return engine::Error{
-                fmt::format("{}: enemies[{}] \"{}\" is defined twice", assetPath, i, enemy.name)};
+            return engine::Error{fmt::format("{} \"{}\" is defined twice", where, enemy.name)};
         }
+        enemy.look.skeleton = fields.String("skeleton");
+        enemy.look.skin = fields.OptionalString("skin");
+        if (!fields.ok()) {
+            return engine::Error{fields.error()};
+        }
+        auto animations = ReadAnimations(entry, where);
+        if (!animations) {
+            return engine::Error{animations.error()};
+        }
+        enemy.look.animations = std::move(animations.value());
         enemies.push_back(std::move(enemy));
+    }
+    // The skeletons last, so that a fault of the list itself is named first.
+    for (size_t i = 0; i < enemies.size(); ++i) {
+        if (auto fault =
+                CheckLook(enemies[i].look, cache, fmt::format("{}: enemies[{}]", assetPath, i))) {
+            return *fault;
+        }
+    }
+
+    auto pets = ReadPets(resources, petsPath, cache);
+    if (!pets) {
+        return engine::Error{pets.error()};
     }
 
     result.key = engine.templates().Register(
@@ -201,10 +382,10 @@ engine::Result<CharacterTemplates> RegisterCharacterTemplates(engine::Engine& en
 
     result.player = engine.templates().Register(
         CharacterTemplateName(playerName),
-        [playerLook, playerSettings, powFx](engine::GameObject& root) {
+        [playerLook, playerSettings, powFx, cache](engine::GameObject& root) {
             auto* player = root.AddComponent<PlayerController>();
-            const Figure figure = BuildFigure(root, playerLook);
-            player->Configure(playerSettings, figure.powerBar, figure.healthBar, figure.skeleton);
+            const Figure figure = BuildFigure(root, playerLook, cache);
+            player->Configure(playerSettings, figure.powerBar, figure.healthBar, figure.handle);
             engine::GameObject* fxObject = root.engine().CreateGameObject("PowFx", &root);
             fxObject->SetTag(std::string(kVfxTag));
             auto* particles = fxObject->AddComponent<engine::ParticleRenderer>();
@@ -216,16 +397,35 @@ engine::Result<CharacterTemplates> RegisterCharacterTemplates(engine::Engine& en
     for (const EnemyDefinition& enemy : enemies) {
         engine::TemplateRef keyTemplate = result.key;
         result.enemies.push_back(engine.templates().Register(
-            CharacterTemplateName(enemy.name), [enemy, keyTemplate](engine::GameObject& root) {
+            CharacterTemplateName(enemy.name),
+            [enemy, keyTemplate, cache](engine::GameObject& root) {
                 auto* controller = root.AddComponent<EnemyController>();
-                const Figure figure = BuildFigure(root, enemy.look);
+                const Figure figure = BuildFigure(root, enemy.look, cache);
                 controller->Configure(enemy.settings, figure.powerBar, figure.healthBar,
-                                      figure.skeleton);
+                                      figure.handle);
                 engine::GameObject* keyHolder = root.engine().CreateGameObject("KeyHolder", &root);
                 keyHolder->transform()->SetLocalPosition(
-                    engine::Vec3{enemy.look.size.x * 0.5f, enemy.look.barHeight - 0.6f, 0.0f});
+                    engine::Vec3{0.8f, enemy.look.barHeight - 0.6f, 0.0f});
                 controller->ConfigureEnemy(keyTemplate, keyHolder, enemy.attackCooldown);
             }));
+    }
+
+    for (const PetDefinition& pet : pets.value()) {
+        engine::TemplateRef petTemplate = engine.templates().Register(
+            PetTemplateName(pet.name), [pet, cache](engine::GameObject& root) {
+                root.AddComponent<PetController>()->Configure(pet.settings);
+                engine::GameObject* skeleton = root.engine().CreateGameObject("Skeleton", &root);
+                auto* renderer = skeleton->AddComponent<engine::skel::SkeletonRenderer>();
+                if (auto data = cache->Load(pet.skeleton)) {
+                    renderer->SetSkeletonData(data.value());
+                }
+                renderer->SetInitialSkinName(pet.skin);
+                if (!pet.idle.empty()) {
+                    renderer->SetStartingAnimation(pet.idle, true);
+                }
+                renderer->SetSortingLayerName("Character");
+            });
+        result.pets.push_back(PetData{pet.power, std::move(petTemplate)});
     }
     return result;
 }

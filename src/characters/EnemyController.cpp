@@ -1,7 +1,10 @@
 #include "characters/EnemyController.h"
 
+#include "core/GameController.h"
 #include "engine/Engine.h"
 #include "engine/Rendering.h"
+#include "presentation/AudioController.h"
+#include "ui/UIController.h"
 
 #include <string>
 #include <utility>
@@ -11,6 +14,7 @@ namespace mightmaze {
 namespace {
 
 constexpr std::string_view kCharacterLayer = "Character";
+constexpr std::string_view kKeySound = "sfx_get_key";
 
 }  // namespace
 
@@ -45,6 +49,7 @@ void EnemyController::Init(const SlotData& data, int order) {
 }
 
 void EnemyController::Start() {
+    SubscribeAnimationEvents();
     m_StartPoint = transform()->position();
     m_HasStartPoint = true;
     SetState(CharacterState::Idle);
@@ -54,6 +59,112 @@ void EnemyController::Start() {
 void EnemyController::DisplayPower(bool isShowed) {
     if (PowerBar* powerBar = m_PowerBar.Get()) {
         powerBar->Display(isShowed);
+    }
+}
+
+void EnemyController::Combating(CharacterController* target) {
+    m_CurrentHealth = m_Power.value;
+    if (target == nullptr) {
+        return;
+    }
+    FaceTarget(target->transform()->position());
+    if (target->CurrentPower() < m_Power.value) {
+        Attack(target);
+    } else {
+        SetState(CharacterState::Idle);
+    }
+}
+
+void EnemyController::Fighting(CharacterController* target) {
+    SetUpBattle();
+    if (target == nullptr) {
+        return;
+    }
+    FaceTarget(target->transform()->position());
+    SetState(CharacterState::Provoke);
+    m_BattleCo = StartCoroutine(Battle(engine::Ref<CharacterController>(target)));
+}
+
+engine::Routine EnemyController::Battle(engine::Ref<CharacterController> player) {
+    // The routine stops with the enemy's object, so `this` stays valid across the waits.
+    co_await engine::WaitUntil([this] {
+        const GameController* controller = m_Controller.Get();
+        return controller != nullptr && controller->CurrentState() == GameState::Fighting;
+    });
+    co_await engine::WaitForSeconds{kFirstStrikeDelay};
+    float timer = 0.0f;
+    while (true) {
+        CharacterController* target = player.Get();
+        if (target == nullptr) {
+            co_return;
+        }
+        if (target->CurrentHealth() <= 0) {
+            SetState(CharacterState::Victory);
+            co_return;
+        }
+        timer -= engine().time().deltaTime();
+        if (timer <= 0.0f && m_CurrentState == CharacterState::Idle) {
+            Attack(target);
+            timer = m_AttackCooldown;
+        }
+        co_await engine::NextFrame{};
+    }
+}
+
+void EnemyController::Damage(Power power) {
+    // A defeated enemy reports its kill once: a late blow would pay its power twice.
+    if (m_IsClaimed) {
+        return;
+    }
+    m_CurrentHealth -= power.value;
+    if (HealthBar* healthBar = m_HealthBar.Get()) {
+        healthBar->UpdateVisual(m_CurrentHealth);
+    }
+    if (m_CurrentHealth > 0) {
+        SetState(CharacterState::Hurt);
+        return;
+    }
+    m_IsClaimed = true;
+    m_HasEnemy = false;
+    DisplayPower(false);
+    if (HealthBar* healthBar = m_HealthBar.Get()) {
+        healthBar->Display(false);
+    }
+    SetState(CharacterState::Die);
+    if (GameController* controller = m_Controller.Get()) {
+        controller->SpawnDamageEffect(transform()->position());
+        controller->KillEnemy(m_Power);
+    }
+    HandOverKey();
+}
+
+void EnemyController::HandOverKey() {
+    if (!m_HasKey) {
+        return;
+    }
+    m_HasKey = false;
+    if (AudioController::Instance != nullptr) {
+        AudioController::Instance->PlaySound(kKeySound);
+    }
+    if (engine::GameObject* key = m_Key.Get()) {
+        if (UIController::Instance != nullptr) {
+            UIController::Instance->MoveKeyUI(key->transform()->position());
+        }
+        engine().Destroy(key);
+    }
+    m_Key.Reset();
+}
+
+void EnemyController::HandleEvent(engine::skel::TrackEntry& trackEntry,
+                                  const engine::skel::Event& e) {
+    (void)trackEntry;
+    const std::string& name = e.name();
+    if (name == "damage") {
+        LandBlow();
+    } else if (name == "end_atk" || name == "hurt" || name == "end_provoke") {
+        SetState(CharacterState::Idle);
+    } else if (name == "die") {
+        gameObject()->SetActive(false);
     }
 }
 
@@ -73,6 +184,10 @@ void EnemyController::ResetState() {
 void EnemyController::Reset() {
     m_IsClaimed = false;
     m_HasEnemy = true;
+    // A fight still running would strike the player of the new try.
+    StopAllCoroutines();
+    m_BattleCo.Reset();
+    m_Target.Reset();
     if (m_HasStartPoint) {
         StopMove();
         transform()->SetPosition(m_StartPoint);

@@ -1,13 +1,15 @@
 #include "characters/PlayerController.h"
 
+#include "characters/EnemyController.h"
 #include "core/GameController.h"
 #include "core/SkeletonData.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "engine/SpriteRenderer.h"
 #include "maze/BaseItem.h"
 #include "maze/Maze.h"
 #include "maze/Room.h"
+#include "presentation/AudioController.h"
+#include "presentation/EffectTemplates.h"
 #include "ui/UIController.h"
 
 #include <string>
@@ -17,7 +19,8 @@ namespace mightmaze {
 namespace {
 
 constexpr std::string_view kCharacterLayer = "Character";
-constexpr std::string_view kVfxTag = "Vfx";
+// The ordinary fight's step towards the enemy, to the point halfway between the two.
+constexpr float kCombatStepSeconds = 0.5f;
 
 float BarHeight(SkinType type) {
     switch (type) {
@@ -105,6 +108,8 @@ void PlayerController::ApplySkin() {
     const SkeletonData* entry =
         controller != nullptr ? controller->GetCurrentSkeletonData() : nullptr;
     if (entry == nullptr) {
+        // The template's look stays; its events must still reach the player.
+        SubscribeAnimationEvents();
         return;
     }
     const engine::Vec3 barPosition{0.0f, BarHeight(entry->type), 0.0f};
@@ -116,23 +121,35 @@ void PlayerController::ApplySkin() {
     }
     m_Settings.hitEffect = entry->hitEffectObj.empty()
                                ? engine::TemplateRef()
-                               : engine().templates().Find("Effects/" + entry->hitEffectObj);
+                               : engine().templates().Find(EffectTemplateName(entry->hitEffectObj));
     m_Settings.hitOffset = entry->hitOffset;
-    // Until the skeletal runtime draws the skin, the figure shows the skin's picture.
-    if (engine::GameObject* skeleton = m_Skeleton.Get()) {
-        if (auto* picture = skeleton->GetComponent<engine::SpriteRenderer>()) {
-            picture->sprite = entry->skin;
-        }
+    if (SkeletonAnimationHandle* handle = m_AnimationHandle.Get()) {
+        handle->Init(*entry);
+        // The old state went with the re-initialisation; what was shown must play again.
+        const CharacterState shown = m_CurrentState;
+        m_CurrentState = CharacterState::None;
+        SetState(shown);
     }
+    SubscribeAnimationEvents();
 }
 
 void PlayerController::Reset() {
     StopMove();
+    StopAllCoroutines();
+    m_BattleCo.Reset();
+    m_Target.Reset();
     DestroyPet();
     if (engine::ParticleRenderer* powFx = m_PowFx.Get()) {
         powFx->Stop();
     }
     transform()->SetPosition(m_StartPoint);
+    if (SkeletonAnimationHandle* handle = m_AnimationHandle.Get()) {
+        if (engine::skel::SkeletonRenderer* renderer = handle->Animation()) {
+            renderer->Initialize(true);
+        }
+    }
+    // The rebuilt state plays nothing yet: Idle is shown again even if it was the last state.
+    m_CurrentState = CharacterState::None;
     SetState(CharacterState::Idle);
     Init();
 }
@@ -144,6 +161,7 @@ void PlayerController::Revive(engine::Vec3 revivePoint) {
     DisplayPower(true);
     SetState(CharacterState::Idle);
     StopAllCoroutines();
+    m_BattleCo.Reset();
 }
 
 void PlayerController::DisplayPower(bool isShowed) {
@@ -172,17 +190,13 @@ void PlayerController::DamageByTrap(Power power) {
     const TrapOutcome outcome = ApplyTrap(m_Power.value, power);
     if (outcome.dies) {
         Die();
-        // The death animation's "die" event will end the level once the skeletal runtime
-        // plays it; until then the level is lost at once.
-        if (GameController* controller = m_Controller.Get()) {
-            controller->EndLevel(false, false);
-        }
         return;
     }
     SubPower(power);
+    if (PowerBar* powerBar = m_PowerBar.Get()) {
+        powerBar->UpdateVisual(m_Power.value);
+    }
     SetState(CharacterState::Hurt);
-    // The hurt animation's end event will bring the player back; until it exists, at once.
-    SetState(CharacterState::Idle);
 }
 
 void PlayerController::Die() {
@@ -198,23 +212,55 @@ void PlayerController::Die() {
     }
 }
 
+void PlayerController::Damage(Power power) {
+    // A figure dies once: a late blow must not raise a second death.
+    if (m_CurrentState == CharacterState::Die) {
+        return;
+    }
+    m_CurrentHealth -= power.value;
+    spdlog::info("Health: {}", m_CurrentHealth);
+    if (m_CurrentHealth <= 0) {
+        Die();
+        if (GameController* controller = m_Controller.Get()) {
+            controller->SpawnDamageEffect(transform()->position());
+        }
+        return;
+    }
+    if (HealthBar* healthBar = m_HealthBar.Get()) {
+        healthBar->UpdateVisual(m_CurrentHealth);
+    }
+    SetState(CharacterState::Hurt);
+}
+
 void PlayerController::SpawnPet(const PetData& petData) {
     // A pet spawned over another would be left behind, owned by no one.
     DestroyPet();
-    engine::GameObject* pet = engine().Instantiate(petData.petTemplate, transform()->position());
+    engine::GameObject* object = engine().Instantiate(petData.petTemplate, transform()->position());
+    PetController* pet = object != nullptr ? object->GetComponent<PetController>() : nullptr;
     if (pet == nullptr) {
-        spdlog::error("SpawnPet: the pet has no template");
+        spdlog::error("SpawnPet: the pet template \"{}\" holds no pet", petData.petTemplate.name());
+        if (object != nullptr) {
+            engine().Destroy(object);
+        }
         return;
     }
     m_Pet = pet;
+    pet->Init(gameObject());
     AddPower(petData.power);
 }
 
 void PlayerController::DestroyPet() {
-    if (engine::GameObject* pet = m_Pet.Get()) {
-        engine().Destroy(pet);
+    if (PetController* pet = m_Pet.Get()) {
+        engine().Destroy(pet->gameObject());
     }
     m_Pet.Reset();
+}
+
+void PlayerController::FaceTarget(engine::Vec3 target) {
+    CharacterController::FaceTarget(target);
+    if (PetController* pet = m_Pet.Get()) {
+        pet->FaceTarget(target);
+    }
 }
 
 void PlayerController::UpdateRender(int order) {
@@ -247,7 +293,8 @@ void PlayerController::Interact(BaseItem* item) {
         case SlotType::Boss:
             break;
     }
-    // A trap that killed has lost the level; the same take must not also win it.
+    // A trap that killed loses the level on the death animation; the same take must not also
+    // win it.
     if (m_CurrentState == CharacterState::Die) {
         return;
     }
@@ -268,19 +315,84 @@ void PlayerController::OnTargetKilled(Power power) {
     m_IsCombating = false;
     SetJoystickEnabled(true);
     AddPower(power);
+    // A boss beaten while other enemies stand: the stick is read only in play, so the game
+    // goes back to it (and to its music) instead of staying in the fight for good.
+    if (controller != nullptr && controller->CurrentState() == GameState::Fighting) {
+        controller->StartGame();
+    }
 }
 
 void PlayerController::Combating(CharacterController* target) {
-    // The fight itself comes with the fight animations; until then the player stands and may
-    // walk on.
-    if (target != nullptr) {
-        FaceTarget(target->transform()->position());
+    m_IsCombating = true;
+    SetJoystickEnabled(false);
+    m_CurrentHealth = m_Power.value;
+    if (target == nullptr) {
+        return;
     }
-    SetState(CharacterState::Idle);
+    const engine::Vec3 enemyAt = target->transform()->position();
+    FaceTarget(enemyAt);
+    if (m_Power.value >= target->CurrentPower()) {
+        const engine::Vec3 at = transform()->position();
+        StopMove();
+        m_MovementTween =
+            engine().tweens().Move(*transform(), at + (enemyAt - at) * 0.5f, kCombatStepSeconds);
+        Attack(target);
+    } else {
+        SetState(CharacterState::Idle);
+    }
 }
 
 void PlayerController::Fighting(CharacterController* target) {
-    Combating(target);
+    m_IsCombating = true;
+    SetJoystickEnabled(false);
+    SetUpBattle();
+    if (target == nullptr) {
+        return;
+    }
+    FaceTarget(target->transform()->position());
+    SetState(CharacterState::Idle);
+    m_BattleCo = StartCoroutine(Battle(engine::Ref<CharacterController>(target)));
+}
+
+engine::Routine PlayerController::Battle(engine::Ref<CharacterController> boss) {
+    // The routine stops with the player, so `this` stays valid across the waits. A boss still
+    // walking to its point has not set up its health yet and must not read as already beaten.
+    co_await engine::WaitUntil([this, boss] {
+        const GameController* controller = m_Controller.Get();
+        return controller != nullptr && controller->CurrentState() == GameState::Fighting &&
+               (!boss || boss->CurrentHealth() > 0);
+    });
+    while (boss && boss->CurrentHealth() > 0) {
+        if (m_CurrentState == CharacterState::Idle && engine().input().GetPointerDown()) {
+            Attack(boss.Get());
+        }
+        co_await engine::NextFrame{};
+    }
+}
+
+void PlayerController::HandleEvent(engine::skel::TrackEntry& trackEntry,
+                                   const engine::skel::Event& e) {
+    (void)trackEntry;
+    const std::string& name = e.name();
+    if (name == "damage") {
+        LandBlow();
+    } else if (name == "end_atk" || name == "hurt") {
+        SetState(CharacterState::Idle);
+    } else if (name == "die") {
+        if (GameController* controller = m_Controller.Get()) {
+            controller->EndLevel(false, false);
+        }
+    } else if (name == "step_r1") {
+        PlayFootStep(0);
+    } else if (name == "step_r2") {
+        PlayFootStep(1);
+    }
+}
+
+void PlayerController::PlayFootStep(size_t index) {
+    if (index < m_Settings.footStepClips.size() && AudioController::Instance != nullptr) {
+        AudioController::Instance->PlaySound(m_Settings.footStepClips[index], 0.0f);
+    }
 }
 
 void PlayerController::SetJoystickEnabled(bool enabled) {

@@ -1,8 +1,10 @@
 #include "presentation/CameraController.h"
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace mightmaze {
@@ -54,43 +56,107 @@ void CameraController::SetOrthoSize(float size) {
     }
 }
 
+void CameraController::StopMotion() {
+    if (m_FollowCo.IsRunning()) {
+        StopCoroutine(m_FollowCo);
+    }
+    m_FollowCo.Reset();
+    m_MoveTween.Kill(false);
+    m_MoveTween = engine::Tween();
+    m_OrthoTween.Kill(false);
+    m_OrthoTween = engine::Tween();
+}
+
+void CameraController::TweenTo(const engine::GameObject& target, float orthoSize, float duration,
+                               float delay, engine::Ease ease, std::function<void()> callBack) {
+    // A move with nothing to animate arrives at once rather than a frame later.
+    if (duration <= 0.0f && delay <= 0.0f) {
+        SetOrthoSize(orthoSize);
+        transform()->SetPosition(GoalFor(target));
+        if (callBack) {
+            callBack();
+        }
+        return;
+    }
+    engine::TweenManager& tweens = engine().tweens();
+    engine::Ref<engine::Camera> camera = m_Camera;
+    if (camera) {
+        m_OrthoTween = tweens
+                           .To([camera] { return camera ? camera->orthographicSize() : 0.0f; },
+                               [camera](float size) {
+                                   if (camera) {
+                                       camera->SetOrthographicSize(size);
+                                   }
+                               },
+                               orthoSize, duration)
+                           .SetEase(ease)
+                           .SetDelay(delay)
+                           .SetTarget(gameObject());
+    }
+    engine::Ref<CameraController> self(this);
+    m_MoveTween = tweens.Move(*transform(), GoalFor(target), duration)
+                      .SetEase(ease)
+                      .SetDelay(delay)
+                      .OnComplete([self, callBack = std::move(callBack)] {
+                          if (CameraController* director = self.Get()) {
+                              director->m_MoveTween = engine::Tween();
+                          }
+                          if (callBack) {
+                              callBack();
+                          }
+                      });
+}
+
 void CameraController::PlayCamera(CameraState state, engine::GameObject* target,
                                   std::function<void()> callBack) {
-    m_FollowTarget.Reset();
+    StopMotion();
     m_CurrentState = state;
     switch (state) {
         case CameraState::Start:
+            if (target != nullptr) {
+                TweenTo(*target, m_Settings.startOrthoSize, m_Settings.startDuration,
+                        m_Settings.startDelay, m_Settings.startEase, std::move(callBack));
+            }
+            return;
         case CameraState::Fight:
             if (target != nullptr) {
-                transform()->SetPosition(GoalFor(*target));
+                TweenTo(*target, m_Settings.fightingOrthoSize, m_Settings.fightingDuration, 0.0f,
+                        m_Settings.fightingEase, std::move(callBack));
             }
-            SetOrthoSize(state == CameraState::Start ? m_Settings.startOrthoSize
-                                                     : m_Settings.fightingOrthoSize);
-            break;
+            return;
         case CameraState::Follow:
             SetOrthoSize(m_Settings.startOrthoSize);
-            m_FollowTarget = target;
-            break;
+            if (target != nullptr) {
+                m_FollowCo = StartCoroutine(Follow(engine::Ref<engine::GameObject>(target)));
+            }
+            if (callBack) {
+                callBack();
+            }
+            return;
         case CameraState::None:
         default:
             return;
     }
-    if (callBack) {
-        callBack();
-    }
 }
 
-void CameraController::LateUpdate() {
-    if (m_CurrentState != CameraState::Follow) {
-        return;
-    }
-    if (const engine::GameObject* target = m_FollowTarget.Get()) {
-        transform()->SetPosition(GoalFor(*target));
+engine::Routine CameraController::Follow(engine::Ref<engine::GameObject> target) {
+    // The routine is stopped with its component, so `this` stays valid across the waits.
+    while (true) {
+        co_await engine::EndOfFrame{};
+        const engine::GameObject* followed = target.Get();
+        if (followed == nullptr) {
+            continue;
+        }
+        const engine::Vec3 goal = GoalFor(*followed);
+        const engine::Vec3 current = transform()->position();
+        const float t =
+            std::clamp(engine().time().deltaTime() * m_Settings.smoothSpeed, 0.0f, 1.0f);
+        transform()->SetPosition(t >= 1.0f ? goal : current + (goal - current) * t);
     }
 }
 
 void CameraController::Reset() {
-    m_FollowTarget.Reset();
+    StopMotion();
     m_CurrentState = CameraState::None;
     if (!m_HasBegun) {
         return;

@@ -1,6 +1,8 @@
 #include "backend/headless/HeadlessBackend.h"
 #include "characters/CharacterTemplates.h"
 #include "characters/EnemyController.h"
+#include "characters/PetController.h"
+#include "characters/SkeletonAnimationHandle.h"
 #include "engine/Engine.h"
 #include "engine/Resources.h"
 #include "presentation/EffectTemplates.h"
@@ -77,8 +79,22 @@ INSTANTIATE_TEST_SUITE_P(
                           "enemies[0]: \"speed\""},
         BadCharactersCase{"EnemyTwice",
                           R"({"player": {"name": "Player"}, "key": {"name": "Key", "sprite": "k"},
-                              "enemies": [{"name": "Enemy_A"}, {"name": "Enemy_A"}]})",
-                          "defined twice"}),
+                              "enemies": [{"name": "Enemy_A", "skeleton": "Skeletons/A"},
+                                          {"name": "Enemy_A", "skeleton": "Skeletons/A"}]})",
+                          "defined twice"},
+        BadCharactersCase{"NoSkeleton",
+                          R"({"player": {"name": "Player"}, "key": {"name": "Key", "sprite": "k"},
+                              "enemies": [{"name": "Enemy_A"}]})",
+                          "enemies[0]: \"skeleton\""},
+        BadCharactersCase{"UnknownSkeleton",
+                          R"({"player": {"name": "Player"}, "key": {"name": "Key", "sprite": "k"},
+                              "enemies": [{"name": "Enemy_A", "skeleton": "Skeletons/Nope"}]})",
+                          "Skeletons/Nope"},
+        BadCharactersCase{"UnknownState",
+                          R"({"player": {"name": "Player"}, "key": {"name": "Key", "sprite": "k"},
+                              "enemies": [{"name": "Enemy_A", "skeleton": "Skeletons/A",
+                                "animationDatas": [{"state": "Jump", "animationReference": "a"}]}]})",
+                          "\"Jump\" is not a state"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CharacterContentTest, TheShippedEnemiesAreRoomSlots) {
@@ -93,6 +109,22 @@ TEST(CharacterContentTest, TheShippedEnemiesAreRoomSlots) {
     for (const engine::TemplateRef& enemy : characters->enemies) {
         engine::GameObject* object = engine.Instantiate(enemy);
         EXPECT_NE(object->GetComponent<IRoomSlot>(), nullptr) << enemy.name();
+        auto* handle = object->GetComponent<SkeletonAnimationHandle>();
+        ASSERT_NE(handle, nullptr) << enemy.name();
+        // Every state a character enters plays something, and the fights' events are there.
+        for (const char* state : {"Idle", "Move", "Attack", "Hurt", "Die", "Victory", "Provoke"}) {
+            EXPECT_NE(handle->GetAnimationForState(state), nullptr) << enemy.name() << " " << state;
+        }
+        std::vector<std::string> attackEvents;
+        for (const auto& key : handle->GetAnimationForState("Attack")->events()) {
+            attackEvents.push_back(key.name);
+        }
+        EXPECT_EQ(attackEvents, (std::vector<std::string>{"damage", "end_atk"})) << enemy.name();
+    }
+    EXPECT_EQ(characters->pets.size(), 2u);
+    for (const PetData& pet : characters->pets) {
+        engine::GameObject* object = engine.Instantiate(pet.petTemplate);
+        EXPECT_NE(object->GetComponent<PetController>(), nullptr) << pet.petTemplate.name();
     }
 }
 

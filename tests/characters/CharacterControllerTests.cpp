@@ -1,5 +1,7 @@
 #include "CharacterScene.h"
 
+#include "engine/skeleton/SkeletonRenderer.h"
+
 namespace mightmaze {
 namespace {
 
@@ -79,6 +81,87 @@ INSTANTIATE_TEST_SUITE_P(Targets, FacingTest,
                                            FacingCase{"StraightAbove", {1.0f, 4.0f, 0.0f}, -1.0f},
                                            FacingCase{"SameSpot", {1.0f, 1.0f, 0.0f}, -1.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct FillCase {
+    std::int32_t health;
+    float fill;
+};
+
+class HealthBarTest : public CharacterScene, public ::testing::WithParamInterface<FillCase> {};
+
+TEST_P(HealthBarTest, TheFillIsTheShareOfTheStartingHealthClampedToZeroAndOne) {
+    engine::GameObject* object = m_Engine.CreateGameObject("HealthBar");
+    auto* bar = object->AddComponent<HealthBar>();
+    bar->Init(300, true);
+    EXPECT_FLOAT_EQ(bar->FillAmount(), 1.0f);
+    bar->UpdateVisual(GetParam().health);
+    EXPECT_FLOAT_EQ(bar->FillAmount(), GetParam().fill);
+}
+
+INSTANTIATE_TEST_SUITE_P(Healths, HealthBarTest,
+                         ::testing::Values(FillCase{300, 1.0f}, FillCase{150, 0.5f},
+                                           FillCase{0, 0.0f}, FillCase{-20, 0.0f},
+                                           FillCase{450, 1.0f}));
+
+struct StatePlayCase {
+    CharacterState state;
+    const char* animation;
+    bool loop;
+    const char* sound;
+};
+
+class StatePlayTest : public CharacterScene, public ::testing::WithParamInterface<StatePlayCase> {};
+
+TEST_P(StatePlayTest, EachStatePlaysItsAnimationOnTrackZeroWithItsLoopAndSound) {
+    engine::GameObject* object =
+        m_Engine.Instantiate(m_Engine.templates().Find("Characters/Enemy_Goblin"), {0.0f, 0.0f});
+    auto* enemy = object->GetComponent<CharacterController>();
+    m_Engine.Step();
+    m_Backend.audio().TakePlayed();
+
+    enemy->SetState(GetParam().state);
+    m_Engine.Step();
+
+    const engine::skel::TrackEntry* entry =
+        enemy->AnimationHandle()->Animation()->state().GetCurrent(0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->animation()->name(), GetParam().animation);
+    EXPECT_EQ(entry->loop(), GetParam().loop);
+    std::vector<std::string> sounds;
+    for (const engine::PlayedClip& clip : m_Backend.audio().TakePlayed()) {
+        sounds.push_back(clip.clip);
+    }
+    EXPECT_EQ(sounds, GetParam().sound[0] == '\0' ? std::vector<std::string>{}
+                                                  : std::vector<std::string>{GetParam().sound});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, StatePlayTest,
+    ::testing::Values(StatePlayCase{CharacterState::Move, "run", true, ""},
+                      StatePlayCase{CharacterState::Attack, "attack", false, "sfx_attack"},
+                      StatePlayCase{CharacterState::Hurt, "hurt", false, "sfx_hurt"},
+                      StatePlayCase{CharacterState::Die, "die", false, "sfx_die"},
+                      StatePlayCase{CharacterState::Victory, "victory", true, "sfx_victory"},
+                      StatePlayCase{CharacterState::Provoke, "provoke", false, ""}));
+
+TEST_F(CharacterMoveTest, AttackingAgainKeepsTheAnimationAndTakesTheNewTarget) {
+    engine::GameObject* object =
+        m_Engine.Instantiate(m_Engine.templates().Find("Characters/Enemy_Goblin"), {0.0f, 0.0f});
+    auto* enemy = object->GetComponent<CharacterController>();
+    CharacterController& first = MakeCharacter(0.5f);
+    CharacterController& second = MakeCharacter(0.5f);
+    m_Engine.Step();
+    enemy->Attack(&first);
+    Steps(6);
+    const engine::skel::TrackEntry* playing =
+        enemy->AnimationHandle()->Animation()->state().GetCurrent(0);
+    const float played = playing->trackTime();
+
+    enemy->Attack(&second);
+    EXPECT_EQ(enemy->Target(), &second);
+    EXPECT_EQ(enemy->AnimationHandle()->Animation()->state().GetCurrent(0), playing);
+    EXPECT_FLOAT_EQ(playing->trackTime(), played);
+}
 
 TEST(JoystickTest, SnapsEachAxisAndReadsNothingWhileDisabled) {
     engine::HeadlessBackend backend;

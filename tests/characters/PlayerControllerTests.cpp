@@ -2,6 +2,7 @@
 
 #include "characters/EnemyController.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/skeleton/SkeletonRenderer.h"
 #include "maze/BaseItem.h"
 
 namespace mightmaze {
@@ -55,10 +56,15 @@ TEST_P(PlayerTrapTest, ATrapHurtsOrKillsAndAKillLosesTheLevel) {
     player.DamageByTrap(c.trap);
 
     EXPECT_EQ(player.CurrentPower(), c.powerAfter);
-    EXPECT_EQ(player.CurrentState(), c.dies ? CharacterState::Die : CharacterState::Idle);
+    EXPECT_EQ(player.CurrentState(), c.dies ? CharacterState::Die : CharacterState::Hurt);
     EXPECT_EQ(player.GetPowerBar()->IsShowed(), !c.dies);
+    // The death animation's "die" event loses the level, the hurt one's "hurt" event ends it.
+    EXPECT_FALSE(Requested("ShowGameOver(false, false)"));
+    Steps(60);
+    EXPECT_EQ(player.CurrentState(), c.dies ? CharacterState::Die : CharacterState::Idle);
     EXPECT_EQ(Requested("ShowGameOver(false, false)"), c.dies);
     EXPECT_EQ(m_Controller->CurrentState(), c.dies ? GameState::Pause : GameState::Playing);
+    EXPECT_EQ(player.CurrentPower(), c.powerAfter);
     if (!c.dies) {
         EXPECT_EQ(player.GetPowerBar()->Text(), std::to_string(c.powerAfter));
     }
@@ -130,6 +136,43 @@ INSTANTIATE_TEST_SUITE_P(Directions, SteeringTest,
                                            SteeringCase{"Released", {0.0f, 0.0f}, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(PlayerTest, HoldingTheStickWalksRoomAfterRoomAndADiagonalNowhere) {
+    const engine::TemplateRef row =
+        RegisterMazeTemplate(m_Engine.templates(), "Mazes/Test_1x5", MazeLayout::Grid(1, 5, 0));
+    SlotData item = Slot(SlotType::Item, {PowerType::Sum, 1});
+    item.slotTemplate = m_Engine.templates().Find("Slots/Item");
+    // A strong enemy at the end keeps the level going.
+    SlotData enemy = Slot(SlotType::Enemy, {PowerType::Sum, 1000});
+    enemy.slotTemplate = m_Engine.templates().Find("Characters/Enemy_Goblin");
+    PlayerController& player = Play(MazeData{1, false, row, {item, item, item, item, enemy}});
+    Maze& maze = *m_Controller->CurrentMaze();
+    Push({0.0f, 1.0f});
+    ASSERT_TRUE(StepUntil([&] { return maze.GetRoom(0)->IsClear(); }));
+
+    m_Joystick->SetDirection({1.0f, 1.0f});
+    Steps(60);
+    EXPECT_EQ(maze.CurrentRoom(), maze.GetRoom(0));
+
+    m_Joystick->SetDirection({1.0f, 0.0f});
+    std::vector<int> entered;
+    for (int frame = 0; frame < 240; ++frame) {
+        m_Engine.Step();
+        const int index = maze.IndexOf(maze.CurrentRoom());
+        if (entered.empty() || entered.back() != index) {
+            // A room is entered only once the player stands in the one before it.
+            if (!entered.empty()) {
+                EXPECT_EQ(maze.PreviousRoom(), maze.GetRoom(entered.back()));
+            }
+            entered.push_back(index);
+        }
+    }
+    EXPECT_EQ(entered, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(player.CurrentPower(), PlayerController::kStartPower + 4);
+    // The fight has stopped the walk.
+    EXPECT_TRUE(player.IsCombating());
+    EXPECT_FALSE(m_Joystick->isEnabled());
+}
+
 TEST_F(PlayerTest, TheStickIsNotReadUntilPlayStarts) {
     m_Controller->LoadLevel(ShippedLevel(1));
     m_Engine.Step();
@@ -162,22 +205,47 @@ TEST_F(PlayerTest, EnteringARoomDrawsThePlayerAboveItsContent) {
     }
 }
 
-TEST_F(PlayerTest, APetAddsItsPowerOnceAndGoesWithAReset) {
-    const engine::TemplateRef petTemplate = engine::MakeTemplate(
-        "Pets/Test", [](engine::GameObject& root) { root.AddComponent<engine::SpriteRenderer>(); });
-    PlayerController& player = Play(ShippedLevel(1));
+struct PetCase {
+    Power power;
+    std::int32_t powerAfter;
+    float scale;
+};
 
-    m_Controller->ClaimPet(PetData{{PowerType::Mul, 40}, petTemplate});
-    EXPECT_EQ(player.CurrentPower(), 120);
-    EXPECT_FLOAT_EQ(player.transform()->localScale().x, 1.0f);
-    engine::Ref<engine::GameObject> pet(player.Pet());
-    ASSERT_TRUE(pet);
+class PetPowerTest : public PlayerTest, public ::testing::WithParamInterface<PetCase> {};
+
+TEST_P(PetPowerTest, APetAddsItsPowerOnceByTheGainRule) {
+    ASSERT_FALSE(m_Characters.pets.empty());
+    PlayerController& player = Play(ShippedLevel(1));
+    m_Controller->ClaimPet(PetData{GetParam().power, m_Characters.pets[0].petTemplate});
+    Steps(30);
+    EXPECT_EQ(player.CurrentPower(), GetParam().powerAfter);
+    EXPECT_FLOAT_EQ(player.transform()->localScale().x, GetParam().scale);
+    ASSERT_NE(player.Pet(), nullptr);
+    EXPECT_EQ(player.Pet()->Player(), player.gameObject());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pets, PetPowerTest,
+                         ::testing::Values(PetCase{{PowerType::Sum, 5}, 8, 0.9f},
+                                           PetCase{{PowerType::Mul, 40}, 120, 1.0f}));
+
+TEST_F(PlayerTest, AResetAfterItemsAndAPetStartsOverAtPowerThree) {
+    PlayerController& player = Play(ShippedLevel(1));
+    m_Controller->ClaimPet(m_Characters.pets[0]);
+    Push({0.0f, 1.0f});
+    ASSERT_TRUE(StepUntil([&] { return m_Controller->CurrentMaze()->FirstRoom()->IsClear(); }));
+    player.AddPower(Power{PowerType::Mul, 40});
+    ASSERT_GE(player.CurrentPower(), 100);
+    engine::Ref<engine::GameObject> pet(player.Pet()->gameObject());
 
     player.Reset();
     m_Engine.Step();
     EXPECT_FALSE(pet);
+    EXPECT_EQ(player.Pet(), nullptr);
     EXPECT_EQ(player.CurrentPower(), PlayerController::kStartPower);
     EXPECT_FLOAT_EQ(player.transform()->localScale().x, 0.9f);
+    EXPECT_EQ(player.transform()->position(), player.StartPoint());
+    EXPECT_EQ(player.CurrentState(), CharacterState::Idle);
+    EXPECT_EQ(player.AnimationHandle()->GetCurrentAnimation(0)->name(), "idle");
 }
 
 TEST_F(PlayerTest, AWonFightWithEnemiesLeftTakesTheEnemysPower) {
@@ -212,6 +280,35 @@ TEST_F(PlayerTest, TheSelectedSkinSetsTheBarsAndTheHitEffect) {
     EXPECT_FLOAT_EQ(player.GetHealthBar()->transform()->localPosition().y, 3.3f);
     EXPECT_FALSE(player.GetHealthBar()->IsShowed());
     EXPECT_EQ(player.FacingSign(), 1.0f);
+    const engine::skel::SkeletonRenderer* renderer = player.AnimationHandle()->Animation();
+    EXPECT_EQ(renderer->skeleton().skin()->name, "skin_joker");
+    EXPECT_EQ(renderer->skeleton().scaleX(), 1.0f);
+}
+
+TEST_F(PlayerTest, EachStepEventPlaysItsFootstepOnceAlsoAfterAReset) {
+    PlayerController& player = Play(ShippedLevel(1));
+    auto stepsDuringAWalk = [&] {
+        m_Backend.audio().TakePlayed();
+        player.Move(player.transform()->position() + engine::Vec3{0.0f, 0.1f, 0.0f}, nullptr);
+        // The run animation's two steps, twice: a second of 0.5 s cycles.
+        Steps(60);
+        player.SetState(CharacterState::Idle);
+        std::vector<std::string> steps;
+        for (const engine::PlayedClip& clip : m_Backend.audio().TakePlayed()) {
+            if (clip.clip.rfind("sfx_step", 0) == 0) {
+                steps.push_back(clip.clip);
+            }
+        }
+        return steps;
+    };
+    player.Move(player.transform()->position(), nullptr);
+    Steps(5);
+    const std::vector<std::string> before = stepsDuringAWalk();
+    EXPECT_FALSE(before.empty());
+    EXPECT_EQ(before.front(), "sfx_step_1");
+
+    player.Reset();
+    EXPECT_EQ(stepsDuringAWalk(), before);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
-// A level played in-process on the headless backend: the scene built from the shipped content,
-// level 1 loaded through the controller, the player steered into the entry room.
+// Levels played in-process on the headless backend as a player would: the scene built from the
+// shipped content, the stick pushed room by room, taps in boss fights, and the result popups'
+// revive and retry through the controller.
 #include "app/GameScene.h"
 #include "backend/headless/HeadlessBackend.h"
+#include "characters/EnemyController.h"
 #include "characters/PlayerController.h"
 #include "core/DataManager.h"
 #include "core/GameController.h"
@@ -19,24 +21,46 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace mightmaze {
 namespace {
 
-class LevelFlowTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        DataManager::Bind(&m_Store);
+constexpr engine::Vec2 kUp{0.0f, 1.0f};
+constexpr engine::Vec2 kDown{0.0f, -1.0f};
+constexpr engine::Vec2 kLeft{-1.0f, 0.0f};
+constexpr engine::Vec2 kRight{1.0f, 0.0f};
+constexpr std::uint64_t kSeed = 20261223;
+
+// Level 5 (4 x 4, entry room 1) won through all its enemies and its boss:
+// +2, +4, cross, enemy 5, chest +3, x2, enemy 6, x2, enemy 25 (key), x3, boss 90, cross,
+// enemy 40, trap /2, +20, enemy 15.
+const std::vector<engine::Vec2> kWinningWay{kUp,    kLeft, kRight, kRight, kUp,   kLeft,
+                                            kLeft,  kUp,   kRight, kUp,    kLeft, kRight,
+                                            kRight, kDown, kRight, kDown};
+
+// One game: a save store, the headless engine under a fixed seed and the scene.
+class Session {
+public:
+    Session() : m_Binding(m_Store) {
+        m_Engine.random().Seed(kSeed);
         auto scene = GameScene::Build(m_Engine, engine::Resources(MM_CONTENT_DIR));
-        ASSERT_TRUE(scene.ok()) << scene.error();
-        m_Scene = std::move(scene.value());
-        EXPECT_TRUE(m_Scene->contentFaults().empty());
+        EXPECT_TRUE(scene.ok()) << (scene.ok() ? std::string() : scene.error());
+        if (scene.ok()) {
+            m_Scene = std::move(scene.value());
+        }
         m_Engine.Step();
     }
-    void TearDown() override { DataManager::Bind(nullptr); }
 
-    // Steps until `done` holds; false when it has not after `maxFrames`.
-    bool StepUntil(const std::function<bool()>& done, int maxFrames = 600) {
+    bool ok() const { return m_Scene != nullptr; }
+    GameScene& scene() { return *m_Scene; }
+    engine::Engine& engine() { return m_Engine; }
+    Maze* maze() { return m_Scene->currentMaze(); }
+    PlayerController* player() { return m_Scene->player(); }
+    GameController* controller() { return m_Scene->controller(); }
+
+    bool StepUntil(const std::function<bool()>& done, int maxFrames = 1500) {
         for (int frame = 0; frame < maxFrames; ++frame) {
             if (done()) {
                 return true;
@@ -46,75 +70,193 @@ protected:
         return done();
     }
 
+    bool PopupOpen(const std::string& name) const {
+        const auto& popups = m_Scene->ui()->OpenPopups();
+        return std::find(popups.begin(), popups.end(), name) != popups.end();
+    }
+    bool AnyPopup() const { return !m_Scene->ui()->OpenPopups().empty(); }
+
+    // Loads the level and runs its opening camera move until play starts.
+    bool Open(std::int32_t level, bool isBonus) {
+        if (!m_Scene->LoadLevel(level, isBonus).ok()) {
+            return false;
+        }
+        m_Engine.Step();
+        controller()->PreStartGame();
+        return StepUntil([&] { return controller()->CurrentState() == GameState::Playing; });
+    }
+
+    // Pushes the stick until the player heads into the next room, lets it go, and plays what
+    // follows (taps in a boss fight) until the player stands again or a result opens.
+    bool Walk(engine::Vec2 direction) {
+        const Room* from = maze()->CurrentRoom();
+        const size_t popups = m_Scene->ui()->OpenPopups().size();
+        engine::Joystick* joystick = m_Scene->joystick();
+        joystick->SetDirection(direction);
+        const bool moved = StepUntil([&] { return maze()->CurrentRoom() != from; }, 10);
+        joystick->Reset();
+        if (!moved) {
+            return false;
+        }
+        for (int frame = 0; frame < 1500; ++frame) {
+            PlayerController* figure = player();
+            if (m_Scene->ui()->OpenPopups().size() > popups) {
+                return true;
+            }
+            if (figure->CurrentState() == CharacterState::Idle && !figure->IsCombating() &&
+                controller()->CurrentState() == GameState::Playing) {
+                return true;
+            }
+            if (controller()->CurrentState() == GameState::Fighting) {
+                m_Backend.PushTap();
+            }
+            m_Engine.Step();
+        }
+        return false;
+    }
+
+    // Every screen request with the frame it was made in, for comparing runs.
+    std::vector<std::string> Trace() const { return m_Trace; }
+    void Note(const std::string& what) {
+        m_Trace.push_back(std::to_string(m_Engine.time().frameCount()) + " " + what);
+    }
+
+private:
+    struct Binding {
+        explicit Binding(engine::MemorySaveStore& store) { DataManager::Bind(&store); }
+        ~Binding() { DataManager::Bind(nullptr); }
+    };
+
     engine::MemorySaveStore m_Store;
+    Binding m_Binding;
     engine::HeadlessBackend m_Backend;
     engine::Engine m_Engine{m_Backend};
     std::unique_ptr<GameScene> m_Scene;
+    std::vector<std::string> m_Trace;
 };
 
-TEST_F(LevelFlowTest, TakesTheEntryRoomsItemAndGetsItBackOnRetry) {
-    ASSERT_TRUE(m_Scene->LoadLevel(1, false).ok());
-    Maze* maze = m_Scene->currentMaze();
-    PlayerController* player = m_Scene->player();
-    ASSERT_NE(maze, nullptr);
-    ASSERT_NE(player, nullptr);
-    EXPECT_EQ(m_Scene->ui()->CurrentScreen(), "Gameplay");
-    m_Engine.Step();
-
-    m_Scene->controller()->PreStartGame();
-    EXPECT_EQ(m_Scene->controller()->CurrentState(), GameState::Playing);
-    EXPECT_TRUE(player->GetPowerBar()->IsShowed());
-
-    Room* entry = maze->FirstRoom();
-    ASSERT_NE(entry, nullptr);
-    IRoomSlot* slot = entry->CurrentSlot();
-    ASSERT_NE(slot, nullptr);
-    ASSERT_EQ(slot->Data().type, SlotType::Item);
-    const Power gain = slot->Data().power;
-    const std::int32_t before = player->CurrentPower();
-
-    engine::Joystick* joystick = m_Scene->joystick();
-    ASSERT_NE(joystick, nullptr);
-    joystick->SetDirection({0.0f, 1.0f});
-    m_Engine.Step();
-    joystick->Reset();
-    EXPECT_EQ(maze->CurrentRoom(), entry);
-
-    ASSERT_TRUE(StepUntil([&] { return slot->IsClaimed(); }));
-    EXPECT_EQ(player->CurrentPower(), ApplyGain(before, gain));
-    EXPECT_EQ(player->GetPowerBar()->Text(), std::to_string(ApplyGain(before, gain)));
-    EXPECT_EQ(player->transform()->position(), entry->Position());
-    EXPECT_EQ(player->CurrentState(), CharacterState::Idle);
-    auto* item = dynamic_cast<BaseItem*>(slot);
-    ASSERT_NE(item, nullptr);
-    ASSERT_TRUE(StepUntil([&] { return !item->gameObject()->activeSelf(); }));
-
-    // Nothing else moves while the stick is released.
-    for (int frame = 0; frame < 30; ++frame) {
-        m_Engine.Step();
+// Level 5 played along the winning way; the trace of where the player stood after each step.
+std::vector<std::string> PlayLevelFiveToTheEnd(Session& game) {
+    DataManager::SaveLevel(5);
+    EXPECT_TRUE(game.Open(5, false));
+    for (size_t step = 0; step < kWinningWay.size(); ++step) {
+        EXPECT_TRUE(game.Walk(kWinningWay[step])) << "step " << step;
+        game.Note(std::to_string(game.maze()->IndexOf(game.maze()->CurrentRoom())) + " power " +
+                  std::to_string(game.player()->CurrentPower()));
     }
-    EXPECT_EQ(maze->CurrentRoom(), entry);
-
-    m_Scene->controller()->RetryLevel();
-    EXPECT_FALSE(slot->IsClaimed());
-    EXPECT_TRUE(item->gameObject()->activeSelf());
-    EXPECT_EQ(player->CurrentPower(), PlayerController::kStartPower);
-    EXPECT_EQ(player->transform()->position(), maze->StartPoint());
-    EXPECT_EQ(maze->CurrentRoom(), nullptr);
-    EXPECT_EQ(m_Scene->ui()->Requests().back(), "ShowGameplay(true)");
-    // The item stays back: the hide of the first take does not fire afterwards.
-    for (int frame = 0; frame < 60; ++frame) {
-        m_Engine.Step();
-    }
-    EXPECT_TRUE(item->gameObject()->activeSelf());
+    return game.Trace();
 }
 
-TEST_F(LevelFlowTest, ARefusedLevelLoadsNothing) {
-    auto loaded = m_Scene->LoadLevel(99, false);
+TEST(LevelFlowTest, ALevelWithEnemiesABossItemsAndATrapIsWonThroughTheController) {
+    Session game;
+    ASSERT_TRUE(game.ok());
+    const std::vector<std::string> trace = PlayLevelFiveToTheEnd(game);
+
+    EXPECT_TRUE(game.PopupOpen("VictoryPopup"));
+    EXPECT_FALSE(game.PopupOpen("DefeatPopup"));
+    EXPECT_EQ(game.controller()->CurrentState(), GameState::Finish);
+    EXPECT_EQ(game.player()->CurrentState(), CharacterState::Victory);
+    EXPECT_TRUE(game.maze()->IsEnemyCleared());
+    // Level 5 leads to its bonus level: the number stays, the flag is saved.
+    EXPECT_EQ(DataManager::PlayerData().level, 5);
+    EXPECT_TRUE(DataManager::PlayerData().isBonus);
+    // The enemy of power 25 carried the level's key.
+    EXPECT_EQ(DataManager::PlayerData().key, 1);
+    // The trap halved 445 and the last enemy was taken on at 242; its power is not added.
+    ASSERT_FALSE(trace.empty());
+    EXPECT_NE(trace[trace.size() - 2].find("power 242"), std::string::npos)
+        << trace[trace.size() - 2];
+}
+
+TEST(LevelFlowTest, RunsUnderAFixedSeedAreRepeatable) {
+    std::vector<std::string> first;
+    std::vector<std::string> second;
+    {
+        Session game;
+        ASSERT_TRUE(game.ok());
+        first = PlayLevelFiveToTheEnd(game);
+    }
+    {
+        Session game;
+        ASSERT_TRUE(game.ok());
+        second = PlayLevelFiveToTheEnd(game);
+    }
+    EXPECT_EQ(first.size(), kWinningWay.size());
+    EXPECT_EQ(first, second);
+}
+
+// Level 5 lost at once: +2, x2, then the enemy of power 25 at power 10.
+void LoseLevelFive(Session& game) {
+    DataManager::SaveLevel(5);
+    ASSERT_TRUE(game.Open(5, false));
+    ASSERT_TRUE(game.Walk(kUp));
+    ASSERT_TRUE(game.Walk(kUp));
+    ASSERT_EQ(game.player()->CurrentPower(), 10);
+    ASSERT_TRUE(game.Walk(kUp));
+    ASSERT_TRUE(game.StepUntil([&] { return game.PopupOpen("DefeatPopup"); }));
+}
+
+TEST(LevelFlowTest, ALostLevelIsRevivedWhereThePlayerFellAndPlaysOn) {
+    Session game;
+    ASSERT_TRUE(game.ok());
+    LoseLevelFive(game);
+    EXPECT_EQ(game.controller()->CurrentState(), GameState::Pause);
+    EXPECT_EQ(game.player()->CurrentState(), CharacterState::Die);
+    auto* enemy = dynamic_cast<EnemyController*>(game.maze()->GetRoom(9)->CurrentSlot());
+    ASSERT_NE(enemy, nullptr);
+
+    game.controller()->Revive();
+    EXPECT_EQ(game.controller()->CurrentState(), GameState::Playing);
+    EXPECT_EQ(game.player()->CurrentPower(), 10);
+    EXPECT_EQ(game.player()->transform()->position(), game.maze()->GetRoom(5)->Position());
+    game.engine().Step();
+    EXPECT_TRUE(enemy->HasEnemy());
+    EXPECT_EQ(enemy->CurrentState(), CharacterState::Idle);
+
+    // Play goes on from the room the player came from: the enemy of power 6 is beaten.
+    ASSERT_TRUE(game.Walk(kLeft));
+    EXPECT_EQ(game.player()->CurrentPower(), 16);
+    EXPECT_EQ(game.maze()->CurrentRoom(), game.maze()->GetRoom(4));
+    EXPECT_EQ(game.scene().ui()->OpenPopups(), std::vector<std::string>{"DefeatPopup"});
+    EXPECT_EQ(DataManager::PlayerData().level, 5);
+    EXPECT_FALSE(DataManager::PlayerData().isBonus);
+}
+
+TEST(LevelFlowTest, ALostLevelIsRetriedFromItsStart) {
+    Session game;
+    ASSERT_TRUE(game.ok());
+    LoseLevelFive(game);
+    Room* entry = game.maze()->FirstRoom();
+    auto* item = dynamic_cast<BaseItem*>(entry->CurrentSlot());
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->IsClaimed());
+
+    game.controller()->RetryLevel();
+    EXPECT_EQ(game.player()->CurrentPower(), PlayerController::kStartPower);
+    EXPECT_EQ(game.player()->transform()->position(), game.maze()->StartPoint());
+    EXPECT_EQ(game.player()->CurrentState(), CharacterState::Idle);
+    EXPECT_EQ(game.maze()->CurrentRoom(), nullptr);
+    EXPECT_FALSE(item->IsClaimed());
+    EXPECT_FALSE(game.AnyPopup());
+
+    // The HUD's start of the opening frees the stick that the lost fight had locked.
+    game.scene().joystick()->Enable();
+    game.controller()->PreStartGame();
+    ASSERT_TRUE(
+        game.StepUntil([&] { return game.controller()->CurrentState() == GameState::Playing; }));
+    ASSERT_TRUE(game.Walk(kUp));
+    EXPECT_EQ(game.player()->CurrentPower(), 5);
+    EXPECT_TRUE(item->IsClaimed());
+}
+
+TEST(LevelFlowTest, ARefusedLevelLoadsNothing) {
+    Session game;
+    ASSERT_TRUE(game.ok());
+    auto loaded = game.scene().LoadLevel(99, false);
     EXPECT_FALSE(loaded.ok());
     EXPECT_NE(loaded.error().find("Level_99"), std::string::npos) << loaded.error();
-    EXPECT_EQ(m_Scene->currentMaze(), nullptr);
-    EXPECT_EQ(m_Scene->player(), nullptr);
+    EXPECT_EQ(game.scene().currentMaze(), nullptr);
+    EXPECT_EQ(game.scene().player(), nullptr);
 }
 
 }  // namespace

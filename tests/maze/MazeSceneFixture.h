@@ -140,11 +140,16 @@ protected:
             return request.rfind(prefix, 0) == 0;
         });
     }
-    // Sound-channel clips played since the last call.
+    // Sound-channel clips played since the last call, leaving out the figures' own sounds
+    // (footsteps and the sounds of their animation states).
     std::vector<std::string> SoundsPlayed() {
+        static const std::vector<std::string> kFigureSounds{
+            "sfx_step_1", "sfx_step_2", "sfx_attack", "sfx_hurt", "sfx_die", "sfx_victory"};
         std::vector<std::string> sounds;
         for (const engine::PlayedClip& clip : m_Backend.audio().TakePlayed()) {
-            if (clip.channel == engine::AudioChannelId::Sound) {
+            if (clip.channel == engine::AudioChannelId::Sound &&
+                std::find(kFigureSounds.begin(), kFigureSounds.end(), clip.clip) ==
+                    kFigureSounds.end()) {
                 sounds.push_back(clip.clip);
             }
         }

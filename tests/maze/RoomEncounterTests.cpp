@@ -68,7 +68,8 @@ class StandPointTest : public MazeSceneTest, public ::testing::WithParamInterfac
 
 TEST_P(StandPointTest, ThePlayerTakesTheNearerPointAndTheEnemyTheOther) {
     std::vector<SlotData> slots(9, PowerItem({PowerType::Sum, 1}));
-    slots[4] = Goblin(1);
+    // A stronger enemy: the player stays at its point and waits for the blow.
+    slots[4] = Goblin(kStrongGoblin);
     slots[8] = Goblin(kStrongGoblin);
     Play(slots);
     auto* enemy = ContentOf<EnemyController>(4);
@@ -76,7 +77,8 @@ TEST_P(StandPointTest, ThePlayerTakesTheNearerPointAndTheEnemyTheOther) {
     PlaceFigure(*player(), room(4)->Position() + GetParam().from);
 
     room(4)->HandleJoin(*player());
-    Frames(kMoveFrames);
+    // Both have arrived (0.4 s), the enemy's blow has not landed yet.
+    Frames(30);
 
     const engine::Vec3 point1 = room(4)->point1->transform()->position();
     const engine::Vec3 point2 = room(4)->point2->transform()->position();

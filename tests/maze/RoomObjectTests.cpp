@@ -241,6 +241,8 @@ TEST_P(TrapTest, TheTrapRuleDecidesAndTheTrapIsClaimedEitherWay) {
     EXPECT_TRUE(ContentOf<Trap>(1)->IsClaimed());
     EXPECT_EQ(player()->CurrentPower(), GetParam().powerAfter);
     EXPECT_EQ(player()->CurrentState() == CharacterState::Die, GetParam().kills);
+    // The level is lost on the death animation's "die" event.
+    Frames(60);
     EXPECT_EQ(Requested("ShowGameOver(false, false)"), GetParam().kills);
     EXPECT_TRUE(SoundsPlayed().empty());
     EXPECT_TRUE(ActiveEffects("Effects/vfx_item_pow").empty());

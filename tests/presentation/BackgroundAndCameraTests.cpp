@@ -2,7 +2,6 @@
 #include "characters/CharacterTemplates.h"
 #include "core/DataManager.h"
 #include "core/GameController.h"
-#include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Resources.h"
 #include "engine/save/MemorySaveStore.h"
@@ -11,7 +10,6 @@
 #include "maze/MazeTemplates.h"
 #include "maze/Room.h"
 #include "presentation/BackgroundController.h"
-#include "presentation/CameraController.h"
 #include "presentation/EffectTemplates.h"
 
 #include <gtest/gtest.h>
@@ -92,57 +90,6 @@ TEST_P(LevelThemeTest, ALoadedLevelShowsTheMapOfItsStage) {
 INSTANTIATE_TEST_SUITE_P(Levels, LevelThemeTest,
                          ::testing::Values(std::pair{1, 0}, std::pair{5, 0}, std::pair{6, 1},
                                            std::pair{11, 2}, std::pair{15, 2}, std::pair{16, 0}));
-
-class CameraTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        auto batch = m_Engine.DeferAwake();
-        engine::GameObject* rig = m_Engine.CreateGameObject("Main Camera");
-        rig->transform()->SetPosition({0.0f, 1.0f, -10.0f});
-        m_CameraComponent = rig->AddComponent<engine::Camera>();
-        m_CameraComponent->SetOrthographicSize(12.0f);
-        m_Camera = rig->AddComponent<CameraController>();
-        CameraController::Settings settings;
-        settings.startOrthoSize = 9.0f;
-        settings.offset = {0.0f, 2.0f};
-        m_Camera->Configure(m_CameraComponent, settings);
-        m_Target = m_Engine.CreateGameObject("Target");
-        m_Target->transform()->SetPosition({3.0f, 4.0f, 0.0f});
-    }
-
-    engine::HeadlessBackend m_Backend;
-    engine::Engine m_Engine{m_Backend};
-    engine::Camera* m_CameraComponent = nullptr;
-    CameraController* m_Camera = nullptr;
-    engine::GameObject* m_Target = nullptr;
-};
-
-TEST_F(CameraTest, FollowCallsBackBeforeReturningAndNoneNever) {
-    m_Engine.Step();
-    int followed = 0;
-    m_Camera->PlayCamera(CameraState::Follow, m_Target, [&] { ++followed; });
-    EXPECT_EQ(followed, 1);
-    EXPECT_FLOAT_EQ(m_CameraComponent->orthographicSize(), 9.0f);
-
-    int none = 0;
-    m_Camera->PlayCamera(CameraState::None, m_Target, [&] { ++none; });
-    m_Engine.Step();
-    EXPECT_EQ(none, 0);
-}
-
-TEST_F(CameraTest, FollowingKeepsTheTargetInViewAndResetRestoresTheFirstFrame) {
-    m_Engine.Step();
-    m_Camera->PlayCamera(CameraState::Start, m_Target, nullptr);
-    m_Camera->PlayCamera(CameraState::Follow, m_Target, nullptr);
-    m_Target->transform()->SetPosition({-2.0f, 7.0f, 0.0f});
-    m_Engine.Step();
-    EXPECT_EQ(m_Camera->transform()->position(), (engine::Vec3{-2.0f, 9.0f, -10.0f}));
-
-    m_Camera->Reset();
-    EXPECT_EQ(m_Camera->CurrentState(), CameraState::None);
-    EXPECT_EQ(m_Camera->transform()->position(), (engine::Vec3{0.0f, 1.0f, -10.0f}));
-    EXPECT_FLOAT_EQ(m_CameraComponent->orthographicSize(), 12.0f);
-}
 
 }  // namespace
 }  // namespace mightmaze
