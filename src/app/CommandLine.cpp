@@ -15,6 +15,8 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     std::uint64_t seed = 0;
 
     cli.add_flag("--headless", result.headless, "Run without a window at a fixed 1/60 s step");
+    cli.add_flag("--bot", result.bot,
+                 "Headless: play every level along its proven route, a line per level");
     auto* framesOption =
         cli.add_option("--frames", frames, "Frames to run, then print the state line and exit")
             ->check(CLI::NonNegativeNumber);

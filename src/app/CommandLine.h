@@ -10,6 +10,8 @@ namespace mightmaze::app {
 
 struct CommandLine {
     bool headless = false;
+    // Headless: let the bot play the levels (also what runs when no frame count is given).
+    bool bot = false;
     // Frames to run headless before printing the state line; none: the headless demo's length.
     std::optional<int> frames;
     std::optional<std::filesystem::path> saveDir;

@@ -21,7 +21,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-double Rounded(double value) { return std::round(value * 1000.0) / 1000.0; }
+double Rounded(double value) {
+    return std::round(value * 1000.0) / 1000.0;
+}
 
 Json PlayerReport(const PlayerController* player, const Maze* maze) {
     if (player == nullptr) {
@@ -95,8 +97,8 @@ Json BuildStateReport(engine::Engine& engine, const GameScene& scene,
     Json state;
     state["frame"] = time.frameCount();
     state["time"] = Rounded(time.timeAsDouble());
-    state["screen"] = ui != nullptr && !ui->CurrentScreen().empty() ? Json(ui->CurrentScreen())
-                                                                    : Json(nullptr);
+    state["screen"] =
+        ui != nullptr && !ui->CurrentScreen().empty() ? Json(ui->CurrentScreen()) : Json(nullptr);
     state["popups"] = ui != nullptr ? Json(ui->OpenPopups()) : Json(nullptr);
     state["gameState"] = controller != nullptr
                              ? Json(std::string(ToString(controller->CurrentState())))

@@ -1,7 +1,7 @@
 // The game binary: reads the flags, opens the save store, assembles the scene and runs it.
+#include "app/Bot.h"
 #include "app/CommandLine.h"
 #include "app/GameScene.h"
-#include "app/HeadlessDemo.h"
 #include "app/StateReport.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "core/DataManager.h"
@@ -61,12 +61,13 @@ int main(int argc, char** argv) {
             spdlog::error("The game cannot start: {}", scene.error());
             exitCode = 1;
         } else {
-            if (commandLine.frames) {
+            if (commandLine.frames && !commandLine.bot) {
                 for (int i = 0; i < *commandLine.frames && !engine.isQuitRequested(); ++i) {
                     engine.Step();
                 }
             } else {
-                exitCode = mightmaze::app::RunHeadlessDemo(engine, **scene, std::cout);
+                const auto played = mightmaze::app::RunBot(engine, backend, **scene, std::cout);
+                exitCode = !played.empty() && played.back().result == "won" ? 0 : 1;
             }
             std::cout << mightmaze::app::BuildStateReport(engine, **scene, backend.audio()).dump()
                       << std::endl;

@@ -8,13 +8,12 @@
 #include "engine/Ref.h"
 #include "engine/SpriteRenderer.h"
 #include "maze/MazeData.h"
+#include "maze/Room.h"
 
 #include <string>
 #include <vector>
 
 namespace mightmaze {
-
-class Room;
 
 class Maze : public engine::Component {
 public:

@@ -76,6 +76,10 @@ void UIController::ShowMenu() {
 
 void UIController::ShowGameplay(bool isRetried) {
     m_Requests.push_back(fmt::format("ShowGameplay({})", Flag(isRetried)));
+    // The HUD frees the stick whenever it opens a level, and freezes it under a result.
+    if (engine::Joystick* joystick = Joystick()) {
+        joystick->Enable();
+    }
     if (isRetried) {
         m_Popups.clear();
     } else {
@@ -85,6 +89,9 @@ void UIController::ShowGameplay(bool isRetried) {
 
 void UIController::ShowGameOver(bool isWinned, bool isBonus) {
     m_Requests.push_back(fmt::format("ShowGameOver({}, {})", Flag(isWinned), Flag(isBonus)));
+    if (engine::Joystick* joystick = Joystick()) {
+        joystick->Disable();
+    }
     m_Popups.emplace_back(ResultPopupName(isWinned, isBonus));
 }
 

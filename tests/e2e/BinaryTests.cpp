@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
@@ -25,7 +25,8 @@ class BinaryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_Dir = fs::temp_directory_path() /
-                ("mm_e2e_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                ("mm_e2e_" +
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(m_Dir);
         fs::create_directories(m_Dir);
     }
@@ -33,8 +34,7 @@ protected:
 
     RunResult Launch(const std::string& args) {
         const auto errFile = m_Dir / "stderr.txt";
-        const std::string command =
-            std::string(MM_BINARY) + " " + args + " 2>" + errFile.string();
+        const std::string command = std::string(MM_BINARY) + " " + args + " 2>" + errFile.string();
         RunResult run;
         FILE* pipe = popen(command.c_str(), "r");
         EXPECT_NE(pipe, nullptr);
@@ -85,8 +85,8 @@ TEST_F(BinaryTest, RunsFramesAndPrintsTheStateLine) {
     EXPECT_EQ(saved["coin"], 0);
     EXPECT_EQ(saved["maxLevel"], 16);
     EXPECT_EQ(saved["isTutorial"], true);
-    EXPECT_EQ(saved["skins"], nlohmann::json::parse(
-                                  R"([{"skinName": "skin_noob_blue", "type": "NoobElf"}])"));
+    EXPECT_EQ(saved["skins"],
+              nlohmann::json::parse(R"([{"skinName": "skin_noob_blue", "type": "NoobElf"}])"));
     EXPECT_EQ(saved["unlockingSkin"]["skinName"], "skin_joker");
     EXPECT_EQ(state["settings"],
               nlohmann::json::parse(R"({"soundOn": true, "musicOn": true, "hapticOn": true})"));
@@ -99,8 +99,8 @@ TEST_F(BinaryTest, ReadsTheProgressKeptInTheSaveFolder) {
         ASSERT_TRUE((*store)->SaveText(
             "player_data",
             R"({"level": 7, "coin": 1234, "key": 2, "skins": [{"skinName": "skin_noob_blue", "type": "NoobElf"}]})"));
-        ASSERT_TRUE((*store)->SaveText("setting_data",
-                                       R"({"soundOn": false, "musicOn": true, "hapticOn": false})"));
+        ASSERT_TRUE((*store)->SaveText(
+            "setting_data", R"({"soundOn": false, "musicOn": true, "hapticOn": false})"));
     }
     const auto state = LastState(Launch("--headless --frames 1 " + SaveArgs()));
     EXPECT_EQ(state["saved"]["level"], 7);
@@ -136,6 +136,22 @@ TEST_F(BinaryTest, ADamagedSaveFileIsKeptAsideAndItsProgressCarriedOver) {
     const auto state = LastState(run);
     EXPECT_EQ(state["saved"]["level"], 4);
     EXPECT_EQ(state["saved"]["coin"], 99);
+}
+
+TEST_F(BinaryTest, TheBotPlaysTheWholeCycleAndSavesWhereItEnds) {
+    const RunResult run = Launch("--headless --bot --seed 11 " + SaveArgs());
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    std::istringstream lines(run.out);
+    std::string line;
+    int won = 0;
+    while (std::getline(lines, line)) {
+        won += line.rfind("level ", 0) == 0 && line.find(": won,") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(won, 19) << run.out;
+    const auto state = LastState(run);
+    EXPECT_EQ(state["saved"]["level"], 1);
+    EXPECT_EQ(state["saved"]["isBonus"], false);
+    EXPECT_GT(state["saved"]["key"].get<int>(), 3);
 }
 
 TEST_F(BinaryTest, UnknownFlagsPrintTheUsageAndExitWithTwo) {

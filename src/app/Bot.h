@@ -1,0 +1,48 @@
+// The bot: plays the game headless from the saved progress on, level after level, along the
+// routes the level checker proves, with the joystick and taps as a player would. It is the
+// headless demo and `--bot`, and the whole-cycle test plays through it.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Engine;
+class HeadlessBackend;
+}  // namespace engine
+
+namespace mightmaze {
+class GameScene;
+}
+
+namespace mightmaze::app {
+
+// What one level played by the bot came to, read after the level ended.
+struct BotLevel {
+    std::int32_t level = 0;
+    bool bonus = false;
+    // "won", "lost", or why the level could not be played.
+    std::string result;
+    std::int32_t power = 0;
+    // The saved progress once the level had ended: what is played next, coins and keys.
+    std::int32_t savedLevel = 0;
+    bool savedBonus = false;
+    std::int64_t coins = 0;
+    std::int32_t keys = 0;
+    int frames = 0;
+};
+
+struct BotOptions {
+    // Levels to play; the default plays the sixteen levels and the three bonus levels once,
+    // back round to level 1.
+    int plays = 19;
+};
+
+// Plays from the saved progress on and prints a line per level. Stops at the first level that
+// is not won. The scene must be freshly built in `engine`, on the headless backend.
+std::vector<BotLevel> RunBot(engine::Engine& engine, engine::HeadlessBackend& backend,
+                             GameScene& scene, std::ostream& out, const BotOptions& options = {});
+
+}  // namespace mightmaze::app

@@ -1,0 +1,155 @@
+// The checker on small mazes written here, whose answers are worked out by hand.
+#include "levelcheck/LevelCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace mightmaze::levelcheck {
+namespace {
+
+SlotData Slot(SlotType type, PowerType powerType, std::int32_t value) {
+    SlotData slot;
+    slot.type = type;
+    slot.power = {powerType, value};
+    return slot;
+}
+SlotData Gain(std::int32_t value) {
+    return Slot(SlotType::Item, PowerType::Sum, value);
+}
+SlotData Times(std::int32_t value) {
+    return Slot(SlotType::Item, PowerType::Mul, value);
+}
+SlotData Enemy(std::int32_t value) {
+    return Slot(SlotType::Enemy, PowerType::Sum, value);
+}
+SlotData Boss(std::int32_t value) {
+    return Slot(SlotType::Boss, PowerType::Sum, value);
+}
+SlotData TrapSub(std::int32_t value) {
+    return Slot(SlotType::Trap, PowerType::Sub, value);
+}
+SlotData TrapDiv(std::int32_t value) {
+    return Slot(SlotType::Trap, PowerType::Div, value);
+}
+
+MazeData Level(std::vector<SlotData> slots, bool isBonus = false) {
+    MazeData data;
+    data.isBonus = isBonus;
+    data.slots = std::move(slots);
+    return data;
+}
+
+// One row of three rooms, entered in the middle. From power 3 the entry's +1 gives 4; the
+// enemy of 7 on the right is beaten only after the x2 on the left.
+TEST(LevelCheck, WinsOnlyByTakingTheItemFirst) {
+    const LevelVerdict verdict =
+        CheckLevel(Level({Times(2), Gain(1), Enemy(7)}), LevelGrid{1, 3, 1});
+    ASSERT_TRUE(verdict.winnable);
+    EXPECT_EQ(RouteText(verdict.route), "up left right right");
+    // The last enemy ends the level before its power is handed over.
+    EXPECT_EQ(verdict.finalPower, 8);
+    EXPECT_EQ(verdict.losingFirstMoves, 1) << "going right first meets the enemy at power 4";
+}
+
+// Power 4 after the entry: the trap of 4 on the left kills, the enemy of 9 on the right too.
+TEST(LevelCheck, NoRouteWins) {
+    const LevelVerdict verdict =
+        CheckLevel(Level({TrapSub(4), Gain(1), Enemy(9)}), LevelGrid{1, 3, 1});
+    EXPECT_FALSE(verdict.winnable);
+    EXPECT_TRUE(verdict.route.empty());
+    EXPECT_EQ(verdict.losingFirstMoves, 2);
+    EXPECT_GT(verdict.statesExplored, 0u);
+}
+
+// Two by two, entered bottom left at power 4. The trap on the right does not kill (4 - 3 = 1)
+// but leaves too little for the enemy of 5 above it, so the only win goes round it, through
+// the +1 above the entry.
+TEST(LevelCheck, OnlyWinAvoidsTheTrap) {
+    const LevelVerdict verdict =
+        CheckLevel(Level({Gain(1), TrapSub(3), Gain(1), Enemy(5)}), LevelGrid{2, 2, 0});
+    ASSERT_TRUE(verdict.winnable);
+    EXPECT_EQ(RouteText(verdict.route), "up up right");
+    EXPECT_EQ(verdict.finalPower, 5);
+    EXPECT_EQ(verdict.losingFirstMoves, 1) << "the trap is survived but loses the level";
+}
+
+// A claimed room is crossed: the entry's enemy (3, a tie) is not fought again on the way from
+// the +3 on the left to the enemy of 8 on the right.
+TEST(LevelCheck, CrossesClaimedRooms) {
+    const LevelVerdict verdict =
+        CheckLevel(Level({Gain(3), Enemy(3), Enemy(8)}), LevelGrid{1, 3, 1});
+    ASSERT_TRUE(verdict.winnable);
+    EXPECT_EQ(RouteText(verdict.route), "up left right right");
+    EXPECT_EQ(verdict.finalPower, 9);
+}
+
+// A bonus level is won when every room is claimed, so the route visits all of them.
+TEST(LevelCheck, BonusLevelNeedsEveryRoom) {
+    const LevelVerdict verdict =
+        CheckLevel(Level({Gain(1), Gain(1), Times(2)}, true), LevelGrid{1, 3, 1});
+    ASSERT_TRUE(verdict.winnable);
+    EXPECT_EQ(verdict.route.size(), 4u);
+    EXPECT_EQ(verdict.route.front(), Direction::Up);
+}
+
+TEST(LevelCheck, RefusesAGridThatDoesNotFitTheSlots) {
+    const MazeData data = Level({Gain(1), Enemy(3)});
+    for (const LevelGrid& grid : {LevelGrid{1, 3, 1}, LevelGrid{1, 2, -1}, LevelGrid{1, 2, 2}}) {
+        const LevelVerdict verdict = CheckLevel(data, grid);
+        EXPECT_FALSE(verdict.winnable);
+        EXPECT_EQ(verdict.statesExplored, 0u);
+    }
+}
+
+// One encounter after the entry's +2 (power 5), in a row of two rooms entered on the left.
+struct EncounterCase {
+    std::string name;
+    std::vector<SlotData> rest;
+    bool isBonus;
+    bool winnable;
+    std::int32_t finalPower;
+};
+
+class Encounter : public ::testing::TestWithParam<EncounterCase> {};
+
+TEST_P(Encounter, DecidesAsThePowerRulesSay) {
+    const EncounterCase& c = GetParam();
+    std::vector<SlotData> slots{Gain(2)};
+    slots.insert(slots.end(), c.rest.begin(), c.rest.end());
+    const int cols = static_cast<int>(slots.size());
+    const LevelVerdict verdict = CheckLevel(Level(slots, c.isBonus), LevelGrid{1, cols, 0});
+    EXPECT_EQ(verdict.winnable, c.winnable);
+    if (c.winnable) {
+        EXPECT_EQ(verdict.finalPower, c.finalPower);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, Encounter,
+    ::testing::Values(
+        EncounterCase{"TieGoesToThePlayer", {Enemy(5)}, false, true, 5},
+        EncounterCase{"StrongerEnemyKills", {Enemy(6)}, false, false, 0},
+        EncounterCase{"MatchedBossIsAWonFight", {Boss(5)}, false, true, 5},
+        EncounterCase{"StrongerBossKills", {Boss(6)}, false, false, 0},
+        EncounterCase{"BeatenEnemyHandsOverItsPower", {Enemy(4), Enemy(9)}, false, true, 9},
+        EncounterCase{"EnemyOfMulMultiplies",
+                      {Slot(SlotType::Enemy, PowerType::Mul, 5), Enemy(25)},
+                      false,
+                      true,
+                      25},
+        EncounterCase{"TrapToZeroKills", {TrapSub(5)}, true, false, 0},
+        EncounterCase{"TrapAboveZeroIsTaken", {TrapSub(4)}, true, true, 1},
+        EncounterCase{"DividingTrapToZeroKills", {TrapDiv(6)}, true, false, 0},
+        EncounterCase{"DividingTrapTruncates", {TrapDiv(2)}, true, true, 2},
+        EncounterCase{"TrapOfDivZeroKills", {TrapDiv(0)}, true, false, 0},
+        EncounterCase{"GainWrapsLikeThePlayersPower",
+                      {Slot(SlotType::Item, PowerType::Sum, 2147483647), Enemy(-2147483647 - 1)},
+                      false,
+                      true,
+                      -2147483644}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace mightmaze::levelcheck

@@ -1,0 +1,397 @@
+#include "levelcheck/LevelCheck.h"
+
+#include "backend/headless/HeadlessBackend.h"
+#include "core/Power.h"
+#include "engine/Engine.h"
+#include "maze/Maze.h"
+#include "maze/Room.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <limits>
+#include <unordered_map>
+
+namespace mightmaze::levelcheck {
+
+namespace {
+
+constexpr std::array<Direction, 4> kDirections = {Direction::Up, Direction::Down, Direction::Left,
+                                                  Direction::Right};
+// The player's place before the first push: below the maze, at the start point.
+constexpr int kOutside = -1;
+
+// One search node's identity. The player always stands in a claimed room, so walking among
+// claimed rooms changes only `room`.
+struct StateKey {
+    std::uint32_t claimed = 0;
+    std::int32_t power = 0;
+    std::int32_t room = kOutside;
+
+    bool operator==(const StateKey&) const = default;
+};
+
+struct StateKeyHash {
+    std::size_t operator()(const StateKey& key) const {
+        std::uint64_t h =
+            (static_cast<std::uint64_t>(key.claimed) << 32) ^ static_cast<std::uint32_t>(key.power);
+        h ^= static_cast<std::uint64_t>(key.room + 1) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
+        h *= 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 32;
+        return static_cast<std::size_t>(h);
+    }
+};
+
+// What walking into a room does to the player.
+struct Entry {
+    enum class Kind { Moved, Died, Won } kind = Kind::Died;
+    std::uint32_t claimed = 0;
+    std::int32_t power = 0;
+};
+
+// The level's rules over its grid, with the sets the win tests need.
+class Rules {
+public:
+    Rules(const MazeData& data, const LevelGrid& grid) : m_Data(data), m_Grid(grid) {
+        const int count = grid.rows * grid.cols;
+        m_AllRooms = count >= kMaxRooms ? ~0u : (1u << count) - 1u;
+        for (int i = 0; i < count; ++i) {
+            if (IsCharacterSlot(data.slots[static_cast<size_t>(i)].type)) {
+                m_FightRooms |= 1u << i;
+            }
+        }
+    }
+
+    // True when more power can never hurt: no operand is negative and no order of pick-ups can
+    // wrap the power past the 32-bit range. A stronger player then wins every fight, survives
+    // every trap and wins every level a weaker one does, with the same rooms claimed.
+    bool MorePowerNeverHurts() const {
+        double added = kStartPower;
+        double multiplied = 1.0;
+        for (const SlotData& slot : m_Data.slots) {
+            if (slot.power.value < 0) {
+                return false;
+            }
+            if (slot.type == SlotType::Trap) {
+                continue;
+            }
+            if (slot.power.type == PowerType::Mul) {
+                multiplied *= std::max(1, slot.power.value);
+            } else {
+                added += slot.power.value;
+            }
+        }
+        // Every addition before every multiplication is the largest any order reaches.
+        return added * multiplied <= std::numeric_limits<std::int32_t>::max();
+    }
+
+    // The room a push leads to, as the maze links its rooms; -1 for none.
+    int Neighbour(int room, Direction direction) const {
+        const int cols = m_Grid.cols;
+        if (room == kOutside) {
+            return direction == Direction::Up ? m_Grid.firstRoom : -1;
+        }
+        switch (direction) {
+            case Direction::Up:
+                return room / cols == m_Grid.rows - 1 ? -1 : room + cols;
+            case Direction::Down:
+                return room < cols ? -1 : room - cols;
+            case Direction::Left:
+                return room % cols == 0 ? -1 : room - 1;
+            case Direction::Right:
+                return (room + 1) % cols == 0 ? -1 : room + 1;
+        }
+        return -1;
+    }
+
+    Entry Enter(std::uint32_t claimed, std::int32_t power, int room) const {
+        const std::uint32_t bit = 1u << room;
+        if ((claimed & bit) != 0) {
+            return {Entry::Kind::Moved, claimed, power};
+        }
+        const SlotData& slot = m_Data.slots[static_cast<size_t>(room)];
+        const std::uint32_t after = claimed | bit;
+        switch (slot.type) {
+            case SlotType::Enemy:
+            case SlotType::Boss:
+                // Ties go to the player; a boss it can match is a staged fight it wins, a
+                // stronger one a plain fight it loses.
+                if (power < slot.power.value) {
+                    return {Entry::Kind::Died, claimed, power};
+                }
+                // The last enemy ends the level before its power is handed over.
+                if (IsWon(after)) {
+                    return {Entry::Kind::Won, after, power};
+                }
+                return {Entry::Kind::Moved, after, ApplyGain(power, slot.power)};
+            case SlotType::Trap: {
+                const TrapOutcome outcome = ApplyTrap(power, slot.power);
+                if (outcome.dies) {
+                    return {Entry::Kind::Died, claimed, power};
+                }
+                return Taken(after, outcome.power);
+            }
+            case SlotType::Item:
+            case SlotType::Chest:
+            case SlotType::DragonBall:
+                return Taken(after, ApplyGain(power, slot.power));
+        }
+        return {Entry::Kind::Died, claimed, power};
+    }
+
+    // The rooms still to claim before the level is won: each costs at least one push.
+    int Left(std::uint32_t claimed) const {
+        const std::uint32_t needed = m_Data.isBonus ? m_AllRooms : m_FightRooms;
+        return std::popcount(needed & ~claimed);
+    }
+
+private:
+    // The game checks the result after every item taken and every enemy defeated.
+    bool IsWon(std::uint32_t claimed) const {
+        return m_Data.isBonus ? claimed == m_AllRooms : (claimed & m_FightRooms) == m_FightRooms;
+    }
+    Entry Taken(std::uint32_t claimed, std::int32_t power) const {
+        return {IsWon(claimed) ? Entry::Kind::Won : Entry::Kind::Moved, claimed, power};
+    }
+
+    const MazeData& m_Data;
+    LevelGrid m_Grid;
+    std::uint32_t m_AllRooms = 0;
+    std::uint32_t m_FightRooms = 0;
+};
+
+// The two searches of one level. Whether a level can still be won does not depend on where the
+// player stands: the claimed rooms form one connected patch that is crossed freely, so any room
+// next to it can be entered next. `CanWin` searches that smaller space, a graph without cycles
+// (every step claims a room), and remembers every answer. The route search then walks the full
+// (room, claimed, power) space best-first by pushes made plus enemies (or, in a bonus level,
+// rooms) still to claim, a count that never overestimates the pushes left, so the first win it
+// reaches is a shortest one; states from which the level is lost are never queued.
+class Solver {
+public:
+    Solver(const Rules& rules, const LevelGrid& grid)
+        : m_Rules(rules), m_MorePowerNeverHurts(rules.MorePowerNeverHurts()) {
+        const int count = grid.rows * grid.cols;
+        for (int room = 0; room < count; ++room) {
+            std::uint32_t links = 0;
+            for (Direction direction : kDirections) {
+                const int next = rules.Neighbour(room, direction);
+                if (next >= 0) {
+                    links |= 1u << next;
+                }
+            }
+            m_Links.push_back(links);
+        }
+    }
+
+    bool CanWin(std::uint32_t claimed, std::int32_t power) {
+        const std::uint64_t key = Pack(claimed, power);
+        if (auto known = m_CanWin.find(key); known != m_CanWin.end()) {
+            return known->second;
+        }
+        Bounds* bounds = nullptr;
+        if (m_MorePowerNeverHurts) {
+            bounds = &m_Bounds[claimed];
+            if (power >= bounds->weakestWinning) {
+                return true;
+            }
+            if (power <= bounds->strongestLosing) {
+                return false;
+            }
+        }
+        std::uint32_t frontier = 0;
+        for (std::uint32_t rest = claimed; rest != 0; rest &= rest - 1) {
+            frontier |= m_Links[static_cast<size_t>(std::countr_zero(rest))];
+        }
+        frontier &= ~claimed;
+        bool wins = false;
+        for (std::uint32_t rest = frontier; rest != 0 && !wins; rest &= rest - 1) {
+            const Entry entry = m_Rules.Enter(claimed, power, std::countr_zero(rest));
+            wins = entry.kind == Entry::Kind::Won ||
+                   (entry.kind == Entry::Kind::Moved && CanWin(entry.claimed, entry.power));
+        }
+        m_CanWin.emplace(key, wins);
+        // Elements of an unordered_map stay in place while the recursion adds others.
+        if (bounds != nullptr) {
+            if (wins) {
+                bounds->weakestWinning = std::min<std::int64_t>(bounds->weakestWinning, power);
+            } else {
+                bounds->strongestLosing = std::max<std::int64_t>(bounds->strongestLosing, power);
+            }
+        }
+        return wins;
+    }
+
+    // A shortest winning route from before the first push; empty when there is none.
+    std::vector<Direction> ShortestRoute(std::int32_t& finalPower) {
+        struct Node {
+            StateKey key;
+            std::int32_t parent;
+            std::int32_t pushes;
+            Direction direction;
+        };
+        std::vector<Node> nodes{{{0, kStartPower, kOutside}, -1, 0, Direction::Up}};
+        // Open nodes by pushes made plus the lower bound of pushes left.
+        std::vector<std::vector<std::int32_t>> open(1, {0});
+        std::unordered_map<StateKey, std::int32_t, StateKeyHash> fewest{{nodes[0].key, 0}};
+
+        for (size_t bound = 0; bound < open.size(); ++bound) {
+            for (size_t at = 0; at < open[bound].size(); ++at) {
+                const std::int32_t index = open[bound][at];
+                const Node node = nodes[static_cast<size_t>(index)];
+                if (fewest[node.key] < node.pushes) {
+                    continue;
+                }
+                for (Direction direction : kDirections) {
+                    const int room = m_Rules.Neighbour(node.key.room, direction);
+                    if (room < 0) {
+                        continue;
+                    }
+                    const Entry entry = m_Rules.Enter(node.key.claimed, node.key.power, room);
+                    if (entry.kind == Entry::Kind::Won) {
+                        finalPower = entry.power;
+                        return RouteTo(nodes, index, direction);
+                    }
+                    if (entry.kind == Entry::Kind::Died || !CanWin(entry.claimed, entry.power)) {
+                        continue;
+                    }
+                    const StateKey to{entry.claimed, entry.power, room};
+                    const std::int32_t pushes = node.pushes + 1;
+                    auto [best, added] = fewest.try_emplace(to, pushes);
+                    if (!added && best->second <= pushes) {
+                        continue;
+                    }
+                    best->second = pushes;
+                    const size_t estimate = static_cast<size_t>(pushes + m_Rules.Left(to.claimed));
+                    if (open.size() <= estimate) {
+                        open.resize(estimate + 1);
+                    }
+                    open[estimate].push_back(static_cast<std::int32_t>(nodes.size()));
+                    nodes.push_back({to, index, pushes, direction});
+                }
+            }
+        }
+        m_RouteStates = nodes.size();
+        return {};
+    }
+
+    std::size_t StatesExplored() const { return m_CanWin.size() + m_RouteStates; }
+
+private:
+    static std::uint64_t Pack(std::uint32_t claimed, std::int32_t power) {
+        return (static_cast<std::uint64_t>(claimed) << 32) | static_cast<std::uint32_t>(power);
+    }
+
+    template <class Nodes>
+    std::vector<Direction> RouteTo(const Nodes& nodes, std::int32_t index, Direction last) {
+        m_RouteStates = nodes.size();
+        std::vector<Direction> route{last};
+        for (; nodes[static_cast<size_t>(index)].parent >= 0;
+             index = nodes[static_cast<size_t>(index)].parent) {
+            route.push_back(nodes[static_cast<size_t>(index)].direction);
+        }
+        return {route.rbegin(), route.rend()};
+    }
+
+    // With more power never hurting: per claimed rooms, the least power known to win and the
+    // most known to lose.
+    struct Bounds {
+        std::int64_t weakestWinning = std::numeric_limits<std::int64_t>::max();
+        std::int64_t strongestLosing = std::numeric_limits<std::int64_t>::min();
+    };
+
+    const Rules& m_Rules;
+    const bool m_MorePowerNeverHurts;
+    std::unordered_map<std::uint32_t, Bounds> m_Bounds;
+    // The rooms each room links to.
+    std::vector<std::uint32_t> m_Links;
+    std::unordered_map<std::uint64_t, bool> m_CanWin;
+    std::size_t m_RouteStates = 0;
+};
+
+bool GridFits(const MazeData& data, const LevelGrid& grid) {
+    const int count = grid.rows * grid.cols;
+    return grid.rows > 0 && grid.cols > 0 && count <= kMaxRooms &&
+           static_cast<size_t>(count) == data.slots.size() && grid.firstRoom >= 0 &&
+           grid.firstRoom < count;
+}
+
+}  // namespace
+
+std::string_view ToString(Direction direction) {
+    switch (direction) {
+        case Direction::Up:
+            return "up";
+        case Direction::Down:
+            return "down";
+        case Direction::Left:
+            return "left";
+        case Direction::Right:
+            return "right";
+    }
+    return "?";
+}
+
+std::string RouteText(const std::vector<Direction>& route) {
+    std::string text;
+    for (Direction direction : route) {
+        if (!text.empty()) {
+            text += ' ';
+        }
+        text += ToString(direction);
+    }
+    return text;
+}
+
+LevelGrid GridOf(const Maze& maze) {
+    return {maze.Rows(), maze.Cols(), maze.IndexOf(maze.FirstRoom())};
+}
+
+LevelGrid GridOf(const engine::TemplateRef& mazeTemplate) {
+    if (!mazeTemplate) {
+        return {};
+    }
+    engine::HeadlessBackend backend;
+    engine::Engine scratch(backend);
+    engine::GameObject* root = scratch.Instantiate(mazeTemplate);
+    const Maze* maze = root != nullptr ? root->GetComponent<Maze>() : nullptr;
+    return maze != nullptr ? GridOf(*maze) : LevelGrid{};
+}
+
+LevelVerdict CheckLevel(const MazeData& data, const LevelGrid& grid) {
+    LevelVerdict verdict;
+    if (!GridFits(data, grid)) {
+        return verdict;
+    }
+    const Rules rules(data, grid);
+    Solver solver(rules, grid);
+
+    const Entry entry = rules.Enter(0, kStartPower, grid.firstRoom);
+    if (entry.kind == Entry::Kind::Moved) {
+        for (Direction direction : kDirections) {
+            const int room = rules.Neighbour(grid.firstRoom, direction);
+            if (room < 0) {
+                continue;
+            }
+            const Entry first = rules.Enter(entry.claimed, entry.power, room);
+            if (first.kind == Entry::Kind::Died ||
+                (first.kind == Entry::Kind::Moved && !solver.CanWin(first.claimed, first.power))) {
+                ++verdict.losingFirstMoves;
+            }
+        }
+    } else if (entry.kind == Entry::Kind::Died) {
+        verdict.losingFirstMoves = 1;
+    }
+
+    verdict.route = solver.ShortestRoute(verdict.finalPower);
+    verdict.winnable = !verdict.route.empty();
+    verdict.statesExplored = solver.StatesExplored();
+    return verdict;
+}
+
+LevelVerdict CheckLevel(const MazeData& data) {
+    return CheckLevel(data, GridOf(data.mazeTemplate));
+}
+
+}  // namespace mightmaze::levelcheck

@@ -1,0 +1,72 @@
+// Proves whether a level can be won: searches every move a player starting at power 3 (no pet,
+// no double power) can make through the maze and returns the shortest winning route.
+#pragma once
+
+#include "maze/MazeData.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class TemplateRef;
+}
+
+namespace mightmaze {
+class Maze;
+}
+
+namespace mightmaze::levelcheck {
+
+// A joystick push, as the maze accepts it.
+enum class Direction : std::uint8_t { Up, Down, Left, Right };
+
+std::string_view ToString(Direction direction);
+// "up right right down".
+std::string RouteText(const std::vector<Direction>& route);
+
+// What the search needs of a maze: its size and entry room, in room order (row by row from the
+// bottom, each row from left to right).
+struct LevelGrid {
+    int rows = 0;
+    int cols = 0;
+    // -1 when the maze has no entry room; such a maze cannot be entered.
+    int firstRoom = -1;
+};
+
+// The grid a built maze has.
+LevelGrid GridOf(const Maze& maze);
+// The grid of a maze template, read by building the template once in a scene of its own, so
+// that it is the grid the game builds. An empty template, or one that builds no maze, gives an
+// empty grid.
+LevelGrid GridOf(const engine::TemplateRef& mazeTemplate);
+
+// The checker keeps the claimed rooms in one 32-bit set.
+inline constexpr int kMaxRooms = 32;
+inline constexpr std::int32_t kStartPower = 3;
+
+struct LevelVerdict {
+    bool winnable = false;
+    // The shortest winning route, from the first push up into the entry room; empty when the
+    // level cannot be won.
+    std::vector<Direction> route;
+    // The player's power when the level is won (a normal level's last enemy gives none).
+    std::int32_t finalPower = 0;
+    // Of the pushes the player can make from the entry room (or of the entry itself, when the
+    // entry room already decides the level), those after which the level can no longer be won.
+    int losingFirstMoves = 0;
+    // States the search visited: (claimed rooms, power) pairs whose outcome it worked out, and
+    // (room, claimed rooms, power) states the route search queued.
+    std::size_t statesExplored = 0;
+};
+
+// Plays the level's rules on its slots: a normal level (`data.isBonus` false) is won when no
+// enemy or boss is left, a bonus level when every room is claimed. A grid that does not match
+// the slots, has no entry room or more than kMaxRooms rooms gives an unwinnable verdict.
+LevelVerdict CheckLevel(const MazeData& data, const LevelGrid& grid);
+// The same, with the grid read from the level's maze template.
+LevelVerdict CheckLevel(const MazeData& data);
+
+}  // namespace mightmaze::levelcheck

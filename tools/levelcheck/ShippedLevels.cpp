@@ -1,0 +1,117 @@
+#include "levelcheck/ShippedLevels.h"
+
+#include "characters/CharacterTemplates.h"
+#include "maze/LevelLoader.h"
+#include "maze/MazeTemplates.h"
+#include "presentation/EffectTemplates.h"
+
+#include <fmt/format.h>
+
+namespace mightmaze::levelcheck {
+
+namespace {
+
+constexpr std::int32_t kLevelCount = 16;
+constexpr std::int32_t kBonusEvery = 5;
+
+}  // namespace
+
+std::filesystem::path ShippedContentDir() {
+    return MM_LEVELCHECK_CONTENT_DIR;
+}
+
+std::vector<LevelFile> ShippedLevelFiles() {
+    std::vector<LevelFile> files;
+    for (std::int32_t level = 1; level <= kLevelCount; ++level) {
+        files.push_back({level, false, LevelAssetPath(level, false)});
+        if (level % kBonusEvery == 0) {
+            files.push_back({level, true, LevelAssetPath(level, true)});
+        }
+    }
+    return files;
+}
+
+ContentChecker::ContentChecker(const std::filesystem::path& contentDir)
+    : m_Backend(std::make_unique<engine::HeadlessBackend>()),
+      m_Engine(std::make_unique<engine::Engine>(*m_Backend)),
+      m_Resources(contentDir) {}
+
+engine::Result<std::unique_ptr<ContentChecker>> ContentChecker::Open(
+    const std::filesystem::path& contentDir) {
+    std::unique_ptr<ContentChecker> checker(new ContentChecker(contentDir));
+    engine::Engine& engine = *checker->m_Engine;
+    // In the game scene's order: characters look up effects by name.
+    auto effects = RegisterEffectTemplates(engine, checker->m_Resources);
+    if (!effects) {
+        return engine::Error{fmt::format("The effects cannot be used: {}", effects.error())};
+    }
+    auto characters = RegisterCharacterTemplates(engine, checker->m_Resources);
+    if (!characters) {
+        return engine::Error{fmt::format("The characters cannot be used: {}", characters.error())};
+    }
+    for (const engine::TemplateRef& enemy : characters->enemies) {
+        checker->m_EnemyTemplates.insert(enemy.name());
+    }
+    for (engine::Error& fault : RegisterMazeTemplates(engine, checker->m_Resources)) {
+        checker->m_ContentFaults.push_back(std::move(fault.message));
+    }
+    return checker;
+}
+
+engine::Result<MazeData> ContentChecker::Load(const LevelFile& file) const {
+    return LoadMazeData(m_Resources, m_Engine->templates(), file.assetPath);
+}
+
+LevelReport ContentChecker::Check(const LevelFile& file) const {
+    LevelReport report{file, {}, std::nullopt};
+    auto data = Load(file);
+    if (!data) {
+        report.problems.push_back(data.error());
+        return report;
+    }
+    auto problem = [&report](std::string text) { report.problems.push_back(std::move(text)); };
+
+    if (data->level != file.level) {
+        problem(fmt::format("says it is level {}", data->level));
+    }
+    if (data->isBonus != file.isBonus) {
+        problem(fmt::format("\"isBonus\" is {}", data->isBonus));
+    }
+    const LevelGrid grid = GridOf(data->mazeTemplate);
+    if (grid.rows * grid.cols > kMaxRooms) {
+        problem(fmt::format("{} rooms are more than the checker can search ({})",
+                            grid.rows * grid.cols, kMaxRooms));
+    }
+    if (grid.firstRoom >= grid.cols) {
+        problem(fmt::format("the entry room {} is not in the bottom row", grid.firstRoom));
+    }
+    int fights = 0;
+    for (size_t i = 0; i < data->slots.size(); ++i) {
+        const SlotData& slot = data->slots[i];
+        if (file.isBonus && !IsCharacterSlot(slot.type) && slot.type != SlotType::Chest &&
+            slot.type != SlotType::DragonBall) {
+            problem(
+                fmt::format("slot {}: a bonus level holds only chests and dragon balls, not "
+                            "\"{}\"",
+                            i, ToString(slot.type)));
+        }
+        if (!IsCharacterSlot(slot.type)) {
+            continue;
+        }
+        ++fights;
+        if (m_EnemyTemplates.count(slot.slotTemplate.name()) == 0) {
+            problem(fmt::format("slot {}: \"{}\" is not an enemy template", i,
+                                slot.slotTemplate.name()));
+        }
+    }
+    if (!file.isBonus && fights == 0) {
+        problem("has no enemy, so its first item would win it");
+    }
+    if (file.isBonus && fights > 0) {
+        problem("a bonus level holds no enemy or boss");
+    }
+    report.verdict = CheckLevel(*data, grid);
+    return report;
+}
+
+}  // namespace mightmaze::levelcheck
