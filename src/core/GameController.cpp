@@ -4,6 +4,7 @@
 #include "characters/PetData.h"
 #include "characters/PlayerController.h"
 #include "core/DataManager.h"
+#include "core/EnumNames.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "maze/IRoomSlot.h"
@@ -37,8 +38,7 @@ constexpr std::array<std::string_view, 5> kGameStateNames{"None", "Playing", "Fi
 }  // namespace
 
 std::string_view ToString(GameState state) {
-    const auto index = static_cast<size_t>(state);
-    return index < kGameStateNames.size() ? kGameStateNames[index] : std::string_view{};
+    return EnumName(kGameStateNames, state);
 }
 
 GameController* GameController::Instance = nullptr;
