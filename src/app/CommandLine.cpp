@@ -20,6 +20,18 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     auto* framesOption =
         cli.add_option("--frames", frames, "Frames to run, then print the state line and exit")
             ->check(CLI::NonNegativeNumber);
+    std::string script;
+    std::string remoteConfig;
+    std::string ads = "fill";
+    auto* scriptOption =
+        cli.add_option("--script", script, "Headless: play the script of input in FILE (- : stdin)")
+            ->excludes(framesOption)
+            ->excludes("--bot");
+    auto* remoteOption = cli.add_option("--remote-config", remoteConfig,
+                                        "Remote configuration file to read instead of the service");
+    cli.add_flag("--offline", result.offline, "Take the network as down");
+    cli.add_option("--ads", ads, "Whether the house ads fill their requests")
+        ->check(CLI::IsMember({"fill", "nofill"}));
     auto* saveOption =
         cli.add_option("--save-dir", saveDir, "Folder of the save file (default: the data folder)");
     auto* contentOption = cli.add_option("--content", contentDir, "Content folder to load");
@@ -47,6 +59,13 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     if (*seedOption) {
         result.seed = seed;
     }
+    if (*scriptOption) {
+        result.script = script;
+    }
+    if (*remoteOption) {
+        result.remoteConfig = remoteConfig;
+    }
+    result.adsFill = ads == "fill";
     return {result, 0};
 }
 

@@ -17,6 +17,14 @@ struct CommandLine {
     std::optional<std::filesystem::path> saveDir;
     std::optional<std::filesystem::path> contentDir;
     std::optional<std::uint64_t> seed;
+    // Headless: the script of input to play, a file or "-" for standard input.
+    std::optional<std::string> script;
+    // The remote configuration file the services read instead of the remote service.
+    std::optional<std::filesystem::path> remoteConfig;
+    // The network counts as down whatever the computer's interfaces say.
+    bool offline = false;
+    // Whether the house ads fill their requests ("fill", the default, or "nofill").
+    bool adsFill = true;
 };
 
 struct ParseOutcome {

@@ -52,7 +52,8 @@ CameraController::Settings CameraSettings() {
 }  // namespace
 
 engine::Result<std::unique_ptr<GameScene>> GameScene::Build(engine::Engine& engine,
-                                                            const engine::Resources& resources) {
+                                                            const engine::Resources& resources,
+                                                            platform::IAnalyticsLogger* analytics) {
     // Everything that can be refused is read before the first object is made.
     auto catalogue = SkeletonContainer::Load(resources);
     if (!catalogue) {
@@ -75,6 +76,7 @@ engine::Result<std::unique_ptr<GameScene>> GameScene::Build(engine::Engine& engi
     std::unique_ptr<GameScene> scene(new GameScene(engine, resources));
     scene->m_ContentFaults = RegisterMazeTemplates(engine, resources);
     scene->m_Pets = characters->pets;
+    scene->m_Analytics = analytics;
     engine.sortingLayers().Set(kSortingLayers);
 
     // The values are set before any Awake runs, as an editor's scene would have them.
@@ -84,6 +86,7 @@ engine::Result<std::unique_ptr<GameScene>> GameScene::Build(engine::Engine& engi
     controller->SetSkeletonDataContainer(std::move(catalogue.value()));
     controller->SetPlayerTemplate(characters->player);
     controller->SetDamageEffects(characters->damageEffects);
+    controller->SetAnalyticsLogger(analytics);
     scene->m_Controller = controller;
 
     auto* audio = engine.CreateGameObject("AudioController")->AddComponent<AudioController>();

@@ -19,6 +19,10 @@ class Joystick;
 
 namespace mightmaze {
 
+namespace platform {
+class IAnalyticsLogger;
+}
+
 class AdsManager;
 class AudioController;
 class BackgroundController;
@@ -34,9 +38,11 @@ public:
     // The scene in `engine`, or an error naming the content at fault (a catalogue, clip list,
     // effect or character file that cannot be used). Faults of single maze or room-object files
     // do not stop the scene: they are logged and kept in contentFaults(), and a level that
-    // needs them is refused when it loads. The engine must outlive the scene.
-    static engine::Result<std::unique_ptr<GameScene>> Build(engine::Engine& engine,
-                                                            const engine::Resources& resources);
+    // needs them is refused when it loads. Analytics events go to `analytics` (none: only the
+    // log). The engine and the logger must outlive the scene.
+    static engine::Result<std::unique_ptr<GameScene>> Build(
+        engine::Engine& engine, const engine::Resources& resources,
+        platform::IAnalyticsLogger* analytics = nullptr);
 
     // Loads "LevelDatas/Level_{level}" (or its bonus level) and hands it to the controller, as
     // the menu does; an error, and nothing loaded, when the level file is refused.
@@ -52,6 +58,8 @@ public:
     BackgroundController* background() const;
     CameraController* camera() const;
     AdsManager* ads() const;
+    // Where the game's analytics events go; null when they are only logged.
+    platform::IAnalyticsLogger* analytics() const { return m_Analytics; }
     const std::vector<engine::Error>& contentFaults() const { return m_ContentFaults; }
     // The pets on offer before a level, for the pet choice.
     const std::vector<PetData>& pets() const { return m_Pets; }
@@ -70,6 +78,7 @@ private:
     engine::Ref<AdsManager> m_Ads;
     std::vector<engine::Error> m_ContentFaults;
     std::vector<PetData> m_Pets;
+    platform::IAnalyticsLogger* m_Analytics = nullptr;
 };
 
 }  // namespace mightmaze

@@ -10,6 +10,7 @@
 #include "maze/IRoomSlot.h"
 #include "maze/Maze.h"
 #include "maze/Room.h"
+#include "platform/ScriptedAnalyticsLogger.h"
 #include "ui/UIController.h"
 
 #include <cmath>
@@ -90,7 +91,8 @@ Json MusicReport(engine::Engine& engine, const engine::RecordingAudioDevice& aud
 }  // namespace
 
 Json BuildStateReport(engine::Engine& engine, const GameScene& scene,
-                      engine::RecordingAudioDevice& audio) {
+                      engine::RecordingAudioDevice& audio,
+                      platform::ScriptedAnalyticsLogger* analytics) {
     const auto& time = engine.time();
     const UIController* ui = scene.ui();
     const GameController* controller = scene.controller();
@@ -117,7 +119,7 @@ Json BuildStateReport(engine::Engine& engine, const GameScene& scene,
         }
     }
     state["sounds"] = std::move(sounds);
-    state["events"] = nullptr;
+    state["events"] = analytics != nullptr ? Json(analytics->TakeNewEventNames()) : Json(nullptr);
     state["ads"] = nullptr;
     return state;
 }

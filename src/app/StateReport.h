@@ -11,13 +11,18 @@ class RecordingAudioDevice;
 
 namespace mightmaze {
 class GameScene;
+namespace platform {
+class ScriptedAnalyticsLogger;
 }
+}  // namespace mightmaze
 
 namespace mightmaze::app {
 
-// Builds the state object. Reading it takes the sound clips played since the previous report
-// out of the recorder, so each clip is reported once. Keys of parts not built yet hold null.
+// Builds the state object. Reading it takes the sound clips played and the analytics events
+// logged since the previous report out of their recorders, so each is reported once (`events`
+// is null without an analytics recorder). Keys of parts not built yet hold null.
 nlohmann::ordered_json BuildStateReport(engine::Engine& engine, const GameScene& scene,
-                                        engine::RecordingAudioDevice& audio);
+                                        engine::RecordingAudioDevice& audio,
+                                        platform::ScriptedAnalyticsLogger* analytics = nullptr);
 
 }  // namespace mightmaze::app

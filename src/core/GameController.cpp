@@ -78,10 +78,6 @@ void GameController::SetDamageEffects(std::vector<engine::TemplateRef> damageEff
     m_DamageEffects = std::move(damageEffects);
 }
 
-void GameController::SetAnalyticsLogger(std::function<void(const std::string&)> logEvent) {
-    m_LogEvent = std::move(logEvent);
-}
-
 PlayerController* GameController::Player() const {
     return m_Player.Get();
 }
@@ -458,8 +454,8 @@ std::int32_t GameController::GetCurrentPlayerPower() const {
 
 void GameController::LogEvent(const std::string& name) {
     spdlog::info("analytics: {}", name);
-    if (m_LogEvent) {
-        m_LogEvent(name);
+    if (m_Analytics != nullptr) {
+        m_Analytics->LogEvent(name);
     }
 }
 

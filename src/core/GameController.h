@@ -9,6 +9,7 @@
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/Templates.h"
+#include "platform/IAnalyticsLogger.h"
 
 #include <cstdint>
 #include <functional>
@@ -84,8 +85,9 @@ public:
     void SetPlayerTemplate(engine::TemplateRef playerTemplate);
     // Death effects, one picked at random per use.
     void SetDamageEffects(std::vector<engine::TemplateRef> damageEffects);
-    // Where analytics events go; without one they are only logged.
-    void SetAnalyticsLogger(std::function<void(const std::string&)> logEvent);
+    // Where analytics events go; without one they are only logged. The logger must outlive the
+    // controller.
+    void SetAnalyticsLogger(platform::IAnalyticsLogger* logger) { m_Analytics = logger; }
 
     GameState CurrentState() const { return m_CurrentState; }
     PlayerController* Player() const;
@@ -176,7 +178,7 @@ private:
     engine::Ref<PlayerController> m_Player;
     engine::Ref<Maze> m_CurrentMaze;
     std::int32_t m_TotalRewardCoin = 0;
-    std::function<void(const std::string&)> m_LogEvent;
+    platform::IAnalyticsLogger* m_Analytics = nullptr;
 };
 
 }  // namespace mightmaze

@@ -40,6 +40,9 @@ void Renderer::SetSortingLayerName(std::string name) {
 }
 
 int Renderer::LayerIndex(const SortingLayers& layers) const {
+    if (m_RendererKind == RendererKind::UI) {
+        return SortingLayers::kOverlayLayer;
+    }
     if (m_LayerVersion != layers.version()) {
         m_LayerIndex = layers.IndexOf(m_SortingLayerName);
         m_LayerVersion = layers.version();

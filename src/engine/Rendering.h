@@ -21,7 +21,9 @@ struct Color {
 };
 
 // The kinds of renderer a backend can be handed; it casts the renderer to the matching class.
-enum class RendererKind : uint8_t { Sprite, Text, Particle, Skeleton, Custom };
+// UI items (engine/ui/Graphic.h) are drawn on the canvas after every world layer, in hierarchy
+// order.
+enum class RendererKind : uint8_t { Sprite, Text, Particle, Skeleton, Custom, UI };
 
 // The named drawing layers, back to front. Unknown names draw on "Default".
 class SortingLayers {
@@ -32,6 +34,8 @@ public:
     void Set(std::vector<std::string> namesBackToFront);
     const std::vector<std::string>& names() const { return m_Names; }
     int IndexOf(std::string_view name) const;
+    // The layer of UI items: in front of every named layer.
+    static constexpr int kOverlayLayer = 255;
     // Changes whenever the layers change, so that renderers can cache their index.
     uint32_t version() const { return m_Version; }
 

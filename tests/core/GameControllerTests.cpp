@@ -14,6 +14,7 @@
 #include "maze/Maze.h"
 #include "maze/MazeTemplates.h"
 #include "maze/Room.h"
+#include "platform/ScriptedAnalyticsLogger.h"
 #include "presentation/AudioController.h"
 #include "presentation/CameraController.h"
 #include "presentation/EffectTemplates.h"
@@ -138,8 +139,7 @@ protected:
         m_Controller = m_Engine.CreateGameObject("GameController")->AddComponent<GameController>();
         m_Controller->SetSkeletonDataContainer(Catalogue());
         m_Controller->SetPlayerTemplate(characters->player);
-        m_Controller->SetAnalyticsLogger(
-            [this](const std::string& name) { m_Events.push_back(name); });
+        m_Controller->SetAnalyticsLogger(&m_Analytics);
         auto* audio = m_Engine.CreateGameObject("AudioController")->AddComponent<AudioController>();
         audio->Configure(m_Engine.music(), m_Engine.sound(),
                          AudioClipLists{{{"bgm_ingame"}, {"bgm_ingame_boss"}}, {}});
@@ -167,6 +167,8 @@ protected:
     }
 
     RecordingStore m_Store;
+    // Before the engine, which it outlives.
+    platform::ScriptedAnalyticsLogger m_Analytics;
     engine::Resources m_Resources{MM_CONTENT_DIR};
     engine::HeadlessBackend m_Backend;
     engine::Engine m_Engine{m_Backend};
@@ -174,7 +176,6 @@ protected:
     CameraController* m_Camera = nullptr;
     UIController* m_UI = nullptr;
     AdsManager* m_Ads = nullptr;
-    std::vector<std::string> m_Events;
 };
 
 struct ProgressionCase {
@@ -203,7 +204,7 @@ TEST_P(ProgressionTest, AWonLevelSavesWhatComesNext) {
     const std::vector<std::string> finished =
         c.isBonus ? std::vector<std::string>{}
                   : std::vector<std::string>{"level_" + std::to_string(c.level) + "_finish"};
-    EXPECT_EQ(m_Events, finished);
+    EXPECT_EQ(m_Analytics.TakeNewEventNames(), finished);
 }
 
 INSTANTIATE_TEST_SUITE_P(

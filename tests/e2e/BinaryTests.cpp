@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <poll.h>
 #include <sys/wait.h>
+#include <unistd.h>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -66,6 +70,24 @@ protected:
     }
 
     std::string SaveArgs() const { return "--save-dir " + (m_Dir / "save").string(); }
+
+    fs::path WriteScript(const std::string& text) {
+        const fs::path file = m_Dir / "script.txt";
+        std::ofstream(file) << text;
+        return file;
+    }
+
+    static std::vector<nlohmann::json> States(const RunResult& run) {
+        std::vector<nlohmann::json> states;
+        std::istringstream lines(run.out);
+        std::string line;
+        while (std::getline(lines, line)) {
+            if (!line.empty() && line.front() == '{') {
+                states.push_back(nlohmann::json::parse(line));
+            }
+        }
+        return states;
+    }
 
     fs::path m_Dir;
 };
@@ -152,6 +174,151 @@ TEST_F(BinaryTest, TheBotPlaysTheWholeCycleAndSavesWhereItEnds) {
     EXPECT_EQ(state["saved"]["level"], 1);
     EXPECT_EQ(state["saved"]["isBonus"], false);
     EXPECT_GT(state["saved"]["key"].get<int>(), 3);
+
+    // The analytics events went beside the save, one per won normal level (bonus levels log
+    // none), and the state line lists the same.
+    std::ifstream file(m_Dir / "save" / "analytics.jsonl");
+    ASSERT_TRUE(file.is_open());
+    std::vector<std::string> events;
+    while (std::getline(file, line)) {
+        events.push_back(nlohmann::json::parse(line)["event"]);
+    }
+    ASSERT_EQ(events.size(), 16u);
+    EXPECT_EQ(events.front(), "level_1_finish");
+    EXPECT_EQ(events.back(), "level_16_finish");
+    EXPECT_EQ(state["events"], nlohmann::json(events));
+}
+
+TEST_F(BinaryTest, AScriptFilePlaysItsLinesAndPrintsAStateLineForEachState) {
+    const auto script = WriteScript(
+        "# through the loading screen\nwait 3.5\nstate\nstick up\ntap\nframes 2\n"
+        "pause 1\nnet off\nad close\nstate\nquit\nstate\n");
+    const RunResult run =
+        Launch("--headless --seed 3 --script " + script.string() + " " + SaveArgs() +
+               " --offline --ads nofill --remote-config " + (m_Dir / "remote.json").string());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto states = States(run);
+    ASSERT_EQ(states.size(), 2u) << run.out;
+    EXPECT_EQ(states[0]["frame"], 210);
+    EXPECT_EQ(states[0]["screen"], "Menu");
+    EXPECT_EQ(states[0]["events"], nlohmann::json::array());
+    EXPECT_EQ(states[1]["frame"], 214);
+    EXPECT_NE(run.err.find("not built yet"), std::string::npos) << run.err;
+}
+
+struct ScriptFault {
+    std::string script;
+    int exitCode;
+    std::string says;
+};
+
+void PrintTo(const ScriptFault& fault, std::ostream* os) {
+    *os << "exit " << fault.exitCode << ", " << fault.says;
+}
+
+class ScriptFaultTest : public BinaryTest, public ::testing::WithParamInterface<ScriptFault> {};
+
+TEST_P(ScriptFaultTest, StopsTheRunWithItsExitStatusAndLineNumber) {
+    const auto script = WriteScript(GetParam().script);
+    const RunResult run = Launch("--headless --script " + script.string() + " " + SaveArgs());
+    EXPECT_EQ(run.exitCode, GetParam().exitCode) << run.err;
+    EXPECT_NE(run.err.find(GetParam().says), std::string::npos) << run.err;
+    EXPECT_EQ(States(run).size(), 1u) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, ScriptFaultTest,
+    ::testing::Values(ScriptFault{"state\nframes ten\nstate\n", 2, "script line 2:"},
+                      ScriptFault{"state\n\n# two\nstick north\n", 2, "script line 4:"},
+                      ScriptFault{"state\nclick MenuUI/m_BattleBtn\nstate\n", 3,
+                                  "script line 2: click MenuUI/m_BattleBtn"}));
+
+TEST_F(BinaryTest, ScriptFlagsThatCannotBeUsedExitWithTwo) {
+    EXPECT_EQ(Launch("--headless --script " + (m_Dir / "missing.txt").string()).exitCode, 2);
+    const auto script = WriteScript("state\n");
+    EXPECT_EQ(Launch("--headless --frames 5 --script " + script.string()).exitCode, 2);
+    EXPECT_EQ(Launch("--headless --bot --script " + script.string()).exitCode, 2);
+    EXPECT_EQ(Launch("--headless --ads sometimes --script " + script.string()).exitCode, 2);
+}
+
+// The binary with its standard input and output on pipes, as another program plays it.
+class Interactive {
+public:
+    explicit Interactive(const std::string& args) {
+        int in[2];
+        int out[2];
+        EXPECT_EQ(pipe(in), 0);
+        EXPECT_EQ(pipe(out), 0);
+        m_Pid = fork();
+        if (m_Pid == 0) {
+            dup2(in[0], STDIN_FILENO);
+            dup2(out[1], STDOUT_FILENO);
+            close(in[1]);
+            close(out[0]);
+            execl("/bin/sh", "sh", "-c", (std::string(MM_BINARY) + " " + args).c_str(),
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(in[0]);
+        close(out[1]);
+        m_In = in[1];
+        m_Out = out[0];
+    }
+    ~Interactive() {
+        if (m_In >= 0) {
+            close(m_In);
+        }
+        close(m_Out);
+        if (m_Pid > 0) {
+            kill(m_Pid, SIGKILL);
+            waitpid(m_Pid, nullptr, 0);
+        }
+    }
+
+    void Send(const std::string& text) {
+        ASSERT_EQ(write(m_In, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    }
+    // The next line of output; empty when none comes (the guard only keeps a broken run from
+    // hanging the suite).
+    std::string ReadLine() {
+        std::string line;
+        char c = 0;
+        pollfd ready{m_Out, POLLIN, 0};
+        while (poll(&ready, 1, 60000) == 1 && read(m_Out, &c, 1) == 1) {
+            if (c == '\n') {
+                return line;
+            }
+            line.push_back(c);
+        }
+        return {};
+    }
+    int Wait() {
+        close(m_In);
+        m_In = -1;
+        int status = 0;
+        waitpid(m_Pid, &status, 0);
+        m_Pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t m_Pid = -1;
+    int m_In = -1;
+    int m_Out = -1;
+};
+
+TEST_F(BinaryTest, AScriptOnStandardInputIsPlayedLineByLineAsItArrives) {
+    Interactive game("--headless --seed 1 --script - " + SaveArgs() + " 2>/dev/null");
+    // Each state line comes back while the input is still open.
+    game.Send("frames 60\nstate\n");
+    const auto first = nlohmann::json::parse(game.ReadLine());
+    EXPECT_EQ(first["frame"], 60);
+    game.Send("wait 3\nstate\n");
+    const auto second = nlohmann::json::parse(game.ReadLine());
+    EXPECT_EQ(second["frame"], 240);
+    EXPECT_EQ(second["screen"], "Menu");
+    game.Send("quit\n");
+    EXPECT_EQ(game.Wait(), 0);
 }
 
 TEST_F(BinaryTest, UnknownFlagsPrintTheUsageAndExitWithTwo) {

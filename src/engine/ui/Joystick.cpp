@@ -1,24 +1,93 @@
 #include "engine/ui/Joystick.h"
 
+#include "engine/Engine.h"
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+#include <cmath>
+
 namespace engine {
 
 namespace {
 
-float Snap(float axis) {
-    if (axis > 0.0f) {
+// tan(22.5 degrees): an offset within 22.5 degrees of an axis line has its other component at
+// most this fraction of the first.
+constexpr float kSectorSlope = 0.41421356f;
+
+float Sign(float value) {
+    if (value > 0.0f) {
         return 1.0f;
     }
-    return axis < 0.0f ? -1.0f : 0.0f;
+    return value < 0.0f ? -1.0f : 0.0f;
 }
 
 }  // namespace
 
+Vec2 Joystick::Snap(Vec2 offset) {
+    const float ax = std::fabs(offset.x);
+    const float ay = std::fabs(offset.y);
+    if (std::isnan(ax) || std::isnan(ay)) {
+        return {};
+    }
+    return {ax <= ay * kSectorSlope ? 0.0f : Sign(offset.x),
+            ay <= ax * kSectorSlope ? 0.0f : Sign(offset.y)};
+}
+
 Vec2 Joystick::Direction() const {
-    return m_IsEnabled ? m_Direction : Vec2{};
+    if (!m_IsEnabled) {
+        return {};
+    }
+    if (m_Dragging) {
+        return m_DragDirection;
+    }
+    const Input& input = engine().input();
+    const Vec2 keys{input.GetAxisRaw(Axis::Horizontal), input.GetAxisRaw(Axis::Vertical)};
+    if (keys.x != 0.0f || keys.y != 0.0f) {
+        return keys;
+    }
+    return m_Direction;
 }
 
 void Joystick::SetDirection(Vec2 direction) {
-    m_Direction = Vec2{Snap(direction.x), Snap(direction.y)};
+    m_Direction = Vec2{std::isnan(direction.x) ? 0.0f : Sign(direction.x),
+                       std::isnan(direction.y) ? 0.0f : Sign(direction.y)};
+}
+
+void Joystick::Reset() {
+    m_Direction = Vec2{};
+    Release();
+}
+
+bool Joystick::OnPointerDown(Vec2 canvasPoint) {
+    if (!m_IsEnabled) {
+        return false;
+    }
+    m_Dragging = true;
+    OnDrag(canvasPoint);
+    return true;
+}
+
+void Joystick::OnDrag(Vec2 canvasPoint) {
+    if (!m_Dragging) {
+        return;
+    }
+    const Rect base = ComputeUIFrame(*gameObject()).ToCanvas();
+    const Vec2 offset = canvasPoint - base.center();
+    const float range = std::min(base.size().x, base.size().y) * 0.5f * handleRange;
+    const float distance = offset.Magnitude();
+    m_HandleOffset = distance > range && distance > 0.0f ? offset * (range / distance) : offset;
+    const bool inDeadZone = range <= 0.0f || distance <= range * deadZone;
+    m_DragDirection = inDeadZone ? Vec2{} : Snap(offset);
+}
+
+void Joystick::OnPointerUp(Vec2 /*canvasPoint*/, bool /*over*/) {
+    Release();
+}
+
+void Joystick::Release() {
+    m_Dragging = false;
+    m_DragDirection = {};
+    m_HandleOffset = {};
 }
 
 }  // namespace engine

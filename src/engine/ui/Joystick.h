@@ -1,27 +1,56 @@
-// The on-screen joystick: a direction with each axis snapped to -1, 0 or +1, which reads (0, 0)
-// while the control is disabled. The player reads it every frame to pick the next room.
+// The on-screen joystick: dragged from its base with the pointer, or pushed by the arrow keys and
+// WASD, or set by the script driver. Each axis reads -1, 0 or +1 (eight directions), (0, 0) while
+// the control is disabled or released. The player reads it every frame to pick the next room.
 #pragma once
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/ui/PointerHandler.h"
 
 namespace engine {
 
-class Joystick : public Component {
+class Joystick : public Component, public IPointerHandler {
 public:
-    // The snapped direction; (0, 0) while disabled or released.
+    // Offsets within this fraction of the handle range read (0, 0).
+    float deadZone = 0.1f;
+    // The knob's reach as a fraction of half the base's smaller side.
+    float handleRange = 1.0f;
+
+    // An offset snapped per axis: an axis reads 0 within 22.5 degrees of the other axis's line,
+    // else the sign of its offset. (0, 0) stays (0, 0).
+    static Vec2 Snap(Vec2 offset);
+
+    // The pointer's drag while held, else the keys, else the driver's setting; (0, 0) while
+    // disabled.
     Vec2 Direction() const;
-    // Sets the stick's reading (the input driver, tests). Each axis is snapped by its sign.
+    // The driver's or a test's reading, held until changed; each axis is snapped by its sign.
     void SetDirection(Vec2 direction);
 
     void Enable() { m_IsEnabled = true; }
     void Disable() { m_IsEnabled = false; }
     bool isEnabled() const { return m_IsEnabled; }
-    // Releases the stick.
-    void Reset() { m_Direction = Vec2{}; }
+    // Releases the stick: ends a drag and forgets the set direction.
+    void Reset();
+
+    bool isDragging() const { return m_Dragging; }
+    // The knob's offset from the base's centre in canvas units, within the handle range.
+    Vec2 handleOffset() const { return m_HandleOffset; }
+
+    bool OnPointerDown(Vec2 canvasPoint) override;
+    void OnDrag(Vec2 canvasPoint) override;
+    void OnPointerUp(Vec2 canvasPoint, bool over) override;
+    void OnPointerCancel() override { Release(); }
+
+protected:
+    void OnDisable() override { Release(); }
 
 private:
+    void Release();
+
     Vec2 m_Direction;
+    Vec2 m_DragDirection;
+    Vec2 m_HandleOffset;
+    bool m_Dragging = false;
     bool m_IsEnabled = true;
 };
 

@@ -1,0 +1,316 @@
+#include "app/ScriptDriver.h"
+
+#include "app/GameScene.h"
+#include "app/StateReport.h"
+#include "backend/headless/HeadlessBackend.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Joystick.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cmath>
+#include <istream>
+#include <ostream>
+#include <utility>
+#include <vector>
+
+namespace mightmaze::app {
+
+namespace {
+
+constexpr long long kMaxScriptFrames =
+    static_cast<long long>(kMaxScriptSeconds / engine::HeadlessBackend::kFrameStep);
+
+struct StickName {
+    std::string_view name;
+    engine::Vec2 direction;
+};
+
+constexpr StickName kSticks[] = {
+    {"up", {0.0f, 1.0f}},         {"down", {0.0f, -1.0f}},      {"left", {-1.0f, 0.0f}},
+    {"right", {1.0f, 0.0f}},      {"upleft", {-1.0f, 1.0f}},    {"upright", {1.0f, 1.0f}},
+    {"downleft", {-1.0f, -1.0f}}, {"downright", {1.0f, -1.0f}}, {"none", {0.0f, 0.0f}},
+};
+
+constexpr bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && IsSpace(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsSpace(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+std::vector<std::string_view> Words(std::string_view text) {
+    std::vector<std::string_view> words;
+    while (!(text = Trim(text)).empty()) {
+        size_t end = 0;
+        while (end < text.size() && !IsSpace(text[end])) {
+            ++end;
+        }
+        words.push_back(text.substr(0, end));
+        text.remove_prefix(end);
+    }
+    return words;
+}
+
+engine::Error LineError(int lineNumber, std::string_view what) {
+    return engine::Error{fmt::format("line {}: {}", lineNumber, what)};
+}
+
+// Seconds as a plain decimal number, 0 up to the longest a line may ask for.
+std::optional<double> ParseSeconds(std::string_view text) {
+    double seconds = 0.0;
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), seconds, std::chars_format::fixed);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(seconds) ||
+        seconds < 0.0 || seconds > kMaxScriptSeconds) {
+        return std::nullopt;
+    }
+    return seconds;
+}
+
+std::optional<int> ParseFrameCount(std::string_view text) {
+    long long frames = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), frames);
+    if (error != std::errc() || end != text.data() + text.size() || frames < 0 ||
+        frames > kMaxScriptFrames) {
+        return std::nullopt;
+    }
+    return static_cast<int>(frames);
+}
+
+int FramesOf(double seconds) {
+    return static_cast<int>(std::llround(seconds / engine::HeadlessBackend::kFrameStep));
+}
+
+}  // namespace
+
+engine::Result<std::optional<ScriptCommand>> ParseScriptLine(std::string_view line,
+                                                             int lineNumber) {
+    const std::string_view text = Trim(line);
+    if (text.empty() || text.front() == '#') {
+        return std::optional<ScriptCommand>{};
+    }
+    const std::vector<std::string_view> words = Words(text);
+    const std::string_view name = words.front();
+    const size_t arguments = words.size() - 1;
+    ScriptCommand command;
+
+    const auto noArguments =
+        [&](ScriptCommandKind kind) -> engine::Result<std::optional<ScriptCommand>> {
+        if (arguments != 0) {
+            return LineError(lineNumber, fmt::format("\"{}\" takes no argument", name));
+        }
+        command.kind = kind;
+        return std::optional<ScriptCommand>{command};
+    };
+    const auto oneArgument = [&](std::string_view form) -> std::optional<engine::Error> {
+        if (arguments != 1) {
+            return LineError(lineNumber, fmt::format("expected \"{}\"", form));
+        }
+        return std::nullopt;
+    };
+
+    if (name == "tap") {
+        return noArguments(ScriptCommandKind::Tap);
+    }
+    if (name == "quit") {
+        return noArguments(ScriptCommandKind::Quit);
+    }
+    if (name == "state") {
+        return noArguments(ScriptCommandKind::State);
+    }
+    if (name == "wait" || name == "pause") {
+        if (auto error = oneArgument(fmt::format("{} SECONDS", name))) {
+            return *error;
+        }
+        const auto seconds = ParseSeconds(words[1]);
+        if (!seconds) {
+            return LineError(lineNumber,
+                             fmt::format("\"{}\" is not a number of seconds from 0 to {}", words[1],
+                                         kMaxScriptSeconds));
+        }
+        command.kind = name == "wait" ? ScriptCommandKind::Wait : ScriptCommandKind::Pause;
+        command.seconds = *seconds;
+        command.frames = name == "wait" ? FramesOf(*seconds) : 0;
+        return std::optional<ScriptCommand>{command};
+    }
+    if (name == "frames") {
+        if (auto error = oneArgument("frames N")) {
+            return *error;
+        }
+        const auto frames = ParseFrameCount(words[1]);
+        if (!frames) {
+            return LineError(lineNumber, fmt::format("\"{}\" is not a frame count from 0 to {}",
+                                                     words[1], kMaxScriptFrames));
+        }
+        command.kind = ScriptCommandKind::Frames;
+        command.frames = *frames;
+        return std::optional<ScriptCommand>{command};
+    }
+    if (name == "stick") {
+        constexpr std::string_view kForm =
+            "stick up|down|left|right|upleft|upright|downleft|downright|none";
+        if (auto error = oneArgument(kForm)) {
+            return *error;
+        }
+        for (const StickName& stick : kSticks) {
+            if (stick.name == words[1]) {
+                command.kind = ScriptCommandKind::Stick;
+                command.stick = stick.direction;
+                return std::optional<ScriptCommand>{command};
+            }
+        }
+        return LineError(lineNumber,
+                         fmt::format("unknown direction \"{}\", expected \"{}\"", words[1], kForm));
+    }
+    if (name == "click") {
+        // The path is the rest of the line: object names may hold spaces ("Main Camera").
+        if (arguments == 0) {
+            return LineError(lineNumber, "expected \"click PATH\"");
+        }
+        command.kind = ScriptCommandKind::Click;
+        command.path = std::string(Trim(text.substr(name.size())));
+        return std::optional<ScriptCommand>{command};
+    }
+    if (name == "ad") {
+        if (auto error = oneArgument("ad close|reward")) {
+            return *error;
+        }
+        if (words[1] != "close" && words[1] != "reward") {
+            return LineError(lineNumber, fmt::format("unknown ad action \"{}\", expected "
+                                                     "\"ad close|reward\"",
+                                                     words[1]));
+        }
+        command.kind =
+            words[1] == "close" ? ScriptCommandKind::AdClose : ScriptCommandKind::AdReward;
+        return std::optional<ScriptCommand>{command};
+    }
+    if (name == "net") {
+        if (auto error = oneArgument("net on|off")) {
+            return *error;
+        }
+        if (words[1] != "on" && words[1] != "off") {
+            return LineError(lineNumber, fmt::format("unknown network state \"{}\", expected "
+                                                     "\"net on|off\"",
+                                                     words[1]));
+        }
+        command.kind = ScriptCommandKind::Net;
+        command.networkOn = words[1] == "on";
+        return std::optional<ScriptCommand>{command};
+    }
+    return LineError(lineNumber, fmt::format("unknown command \"{}\"", name));
+}
+
+ScriptDriver::ScriptDriver(engine::Engine& engine, engine::HeadlessBackend& backend,
+                           GameScene& scene, platform::ScriptedAnalyticsLogger* analytics,
+                           std::ostream& out)
+    : m_Engine(engine), m_Backend(backend), m_Scene(scene), m_Analytics(analytics), m_Out(out) {}
+
+bool ScriptDriver::isFinished() const {
+    return m_Quit || m_Engine.isQuitRequested();
+}
+
+int ScriptDriver::Run(std::istream& in, std::ostream& err) {
+    std::string line;
+    int lineNumber = 0;
+    while (!isFinished() && std::getline(in, line)) {
+        ++lineNumber;
+        auto parsed = ParseScriptLine(line, lineNumber);
+        if (!parsed) {
+            err << "mightmaze: script " << parsed.error() << std::endl;
+            return kScriptBadLine;
+        }
+        if (!parsed->has_value()) {
+            continue;
+        }
+        if (auto failed = Execute(**parsed)) {
+            err << "mightmaze: script line " << lineNumber << ": " << failed->message << std::endl;
+            return kScriptClickFailed;
+        }
+    }
+    return kScriptDone;
+}
+
+std::optional<engine::Error> ScriptDriver::Execute(const ScriptCommand& command) {
+    switch (command.kind) {
+        case ScriptCommandKind::Wait:
+        case ScriptCommandKind::Frames:
+            RunFrames(command.frames);
+            break;
+        case ScriptCommandKind::Tap:
+            m_Backend.PushTap();
+            RunFrames(1);
+            break;
+        case ScriptCommandKind::Stick:
+            m_Stick = command.stick;
+            ApplyStick();
+            break;
+        case ScriptCommandKind::Click:
+            if (auto clicked = engine::ClickByPath(m_Engine, command.path); !clicked) {
+                return engine::Error{clicked.error()};
+            }
+            break;
+        case ScriptCommandKind::AdClose:
+        case ScriptCommandKind::AdReward:
+            ++m_AdCommands;
+            spdlog::warn("script: \"ad {}\" taken, but the ad stand-in is not built yet",
+                         command.kind == ScriptCommandKind::AdClose ? "close" : "reward");
+            break;
+        case ScriptCommandKind::Net:
+            m_NetworkOn = command.networkOn;
+            spdlog::warn("script: \"net {}\" taken, but the network stand-in is not built yet",
+                         command.networkOn ? "on" : "off");
+            break;
+        case ScriptCommandKind::Pause:
+            // The game sees the pause, then the resume on the next frame, which runs. Neither
+            // clock runs while the app is paused, as on a phone.
+            m_Backend.PushAppEvent(engine::AppEvent::Pause);
+            m_Engine.Step();
+            m_Backend.PushAppEvent(engine::AppEvent::Resume);
+            RunFrames(1);
+            break;
+        case ScriptCommandKind::Quit:
+            m_Quit = true;
+            m_Engine.Quit();
+            break;
+        case ScriptCommandKind::State:
+            PrintState();
+            break;
+    }
+    return std::nullopt;
+}
+
+void ScriptDriver::RunFrames(long long frames) {
+    for (long long i = 0; i < frames && !m_Engine.isQuitRequested(); ++i) {
+        ApplyStick();
+        m_Engine.Step();
+    }
+}
+
+void ScriptDriver::ApplyStick() {
+    if (!m_Stick) {
+        return;
+    }
+    if (engine::Joystick* joystick = m_Scene.joystick()) {
+        joystick->SetDirection(*m_Stick);
+    }
+}
+
+void ScriptDriver::PrintState() {
+    const auto state = BuildStateReport(m_Engine, m_Scene, m_Backend.audio(), m_Analytics);
+    // endl: another program may be waiting for this line.
+    m_Out << state.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
+          << std::endl;
+}
+
+}  // namespace mightmaze::app

@@ -1,0 +1,172 @@
+#include "engine/ui/Button.h"
+
+#include "engine/Engine.h"
+
+#include <fmt/format.h>
+#include <charconv>
+
+namespace engine {
+
+namespace {
+
+// A child by name, or by index when the part is a number and no child has that name.
+Transform* ChildByPart(const Transform& parent, std::string_view part) {
+    for (size_t i = 0; i < parent.childCount(); ++i) {
+        Transform* child = parent.GetChild(i);
+        if (child->gameObject()->name() == part) {
+            return child;
+        }
+    }
+    size_t index = 0;
+    const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), index);
+    if (error != std::errc{} || end != part.data() + part.size() || index >= parent.childCount()) {
+        return nullptr;
+    }
+    return parent.GetChild(index);
+}
+
+Transform* Descend(Transform* from, std::string_view rest) {
+    while (from != nullptr && !rest.empty()) {
+        const size_t slash = rest.find('/');
+        from = ChildByPart(*from, rest.substr(0, slash));
+        rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+    }
+    return from;
+}
+
+// The first object named `name`, depth first in hierarchy order.
+Transform* FindNamed(Transform& at, std::string_view name) {
+    if (at.gameObject()->name() == name) {
+        return &at;
+    }
+    for (size_t i = 0; i < at.childCount(); ++i) {
+        if (Transform* found = FindNamed(*at.GetChild(i), name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int Button::AddListener(Action action) {
+    const int id = m_NextId++;
+    m_Listeners.push_back({id, std::move(action)});
+    return id;
+}
+
+void Button::RemoveListener(int id) {
+    std::erase_if(m_Listeners, [id](const Listener& listener) { return listener.id == id; });
+}
+
+void Button::RemoveAllListeners() {
+    m_Listeners.clear();
+}
+
+void Button::SetInteractable(bool interactable) {
+    m_Interactable = interactable;
+    if (!interactable) {
+        m_Pressed = false;
+    }
+    ApplyLook();
+}
+
+bool Button::IsInteractable() const {
+    return m_Interactable && isActiveAndEnabled() && CanvasGroup::AllowsInteraction(*gameObject());
+}
+
+bool Button::Click() {
+    if (!IsInteractable()) {
+        return false;
+    }
+    // A copy: a handler may add or remove handlers, or switch the button off.
+    const std::vector<Listener> listeners = m_Listeners;
+    for (const Listener& listener : listeners) {
+        if (listener.action) {
+            listener.action();
+        }
+    }
+    return true;
+}
+
+bool Button::OnPointerDown(Vec2 /*canvasPoint*/) {
+    m_Pressed = IsInteractable();
+    ApplyLook();
+    return true;
+}
+
+void Button::OnDrag(Vec2 /*canvasPoint*/) {}
+
+void Button::OnPointerUp(Vec2 /*canvasPoint*/, bool over) {
+    const bool wasPressed = m_Pressed;
+    m_Pressed = false;
+    ApplyLook();
+    if (wasPressed && over) {
+        Click();
+    }
+}
+
+void Button::OnPointerCancel() {
+    m_Pressed = false;
+    ApplyLook();
+}
+
+void Button::OnEnable() {
+    ApplyLook();
+}
+
+void Button::OnDisable() {
+    m_Pressed = false;
+}
+
+void Button::ApplyLook() {
+    Graphic* graphic = targetGraphic.Get();
+    if (graphic == nullptr) {
+        graphic = GetComponent<Graphic>();
+    }
+    if (graphic == nullptr) {
+        return;
+    }
+    graphic->SetTint(!m_Interactable ? disabledColor : m_Pressed ? pressedColor : normalColor);
+}
+
+GameObject* FindByPath(const Engine& engine, std::string_view path) {
+    if (path.empty()) {
+        return nullptr;
+    }
+    if (GameObject* found = engine.Find(path)) {
+        return found;
+    }
+    const size_t slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    const std::string_view rest =
+        slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    for (size_t i = 0; i < engine.rootCount(); ++i) {
+        if (Transform* view = FindNamed(*engine.GetRoot(i)->transform(), first)) {
+            Transform* found = Descend(view, rest);
+            return found != nullptr ? found->gameObject() : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+Result<Button*> ClickByPath(Engine& engine, std::string_view path) {
+    GameObject* object = FindByPath(engine, path);
+    if (object == nullptr) {
+        return Error{fmt::format("click {}: no such object", path)};
+    }
+    auto* button = object->GetComponent<Button>();
+    if (button == nullptr) {
+        return Error{fmt::format("click {}: the object is not a button", path)};
+    }
+    if (!object->activeInHierarchy() || !button->enabled()) {
+        return Error{fmt::format("click {}: the button is not active", path)};
+    }
+    if (!button->IsInteractable()) {
+        return Error{fmt::format("click {}: the button is not interactable", path)};
+    }
+    button->Click();
+    return button;
+}
+
+}  // namespace engine

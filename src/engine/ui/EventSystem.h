@@ -1,0 +1,49 @@
+// Routes the primary pointer to the UI: a press goes to the topmost control under it in drawing
+// order (later in the hierarchy is on top), so a popup takes the presses over the views beneath.
+// One per scene; it reads the engine's input in its Update.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Ref.h"
+
+namespace engine {
+
+class Canvas;
+class GameObject;
+class IPointerHandler;
+
+struct UIHit {
+    // The topmost element under the point that takes hits; null when none.
+    GameObject* object = nullptr;
+    // The control on that element or above it that handles the press; null: swallowed.
+    IPointerHandler* handler = nullptr;
+    Component* handlerComponent = nullptr;
+    const Canvas* canvas = nullptr;
+};
+
+class EventSystem : public Component {
+public:
+    // Screen pixels the pointer may move before a press inside a scroll view becomes its drag.
+    float dragThreshold = 10.0f;
+
+    // The hit at a screen point, across every canvas of the scene.
+    static UIHit Raycast(const Engine& engine, Vec2 screenPoint);
+
+protected:
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    void Press(Vec2 screenPoint);
+    void Drag(Vec2 screenPoint);
+    void Release(Vec2 screenPoint);
+    IPointerHandler* pressed() const;
+
+    Ref<Component> m_Pressed;
+    Ref<Component> m_DragContainer;
+    Vec2 m_PressPoint{};
+    Vec2 m_LastPoint{};
+};
+
+}  // namespace engine

@@ -1,0 +1,350 @@
+// The script driver in-process: every line form parsed (or refused with its line number), and
+// scripts run against the scene the binary builds: frames and waits, the stick held into the
+// entry room, pauses through the app events, quit, bad lines, clicks, and the state's events.
+#include "app/Bot.h"
+#include "app/GameScene.h"
+#include "app/ScriptDriver.h"
+#include "backend/headless/HeadlessBackend.h"
+#include "core/DataManager.h"
+#include "core/GameController.h"
+#include "engine/Component.h"
+#include "engine/Engine.h"
+#include "engine/Resources.h"
+#include "engine/save/MemorySaveStore.h"
+#include "engine/ui/Button.h"
+#include "maze/Maze.h"
+#include "platform/ScriptedAnalyticsLogger.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace mightmaze::app {
+namespace {
+
+using Kind = ScriptCommandKind;
+
+ScriptCommand Command(Kind kind) {
+    ScriptCommand command;
+    command.kind = kind;
+    return command;
+}
+ScriptCommand Seconds(Kind kind, double seconds, int frames) {
+    ScriptCommand command = Command(kind);
+    command.seconds = seconds;
+    command.frames = frames;
+    return command;
+}
+ScriptCommand Frames(int frames) {
+    return Seconds(Kind::Frames, 0.0, frames);
+}
+ScriptCommand Stick(float x, float y) {
+    ScriptCommand command = Command(Kind::Stick);
+    command.stick = engine::Vec2{x, y};
+    return command;
+}
+ScriptCommand Click(std::string path) {
+    ScriptCommand command = Command(Kind::Click);
+    command.path = std::move(path);
+    return command;
+}
+ScriptCommand Net(bool on) {
+    ScriptCommand command = Command(Kind::Net);
+    command.networkOn = on;
+    return command;
+}
+
+struct ParsedCase {
+    std::string line;
+    std::optional<ScriptCommand> command;
+};
+
+void PrintTo(const ParsedCase& c, std::ostream* os) {
+    *os << '"' << c.line << '"';
+}
+
+class ParsesAScriptLine : public ::testing::TestWithParam<ParsedCase> {};
+
+TEST_P(ParsesAScriptLine, AsItsCommand) {
+    const auto parsed = ParseScriptLine(GetParam().line, 4);
+    ASSERT_TRUE(parsed.ok()) << parsed.error();
+    EXPECT_EQ(*parsed, GetParam().command);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ParsesAScriptLine,
+    ::testing::Values(
+        ParsedCase{"wait 1.5", Seconds(Kind::Wait, 1.5, 90)},
+        ParsedCase{"wait 0", Seconds(Kind::Wait, 0.0, 0)},
+        ParsedCase{"wait 0.01", Seconds(Kind::Wait, 0.01, 1)},
+        ParsedCase{"  frames   30  ", Frames(30)}, ParsedCase{"frames 0", Frames(0)},
+        ParsedCase{"tap", Command(Kind::Tap)}, ParsedCase{"tap\r", Command(Kind::Tap)},
+        ParsedCase{"stick up", Stick(0, 1)}, ParsedCase{"stick down", Stick(0, -1)},
+        ParsedCase{"stick left", Stick(-1, 0)}, ParsedCase{"stick right", Stick(1, 0)},
+        ParsedCase{"stick upleft", Stick(-1, 1)}, ParsedCase{"stick upright", Stick(1, 1)},
+        ParsedCase{"stick downleft", Stick(-1, -1)}, ParsedCase{"stick downright", Stick(1, -1)},
+        ParsedCase{"stick none", Stick(0, 0)},
+        ParsedCase{"click MenuUI/m_BattleBtn", Click("MenuUI/m_BattleBtn")},
+        ParsedCase{"click BuySkinPopup/m_IconSkins/3", Click("BuySkinPopup/m_IconSkins/3")},
+        ParsedCase{"click  Main Camera ", Click("Main Camera")},
+        ParsedCase{"ad close", Command(Kind::AdClose)},
+        ParsedCase{"ad reward", Command(Kind::AdReward)}, ParsedCase{"net on", Net(true)},
+        ParsedCase{"net off", Net(false)}, ParsedCase{"pause 2", Seconds(Kind::Pause, 2.0, 0)},
+        ParsedCase{"quit", Command(Kind::Quit)}, ParsedCase{"state", Command(Kind::State)},
+        ParsedCase{"", std::nullopt}, ParsedCase{"   \t", std::nullopt},
+        ParsedCase{"# walk into the entry room", std::nullopt},
+        ParsedCase{"   #indented", std::nullopt}));
+
+struct RefusedCase {
+    std::string line;
+    // A piece of the message after its "line N: ".
+    std::string says;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+    *os << '"' << c.line << '"';
+}
+
+class RefusesAScriptLine : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusesAScriptLine, NamingItsLineNumber) {
+    const auto parsed = ParseScriptLine(GetParam().line, 12);
+    ASSERT_FALSE(parsed.ok());
+    EXPECT_EQ(parsed.error().rfind("line 12: ", 0), 0u) << parsed.error();
+    EXPECT_NE(parsed.error().find(GetParam().says), std::string::npos) << parsed.error();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, RefusesAScriptLine,
+    ::testing::Values(RefusedCase{"jump", "unknown command \"jump\""},
+                      RefusedCase{"Wait 1", "unknown command \"Wait\""},
+                      RefusedCase{"wait", "wait SECONDS"}, RefusedCase{"wait 1 2", "wait SECONDS"},
+                      RefusedCase{"wait -1", "\"-1\" is not a number of seconds"},
+                      RefusedCase{"wait abc", "\"abc\" is not a number"},
+                      RefusedCase{"wait 1s", "\"1s\" is not a number"},
+                      RefusedCase{"wait nan", "\"nan\" is not a number"},
+                      RefusedCase{"wait inf", "\"inf\" is not a number"},
+                      RefusedCase{"wait 1e400", "is not a number"},
+                      RefusedCase{"wait 86401", "is not a number of seconds from 0 to 86400"},
+                      RefusedCase{"pause", "pause SECONDS"},
+                      RefusedCase{"pause -0.5", "is not a number"},
+                      RefusedCase{"frames", "frames N"},
+                      RefusedCase{"frames 1.5", "\"1.5\" is not a frame count"},
+                      RefusedCase{"frames -3", "is not a frame count"},
+                      RefusedCase{"frames 99999999999999999999", "is not a frame count"},
+                      RefusedCase{"frames 5184001", "is not a frame count"},
+                      RefusedCase{"stick", "stick up|down"},
+                      RefusedCase{"stick sideways", "unknown direction \"sideways\""},
+                      RefusedCase{"stick up left", "stick up|down"},
+                      RefusedCase{"tap twice", "\"tap\" takes no argument"},
+                      RefusedCase{"state now", "\"state\" takes no argument"},
+                      RefusedCase{"quit 0", "\"quit\" takes no argument"},
+                      RefusedCase{"click", "click PATH"}, RefusedCase{"ad", "ad close|reward"},
+                      RefusedCase{"ad skip", "unknown ad action \"skip\""},
+                      RefusedCase{"net maybe", "unknown network state \"maybe\""}));
+
+// Counts the app's pause and resume calls, as the game's components receive them.
+class PauseProbe : public engine::Component {
+public:
+    std::vector<bool> calls;
+
+protected:
+    void OnApplicationPause(bool paused) override { calls.push_back(paused); }
+};
+
+// The scene the binary builds, with its analytics recorder, on a store in memory.
+class ScriptRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DataManager::Bind(&m_Store);
+        m_Engine = std::make_unique<engine::Engine>(m_Backend);
+        m_Engine->random().Seed(5);
+        auto scene = GameScene::Build(*m_Engine, engine::Resources(MM_CONTENT_DIR), &m_Analytics);
+        ASSERT_TRUE(scene.ok()) << scene.error();
+        m_Scene = std::move(scene.value());
+        m_Driver =
+            std::make_unique<ScriptDriver>(*m_Engine, m_Backend, *m_Scene, &m_Analytics, m_Out);
+    }
+    void TearDown() override {
+        m_Driver.reset();
+        m_Scene.reset();
+        m_Engine.reset();
+        DataManager::Bind(nullptr);
+    }
+
+    int Run(const std::string& script) {
+        std::istringstream in(script);
+        return m_Driver->Run(in, m_Err);
+    }
+
+    // The state lines printed so far, parsed.
+    std::vector<nlohmann::json> States() const {
+        std::vector<nlohmann::json> states;
+        std::istringstream lines(m_Out.str());
+        std::string line;
+        while (std::getline(lines, line)) {
+            states.push_back(nlohmann::json::parse(line));
+        }
+        return states;
+    }
+
+    engine::MemorySaveStore m_Store;
+    platform::ScriptedAnalyticsLogger m_Analytics;
+    engine::HeadlessBackend m_Backend;
+    std::unique_ptr<engine::Engine> m_Engine;
+    std::unique_ptr<GameScene> m_Scene;
+    std::unique_ptr<ScriptDriver> m_Driver;
+    std::ostringstream m_Out;
+    std::ostringstream m_Err;
+};
+
+TEST_F(ScriptRun, WaitsAndFramesRunTheGameAndStatePrintsWhereItIs) {
+    ASSERT_EQ(Run("frames 30\nstate\n\n# the loading screen lasts 3 s\nwait 3\nstate\n"),
+              kScriptDone)
+        << m_Err.str();
+    const auto states = States();
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(states[0]["frame"], 30);
+    EXPECT_EQ(states[0]["screen"], "Loading");
+    EXPECT_EQ(states[1]["frame"], 210);
+    EXPECT_DOUBLE_EQ(states[1]["time"].get<double>(), 3.5);
+    EXPECT_EQ(states[1]["screen"], "Menu");
+    EXPECT_EQ(states[1]["events"], nlohmann::json::array());
+}
+
+TEST_F(ScriptRun, TheStickHeldUpWalksThePlayerIntoTheEntryRoomOfLevelOne) {
+    ASSERT_EQ(Run("wait 3.5\nstate\n"), kScriptDone) << m_Err.str();
+    // What the menu's battle button will do: the level opens and its opening runs.
+    ASSERT_TRUE(m_Scene->LoadLevel(1, false).ok());
+    m_Engine->Step();
+    m_Scene->controller()->PreStartGame();
+
+    ASSERT_EQ(Run("wait 3\nstate\nstick up\nframes 2\nstick none\nwait 2\nstate\n"), kScriptDone)
+        << m_Err.str();
+    const auto states = States();
+    ASSERT_EQ(states.size(), 3u);
+    const auto& before = states[1];
+    EXPECT_EQ(before["gameState"], "Playing");
+    EXPECT_EQ(before["player"]["room"], -1);
+    const auto& after = states[2];
+    EXPECT_EQ(after["maze"]["level"], 1);
+    EXPECT_EQ(after["player"]["room"], after["maze"]["first"]);
+    EXPECT_GT(after["player"]["y"].get<double>(), before["player"]["y"].get<double>());
+    const int first = after["maze"]["first"];
+    EXPECT_EQ(after["maze"]["rooms"][first]["claimed"], true);
+}
+
+TEST_F(ScriptRun, APauseReachesTheGameAsAPauseThenAResumeAndStopsTheClocks) {
+    auto* probe = m_Engine->CreateGameObject("probe")->AddComponent<PauseProbe>();
+    ASSERT_EQ(Run("frames 10\npause 30\nstate\n"), kScriptDone) << m_Err.str();
+    EXPECT_EQ(probe->calls, (std::vector<bool>{true, false}));
+    const auto states = States();
+    ASSERT_EQ(states.size(), 1u);
+    // The frame after the resume runs; the paused time is not game time.
+    EXPECT_EQ(states[0]["frame"], 11);
+    EXPECT_NEAR(states[0]["time"].get<double>(), 11.0 / 60.0, 1e-3);
+    EXPECT_FALSE(m_Engine->isApplicationPaused());
+}
+
+TEST_F(ScriptRun, QuitEndsTheScriptAndQuitsTheGame) {
+    ASSERT_EQ(Run("frames 10\nquit\nframes 100\nstate\n"), kScriptDone);
+    EXPECT_TRUE(m_Out.str().empty());
+    EXPECT_EQ(m_Engine->time().frameCount(), 10);
+    EXPECT_TRUE(m_Engine->isQuitRequested());
+}
+
+TEST_F(ScriptRun, ABadLineStopsTheRunWithItsNumber) {
+    EXPECT_EQ(Run("frames 5\nstate\n# fine so far\nwalk up\nstate\n"), kScriptBadLine);
+    EXPECT_EQ(States().size(), 1u);
+    EXPECT_NE(m_Err.str().find("line 4: unknown command \"walk\""), std::string::npos)
+        << m_Err.str();
+    EXPECT_EQ(m_Engine->time().frameCount(), 5);
+}
+
+TEST_F(ScriptRun, AClickRunsTheButtonAtItsPath) {
+    engine::GameObject* view = m_Engine->CreateGameObject("MenuUI");
+    auto* button = m_Engine->CreateGameObject("m_BattleBtn", view)->AddComponent<engine::Button>();
+    int clicks = 0;
+    button->AddListener([&clicks] { ++clicks; });
+
+    ASSERT_EQ(Run("click MenuUI/m_BattleBtn\nclick MenuUI/m_BattleBtn\n"), kScriptDone)
+        << m_Err.str();
+    EXPECT_EQ(clicks, 2);
+}
+
+struct ClickFault {
+    std::string name;
+    std::function<void(engine::GameObject& button)> spoil;
+    std::string says;
+};
+
+void PrintTo(const ClickFault& fault, std::ostream* os) {
+    *os << fault.name;
+}
+
+class AClickThatCannotBeDone : public ScriptRun,
+                               public ::testing::WithParamInterface<ClickFault> {};
+
+TEST_P(AClickThatCannotBeDone, StopsTheRunWithThreeAndItsLineNumber) {
+    engine::GameObject* view = m_Engine->CreateGameObject("MenuUI");
+    engine::GameObject* object = m_Engine->CreateGameObject("m_BattleBtn", view);
+    auto* button = object->AddComponent<engine::Button>();
+    int clicks = 0;
+    button->AddListener([&clicks] { ++clicks; });
+    GetParam().spoil(*object);
+
+    EXPECT_EQ(Run("frames 1\nclick MenuUI/m_BattleBtn\nstate\n"), kScriptClickFailed);
+    EXPECT_NE(m_Err.str().find("script line 2: click MenuUI/m_BattleBtn"), std::string::npos)
+        << m_Err.str();
+    EXPECT_NE(m_Err.str().find(GetParam().says), std::string::npos) << m_Err.str();
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(m_Out.str().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, AClickThatCannotBeDone,
+    ::testing::Values(ClickFault{"missing",
+                                 [](engine::GameObject& object) { object.SetName("m_Other"); },
+                                 "no such object"},
+                      ClickFault{"inactive",
+                                 [](engine::GameObject& object) { object.SetActive(false); },
+                                 "not active"},
+                      ClickFault{"inactive_view",
+                                 [](engine::GameObject& object) {
+                                     object.transform()->parent()->gameObject()->SetActive(false);
+                                 },
+                                 "not active"},
+                      ClickFault{"not_interactable",
+                                 [](engine::GameObject& object) {
+                                     object.GetComponent<engine::Button>()->SetInteractable(false);
+                                 },
+                                 "not interactable"}));
+
+TEST_F(ScriptRun, AdAndNetworkLinesAreTakenAndRecorded) {
+    ASSERT_EQ(Run("net off\nad close\nad reward\nframes 1\nstate\n"), kScriptDone) << m_Err.str();
+    EXPECT_EQ(m_Driver->networkOn(), false);
+    EXPECT_EQ(m_Driver->adCommands(), 2);
+    EXPECT_EQ(States().size(), 1u);
+}
+
+TEST_F(ScriptRun, TheStateListsTheAnalyticsEventsSinceThePreviousState) {
+    std::ostringstream botLines;
+    const auto played = RunBot(*m_Engine, m_Backend, *m_Scene, botLines, BotOptions{1});
+    ASSERT_EQ(played.size(), 1u);
+    ASSERT_EQ(played[0].result, "won") << botLines.str();
+
+    ASSERT_EQ(Run("state\nframes 1\nstate\n"), kScriptDone) << m_Err.str();
+    const auto states = States();
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(states[0]["events"], nlohmann::json::array({"level_1_finish"}));
+    EXPECT_EQ(states[1]["events"], nlohmann::json::array());
+}
+
+}  // namespace
+}  // namespace mightmaze::app

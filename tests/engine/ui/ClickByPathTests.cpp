@@ -1,0 +1,74 @@
+#include "UITestSupport.h"
+
+#include <gmock/gmock.h>
+
+namespace uitest {
+namespace {
+
+using ::testing::HasSubstr;
+
+class ClickByPathTest : public UITest {
+protected:
+    ClickByPathTest() {
+        engine::GameObject* menu = Element("MenuUI", nullptr, {}, {1080.0f, 1920.0f});
+        MakeButton("m_BattleBtn", menu, {}, {200.0f, 100.0f}, m_Battle);
+        Element("m_Title", menu, {0.0f, 600.0f}, {600.0f, 100.0f});
+        MakeButton("m_HiddenBtn", menu, {}, {10.0f, 10.0f}, m_Other)
+            ->gameObject()
+            ->SetActive(false);
+        MakeButton("m_LockedBtn", menu, {}, {10.0f, 10.0f}, m_Other)->SetInteractable(false);
+        engine::GameObject* popup = MakePopup("BuySkinPopup");
+        engine::GameObject* icons = Element("m_IconSkins", popup, {}, {600.0f, 100.0f});
+        for (int i = 0; i < 4; ++i) {
+            MakeButton("IconSkin", icons, {}, {10.0f, 10.0f}, m_Icons[i]);
+        }
+        popup->SetActive(false);
+    }
+
+    int m_Battle = 0;
+    int m_Other = 0;
+    int m_Icons[4] = {};
+};
+
+TEST_F(ClickByPathTest, ClicksAButtonByItsViewAndFieldName) {
+    auto clicked = engine::ClickByPath(m_Engine, "MenuUI/m_BattleBtn");
+    ASSERT_TRUE(clicked) << clicked.error();
+    EXPECT_EQ(m_Battle, 1);
+    ASSERT_TRUE(engine::ClickByPath(m_Engine, "Canvas/MenuUI/m_BattleBtn"));
+    EXPECT_EQ(m_Battle, 2);
+
+    engine::FindByPath(m_Engine, "BuySkinPopup")->SetActive(true);
+    ASSERT_TRUE(engine::ClickByPath(m_Engine, "BuySkinPopup/m_IconSkins/3"));
+    EXPECT_THAT(m_Icons, ::testing::ElementsAre(0, 0, 0, 1));
+}
+
+struct ErrorCase {
+    const char* path;
+    const char* message;
+};
+
+class ClickByPathErrors : public ClickByPathTest,
+                          public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(ClickByPathErrors, SayWhyNothingWasClicked) {
+    auto clicked = engine::ClickByPath(m_Engine, GetParam().path);
+    ASSERT_FALSE(clicked);
+    EXPECT_THAT(clicked.error(), HasSubstr(GetParam().path));
+    EXPECT_THAT(clicked.error(), HasSubstr(GetParam().message));
+    EXPECT_EQ(m_Battle + m_Other, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ClickByPathErrors,
+    ::testing::Values(ErrorCase{"MenuUI/m_NoSuchBtn", "no such object"},
+                      ErrorCase{"NoSuchView/m_BattleBtn", "no such object"},
+                      ErrorCase{"", "no such object"},
+                      ErrorCase{"BuySkinPopup/m_IconSkins/4", "no such object"},
+                      ErrorCase{"BuySkinPopup/m_IconSkins/-1", "no such object"},
+                      ErrorCase{"MenuUI/m_Title", "not a button"},
+                      ErrorCase{"MenuUI/m_HiddenBtn", "not active"},
+                      ErrorCase{"BuySkinPopup/m_IconSkins/0", "not active"},
+                      ErrorCase{"MenuUI/m_LockedBtn", "not interactable"}));
+
+}  // namespace
+}  // namespace uitest

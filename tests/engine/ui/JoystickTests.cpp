@@ -1,0 +1,118 @@
+#include "UITestSupport.h"
+#include "engine/ui/Joystick.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace uitest {
+namespace {
+
+class JoystickTest : public UITest {
+protected:
+    JoystickTest() {
+        // A base of radius 150 whose centre is 500 units below the screen's centre.
+        engine::GameObject* base = Element("joystick", nullptr, {0.0f, -500.0f}, {300.0f, 300.0f});
+        base->AddComponent<engine::Image>();
+        m_Stick = base->AddComponent<engine::Joystick>();
+    }
+
+    engine::Vec2 AtAngle(float degrees, float distance = 120.0f) const {
+        const float radians = degrees * std::numbers::pi_v<float> / 180.0f;
+        return CentreScreen({distance * std::cos(radians), -500.0f + distance * std::sin(radians)});
+    }
+
+    // Presses at the base's centre and drags to `to`.
+    void Drag(engine::Vec2 to) {
+        m_Backend.PushPointerDown(CentreScreen({0.0f, -500.0f}));
+        m_Engine.Step();
+        m_Backend.PushPointerMove(to);
+        m_Engine.Step();
+    }
+
+    engine::Joystick* m_Stick = nullptr;
+};
+
+struct SectorCase {
+    float degrees;
+    engine::Vec2 expected;
+};
+
+class JoystickSectors : public JoystickTest, public ::testing::WithParamInterface<SectorCase> {};
+
+TEST_P(JoystickSectors, EachAxisSnapsWith22AndAHalfDegreeSectors) {
+    Drag(AtAngle(GetParam().degrees));
+    EXPECT_TRUE(m_Stick->isDragging());
+    EXPECT_EQ(m_Stick->Direction(), GetParam().expected) << GetParam().degrees << " degrees";
+    EXPECT_EQ(
+        engine::Joystick::Snap(AtAngle(GetParam().degrees, 1.0f) - CentreScreen({0.0f, -500.0f})),
+        GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Angles, JoystickSectors,
+    ::testing::Values(SectorCase{0.0f, {1.0f, 0.0f}}, SectorCase{22.0f, {1.0f, 0.0f}},
+                      SectorCase{23.0f, {1.0f, 1.0f}}, SectorCase{45.0f, {1.0f, 1.0f}},
+                      SectorCase{67.0f, {1.0f, 1.0f}}, SectorCase{68.0f, {0.0f, 1.0f}},
+                      SectorCase{90.0f, {0.0f, 1.0f}}, SectorCase{112.0f, {0.0f, 1.0f}},
+                      SectorCase{113.0f, {-1.0f, 1.0f}}, SectorCase{158.0f, {-1.0f, 0.0f}},
+                      SectorCase{180.0f, {-1.0f, 0.0f}}, SectorCase{203.0f, {-1.0f, -1.0f}},
+                      SectorCase{248.0f, {0.0f, -1.0f}}, SectorCase{270.0f, {0.0f, -1.0f}},
+                      SectorCase{293.0f, {1.0f, -1.0f}}, SectorCase{338.0f, {1.0f, 0.0f}}));
+
+TEST_F(JoystickTest, DeadZoneAndReleaseReadNothing) {
+    Drag(AtAngle(90.0f, 10.0f));
+    EXPECT_TRUE(m_Stick->isDragging());
+    EXPECT_EQ(m_Stick->Direction(), (engine::Vec2{})) << "within a tenth of the range";
+
+    m_Backend.PushPointerMove(AtAngle(90.0f, 400.0f));
+    m_Engine.Step();
+    EXPECT_EQ(m_Stick->Direction(), (engine::Vec2{0.0f, 1.0f}));
+    EXPECT_FLOAT_EQ(m_Stick->handleOffset().Magnitude(), 150.0f) << "the knob stays on the rim";
+
+    m_Backend.PushPointerUp(AtAngle(90.0f, 400.0f));
+    m_Engine.Step();
+    EXPECT_FALSE(m_Stick->isDragging());
+    EXPECT_EQ(m_Stick->Direction(), (engine::Vec2{}));
+}
+
+TEST_F(JoystickTest, DisabledReadsNothingAndTakesNoNewPress) {
+    Drag(AtAngle(0.0f));
+    m_Stick->Disable();
+    EXPECT_EQ(m_Stick->Direction(), (engine::Vec2{}));
+    m_Stick->Enable();
+    EXPECT_EQ(m_Stick->Direction(), (engine::Vec2{1.0f, 0.0f})) << "still held after a fight";
+    m_Backend.PushPointerUp(AtAngle(0.0f));
+    m_Engine.Step();
+
+    m_Stick->Disable();
+    Drag(AtAngle(0.0f));
+    EXPECT_FALSE(m_Stick->isDragging());
+    m_Stick->Enable();
+    EXPECT_EQ(m_Stick->Direction(), (engine::Vec2{}));
+}
+
+TEST_F(JoystickTest, KeysAndTheDriverPushTheStickAndAPressOverridesThem) {
+    m_Stick->SetDirection({0.0f, 0.3f});
+    EXPECT_EQ(m_Stick->Direction(), (engine::Vec2{0.0f, 1.0f}));
+    m_Backend.PushKeyDown(engine::Key::A);
+    m_Engine.Step();
+    EXPECT_EQ(m_Stick->Direction(), (engine::Vec2{-1.0f, 0.0f}));
+    Drag(AtAngle(270.0f));
+    EXPECT_EQ(m_Stick->Direction(), (engine::Vec2{0.0f, -1.0f}));
+
+    m_Stick->Reset();
+    m_Backend.PushKeyUp(engine::Key::A);
+    m_Engine.Step();
+    EXPECT_FALSE(m_Stick->isDragging());
+    EXPECT_EQ(m_Stick->Direction(), (engine::Vec2{})) << "reset forgets the set direction";
+}
+
+TEST_F(JoystickTest, APopupOverTheStickTakesThePress) {
+    MakePopup("LuckyBoxPopup");
+    Drag(AtAngle(0.0f));
+    EXPECT_FALSE(m_Stick->isDragging());
+    EXPECT_EQ(m_Stick->Direction(), (engine::Vec2{}));
+}
+
+}  // namespace
+}  // namespace uitest
