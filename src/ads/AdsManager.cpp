@@ -1,5 +1,6 @@
 #include "ads/AdsManager.h"
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 
 #include <utility>
@@ -34,6 +35,37 @@ void AdsManager::ShowRewarded(std::function<void()> callBack, std::string placem
     if (callBack) {
         callBack();
     }
+}
+
+void AdsManager::ShowAOA(bool /*isFirstTime*/) {
+    ++_appOpenRequests;
+}
+
+engine::Vec2 AdsManager::GetMRecScreenSize() const {
+    // Density-independent pixels are 1/160 inch.
+    const float dpi = engine().screen().dpi;
+    const float density = dpi > 0.0f ? dpi / 160.0f : 1.0f;
+    return engine::Vec2{300.0f * density, 250.0f * density};
+}
+
+void AdsManager::ShowMRec(engine::Vec2 position) {
+    _mrecPosition = position;
+    _isMrecShow = true;
+    _mrecVisible = true;
+}
+
+void AdsManager::ShowMRec() {
+    _isMrecShow = true;
+    _mrecVisible = true;
+}
+
+void AdsManager::HideMRec() {
+    _isMrecShow = false;
+    _mrecVisible = false;
+}
+
+void AdsManager::ForceHideMrec() {
+    _mrecVisible = false;
 }
 
 }  // namespace mightmaze

@@ -1,6 +1,7 @@
-// The bot: plays the game headless from the saved progress on, level after level, along the
-// routes the level checker proves, with the joystick and taps as a player would. It is the
-// headless demo and `--bot`, and the whole-cycle test plays through it.
+// The bot: plays the game from the saved progress on, level after level, through the menu and
+// the popups, along the routes the level checker proves, with the joystick and taps as a player
+// would (offers are declined). It is the headless demo and `--bot`, and the whole-cycle test
+// plays through it.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,7 @@
 
 namespace engine {
 class Engine;
-class HeadlessBackend;
+class IScriptableBackend;
 }  // namespace engine
 
 namespace mightmaze {
@@ -41,8 +42,8 @@ struct BotOptions {
 };
 
 // Plays from the saved progress on and prints a line per level. Stops at the first level that
-// is not won. The scene must be freshly built in `engine`, on the headless backend.
-std::vector<BotLevel> RunBot(engine::Engine& engine, engine::HeadlessBackend& backend,
+// is not won. The scene must be freshly built in `engine`.
+std::vector<BotLevel> RunBot(engine::Engine& engine, engine::IScriptableBackend& backend,
                              GameScene& scene, std::ostream& out, const BotOptions& options = {});
 
 }  // namespace mightmaze::app

@@ -24,9 +24,18 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     std::string remoteConfig;
     std::string ads = "fill";
     auto* scriptOption =
-        cli.add_option("--script", script, "Headless: play the script of input in FILE (- : stdin)")
+        cli.add_option("--script", script, "Play the script of input in FILE (- : stdin)")
             ->excludes(framesOption)
             ->excludes("--bot");
+    std::string screenshot;
+    auto* screenshotOption =
+        cli.add_option("--screenshot", screenshot,
+                       "Window: write a PNG of the window to FILE at --at seconds, then exit")
+            ->excludes("--headless")
+            ->excludes("--bot");
+    cli.add_option("--at", result.screenshotAt, "Seconds of the run at which --screenshot is taken")
+        ->check(CLI::Range(0.0, 86400.0))
+        ->needs(screenshotOption);
     auto* remoteOption = cli.add_option("--remote-config", remoteConfig,
                                         "Remote configuration file to read instead of the service");
     cli.add_flag("--offline", result.offline, "Take the network as down");
@@ -61,6 +70,9 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     }
     if (*scriptOption) {
         result.script = script;
+    }
+    if (*screenshotOption) {
+        result.screenshot = screenshot;
     }
     if (*remoteOption) {
         result.remoteConfig = remoteConfig;

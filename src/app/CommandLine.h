@@ -17,8 +17,12 @@ struct CommandLine {
     std::optional<std::filesystem::path> saveDir;
     std::optional<std::filesystem::path> contentDir;
     std::optional<std::uint64_t> seed;
-    // Headless: the script of input to play, a file or "-" for standard input.
+    // The script of input to play (headless or in the window), a file or "-" for standard input.
     std::optional<std::string> script;
+    // Window: a PNG of the window is written here once `screenshotAt` seconds have run, and the
+    // game exits.
+    std::optional<std::filesystem::path> screenshot;
+    double screenshotAt = 0.0;
     // The remote configuration file the services read instead of the remote service.
     std::optional<std::filesystem::path> remoteConfig;
     // The network counts as down whatever the computer's interfaces say.

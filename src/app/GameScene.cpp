@@ -1,6 +1,7 @@
 #include "app/GameScene.h"
 
 #include "ads/AdsManager.h"
+#include "app/UIScene.h"
 #include "characters/CharacterTemplates.h"
 #include "core/GameController.h"
 #include "core/SkeletonData.h"
@@ -80,54 +81,53 @@ engine::Result<std::unique_ptr<GameScene>> GameScene::Build(engine::Engine& engi
     engine.sortingLayers().Set(kSortingLayers);
 
     // The values are set before any Awake runs, as an editor's scene would have them.
-    auto batch = engine.DeferAwake();
+    UIScene userInterface(engine, resources,
+                          UISceneInputs{characters->pets, characters->skeletons, analytics});
+    {
+        auto batch = engine.DeferAwake();
 
-    auto* controller = engine.CreateGameObject("GameController")->AddComponent<GameController>();
-    controller->SetSkeletonDataContainer(std::move(catalogue.value()));
-    controller->SetPlayerTemplate(characters->player);
-    controller->SetDamageEffects(characters->damageEffects);
-    controller->SetAnalyticsLogger(analytics);
-    scene->m_Controller = controller;
+        auto* controller =
+            engine.CreateGameObject("GameController")->AddComponent<GameController>();
+        controller->SetSkeletonDataContainer(std::move(catalogue.value()));
+        controller->SetPlayerTemplate(characters->player);
+        controller->SetDamageEffects(characters->damageEffects);
+        controller->SetAnalyticsLogger(analytics);
+        scene->m_Controller = controller;
 
-    auto* audio = engine.CreateGameObject("AudioController")->AddComponent<AudioController>();
-    engine.music().SetLoop(true);
-    audio->Configure(engine.music(), engine.sound(), std::move(clips.value()));
-    scene->m_Audio = audio;
+        auto* audio = engine.CreateGameObject("AudioController")->AddComponent<AudioController>();
+        engine.music().SetLoop(true);
+        audio->Configure(engine.music(), engine.sound(), std::move(clips.value()));
+        scene->m_Audio = audio;
 
-    engine::GameObject* backgroundObject = engine.CreateGameObject("BackgroundController");
-    std::vector<engine::GameObject*> maps;
-    for (int theme = 0; theme < BackgroundController::kThemeCount; ++theme) {
-        engine::GameObject* map =
-            engine.CreateGameObject(fmt::format("Map_{}", theme), backgroundObject);
-        auto* picture = map->AddComponent<engine::SpriteRenderer>();
-        picture->sprite = fmt::format("bg_theme_{}", theme);
-        picture->size = kMapSize;
-        picture->SetSortingLayerName("Background");
-        map->SetActive(theme == 0);
-        maps.push_back(map);
+        engine::GameObject* backgroundObject = engine.CreateGameObject("BackgroundController");
+        std::vector<engine::GameObject*> maps;
+        for (int theme = 0; theme < BackgroundController::kThemeCount; ++theme) {
+            engine::GameObject* map =
+                engine.CreateGameObject(fmt::format("Map_{}", theme), backgroundObject);
+            auto* picture = map->AddComponent<engine::SpriteRenderer>();
+            picture->sprite = fmt::format("bg_theme_{}", theme);
+            picture->size = kMapSize;
+            picture->SetSortingLayerName("Background");
+            map->SetActive(theme == 0);
+            maps.push_back(map);
+        }
+        auto* background = backgroundObject->AddComponent<BackgroundController>();
+        background->SetMaps(std::move(maps));
+        scene->m_Background = background;
+
+        engine::GameObject* cameraObject = engine.CreateGameObject("Main Camera");
+        cameraObject->SetTag("MainCamera");
+        cameraObject->transform()->SetPosition(kCameraBeginPoint);
+        auto* camera = cameraObject->AddComponent<engine::Camera>();
+        camera->SetOrthographicSize(kCameraBeginOrthoSize);
+        auto* cameraController = cameraObject->AddComponent<CameraController>();
+        cameraController->Configure(camera, CameraSettings());
+        scene->m_Camera = cameraController;
+
+        scene->m_Ads = engine.CreateGameObject("AdsManager")->AddComponent<AdsManager>();
+        scene->m_UI = userInterface.Build();
     }
-    auto* background = backgroundObject->AddComponent<BackgroundController>();
-    background->SetMaps(std::move(maps));
-    scene->m_Background = background;
-
-    engine::GameObject* cameraObject = engine.CreateGameObject("Main Camera");
-    cameraObject->SetTag("MainCamera");
-    cameraObject->transform()->SetPosition(kCameraBeginPoint);
-    auto* camera = cameraObject->AddComponent<engine::Camera>();
-    camera->SetOrthographicSize(kCameraBeginOrthoSize);
-    auto* cameraController = cameraObject->AddComponent<CameraController>();
-    cameraController->Configure(camera, CameraSettings());
-    scene->m_Camera = cameraController;
-
-    engine::GameObject* uiObject = engine.CreateGameObject("UIController");
-    engine::GameObject* gameplayObject = engine.CreateGameObject("GameplayUI", uiObject);
-    auto* joystick =
-        engine.CreateGameObject("joystick", gameplayObject)->AddComponent<engine::Joystick>();
-    auto* ui = uiObject->AddComponent<UIController>();
-    ui->SetJoystick(joystick);
-    scene->m_UI = ui;
-
-    scene->m_Ads = engine.CreateGameObject("AdsManager")->AddComponent<AdsManager>();
+    userInterface.HideStartingViews();
     return scene;
 }
 

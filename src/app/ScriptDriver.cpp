@@ -211,7 +211,7 @@ engine::Result<std::optional<ScriptCommand>> ParseScriptLine(std::string_view li
     return LineError(lineNumber, fmt::format("unknown command \"{}\"", name));
 }
 
-ScriptDriver::ScriptDriver(engine::Engine& engine, engine::HeadlessBackend& backend,
+ScriptDriver::ScriptDriver(engine::Engine& engine, engine::IScriptableBackend& backend,
                            GameScene& scene, platform::ScriptedAnalyticsLogger* analytics,
                            std::ostream& out)
     : m_Engine(engine), m_Backend(backend), m_Scene(scene), m_Analytics(analytics), m_Out(out) {}

@@ -1,4 +1,4 @@
-// The headless script driver: plays lines of input (waits, frames, taps, the stick, clicks,
+// The script driver: plays lines of input (waits, frames, taps, the stick, clicks,
 // pauses) into the running game and prints the state line on request, so that tests, tools and
 // people can reproduce any flow, also interactively through standard input.
 #pragma once
@@ -13,7 +13,7 @@
 
 namespace engine {
 class Engine;
-class HeadlessBackend;
+class IScriptableBackend;
 }  // namespace engine
 
 namespace mightmaze {
@@ -71,7 +71,7 @@ inline constexpr int kScriptClickFailed = 3;
 class ScriptDriver {
 public:
     // Everything must outlive the driver; `analytics` (may be null) fills the state's events.
-    ScriptDriver(engine::Engine& engine, engine::HeadlessBackend& backend, GameScene& scene,
+    ScriptDriver(engine::Engine& engine, engine::IScriptableBackend& backend, GameScene& scene,
                  platform::ScriptedAnalyticsLogger* analytics, std::ostream& out);
 
     // Reads and runs lines one at a time as they arrive, until the end of `in`, `quit`, the game
@@ -96,7 +96,7 @@ private:
     void PrintState();
 
     engine::Engine& m_Engine;
-    engine::HeadlessBackend& m_Backend;
+    engine::IScriptableBackend& m_Backend;
     GameScene& m_Scene;
     platform::ScriptedAnalyticsLogger* m_Analytics;
     std::ostream& m_Out;

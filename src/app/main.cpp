@@ -5,6 +5,7 @@
 #include "app/ScriptDriver.h"
 #include "app/StateReport.h"
 #include "backend/headless/HeadlessBackend.h"
+#include "backend/sdl/SdlBackend.h"
 #include "core/DataManager.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -12,6 +13,7 @@
 #include "engine/save/MemorySaveStore.h"
 #include "engine/save/SaveLocation.h"
 #include "engine/save/SqliteSaveStore.h"
+#include "engine/ui/Button.h"
 #include "platform/IAnalyticsLogger.h"
 #include "platform/JsonLinesAnalyticsLogger.h"
 #include "platform/ScriptedAnalyticsLogger.h"
@@ -71,6 +73,96 @@ std::istream* OpenScript(const std::string& script, std::ifstream& file) {
     return &file;
 }
 
+// The back button of the screen shown, pressed by Escape (and a phone's back key) when it can be
+// clicked.
+constexpr std::string_view kBackButton = "GameplayUI/m_BackBtn";
+
+void PressBackOnEscape(engine::Engine& engine) {
+    if (!engine.input().GetKeyDown(engine::Key::Escape)) {
+        return;
+    }
+    if (engine::FindByPath(engine, kBackButton) == nullptr) {
+        return;
+    }
+    if (auto clicked = engine::ClickByPath(engine, kBackButton); !clicked) {
+        spdlog::debug("Escape: {}", clicked.error());
+    }
+}
+
+struct RunContext {
+    const CommandLine& commandLine;
+    const engine::Resources& resources;
+    AnalyticsLoggers& analytics;
+    std::istream* script;
+};
+
+// Plays in the window. A script drives it at the fixed step; without one the player does, in
+// real time. None when the window cannot open and the run may go on headless instead.
+std::optional<int> RunWindow(const RunContext& run) {
+    const CommandLine& commandLine = run.commandLine;
+    engine::sdl::SdlOptions options;
+    options.contentDir = run.resources.Root();
+    // Scripted and photographed runs repeat exactly; a screenshot run does not wait for the clock.
+    options.fixedStep = run.script != nullptr || commandLine.screenshot.has_value();
+    options.paced = !commandLine.screenshot.has_value();
+    options.pauseOnFocusLoss = !options.fixedStep;
+    auto backend = engine::sdl::SdlBackend::Create(options);
+    if (!backend) {
+        if (commandLine.screenshot) {
+            std::cerr << "mightmaze: " << backend.error() << std::endl;
+            return 1;
+        }
+        spdlog::warn("No window ({}); running headless.", backend.error());
+        return std::nullopt;
+    }
+    engine::sdl::SdlBackend& window = **backend;
+    if (commandLine.screenshot) {
+        window.ScheduleScreenshot(*commandLine.screenshot, commandLine.screenshotAt);
+    }
+    int exitCode = 0;
+    {
+        engine::Engine engine(window);
+        engine.random().Seed(commandLine.seed.value_or(std::random_device{}()));
+        auto scene = mightmaze::GameScene::Build(engine, run.resources, &run.analytics.fanOut);
+        if (!scene) {
+            spdlog::error("The game cannot start: {}", scene.error());
+            return 1;
+        }
+        if (run.script != nullptr) {
+            mightmaze::app::ScriptDriver driver(engine, window, **scene, &run.analytics.recorder,
+                                                std::cout);
+            exitCode = driver.Run(*run.script, std::cerr);
+        }
+        // After a script, frames go on only until a screenshot still due is taken; without one
+        // the game runs until the window closes (or the frame count is reached).
+        const bool scripted = run.script != nullptr;
+        for (int frame = 0; !engine.isQuitRequested(); ++frame) {
+            if (scripted && !window.screenshotPending()) {
+                break;
+            }
+            if (commandLine.frames && frame >= *commandLine.frames) {
+                break;
+            }
+            engine.Step();
+            PressBackOnEscape(engine);
+        }
+        if (commandLine.frames) {
+            std::cout << mightmaze::app::BuildStateReport(engine, **scene, window.audio(),
+                                                          &run.analytics.recorder)
+                             .dump()
+                      << std::endl;
+        }
+        if (!engine.isQuitRequested()) {
+            engine.Quit();
+        }
+    }
+    if (window.screenshotError()) {
+        std::cerr << "mightmaze: the screenshot failed: " << *window.screenshotError() << std::endl;
+        return 1;
+    }
+    return exitCode;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -80,10 +172,6 @@ int main(int argc, char** argv) {
     }
     const CommandLine& commandLine = *parsed.commandLine;
     engine::InitLogging();
-
-    if (!commandLine.headless) {
-        spdlog::info("This build has no window yet; running headless.");
-    }
 
     std::ifstream scriptFile;
     std::istream* script = nullptr;
@@ -98,6 +186,14 @@ int main(int argc, char** argv) {
     auto store = OpenSaveStore(commandLine);
     mightmaze::DataManager::Bind(store.get());
     AnalyticsLoggers analytics(commandLine);
+
+    if (!commandLine.headless && !commandLine.bot) {
+        const RunContext run{commandLine, resources, analytics, script};
+        if (const std::optional<int> exitCode = RunWindow(run)) {
+            mightmaze::DataManager::Bind(nullptr);
+            return *exitCode;
+        }
+    }
 
     engine::HeadlessBackend backend;
     int exitCode = 0;

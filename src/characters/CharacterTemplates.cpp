@@ -6,6 +6,7 @@
 #include "characters/SkeletonAnimationHandle.h"
 #include "core/CharacterState.h"
 #include "core/Power.h"
+#include "core/PowerJson.h"
 #include "engine/Engine.h"
 #include "engine/ParticleRenderer.h"
 #include "engine/SpriteRenderer.h"
@@ -161,23 +162,14 @@ std::vector<engine::AudioClip> ToClips(const std::vector<std::string>& names) {
 
 engine::Result<Power> ReadPower(const nlohmann::json& entry, const std::string& where) {
     const auto power = entry.find("power");
-    if (power == entry.end() || !power->is_object()) {
-        return engine::Error{
-            fmt::format("{}: \"power\" must be {{\"type\": ..., \"value\": ...}}", where)};
+    if (power == entry.end()) {
+        return engine::Error{fmt::format("{}: \"power\" is missing", where)};
     }
-    const auto type = power->find("type");
-    const auto value = power->find("value");
-    const auto powerType = type != power->end() && type->is_string()
-                               ? PowerTypeFromString(type->get<std::string>())
-                               : std::nullopt;
-    if (!powerType) {
-        return engine::Error{
-            fmt::format("{}: \"power\".\"type\" must be Sum, Sub, Mul or Div", where)};
+    auto value = PowerFromJson(*power);
+    if (!value) {
+        return engine::Error{fmt::format("{}: {}", where, value.error())};
     }
-    if (value == power->end() || !value->is_number_integer()) {
-        return engine::Error{fmt::format("{}: \"power\".\"value\" must be a whole number", where)};
-    }
-    return Power{*powerType, value->get<std::int32_t>()};
+    return value;
 }
 
 engine::Result<std::vector<PetDefinition>> ReadPets(const engine::Resources& resources,

@@ -1,5 +1,6 @@
 #include "maze/LevelLoader.h"
 
+#include "core/PowerJson.h"
 #include "engine/Resources.h"
 #include "engine/Templates.h"
 #include "maze/ItemDefinition.h"
@@ -54,28 +55,6 @@ private:
     const engine::Resources& m_Resources;
     std::map<std::string, std::optional<SlotType>> m_Kinds;
 };
-
-engine::Result<Power> ReadPower(const json& value) {
-    if (!value.is_object()) {
-        return engine::Error{"\"power\" must be {\"type\": ..., \"value\": ...}"};
-    }
-    auto type = value.find("type");
-    if (type == value.end() || !type->is_string()) {
-        return engine::Error{"\"power\".\"type\" must be Sum, Sub, Mul or Div"};
-    }
-    auto powerType = PowerTypeFromString(type->get<std::string>());
-    if (!powerType) {
-        return engine::Error{fmt::format("unknown power type \"{}\" (Sum, Sub, Mul or Div)",
-                                         type->get<std::string>())};
-    }
-    auto number = value.find("value");
-    if (number == value.end() || !number->is_number_integer() ||
-        number->get<std::int64_t>() < std::numeric_limits<std::int32_t>::min() ||
-        number->get<std::int64_t>() > std::numeric_limits<std::int32_t>::max()) {
-        return engine::Error{"\"power\".\"value\" must be a whole 32-bit number"};
-    }
-    return Power{*powerType, number->get<std::int32_t>()};
-}
 
 }  // namespace
 
@@ -172,7 +151,7 @@ engine::Result<MazeData> MazeDataFromJson(const json& asset, const engine::Resou
         if (power == entry.end()) {
             return slotFault("\"power\" is missing");
         }
-        auto value = ReadPower(*power);
+        auto value = PowerFromJson(*power);
         if (!value) {
             return slotFault(value.error());
         }

@@ -5,15 +5,12 @@
 namespace mightmaze {
 
 void AutoDestroy::OnEnable() {
-    const std::uint32_t spawn = ++m_Spawn;
-    engine::Ref<AutoDestroy> self(this);
-    engine().tweens().DelayedCall(m_Duration, [self, spawn]() {
-        AutoDestroy* effect = self.Get();
-        if (effect == nullptr || effect->m_Spawn != spawn) {
-            return;
-        }
-        effect->engine().pool().Despawn(effect->gameObject());
-    });
+    StartCoroutine(ReturnToPool());
+}
+
+engine::Routine AutoDestroy::ReturnToPool() {
+    co_await engine::WaitForSeconds{m_Duration};
+    engine().pool().Despawn(gameObject());
 }
 
 }  // namespace mightmaze

@@ -3,11 +3,14 @@
 #pragma once
 
 #include "engine/Component.h"
-
-#include <cstdint>
+#include "engine/Routine.h"
 
 namespace mightmaze {
 
+// The wait is a routine of the effect itself rather than a delayed call on the shared tween
+// timer: the HUD's retry cancels every delayed call of the game, and an effect whose return had
+// been cancelled would stay on screen for good. A routine also ends when the effect is switched
+// off early, so a return left over from an earlier spawn never cuts the next one short.
 class AutoDestroy : public engine::Component {
 public:
     explicit AutoDestroy(float duration = 1.0f) : m_Duration(duration) {}
@@ -18,10 +21,9 @@ protected:
     void OnEnable() override;
 
 private:
+    engine::Routine ReturnToPool();
+
     float m_Duration;
-    // Counts the spawns, so that a return scheduled by an earlier spawn that was ended early
-    // does not cut the next spawn short.
-    std::uint32_t m_Spawn = 0;
 };
 
 }  // namespace mightmaze

@@ -1,32 +1,31 @@
 #include "ui/UIController.h"
 
+#include "core/DataManager.h"
 #include "core/GameController.h"
+#include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
-
-#include <utility>
+#include "platform/IAnalyticsLogger.h"
+#include "presentation/CameraController.h"
+#include "services/PanelRating.h"
+#include "ui/BasePopup.h"
+#include "ui/GameplayUI.h"
+#include "ui/LoadingUI.h"
+#include "ui/MenuUI.h"
 
 namespace mightmaze {
 
-namespace {
-
-// How long the loading screen stays before the menu.
-constexpr float kLoadingSeconds = 3.0f;
-
-std::string_view Flag(bool value) {
-    return value ? "true" : "false";
-}
-
-std::string_view ResultPopupName(bool isWinned, bool isBonus) {
-    if (isBonus) {
-        return "BonusPopup";
-    }
-    return isWinned ? "VictoryPopup" : "DefeatPopup";
-}
-
-}  // namespace
-
 UIController* UIController::Instance = nullptr;
+
+void UIController::Configure(const Views& views, platform::IAnalyticsLogger* analytics) {
+    m_LoadingUI = views.loadingUI;
+    m_MenuUI = views.menuUI;
+    m_GameplayUI = views.gameplayUI;
+    m_RatingPanel = views.ratingPanel;
+    m_Canvas = views.canvas;
+    m_Analytics = analytics;
+}
 
 void UIController::Awake() {
     if (Instance != nullptr && Instance != this) {
@@ -36,21 +35,14 @@ void UIController::Awake() {
 }
 
 void UIController::Start() {
+    if (CameraController::Instance != nullptr) {
+        m_Camera = CameraController::Instance->Camera();
+    }
     // A level loaded before the first frame (a test, a scripted start) keeps its screen.
-    if (!m_CurrentScreen.empty()) {
+    if (m_CurrentUI) {
         return;
     }
-    ShowLoading();
-    engine::Ref<UIController> self(this);
-    engine().tweens().DelayedCall(
-        kLoadingSeconds,
-        [self]() {
-            UIController* ui = self.Get();
-            if (ui != nullptr && ui->m_CurrentScreen == "Loading") {
-                ui->ShowMenu();
-            }
-        },
-        gameObject());
+    ShowUI(m_LoadingUI.Get());
 }
 
 void UIController::OnDestroy() {
@@ -59,70 +51,189 @@ void UIController::OnDestroy() {
     }
 }
 
-void UIController::SwitchTo(std::string screen) {
-    m_CurrentScreen = std::move(screen);
-    m_Popups.clear();
+engine::Joystick* UIController::Joystick() const {
+    const GameplayUI* hud = m_GameplayUI.Get();
+    return hud != nullptr ? hud->joystick.Get() : m_Joystick.Get();
+}
+
+void UIController::Record(std::string request) {
+    spdlog::debug("UIController: {}", request);
+    m_Requests.push_back(std::move(request));
+}
+
+namespace {
+
+std::string_view Flag(bool value) {
+    return value ? "true" : "false";
+}
+
+}  // namespace
+
+void UIController::ShowUI(BaseUI* baseUI) {
+    if (BaseUI* current = m_CurrentUI.Get()) {
+        current->Hide();
+    }
+    m_CurrentUI = baseUI;
+    if (baseUI != nullptr) {
+        baseUI->Show();
+    }
 }
 
 void UIController::ShowLoading() {
-    m_Requests.emplace_back("ShowLoading()");
-    SwitchTo("Loading");
+    Record("ShowLoading()");
+    ShowUI(m_LoadingUI.Get());
 }
 
 void UIController::ShowMenu() {
-    m_Requests.emplace_back("ShowMenu()");
-    SwitchTo("Menu");
+    Record("ShowMenu()");
+    ShowUI(m_MenuUI.Get());
 }
 
 void UIController::ShowGameplay(bool isRetried) {
-    m_Requests.push_back(fmt::format("ShowGameplay({})", Flag(isRetried)));
-    // The HUD frees the stick whenever it opens a level, and freezes it under a result.
-    if (engine::Joystick* joystick = Joystick()) {
-        joystick->Enable();
-    }
-    if (isRetried) {
-        m_Popups.clear();
+    Record(fmt::format("ShowGameplay({})", Flag(isRetried)));
+    GameplayUI* hud = m_GameplayUI.Get();
+    if (hud == nullptr) {
+        if (engine::Joystick* joystick = m_Joystick.Get()) {
+            joystick->Enable();
+        }
+    } else if (!isRetried) {
+        ShowUI(hud);
     } else {
-        SwitchTo("Gameplay");
+        hud->Reset();
     }
 }
 
 void UIController::ShowGameOver(bool isWinned, bool isBonus) {
-    m_Requests.push_back(fmt::format("ShowGameOver({}, {})", Flag(isWinned), Flag(isBonus)));
-    if (engine::Joystick* joystick = Joystick()) {
+    Record(fmt::format("ShowGameOver({}, {})", Flag(isWinned), Flag(isBonus)));
+    if (GameplayUI* hud = m_GameplayUI.Get()) {
+        hud->OpenResultPopup(isWinned, isBonus);
+    } else if (engine::Joystick* joystick = m_Joystick.Get()) {
         joystick->Disable();
     }
-    m_Popups.emplace_back(ResultPopupName(isWinned, isBonus));
+}
+
+void UIController::OpenNewSkinPopup(const SkeletonData& data) {
+    Record(fmt::format("OpenNewSkinPopup({})", data.skin));
+    if (GameplayUI* hud = m_GameplayUI.Get()) {
+        hud->OpenNewSkinPopup(data);
+    }
 }
 
 void UIController::ShowOnStartGame() {
-    m_Requests.emplace_back("ShowOnStartGame()");
-    if (GameController::Instance != nullptr) {
+    Record("ShowOnStartGame()");
+    if (GameplayUI* hud = m_GameplayUI.Get()) {
+        hud->ShowOnStartGame();
+    } else if (GameController::Instance != nullptr) {
         GameController::Instance->StartGame();
     }
 }
 
 void UIController::ShowFightTutorial() {
-    m_Requests.emplace_back("ShowFightTutorial()");
-    if (GameController::Instance != nullptr) {
+    Record("ShowFightTutorial()");
+    if (GameplayUI* hud = m_GameplayUI.Get()) {
+        hud->ShowFightTutorial();
+    } else if (GameController::Instance != nullptr) {
         GameController::Instance->StartFighting();
     }
 }
 
-void UIController::OpenNewSkinPopup(const SkeletonData& data) {
-    m_Requests.push_back(fmt::format("OpenNewSkinPopup({})", data.skin));
-    m_Popups.emplace_back("NewSkinPopup");
-}
-
 void UIController::MoveKeyUI(engine::Vec3 keyPos) {
-    m_Requests.push_back(fmt::format("MoveKeyUI({}, {})", keyPos.x, keyPos.y));
-    if (GameController::Instance != nullptr) {
+    Record(fmt::format("MoveKeyUI({}, {})", keyPos.x, keyPos.y));
+    if (GameplayUI* hud = m_GameplayUI.Get()) {
+        hud->PlayKeyEffect(WorldToScreenPoint(keyPos));
+    } else if (GameController::Instance != nullptr) {
         GameController::Instance->AddKey(1);
     }
 }
 
+engine::Vec2 UIController::WorldToScreenPoint(engine::Vec3 worldPoint) const {
+    const engine::Camera* camera = m_Camera.Get();
+    if (camera == nullptr && CameraController::Instance != nullptr) {
+        camera = CameraController::Instance->Camera();
+    }
+    const engine::Canvas* canvas = m_Canvas.Get();
+    if (camera == nullptr || canvas == nullptr) {
+        return {};
+    }
+    const engine::Vec3 screen = camera->WorldToScreenPoint(worldPoint);
+    // The root canvas: its rectangle and its size delta are both the canvas size.
+    const engine::Vec2 size = canvas->size();
+    const float pixelWidth = static_cast<float>(camera->pixelWidth());
+    const float pixelHeight = static_cast<float>(camera->pixelHeight());
+    if (pixelWidth <= 0.0f || pixelHeight <= 0.0f) {
+        return {};
+    }
+    return engine::Vec2{screen.x * (size.x / pixelWidth) - size.x * 0.5f,
+                        screen.y * (size.y / pixelHeight) - size.y * 0.5f};
+}
+
 void UIController::ShowRatingPanel() {
-    m_Requests.emplace_back("ShowRatingPanel()");
+    Record("ShowRatingPanel()");
+    if (DataManager::PlayerData().level % 2 == 0) {
+        return;
+    }
+    PanelRating* panel = m_RatingPanel.Get();
+    if (panel == nullptr || !panel->ShowIfSatisfiedCondition(true)) {
+        return;
+    }
+    if (!m_RatingHooked) {
+        m_RatingHooked = true;
+        engine::Ref<UIController> self(this);
+        panel->onHided.Add([self]() {
+            if (UIController* ui = self.Get()) {
+                ui->ShowMenu();
+            }
+        });
+    }
+}
+
+void UIController::LogEvent(std::string_view name) const {
+    spdlog::info("analytics: {}", name);
+    if (m_Analytics != nullptr) {
+        m_Analytics->LogEvent(name);
+    }
+}
+
+std::string UIController::CurrentScreen() const {
+    const BaseUI* current = m_CurrentUI.Get();
+    if (current == nullptr) {
+        return {};
+    }
+    if (current == m_LoadingUI.Get()) {
+        return "Loading";
+    }
+    if (current == m_MenuUI.Get()) {
+        return "Menu";
+    }
+    if (current == m_GameplayUI.Get()) {
+        return "Gameplay";
+    }
+    return current->name();
+}
+
+namespace {
+
+void CollectPopups(const engine::Transform& at, std::vector<std::string>& names) {
+    const engine::GameObject* object = at.gameObject();
+    if (!object->activeInHierarchy()) {
+        return;
+    }
+    if (object->GetComponent<BasePopup>() != nullptr) {
+        names.push_back(object->name());
+    }
+    for (size_t i = 0; i < at.childCount(); ++i) {
+        CollectPopups(*at.GetChild(i), names);
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> UIController::OpenPopups() const {
+    std::vector<std::string> names;
+    if (const engine::Canvas* canvas = m_Canvas.Get()) {
+        CollectPopups(*canvas->gameObject()->transform(), names);
+    }
+    return names;
 }
 
 }  // namespace mightmaze

@@ -1,49 +1,83 @@
-// The screen manager: the one way game code reaches the user interface. Until the screens exist
-// it records each request and does only what keeps a level running.
+// The screen manager: keeps one of the three screens current (loading, menu, HUD) and is the one
+// way game code reaches the user interface — screen switches, the HUD's popups and tutorials,
+// the key flight, and the rating prompt after a won level.
 #pragma once
 
 #include "core/SkeletonData.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Joystick.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
+
+namespace engine {
+class Camera;
+}
 
 namespace mightmaze {
 
-// The start and fight tutorials count as dismissed at once, and a collected key counts at once.
+namespace platform {
+class IAnalyticsLogger;
+}
+
+class BaseUI;
+class GameplayUI;
+class LoadingUI;
+class MenuUI;
+class PanelRating;
+
 class UIController : public engine::Component {
 public:
     // The scene's one screen manager; null before its Awake and after its OnDestroy.
     static UIController* Instance;
 
-    // Configured by the scene: the HUD's joystick.
+    struct Views {
+        LoadingUI* loadingUI = nullptr;
+        MenuUI* menuUI = nullptr;
+        GameplayUI* gameplayUI = nullptr;
+        PanelRating* ratingPanel = nullptr;
+        engine::Canvas* canvas = nullptr;
+    };
+    // Configured by the scene. The analytics logger (may be none) receives the views' events.
+    void Configure(const Views& views, platform::IAnalyticsLogger* analytics);
+
+    // The HUD's joystick, which steers the player.
+    engine::Joystick* Joystick() const;
+    // A scene without screens (the game folders' own tests, tools) gives the stick here; with no
+    // HUD the manager also carries a level on by itself: play starts when the opening camera
+    // move ends, a boss fight starts at once, and a dropped key counts at once.
     void SetJoystick(engine::Joystick* joystick) { m_Joystick = joystick; }
-    engine::Joystick* Joystick() const { return m_Joystick.Get(); }
 
     void ShowLoading();
     void ShowMenu();
-    // false: switch to the HUD; true: restart the level's opening on the HUD (a retry).
+    // false: switch to the HUD; true: no switch, the HUD re-opens the level (a retry).
     void ShowGameplay(bool isRetried);
-    // Opens the bonus popup when isBonus, else the victory or defeat popup.
+    // The bonus popup when isBonus, else the victory or defeat popup.
     void ShowGameOver(bool isWinned, bool isBonus);
-    // The start sequence after the opening camera move; its dismissal starts play.
-    void ShowOnStartGame();
-    // The boss fight's tutorial; opening it starts the fight.
-    void ShowFightTutorial();
     void OpenNewSkinPopup(const SkeletonData& data);
-    // A key collected at a world position flies to the HUD and counts.
+    // The second half of a level's opening, once the camera move has ended.
+    void ShowOnStartGame();
+    void ShowFightTutorial();
+    // A key dropped at a world position flies into the HUD's next slot.
     void MoveKeyUI(engine::Vec3 keyPos);
-    // Considers the rating prompt after a won level.
+    // A world position as a canvas position measured from the canvas centre.
+    engine::Vec2 WorldToScreenPoint(engine::Vec3 worldPoint) const;
+    // Considers the rating prompt after a won level (on odd saved level numbers only).
     void ShowRatingPanel();
 
+    // An analytics event by name, without parameters (also logged).
+    void LogEvent(std::string_view name) const;
+
     // "Loading", "Menu", "Gameplay", or empty before the first switch.
-    const std::string& CurrentScreen() const { return m_CurrentScreen; }
-    // Popups asked for since the last screen switch ("VictoryPopup", "NewSkinPopup", ...).
-    const std::vector<std::string>& OpenPopups() const { return m_Popups; }
-    // Every request, in order, as written in code: "ShowGameOver(true, false)".
+    std::string CurrentScreen() const;
+    // The popups and tutorials on screen now, by object name, in hierarchy order.
+    std::vector<std::string> OpenPopups() const;
+    // What game code asked of the screens, in order, written as the call: "ShowGameOver(true,
+    // false)". Also logged at debug level.
     const std::vector<std::string>& Requests() const { return m_Requests; }
 
 protected:
@@ -52,12 +86,20 @@ protected:
     void OnDestroy() override;
 
 private:
-    void SwitchTo(std::string screen);
+    void ShowUI(BaseUI* baseUI);
+    void Record(std::string request);
 
+    engine::Ref<LoadingUI> m_LoadingUI;
+    engine::Ref<MenuUI> m_MenuUI;
+    engine::Ref<GameplayUI> m_GameplayUI;
+    engine::Ref<PanelRating> m_RatingPanel;
+    engine::Ref<engine::Canvas> m_Canvas;
+    engine::Ref<BaseUI> m_CurrentUI;
+    engine::Ref<engine::Camera> m_Camera;
     engine::Ref<engine::Joystick> m_Joystick;
-    std::string m_CurrentScreen;
-    std::vector<std::string> m_Popups;
     std::vector<std::string> m_Requests;
+    platform::IAnalyticsLogger* m_Analytics = nullptr;
+    bool m_RatingHooked = false;
 };
 
 }  // namespace mightmaze

@@ -199,8 +199,8 @@ TEST_P(ProgressionTest, AWonLevelSavesWhatComesNext) {
     EXPECT_EQ(DataManager::PlayerData().level, c.savedLevel);
     EXPECT_EQ(DataManager::PlayerData().isBonus, c.savedBonus);
     EXPECT_EQ(m_Store.StoredPlayerData().level, c.savedLevel);
-    EXPECT_EQ(m_UI->OpenPopups(),
-              std::vector<std::string>{c.isBonus ? "BonusPopup" : "VictoryPopup"});
+    EXPECT_EQ(m_UI->Requests().back(),
+              c.isBonus ? "ShowGameOver(true, true)" : "ShowGameOver(true, false)");
     const std::vector<std::string> finished =
         c.isBonus ? std::vector<std::string>{}
                   : std::vector<std::string>{"level_" + std::to_string(c.level) + "_finish"};
@@ -254,7 +254,7 @@ TEST_F(ControllerFlowTest, ALossSavesNothingAndPauses) {
     EXPECT_EQ(DataManager::PlayerData().level, 7);
     EXPECT_FALSE(DataManager::PlayerData().isBonus);
     EXPECT_EQ(DataManager::PlayerData().coin, 50);
-    EXPECT_EQ(m_UI->OpenPopups(), std::vector<std::string>{"DefeatPopup"});
+    EXPECT_EQ(m_UI->Requests().back(), "ShowGameOver(false, false)");
     EXPECT_TRUE(m_Engine.music().isPaused());
     EXPECT_NE(m_Controller->CurrentMaze(), nullptr);
 }

@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -175,17 +176,22 @@ TEST_F(BinaryTest, TheBotPlaysTheWholeCycleAndSavesWhereItEnds) {
     EXPECT_EQ(state["saved"]["isBonus"], false);
     EXPECT_GT(state["saved"]["key"].get<int>(), 3);
 
-    // The analytics events went beside the save, one per won normal level (bonus levels log
-    // none), and the state line lists the same.
+    // The analytics events went beside the save: a start and a finish per normal level (bonus
+    // levels log neither), the buttons pressed, and the state line lists the same.
     std::ifstream file(m_Dir / "save" / "analytics.jsonl");
     ASSERT_TRUE(file.is_open());
     std::vector<std::string> events;
     while (std::getline(file, line)) {
         events.push_back(nlohmann::json::parse(line)["event"]);
     }
-    ASSERT_EQ(events.size(), 16u);
-    EXPECT_EQ(events.front(), "level_1_finish");
-    EXPECT_EQ(events.back(), "level_16_finish");
+    std::vector<std::string> finished;
+    std::copy_if(events.begin(), events.end(), std::back_inserter(finished),
+                 [](const std::string& event) { return event.ends_with("_finish"); });
+    ASSERT_EQ(finished.size(), 16u);
+    EXPECT_EQ(finished.front(), "level_1_finish");
+    EXPECT_EQ(finished.back(), "level_16_finish");
+    EXPECT_EQ(events.front(), "level_1_start");
+    EXPECT_EQ(std::count(events.begin(), events.end(), "click_victory_next"), 16);
     EXPECT_EQ(state["events"], nlohmann::json(events));
 }
 

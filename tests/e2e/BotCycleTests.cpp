@@ -67,12 +67,8 @@ TEST(BotCycleTest, PlaysEveryLevelAndTheBonusLevelsBackRoundToLevelOne) {
             EXPECT_EQ(std::pair(level.level, level.bonus), expected[i]) << "play " << i;
             const auto next = i + 1 < expected.size() ? expected[i + 1] : std::pair(1, false);
             EXPECT_EQ(std::pair(level.savedLevel, level.savedBonus), next) << "play " << i;
-            if (level.bonus) {
-                // Chest coins of a bonus level are only counted; its popup pays them.
-                EXPECT_EQ(level.coins, coins) << "play " << i;
-            } else {
-                EXPECT_GE(level.coins, coins) << "play " << i;
-            }
+            // A won level's popup pays its reward; a bonus level's pays the chests' coins.
+            EXPECT_GE(level.coins, coins + (level.bonus ? 1 : 100)) << "play " << i;
             keys += KeysIn(resources, engine, level.level, level.bonus);
             EXPECT_EQ(level.keys, keys) << "play " << i;
             coins = level.coins;

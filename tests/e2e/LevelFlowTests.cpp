@@ -1,6 +1,7 @@
 // Levels played in-process on the headless backend as a player would: the scene built from the
 // shipped content, the stick pushed room by room, taps in boss fights, and the result popups'
-// revive and retry through the controller.
+// revive and try-again buttons.
+#include "app/Autopilot.h"
 #include "app/GameScene.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "characters/EnemyController.h"
@@ -49,6 +50,7 @@ public:
         EXPECT_TRUE(scene.ok()) << (scene.ok() ? std::string() : scene.error());
         if (scene.ok()) {
             m_Scene = std::move(scene.value());
+            m_Autopilot = std::make_unique<app::Autopilot>(m_Engine, m_Backend, *m_Scene);
         }
         m_Engine.Step();
     }
@@ -61,59 +63,17 @@ public:
     GameController* controller() { return m_Scene->controller(); }
 
     bool StepUntil(const std::function<bool()>& done, int maxFrames = 1500) {
-        for (int frame = 0; frame < maxFrames; ++frame) {
-            if (done()) {
-                return true;
-            }
-            m_Engine.Step();
-        }
-        return done();
+        return m_Autopilot->StepUntil(done, maxFrames);
     }
+    bool PopupOpen(const std::string& name) const { return m_Autopilot->PopupOpen(name); }
+    app::Autopilot& autopilot() { return *m_Autopilot; }
 
-    bool PopupOpen(const std::string& name) const {
-        const auto& popups = m_Scene->ui()->OpenPopups();
-        return std::find(popups.begin(), popups.end(), name) != popups.end();
-    }
-    bool AnyPopup() const { return !m_Scene->ui()->OpenPopups().empty(); }
-
-    // Loads the level and runs its opening camera move until play starts.
+    // Loads the level as the menu does and plays its opening until play starts.
     bool Open(std::int32_t level, bool isBonus) {
-        if (!m_Scene->LoadLevel(level, isBonus).ok()) {
-            return false;
-        }
-        m_Engine.Step();
-        controller()->PreStartGame();
-        return StepUntil([&] { return controller()->CurrentState() == GameState::Playing; });
+        return m_Scene->LoadLevel(level, isBonus).ok() && m_Autopilot->PlayOpening();
     }
-
-    // Pushes the stick until the player heads into the next room, lets it go, and plays what
-    // follows (taps in a boss fight) until the player stands again or a result opens.
-    bool Walk(engine::Vec2 direction) {
-        const Room* from = maze()->CurrentRoom();
-        const size_t popups = m_Scene->ui()->OpenPopups().size();
-        engine::Joystick* joystick = m_Scene->joystick();
-        joystick->SetDirection(direction);
-        const bool moved = StepUntil([&] { return maze()->CurrentRoom() != from; }, 10);
-        joystick->Reset();
-        if (!moved) {
-            return false;
-        }
-        for (int frame = 0; frame < 1500; ++frame) {
-            PlayerController* figure = player();
-            if (m_Scene->ui()->OpenPopups().size() > popups) {
-                return true;
-            }
-            if (figure->CurrentState() == CharacterState::Idle && !figure->IsCombating() &&
-                controller()->CurrentState() == GameState::Playing) {
-                return true;
-            }
-            if (controller()->CurrentState() == GameState::Fighting) {
-                m_Backend.PushTap();
-            }
-            m_Engine.Step();
-        }
-        return false;
-    }
+    // One room on, and what follows, as a player would play it.
+    bool Walk(engine::Vec2 direction) { return m_Autopilot->Walk(direction); }
 
     // Every screen request with the frame it was made in, for comparing runs.
     std::vector<std::string> Trace() const { return m_Trace; }
@@ -132,6 +92,7 @@ private:
     engine::HeadlessBackend m_Backend;
     engine::Engine m_Engine{m_Backend};
     std::unique_ptr<GameScene> m_Scene;
+    std::unique_ptr<app::Autopilot> m_Autopilot;
     std::vector<std::string> m_Trace;
 };
 
@@ -205,7 +166,7 @@ TEST(LevelFlowTest, ALostLevelIsRevivedWhereThePlayerFellAndPlaysOn) {
     auto* enemy = dynamic_cast<EnemyController*>(game.maze()->GetRoom(9)->CurrentSlot());
     ASSERT_NE(enemy, nullptr);
 
-    game.controller()->Revive();
+    ASSERT_TRUE(game.autopilot().Click("DefeatPopup/m_ReviveBtn"));
     EXPECT_EQ(game.controller()->CurrentState(), GameState::Playing);
     EXPECT_EQ(game.player()->CurrentPower(), 10);
     EXPECT_EQ(game.player()->transform()->position(), game.maze()->GetRoom(5)->Position());
@@ -217,7 +178,7 @@ TEST(LevelFlowTest, ALostLevelIsRevivedWhereThePlayerFellAndPlaysOn) {
     ASSERT_TRUE(game.Walk(kLeft));
     EXPECT_EQ(game.player()->CurrentPower(), 16);
     EXPECT_EQ(game.maze()->CurrentRoom(), game.maze()->GetRoom(4));
-    EXPECT_EQ(game.scene().ui()->OpenPopups(), std::vector<std::string>{"DefeatPopup"});
+    EXPECT_TRUE(game.scene().ui()->OpenPopups().empty());
     EXPECT_EQ(DataManager::PlayerData().level, 5);
     EXPECT_FALSE(DataManager::PlayerData().isBonus);
 }
@@ -231,19 +192,16 @@ TEST(LevelFlowTest, ALostLevelIsRetriedFromItsStart) {
     ASSERT_NE(item, nullptr);
     ASSERT_TRUE(item->IsClaimed());
 
-    game.controller()->RetryLevel();
+    ASSERT_TRUE(game.autopilot().Click("DefeatPopup/m_TryAgainBtn"));
     EXPECT_EQ(game.player()->CurrentPower(), PlayerController::kStartPower);
     EXPECT_EQ(game.player()->transform()->position(), game.maze()->StartPoint());
     EXPECT_EQ(game.player()->CurrentState(), CharacterState::Idle);
     EXPECT_EQ(game.maze()->CurrentRoom(), nullptr);
     EXPECT_FALSE(item->IsClaimed());
-    EXPECT_FALSE(game.AnyPopup());
 
-    // The HUD's start of the opening frees the stick that the lost fight had locked.
-    game.scene().joystick()->Enable();
-    game.controller()->PreStartGame();
-    ASSERT_TRUE(
-        game.StepUntil([&] { return game.controller()->CurrentState() == GameState::Playing; }));
+    // The level opens again (the pet is offered again at level 5) and frees the stick.
+    ASSERT_TRUE(game.autopilot().PlayOpening());
+    EXPECT_FALSE(game.PopupOpen("DefeatPopup"));
     ASSERT_TRUE(game.Walk(kUp));
     EXPECT_EQ(game.player()->CurrentPower(), 5);
     EXPECT_TRUE(item->IsClaimed());

@@ -219,13 +219,10 @@ TEST_F(ScriptRun, WaitsAndFramesRunTheGameAndStatePrintsWhereItIs) {
 }
 
 TEST_F(ScriptRun, TheStickHeldUpWalksThePlayerIntoTheEntryRoomOfLevelOne) {
-    ASSERT_EQ(Run("wait 3.5\nstate\n"), kScriptDone) << m_Err.str();
-    // What the menu's battle button will do: the level opens and its opening runs.
-    ASSERT_TRUE(m_Scene->LoadLevel(1, false).ok());
-    m_Engine->Step();
-    m_Scene->controller()->PreStartGame();
-
-    ASSERT_EQ(Run("wait 3\nstate\nstick up\nframes 2\nstick none\nwait 2\nstate\n"), kScriptDone)
+    // The menu's battle button, the opening camera move, and the tap on the start tutorial.
+    ASSERT_EQ(Run("wait 3.5\nstate\nclick MenuUI/m_BattleBtn\nwait 3\ntap\nwait 0.5\nstate\n"
+                  "stick up\nframes 2\nstick none\nwait 2\nstate\n"),
+              kScriptDone)
         << m_Err.str();
     const auto states = States();
     ASSERT_EQ(states.size(), 3u);
@@ -292,15 +289,16 @@ class AClickThatCannotBeDone : public ScriptRun,
                                public ::testing::WithParamInterface<ClickFault> {};
 
 TEST_P(AClickThatCannotBeDone, StopsTheRunWithThreeAndItsLineNumber) {
-    engine::GameObject* view = m_Engine->CreateGameObject("MenuUI");
-    engine::GameObject* object = m_Engine->CreateGameObject("m_BattleBtn", view);
+    // A view of the test's own: the scene's real buttons are not touched.
+    engine::GameObject* view = m_Engine->CreateGameObject("TestUI");
+    engine::GameObject* object = m_Engine->CreateGameObject("m_TestBtn", view);
     auto* button = object->AddComponent<engine::Button>();
     int clicks = 0;
     button->AddListener([&clicks] { ++clicks; });
     GetParam().spoil(*object);
 
-    EXPECT_EQ(Run("frames 1\nclick MenuUI/m_BattleBtn\nstate\n"), kScriptClickFailed);
-    EXPECT_NE(m_Err.str().find("script line 2: click MenuUI/m_BattleBtn"), std::string::npos)
+    EXPECT_EQ(Run("frames 1\nclick TestUI/m_TestBtn\nstate\n"), kScriptClickFailed);
+    EXPECT_NE(m_Err.str().find("script line 2: click TestUI/m_TestBtn"), std::string::npos)
         << m_Err.str();
     EXPECT_NE(m_Err.str().find(GetParam().says), std::string::npos) << m_Err.str();
     EXPECT_EQ(clicks, 0);
@@ -342,7 +340,8 @@ TEST_F(ScriptRun, TheStateListsTheAnalyticsEventsSinceThePreviousState) {
     ASSERT_EQ(Run("state\nframes 1\nstate\n"), kScriptDone) << m_Err.str();
     const auto states = States();
     ASSERT_EQ(states.size(), 2u);
-    EXPECT_EQ(states[0]["events"], nlohmann::json::array({"level_1_finish"}));
+    EXPECT_EQ(states[0]["events"],
+              nlohmann::json::array({"level_1_start", "level_1_finish", "click_victory_next"}));
     EXPECT_EQ(states[1]["events"], nlohmann::json::array());
 }
 

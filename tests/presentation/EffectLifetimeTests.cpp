@@ -69,6 +69,17 @@ TEST_F(AutoDestroyTest, AnEarlierSpawnsReturnDoesNotCutTheNextSpawnShort) {
     EXPECT_LE(frames, 61);
 }
 
+TEST_F(AutoDestroyTest, AnEffectStillReturnsWhenEveryDelayedCallIsCancelled) {
+    // The HUD's retry cancels every tween and delayed call of the game.
+    m_Engine.Step();
+    engine::GameObject* effect = Spawn();
+    m_Engine.Step();
+    m_Engine.tweens().KillAll();
+    const int frames = FramesUntilReturned(effect);
+    EXPECT_GE(frames, 58);
+    EXPECT_LE(frames, 60);
+}
+
 class EffectContentTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "backend/headless/RecordingAudioDevice.h"
+#include "backend/headless/ScriptableBackend.h"
 #include "engine/Backend.h"
 #include "engine/Input.h"
 #include "engine/Math.h"
@@ -13,7 +14,7 @@
 
 namespace engine {
 
-class HeadlessBackend final : public IBackend {
+class HeadlessBackend final : public IBackend, public IScriptableBackend {
 public:
     static constexpr double kFrameStep = 1.0 / 60.0;
 
@@ -26,20 +27,20 @@ public:
     ScreenInfo screen() const override { return m_Screen; }
 
     // Events for the next frame, delivered in the order they were pushed.
-    void PushPointerDown(Vec2 position);
-    void PushPointerMove(Vec2 position);
-    void PushPointerUp(Vec2 position);
+    void PushPointerDown(Vec2 position) override;
+    void PushPointerMove(Vec2 position) override;
+    void PushPointerUp(Vec2 position) override;
     // Down and up within the same frame; at the centre of the screen when no position is given.
-    void PushTap(std::optional<Vec2> position = std::nullopt);
-    void PushKeyDown(Key key);
-    void PushKeyUp(Key key);
-    void PushAppEvent(AppEvent event);
+    void PushTap(std::optional<Vec2> position = std::nullopt) override;
+    void PushKeyDown(Key key) override;
+    void PushKeyUp(Key key) override;
+    void PushAppEvent(AppEvent event) override;
 
     // Makes only the next frame last `seconds` (a stall), then back to 1/60 s.
-    void SetNextFrameDelta(double seconds) { m_NextDelta = seconds; }
+    void SetNextFrameDelta(double seconds) override { m_NextDelta = seconds; }
     void SetScreen(ScreenInfo screen) { m_Screen = screen; }
 
-    RecordingAudioDevice& audio() { return m_Audio; }
+    RecordingAudioDevice& audio() override { return m_Audio; }
     // Items in the last draw list handed over, and how many frames were drawn.
     size_t lastDrawCount() const { return m_LastDrawCount; }
     size_t framesDrawn() const { return m_FramesDrawn; }

@@ -1,86 +1,53 @@
-// Draws a skeleton on its object and plays its animations: it owns the posed skeleton and the
-// animation state, advances them every frame by the game's frame time (headless too), and keeps
-// the posed parts for the backend.
+// Draws a skeleton on its object in the world and plays its animations: it owns the posed
+// skeleton and the animation state, advances them every frame by the game's frame time (headless
+// too), and keeps the posed parts for the backend.
 #pragma once
 
-#include "engine/Math.h"
 #include "engine/Rendering.h"
-#include "engine/skeleton/AnimationState.h"
-#include "engine/skeleton/Skeleton.h"
-#include "engine/skeleton/SkeletonData.h"
-
-#include <memory>
-#include <string>
-#include <vector>
+#include "engine/skeleton/SkeletonPlayer.h"
 
 namespace engine::skel {
-
-// One posed part ready to draw, back to front in the renderer's list. Positions and sizes are
-// in skeleton space until PartToWorld places them.
-struct PartDraw {
-    Shape shape = Shape::Rect;
-    // Empty: the plain shape in `color`; otherwise the sprite tinted by it.
-    const std::string* sprite = nullptr;
-    Vec2 position;
-    Vec2 size;
-    float rotation = 0.0f;  // degrees, counter-clockwise
-    // Mirrored in its own frame: the skeleton is turned the other way.
-    bool flipX = false;
-    Color color;
-    // The part's index in the asset's draw order.
-    int drawOrder = 0;
-};
-
-// A part placed at the renderer's object (the draw item's world position and scale).
-PartDraw PartToWorld(const PartDraw& part, Vec3 objectPosition, Vec3 objectScale);
 
 class SkeletonRenderer : public Renderer {
 public:
     SkeletonRenderer() : Renderer(RendererKind::Skeleton) {}
 
-    // Takes effect at the next Initialize.
-    void SetSkeletonData(std::shared_ptr<const SkeletonData> data) { m_Data = std::move(data); }
-    const std::shared_ptr<const SkeletonData>& skeletonData() const { return m_Data; }
-    // Empty: the asset's first skin. Takes effect at the next Initialize.
-    void SetInitialSkinName(std::string name) { m_InitialSkinName = std::move(name); }
-    const std::string& initialSkinName() const { return m_InitialSkinName; }
-    // Set on track 0 by Initialize; empty for none.
-    void SetStartingAnimation(std::string name, bool loop);
+    // Take effect at the next Initialize.
+    void SetSkeletonData(std::shared_ptr<const SkeletonData> data) {
+        m_Player.SetSkeletonData(std::move(data));
+    }
+    const std::shared_ptr<const SkeletonData>& skeletonData() const {
+        return m_Player.skeletonData();
+    }
+    void SetInitialSkinName(std::string name) { m_Player.SetInitialSkinName(std::move(name)); }
+    const std::string& initialSkinName() const { return m_Player.initialSkinName(); }
+    void SetStartingAnimation(std::string name, bool loop) {
+        m_Player.SetStartingAnimation(std::move(name), loop);
+    }
 
-    // Builds the skeleton and a new animation state from the data (Awake does it once). Once
-    // built, only `overwrite` builds again; a rebuild drops every subscription to the old state
-    // and what played on it, and the skeleton's scale starts at 1 again.
-    void Initialize(bool overwrite);
-    bool isInitialized() const { return m_Initialized; }
+    // Builds the skeleton and a new animation state (Awake does it once); see SkeletonPlayer.
+    void Initialize(bool overwrite) { m_Player.Initialize(overwrite, name()); }
+    bool isInitialized() const { return m_Player.isInitialized(); }
 
-    Skeleton& skeleton() { return m_Skeleton; }
-    const Skeleton& skeleton() const { return m_Skeleton; }
-    AnimationState& state() { return *m_State; }
-    const AnimationState& state() const { return *m_State; }
+    Skeleton& skeleton() { return m_Player.skeleton(); }
+    const Skeleton& skeleton() const { return m_Player.skeleton(); }
+    AnimationState& state() { return m_Player.state(); }
+    const AnimationState& state() const { return m_Player.state(); }
 
     // Multiplies the frame time the animations advance by.
     float timeScale = 1.0f;
 
     // The posed parts, back to front, as of the last frame (or Initialize).
-    const std::vector<PartDraw>& parts() const { return m_Parts; }
+    const std::vector<PartDraw>& parts() const { return m_Player.parts(); }
     // Poses the skeleton from the state now and rebuilds parts() (the frame does this itself).
-    void RefreshPose();
+    void RefreshPose() { m_Player.RefreshPose(); }
 
 protected:
-    void Awake() override;
+    void Awake() override { Initialize(false); }
     void Update() override;
 
 private:
-    std::shared_ptr<const SkeletonData> m_Data;
-    std::string m_InitialSkinName;
-    std::string m_StartingAnimation;
-    bool m_StartingLoop = true;
-    bool m_Initialized = false;
-    Skeleton m_Skeleton;
-    std::unique_ptr<AnimationState> m_State = std::make_unique<AnimationState>();
-    // A state replaced while it was firing events, kept until its update has returned.
-    std::unique_ptr<AnimationState> m_RetiredState;
-    std::vector<PartDraw> m_Parts;
+    SkeletonPlayer m_Player;
 };
 
 }  // namespace engine::skel

@@ -65,7 +65,8 @@ private:
 };
 
 // The button at `path` (from the scene's root, or from the first object named as the path's
-// first part: "MenuUI/m_BattleBtn"; a number picks a child by index: "m_IconSkins/3") is clicked.
+// first part: "MenuUI/m_BattleBtn"; each later part names a child, or else the first descendant
+// of that name; a number picks a child by index: "m_IconSkins/3") is clicked.
 // An error says why not: missing, not a button, inactive, or not interactable.
 Result<Button*> ClickByPath(Engine& engine, std::string_view path);
 

@@ -84,6 +84,22 @@ void Joystick::OnPointerUp(Vec2 /*canvasPoint*/, bool /*over*/) {
     Release();
 }
 
+void Joystick::LateUpdate() {
+    RectTransform* knob = handle.Get();
+    if (knob == nullptr) {
+        return;
+    }
+    if (m_Dragging) {
+        knob->anchoredPosition = m_HandleOffset;
+        return;
+    }
+    const Rect base = ComputeUIFrame(*gameObject()).ToCanvas();
+    const float range = std::min(base.size().x, base.size().y) * 0.5f * handleRange;
+    const Vec2 direction = Direction();
+    const float length = direction.Magnitude();
+    knob->anchoredPosition = length > 0.0f ? direction * (range * 0.6f / length) : Vec2{};
+}
+
 void Joystick::Release() {
     m_Dragging = false;
     m_DragDirection = {};

@@ -5,7 +5,9 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Ref.h"
 #include "engine/ui/PointerHandler.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -15,6 +17,9 @@ public:
     float deadZone = 0.1f;
     // The knob's reach as a fraction of half the base's smaller side.
     float handleRange = 1.0f;
+    // The knob's picture, a child of the base; placed at the knob's offset every frame (pushed
+    // out in the direction read when the stick is steered by keys or the driver).
+    Ref<RectTransform> handle;
 
     // An offset snapped per axis: an axis reads 0 within 22.5 degrees of the other axis's line,
     // else the sign of its offset. (0, 0) stays (0, 0).
@@ -43,6 +48,7 @@ public:
 
 protected:
     void OnDisable() override { Release(); }
+    void LateUpdate() override;
 
 private:
     void Release();

@@ -1,0 +1,190 @@
+#include "app/Autopilot.h"
+
+#include "app/GameScene.h"
+#include "backend/headless/ScriptableBackend.h"
+#include "characters/PlayerController.h"
+#include "core/DataManager.h"
+#include "core/GameController.h"
+#include "engine/Engine.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Joystick.h"
+#include "maze/Maze.h"
+#include "ui/UIController.h"
+
+#include <algorithm>
+
+namespace mightmaze::app {
+
+namespace {
+
+// Frames a room change may take to begin once the stick is pushed.
+constexpr int kMoveStartFrames = 10;
+// From the victory popup's appearance to the end of its bar and a skin offer's appearance.
+constexpr int kVictoryBarFrames = 110;
+
+// A popup on screen that is not closing.
+bool Showing(const engine::Engine& engine, const UIController& ui, std::string_view name) {
+    const auto popups = ui.OpenPopups();
+    if (std::find(popups.begin(), popups.end(), name) == popups.end()) {
+        return false;
+    }
+    const engine::GameObject* object = engine::FindByPath(engine, name);
+    const auto* animator = object != nullptr ? object->GetComponent<engine::Animator>() : nullptr;
+    return animator == nullptr || !animator->isClosing();
+}
+
+bool CanClick(const engine::Engine& engine, std::string_view path) {
+    engine::GameObject* object = engine::FindByPath(engine, path);
+    const auto* button = object != nullptr ? object->GetComponent<engine::Button>() : nullptr;
+    return button != nullptr && button->IsInteractable();
+}
+
+}  // namespace
+
+bool Autopilot::StepUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int frame = 0; frame < maxFrames; ++frame) {
+        if (done() || m_Engine.isQuitRequested()) {
+            return done();
+        }
+        m_Engine.Step();
+    }
+    return done();
+}
+
+bool Autopilot::PopupOpen(std::string_view name) const {
+    const UIController* ui = m_Scene.ui();
+    if (ui == nullptr) {
+        return false;
+    }
+    const auto popups = ui->OpenPopups();
+    return std::find(popups.begin(), popups.end(), name) != popups.end();
+}
+
+bool Autopilot::Click(std::string_view path, int maxFrames) {
+    if (!StepUntil([&] { return CanClick(m_Engine, path); }, maxFrames)) {
+        return false;
+    }
+    return engine::ClickByPath(m_Engine, path).ok();
+}
+
+bool Autopilot::IsPlaying() const {
+    const GameController* controller = m_Scene.controller();
+    return controller != nullptr && controller->CurrentState() == GameState::Playing;
+}
+
+bool Autopilot::ReachMenu() {
+    return StepUntil(
+        [&] { return m_Scene.ui() != nullptr && m_Scene.ui()->CurrentScreen() == "Menu"; }, 600);
+}
+
+bool Autopilot::StartLevelFromMenu() {
+    if (!ReachMenu()) {
+        return false;
+    }
+    const char* button =
+        DataManager::PlayerData().isBonus ? "MenuUI/m_PlayBtn" : "MenuUI/m_BattleBtn";
+    if (!Click(button, 1)) {
+        return false;
+    }
+    return m_Scene.ui()->CurrentScreen() == "Gameplay" && PlayOpening();
+}
+
+bool Autopilot::PlayOpening() {
+    // Every opening ends with the start tutorial's tap, also when the lucky box has already
+    // resumed play before it.
+    bool tapped = false;
+    for (int frame = 0; frame < kMaxFramesPerStep; ++frame) {
+        if (tapped && IsPlaying() && !PopupOpen("StartTutorial")) {
+            return true;
+        }
+        if (CanClick(m_Engine, "ChoosePetPopup/m_NoThanksBtn")) {
+            engine::ClickByPath(m_Engine, "ChoosePetPopup/m_NoThanksBtn");
+        } else if (CanClick(m_Engine, "LuckyBoxPopup/m_NoThanksBtn")) {
+            engine::ClickByPath(m_Engine, "LuckyBoxPopup/m_NoThanksBtn");
+        } else if (PopupOpen("StartTutorial") && !tapped) {
+            m_Backend.PushTap();
+            tapped = true;
+        }
+        m_Engine.Step();
+    }
+    return false;
+}
+
+bool Autopilot::DeclineOffer() {
+    for (const char* path : {"NewSkinPopup/m_LoseBtn", "LuckyBoxPopup/m_NoThanksBtn"}) {
+        if (CanClick(m_Engine, path)) {
+            return engine::ClickByPath(m_Engine, path).ok();
+        }
+    }
+    return false;
+}
+
+bool Autopilot::Walk(engine::Vec2 direction) {
+    Maze* maze = m_Scene.currentMaze();
+    engine::Joystick* joystick = m_Scene.joystick();
+    if (maze == nullptr || joystick == nullptr) {
+        return false;
+    }
+    const Room* from = maze->CurrentRoom();
+    joystick->SetDirection(direction);
+    const bool moved = StepUntil([&] { return maze->CurrentRoom() != from; }, kMoveStartFrames);
+    joystick->Reset();
+    if (!moved) {
+        return false;
+    }
+    const GameController* controller = m_Scene.controller();
+    for (int frame = 0; frame < kMaxFramesPerStep; ++frame) {
+        const PlayerController* player = m_Scene.player();
+        if (!Result().empty()) {
+            return true;
+        }
+        if (declineOffers && DeclineOffer()) {
+            continue;
+        }
+        if (player->CurrentState() == CharacterState::Idle && !player->IsCombating() &&
+            controller->CurrentState() == GameState::Playing && !PopupOpen("FightTutorial")) {
+            return true;
+        }
+        // The fight tutorial waits for a tap; so does the player's next blow in a boss fight.
+        if (PopupOpen("FightTutorial") || (controller->CurrentState() == GameState::Fighting &&
+                                           player->CurrentState() == CharacterState::Idle)) {
+            m_Backend.PushTap();
+        }
+        m_Engine.Step();
+    }
+    return false;
+}
+
+std::string Autopilot::Result() const {
+    const UIController* ui = m_Scene.ui();
+    for (const char* popup : {"VictoryPopup", "DefeatPopup", "BonusPopup"}) {
+        if (ui != nullptr && Showing(m_Engine, *ui, popup)) {
+            return popup;
+        }
+    }
+    return {};
+}
+
+bool Autopilot::CollectResultAndGoOn() {
+    if (!StepUntil([&] { return !Result().empty(); })) {
+        return false;
+    }
+    const std::string result = Result();
+    if (result == "DefeatPopup") {
+        return false;
+    }
+    if (result == "VictoryPopup") {
+        // The skin offer opens when the bar is full; it is declined, and closes over the popup.
+        if (StepUntil([&] { return PopupOpen("NewSkinPopup"); }, kVictoryBarFrames)) {
+            Click("NewSkinPopup/m_LoseBtn");
+            StepUntil([&] { return !PopupOpen("NewSkinPopup"); });
+        }
+    }
+    if (!Click(result + "/m_NextBtn")) {
+        return false;
+    }
+    return StepUntil([&] { return m_Scene.ui()->CurrentScreen() == "Menu"; });
+}
+
+}  // namespace mightmaze::app

@@ -1,0 +1,73 @@
+// Plays the game through its screens as a person would: the menu's buttons, the stick room by
+// room, taps on the tutorials and in boss fights, and the popups' buttons. The bot and the
+// whole-flow tests play through it, so that they go the way a player goes.
+#pragma once
+
+#include "engine/Math.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+class Engine;
+class IScriptableBackend;
+}  // namespace engine
+
+namespace mightmaze {
+class GameScene;
+}
+
+namespace mightmaze::app {
+
+class Autopilot {
+public:
+    // Long enough for any move, fight, camera move or popup of a level.
+    static constexpr int kMaxFramesPerStep = 1800;
+
+    Autopilot(engine::Engine& engine, engine::IScriptableBackend& backend, GameScene& scene)
+        : m_Engine(engine), m_Backend(backend), m_Scene(scene) {}
+
+    // Steps frames until `done` holds (checked before each frame); whether it did.
+    bool StepUntil(const std::function<bool()>& done, int maxFrames = kMaxFramesPerStep);
+
+    // Whether the popup or tutorial of that object name is on screen.
+    bool PopupOpen(std::string_view name) const;
+    // Clicks the button at `path` ("VictoryPopup/m_NextBtn") once it can be clicked, stepping
+    // frames while it opens; false when it never could be.
+    bool Click(std::string_view path, int maxFrames = kMaxFramesPerStep);
+
+    // Through the loading screen to the menu.
+    bool ReachMenu();
+    // On the menu: the battle button, or the play button of a pending bonus level, then the
+    // level's opening until play starts.
+    bool StartLevelFromMenu();
+    // After the HUD has opened a level (or re-opened it after a retry): declines the pet,
+    // closes the lucky box, taps the start tutorial, until play starts.
+    bool PlayOpening();
+    // Pushes the stick until the player heads into the next room, lets it go, and plays what
+    // follows (taps in a boss fight, offers declined) until the player stands again or a result
+    // popup opens. False when the player could not move or got stuck.
+    bool Walk(engine::Vec2 direction);
+
+    // "VictoryPopup", "DefeatPopup", "BonusPopup" while one is on screen and not closing, else
+    // empty.
+    std::string Result() const;
+    // Waits for the result popup, lets the skin bar run (declining a skin it offers), and takes
+    // the reward with the next button back to the menu. False for a defeat or no result.
+    bool CollectResultAndGoOn();
+
+    // Whether offers that open during play (a new skin, the lucky box) are declined by Walk.
+    bool declineOffers = true;
+
+private:
+    // Declines an offer on screen that can be answered now; whether there was one.
+    bool DeclineOffer();
+    bool IsPlaying() const;
+
+    engine::Engine& m_Engine;
+    engine::IScriptableBackend& m_Backend;
+    GameScene& m_Scene;
+};
+
+}  // namespace mightmaze::app

@@ -1,0 +1,65 @@
+// Builds the user interface of the game scene as an editor would: the canvas and event system,
+// the three screens with every widget, panel and popup, their configured values (the coin reward
+// and the double power from content) and the references between them.
+#pragma once
+
+#include "characters/PetData.h"
+#include "core/Power.h"
+#include "engine/Resources.h"
+#include "engine/skeleton/SkeletonData.h"
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class Engine;
+class GameObject;
+}  // namespace engine
+
+namespace mightmaze {
+
+namespace platform {
+class IAnalyticsLogger;
+}
+
+class UIController;
+
+// What the scene's user interface needs from the rest of the scene.
+struct UISceneInputs {
+    std::vector<PetData> pets;
+    std::shared_ptr<engine::skel::SkeletonDataCache> skeletons;
+    platform::IAnalyticsLogger* analytics = nullptr;
+};
+
+// The values of the views that content sets ("UI/Economy"); a missing or wrong value keeps its
+// default and is logged.
+struct UIEconomy {
+    static constexpr std::string_view kAssetPath = "UI/Economy";
+
+    std::int32_t coinReward = 100;
+    Power x2Power{PowerType::Mul, 2};
+
+    static UIEconomy Load(const engine::Resources& resources);
+};
+
+// Creates the interface inside the caller's awake batch; every view is created active so that
+// it wakes and wires itself with the scene, and the views that start hidden are switched off
+// when the batch ends (`HideStartingViews`).
+class UIScene {
+public:
+    UIScene(engine::Engine& engine, engine::Resources resources, UISceneInputs inputs);
+
+    UIController* Build();
+    // After the awake batch: everything but the screen manager's first switch starts hidden.
+    void HideStartingViews();
+
+private:
+    engine::Engine& m_Engine;
+    engine::Resources m_Resources;
+    UISceneInputs m_Inputs;
+    std::vector<engine::GameObject*> m_StartHidden;
+};
+
+}  // namespace mightmaze

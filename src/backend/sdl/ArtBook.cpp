@@ -1,0 +1,829 @@
+#include "backend/sdl/ArtBook.h"
+
+#include "backend/sdl/PixelCanvas.h"
+#include "engine/Log.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <numbers>
+
+namespace engine::sdl {
+
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+// The ink every outline of the game is drawn in: a deep plum, softer than black.
+const Color kInk = Rgb(0x3b2a4a);
+const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+const Color kShadow{0.1f, 0.05f, 0.15f, 0.35f};
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+bool EndsWith(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+// Small repeatable random numbers for scattering details over a picture.
+class Scatter {
+public:
+    explicit Scatter(uint32_t seed) : m_State(seed * 2654435761u + 1u) {}
+    float Next() {
+        m_State ^= m_State << 13;
+        m_State ^= m_State >> 17;
+        m_State ^= m_State << 5;
+        return static_cast<float>(m_State % 10000u) / 10000.0f;
+    }
+    float Range(float min, float max) { return min + (max - min) * Next(); }
+
+private:
+    uint32_t m_State;
+};
+
+SpriteArt Finish(const PixelCanvas& canvas, int slice = 0) {
+    SpriteArt art;
+    art.width = canvas.width();
+    art.height = canvas.height();
+    art.rgba = canvas.ToRgba();
+    art.slice = slice;
+    return art;
+}
+
+// A glossy casual button: drop shadow, dark rim, gradient body, a lighter top band.
+SpriteArt Button(uint32_t light, uint32_t dark, uint32_t rim) {
+    PixelCanvas c(160, 96);
+    const float r = 30.0f;
+    c.FillRoundRect(6, 12, 148, 80, r, Paint::Solid(kShadow), 0.0f, 4.0f);
+    c.FillRoundRect(6, 6, 148, 80, r, Paint::Solid(Rgb(rim)), 0.0f);
+    c.FillRoundRect(10, 8, 140, 72, r - 4, Paint::Vertical(Rgb(light), Rgb(dark), 8, 80));
+    c.FillRoundRect(18, 12, 124, 28, 14, Paint::Solid({1.0f, 1.0f, 1.0f, 0.28f}));
+    return Finish(c, 34);
+}
+
+SpriteArt Panel(uint32_t top, uint32_t bottom, uint32_t rim, float shadowAlpha) {
+    PixelCanvas c(128, 128);
+    c.FillRoundRect(6, 12, 116, 112, 30, Paint::Solid({0.1f, 0.05f, 0.15f, shadowAlpha}), 0.0f,
+                    6.0f);
+    c.FillRoundRect(6, 6, 116, 112, 30, Paint::Solid(Rgb(rim)));
+    c.FillRoundRect(11, 10, 106, 102, 26, Paint::Vertical(Rgb(top), Rgb(bottom), 10, 112));
+    return Finish(c, 40);
+}
+
+void Coin(PixelCanvas& c, float cx, float cy, float r) {
+    c.FillEllipse(cx, cy + r * 0.08f, r, r, Paint::Solid(kShadow), 0.0f, 3.0f);
+    c.FillEllipse(cx, cy, r, r, Paint::Solid(Rgb(0xc9780c)), 2.0f);
+    c.FillEllipse(cx, cy, r * 0.92f, r * 0.92f,
+                  Paint::Vertical(Rgb(0xffe067), Rgb(0xf0a319), cy - r, cy + r));
+    c.FillEllipse(cx, cy, r * 0.66f, r * 0.66f, Paint::Solid(Rgb(0xf5b52a)));
+    c.FillEllipse(cx, cy, r * 0.6f, r * 0.6f,
+                  Paint::Vertical(Rgb(0xffd23f), Rgb(0xffeb8a), cy - r, cy + r));
+    c.FillPolygon(StarPoints({cx, cy}, 5, r * 0.42f, r * 0.18f), Paint::Solid(Rgb(0xf0a319)));
+    c.FillEllipse(cx - r * 0.4f, cy - r * 0.45f, r * 0.22f, r * 0.14f,
+                  Paint::Solid({1.0f, 1.0f, 1.0f, 0.7f}));
+}
+
+void Key(PixelCanvas& c, float s, Color top, Color bottom, Color rim) {
+    // A key across the picture, ring at the upper left, teeth at the lower right.
+    const Paint body = Paint::Vertical(top, bottom, 10 * s, 90 * s);
+    const Vec2 ringCentre{32 * s, 32 * s};
+    const Vec2 tip{82 * s, 82 * s};
+    c.StrokeLine(ringCentre, tip, 14 * s, Paint::Solid(rim), 1.0f);
+    c.StrokeArc(ringCentre.x, ringCentre.y, 18 * s, 16 * s, 0, 360, Paint::Solid(rim));
+    c.StrokeLine({64 * s, 64 * s}, {76 * s, 52 * s}, 12 * s, Paint::Solid(rim));
+    c.StrokeLine({74 * s, 74 * s}, {86 * s, 62 * s}, 12 * s, Paint::Solid(rim));
+    c.StrokeLine(ringCentre, tip, 8 * s, body);
+    c.StrokeArc(ringCentre.x, ringCentre.y, 18 * s, 9 * s, 0, 360, body);
+    c.StrokeLine({64 * s, 64 * s}, {74 * s, 54 * s}, 6 * s, body);
+    c.StrokeLine({74 * s, 74 * s}, {84 * s, 64 * s}, 6 * s, body);
+    c.FillEllipse(26 * s, 22 * s, 5 * s, 3 * s, Paint::Solid({1.0f, 1.0f, 1.0f, 0.7f}));
+}
+
+// White icon shapes with the ink outline, so that they read on every button colour.
+struct IconPen {
+    PixelCanvas& c;
+    float s;  // pixels per unit of a 100-unit square
+    Paint fill = Paint::Solid(kWhite);
+    float outline = 5.0f;
+
+    void Poly(std::vector<Vec2> points) const {
+        for (Vec2& p : points) {
+            p = p * s;
+        }
+        c.FillPolygon(points, Paint::Solid(kInk), outline * s * 0.5f);
+        c.FillPolygon(points, fill);
+    }
+    void Ellipse(float x, float y, float rx, float ry) const {
+        c.FillEllipse(x * s, y * s, rx * s, ry * s, Paint::Solid(kInk), outline * s * 0.5f);
+        c.FillEllipse(x * s, y * s, rx * s, ry * s, fill);
+    }
+    void RoundRect(float x, float y, float w, float h, float r) const {
+        c.FillRoundRect(x * s, y * s, w * s, h * s, r * s, Paint::Solid(kInk), outline * s * 0.5f);
+        c.FillRoundRect(x * s, y * s, w * s, h * s, r * s, fill);
+    }
+    void Line(Vec2 a, Vec2 b, float w) const {
+        c.StrokeLine(a * s, b * s, (w + outline) * s, Paint::Solid(kInk));
+        c.StrokeLine(a * s, b * s, w * s, fill);
+    }
+    void Arc(float x, float y, float r, float w, float from, float to) const {
+        c.StrokeArc(x * s, y * s, r * s, (w + outline) * s, from, to, Paint::Solid(kInk));
+        c.StrokeArc(x * s, y * s, r * s, w * s, from, to, fill);
+    }
+    // The red bar across an "off" switch.
+    void Slash() const {
+        c.StrokeLine(Vec2{22, 22} * s, Vec2{80, 80} * s, 16 * s, Paint::Solid(kInk));
+        c.StrokeLine(Vec2{22, 22} * s, Vec2{80, 80} * s, 10 * s, Paint::Solid(Rgb(0xff4d4d)));
+    }
+};
+
+SpriteArt Icon(std::string_view name) {
+    PixelCanvas c(128, 128);
+    IconPen pen{c, 1.28f};
+    if (name == "ui_settings") {
+        std::vector<Vec2> gear;
+        for (int i = 0; i < 32; ++i) {
+            const float a = static_cast<float>(i) * kPi / 16.0f + kPi / 32.0f;
+            const float r = (i / 2) % 2 == 0 ? 40.0f : 30.0f;
+            gear.push_back({50 + r * std::sin(a), 50 - r * std::cos(a)});
+        }
+        pen.Poly(gear);
+        pen.fill = Paint::Solid(Rgb(0x6b7280));
+        pen.Ellipse(50, 50, 12, 12);
+    } else if (name == "ui_shop") {
+        // A shirt: the skins are what the shop sells.
+        pen.Poly({{34, 14}, {42, 14}, {50, 22}, {58, 14}, {66, 14}, {92, 32}, {80, 50}, {72, 44},
+                  {72, 88}, {28, 88}, {28, 44}, {20, 50}, {8, 32}});
+        pen.fill = Paint::Solid(Rgb(0xffc04a));
+        pen.outline = 3.0f;
+        pen.Poly(StarPoints({50, 60}, 5, 14, 6));
+    } else if (name == "ui_back") {
+        pen.Poly({{14, 50}, {48, 18}, {48, 36}, {86, 36}, {86, 64}, {48, 64}, {48, 82}});
+    } else if (name == "ui_retry") {
+        pen.Arc(50, 52, 28, 12, 40, 320);
+        pen.Poly({{52, 6}, {52, 42}, {74, 22}});
+    } else if (name == "ui_x2") {
+        pen.fill = Paint::Vertical(Rgb(0xffe067), Rgb(0xff9f1c), 10 * pen.s, 90 * pen.s);
+        pen.Ellipse(50, 50, 42, 42);
+        pen.fill = Paint::Solid(kWhite);
+        pen.outline = 3.0f;
+        pen.Line({24, 38}, {44, 62}, 7);
+        pen.Line({44, 38}, {24, 62}, 7);
+        pen.Arc(64, 40, 9, 7, -80, 110);
+        pen.Line({70, 47}, {55, 64}, 7);
+        pen.Line({55, 64}, {76, 64}, 7);
+    } else if (name == "ui_ad_badge") {
+        pen.fill = Paint::Vertical(Rgb(0xff7ab6), Rgb(0xe0397a), 20 * pen.s, 80 * pen.s);
+        pen.RoundRect(10, 22, 80, 56, 16);
+        pen.fill = Paint::Solid(kWhite);
+        pen.outline = 0.0f;
+        pen.Poly({{40, 34}, {40, 66}, {66, 50}});
+    } else if (name == "ui_sound_on" || name == "ui_sound_off") {
+        pen.Poly({{14, 38}, {32, 38}, {54, 18}, {54, 82}, {32, 62}, {14, 62}});
+        if (name == "ui_sound_on") {
+            pen.Arc(54, 50, 16, 6, 45, 135);
+            pen.Arc(54, 50, 30, 6, 40, 140);
+        } else {
+            pen.Slash();
+        }
+    } else if (name == "ui_music_on" || name == "ui_music_off") {
+        pen.Ellipse(30, 74, 13, 10);
+        pen.Ellipse(70, 66, 13, 10);
+        pen.Line({41, 72}, {41, 22}, 7);
+        pen.Line({81, 64}, {81, 16}, 7);
+        pen.Poly({{38, 18}, {84, 10}, {84, 26}, {38, 34}});
+        if (name == "ui_music_off") {
+            pen.Slash();
+        }
+    } else if (name == "ui_haptic_on" || name == "ui_haptic_off") {
+        pen.RoundRect(32, 12, 36, 76, 8);
+        pen.fill = Paint::Solid(Rgb(0x8fb8e0));
+        pen.outline = 0.0f;
+        pen.RoundRect(37, 20, 26, 56, 4);
+        pen.outline = 5.0f;
+        pen.fill = Paint::Solid(kWhite);
+        if (name == "ui_haptic_on") {
+            pen.Line({18, 34}, {18, 66}, 5);
+            pen.Line({82, 34}, {82, 66}, 5);
+            pen.Line({8, 42}, {8, 58}, 5);
+            pen.Line({92, 42}, {92, 58}, 5);
+        } else {
+            pen.Slash();
+        }
+    } else if (name == "ui_lock") {
+        pen.fill = Paint::Solid(Rgb(0xb8c0cc));
+        pen.Arc(50, 42, 20, 9, -90, 90);
+        pen.fill = Paint::Vertical(Rgb(0xffd23f), Rgb(0xf0a319), 40 * pen.s, 90 * pen.s);
+        pen.RoundRect(20, 42, 60, 46, 10);
+        pen.fill = Paint::Solid(kInk);
+        pen.outline = 0.0f;
+        pen.Ellipse(50, 60, 7, 7);
+        pen.Poly({{46, 62}, {54, 62}, {56, 76}, {44, 76}});
+    } else if (name == "ui_star") {
+        pen.fill = Paint::Vertical(Rgb(0xfff07a), Rgb(0xffb21a), 8 * pen.s, 92 * pen.s);
+        pen.Poly(StarPoints({50, 54}, 5, 44, 20));
+        c.FillEllipse(38 * pen.s, 36 * pen.s, 7 * pen.s, 4 * pen.s,
+                      Paint::Solid({1.0f, 1.0f, 1.0f, 0.6f}));
+    } else if (name == "ui_hand") {
+        pen.Line({44, 16}, {44, 56}, 16);
+        pen.RoundRect(30, 46, 50, 44, 16);
+        pen.Line({30, 62}, {18, 48}, 14);
+        pen.fill = Paint::Solid(Rgb(0xffe2c6));
+        pen.outline = 0.0f;
+        pen.Line({44, 16}, {44, 56}, 16);
+        pen.RoundRect(30, 46, 50, 44, 16);
+        pen.Line({30, 62}, {18, 48}, 14);
+        c.StrokeArc(44 * pen.s, 14 * pen.s, 16 * pen.s, 3 * pen.s, -60, 60,
+                    Paint::Solid({1.0f, 1.0f, 1.0f, 0.9f}));
+    } else if (name == "ui_progress_mark") {
+        pen.fill = Paint::Vertical(Rgb(0xfff07a), Rgb(0xffb21a), 8 * pen.s, 92 * pen.s);
+        pen.Poly({{50, 92}, {22, 44}, {50, 8}, {78, 44}});
+    } else {
+        return {};
+    }
+    return Finish(c);
+}
+
+SpriteArt Background(int theme) {
+    PixelCanvas c(256, 384);
+    Scatter scatter(static_cast<uint32_t>(theme) + 11u);
+    struct Look {
+        uint32_t top, bottom, blob, detail, accent;
+    };
+    const Look looks[] = {
+        {0x7ccf5a, 0x4fa03e, 0x68bb4b, 0x3f8a35, 0xfff27a},  // meadow
+        {0xf7d98f, 0xe9b866, 0xf2cb7a, 0xd19a4c, 0x7fbf5a},  // dunes
+        {0xeef7ff, 0xc9e0f5, 0xffffff, 0x9ec3e6, 0x5f9fd6},  // snowfield
+        {0x5a4a86, 0x3a2f5e, 0x6a5a98, 0x2c2448, 0xff9f5a},  // dusk ruins
+    };
+    const Look look = looks[std::clamp(theme, 0, 3)];
+    c.FillRoundRect(0, 0, 256, 384, 0, Paint::Vertical(Rgb(look.top), Rgb(look.bottom), 0, 384));
+    for (int i = 0; i < 40; ++i) {
+        const float x = scatter.Range(0, 256);
+        const float y = scatter.Range(0, 384);
+        const float r = scatter.Range(10, 30);
+        c.FillEllipse(x, y, r * 1.6f, r, Paint::Solid(Rgb(look.blob, 0.6f)), 0.0f, 8.0f);
+    }
+    for (int i = 0; i < 120; ++i) {
+        const float x = scatter.Range(0, 256);
+        const float y = scatter.Range(0, 384);
+        if (theme == 0) {
+            c.StrokeLine({x, y}, {x - 2, y - 6}, 2, Paint::Solid(Rgb(look.detail)));
+            c.StrokeLine({x, y}, {x + 2, y - 6}, 2, Paint::Solid(Rgb(look.detail)));
+        } else if (theme == 1) {
+            c.StrokeArc(x, y + 6, 8, 2, -60, 60, Paint::Solid(Rgb(look.detail, 0.6f)));
+        } else if (theme == 2) {
+            c.FillEllipse(x, y, 2, 2, Paint::Solid({1.0f, 1.0f, 1.0f, 0.9f}));
+        } else {
+            c.FillRoundRect(x, y, 10, 6, 2, Paint::Solid(Rgb(look.detail, 0.7f)));
+        }
+    }
+    // Larger features along the edges, where the maze does not cover them.
+    for (int i = 0; i < 26; ++i) {
+        const bool left = i % 2 == 0;
+        const float x = left ? scatter.Range(-10, 40) : scatter.Range(216, 266);
+        const float y = scatter.Range(0, 384);
+        const float r = scatter.Range(14, 24);
+        c.FillEllipse(x, y + r * 0.6f, r, r * 0.4f, Paint::Solid(kShadow), 0.0f, 4.0f);
+        if (theme == 0) {
+            c.FillEllipse(x, y, r, r, Paint::Solid(Rgb(0x2f7a2f)), 2.0f);
+            c.FillEllipse(x, y, r, r, Paint::Vertical(Rgb(0x5fbf4a), Rgb(0x3a8f35), y - r, y + r));
+            c.FillEllipse(x - r * 0.3f, y - r * 0.35f, r * 0.35f, r * 0.25f,
+                          Paint::Solid({1.0f, 1.0f, 1.0f, 0.25f}));
+        } else if (theme == 1) {
+            c.FillRoundRect(x - 4, y - r, 8, r * 1.6f, 4, Paint::Solid(Rgb(0x4f8f3a)), 1.5f);
+            c.FillRoundRect(x - 4, y - r, 8, r * 1.6f, 4, Paint::Solid(Rgb(look.accent)));
+            c.FillRoundRect(x - 12, y - r * 0.5f, 6, r * 0.6f, 3, Paint::Solid(Rgb(look.accent)));
+        } else if (theme == 2) {
+            c.FillPolygon({{x, y - r * 1.4f}, {x - r * 0.8f, y + r * 0.3f}, {x + r * 0.8f, y + r * 0.3f}},
+                          Paint::Vertical(Rgb(0x3f8f6a), Rgb(0x2a6a50), y - r, y + r));
+            c.FillPolygon({{x, y - r * 1.4f}, {x - r * 0.4f, y - r * 0.6f}, {x + r * 0.4f, y - r * 0.6f}},
+                          Paint::Solid(kWhite));
+        } else {
+            c.FillRoundRect(x - r * 0.5f, y - r, r, r * 1.6f, 3, Paint::Solid(Rgb(0x2c2448)), 1.5f);
+            c.FillRoundRect(x - r * 0.5f, y - r, r, r * 1.6f, 3,
+                            Paint::Vertical(Rgb(0x8a7ab8), Rgb(0x5a4a86), y - r, y + r));
+        }
+        if (theme == 0 && i % 3 == 0) {
+            c.FillPolygon(StarPoints({x + r, y - r * 0.5f}, 5, 4, 2), Paint::Solid(Rgb(look.accent)));
+        }
+    }
+    return Finish(c);
+}
+
+struct MazeLook {
+    uint32_t wall, wallDark, floorLight, floorDark, trim;
+};
+
+MazeLook MazeTheme(std::string_view name) {
+    if (name.find("desert") != std::string_view::npos || EndsWith(name, "_1")) {
+        return {0xc98a4a, 0x8f5a2a, 0xf8e2a8, 0xeec98a, 0xfff3cf};
+    }
+    if (name.find("snow") != std::string_view::npos || EndsWith(name, "_2")) {
+        return {0x7ea7d6, 0x4d77a8, 0xf4faff, 0xd9eaf9, 0xffffff};
+    }
+    return {0x8a6a4a, 0x5a4030, 0xd8eeaa, 0xb9dd86, 0xf2ffd8};
+}
+
+// The board under the rooms: one stone-rimmed room per cell, joined to each neighbour by a
+// short corridor, on a dark base with a shadow.
+SpriteArt MazeBoard(std::string_view name) {
+    int rows = 3;
+    int cols = 3;
+    if (StartsWith(name, "maze_")) {
+        const std::string_view dims = name.substr(5);
+        const size_t cross = dims.find('x');
+        if (cross != std::string_view::npos) {
+            int r = 0;
+            int k = 0;
+            const auto rEnd = std::from_chars(dims.data(), dims.data() + cross, r);
+            const auto kEnd = std::from_chars(dims.data() + cross + 1, dims.data() + dims.size(), k);
+            if (rEnd.ec == std::errc() && kEnd.ec == std::errc() && r > 0 && k > 0 && r <= 12 &&
+                k <= 12) {
+                rows = r;
+                cols = k;
+            }
+        }
+    }
+    const MazeLook look = MazeTheme(name);
+    const float cell = 80.0f;
+    PixelCanvas c(static_cast<int>(cell) * cols, static_cast<int>(cell) * rows);
+    const float inset = 8.0f;
+    const float room = cell - inset * 2.0f;
+    const auto cellX = [&](int col) { return static_cast<float>(col) * cell + inset; };
+    // Row 0 is the bottom row of the world: the picture's last row.
+    const auto cellY = [&](int row) { return static_cast<float>(rows - 1 - row) * cell + inset; };
+    const float corridor = room * 0.34f;
+
+    for (int pass = 0; pass < 2; ++pass) {
+        const float grow = pass == 0 ? 5.0f : 0.0f;
+        const Paint paint = pass == 0 ? Paint::Solid(Rgb(look.wallDark))
+                                      : Paint::Solid(Rgb(look.wall));
+        for (int row = 0; row < rows; ++row) {
+            for (int col = 0; col < cols; ++col) {
+                c.FillRoundRect(cellX(col), cellY(row), room, room, 14, paint, grow);
+                if (col + 1 < cols) {
+                    c.FillRoundRect(cellX(col) + room - 4, cellY(row) + (room - corridor) / 2,
+                                    inset * 2 + 8, corridor, 4, paint, grow);
+                }
+                if (row + 1 < rows) {
+                    c.FillRoundRect(cellX(col) + (room - corridor) / 2, cellY(row + 1) + room - 4,
+                                    corridor, inset * 2 + 8, 4, paint, grow);
+                }
+            }
+        }
+    }
+    for (int row = 0; row < rows; ++row) {
+        for (int col = 0; col < cols; ++col) {
+            const float x = cellX(col) + 5;
+            const float y = cellY(row) + 5;
+            const float size = room - 10;
+            c.FillRoundRect(x, y, size, size, 10,
+                            Paint::Vertical(Rgb(look.floorLight), Rgb(look.floorDark), y, y + size));
+            // A checker of floor tiles and a bright rim on the top edge.
+            const float tile = size / 4.0f;
+            for (int ty = 0; ty < 4; ++ty) {
+                for (int tx = 0; tx < 4; ++tx) {
+                    if ((tx + ty) % 2 == 0) {
+                        c.FillRoundRect(x + tx * tile + 1, y + ty * tile + 1, tile - 2, tile - 2, 3,
+                                        Paint::Solid(Rgb(look.floorDark, 0.45f)));
+                    }
+                }
+            }
+            c.FillRoundRect(x + 6, y + 2, size - 12, 4, 2, Paint::Solid(Rgb(look.trim, 0.8f)));
+            if (col + 1 < cols) {
+                c.FillRoundRect(x + size - 2, cellY(row) + (room - corridor) / 2 + 4,
+                                inset * 2 + 14, corridor - 8, 3,
+                                Paint::Solid(Rgb(look.floorDark)));
+            }
+            if (row + 1 < rows) {
+                c.FillRoundRect(cellX(col) + (room - corridor) / 2 + 4, cellY(row + 1) + room - 6,
+                                corridor - 8, inset * 2 + 14, 3,
+                                Paint::Solid(Rgb(look.floorDark)));
+            }
+        }
+    }
+    return Finish(c);
+}
+
+SpriteArt Chest(bool open) {
+    PixelCanvas c(140, 120);
+    const Color wood = Rgb(0xc0702e);
+    const Color woodDark = Rgb(0x8a4a1c);
+    const Color band = Rgb(0xffcc33);
+    c.FillEllipse(70, 108, 58, 10, Paint::Solid(kShadow), 0.0f, 4.0f);
+    // Body.
+    c.FillRoundRect(14, 52, 112, 58, 10, Paint::Solid(kInk), 3.0f);
+    c.FillRoundRect(14, 52, 112, 58, 10, Paint::Vertical(wood, woodDark, 52, 110));
+    c.FillRoundRect(20, 70, 100, 3, 1, Paint::Solid(Rgb(0x7a3f16, 0.6f)));
+    c.FillRoundRect(20, 88, 100, 3, 1, Paint::Solid(Rgb(0x7a3f16, 0.6f)));
+    if (open) {
+        // Lid thrown back, the inside dark, coins heaped and glowing.
+        c.FillRoundRect(18, 10, 104, 36, 12, Paint::Solid(kInk), 3.0f);
+        c.FillRoundRect(18, 10, 104, 36, 12, Paint::Vertical(woodDark, Rgb(0x5a2e12), 10, 46));
+        c.FillRoundRect(16, 44, 108, 14, 5, Paint::Solid(Rgb(0x3a1e0c)));
+        c.FillEllipse(70, 48, 50, 16, Paint::Solid(Rgb(0xfff27a, 0.55f)), 0.0f, 10.0f);
+        for (int i = 0; i < 7; ++i) {
+            Coin(c, 34.0f + static_cast<float>(i) * 12.0f, 46.0f - (i % 2) * 6.0f, 9.0f);
+        }
+    } else {
+        c.FillRoundRect(14, 20, 112, 40, 16, Paint::Solid(kInk), 3.0f);
+        c.FillRoundRect(14, 20, 112, 40, 16, Paint::Vertical(Lighter(wood, 0.15f), wood, 20, 60));
+        c.FillRoundRect(26, 24, 88, 6, 3, Paint::Solid({1.0f, 1.0f, 1.0f, 0.25f}));
+    }
+    for (const float x : {30.0f, 102.0f}) {
+        c.FillRoundRect(x - 6, open ? 52.0f : 20.0f, 12, open ? 58.0f : 90.0f, 3,
+                        Paint::Vertical(Lighter(band, 0.3f), Darker(band, 0.2f), 20, 110));
+    }
+    c.FillRoundRect(58, open ? 54.0f : 46.0f, 24, 24, 6, Paint::Solid(kInk), 2.0f);
+    c.FillRoundRect(58, open ? 54.0f : 46.0f, 24, 24, 6,
+                    Paint::Vertical(Lighter(band, 0.3f), Darker(band, 0.2f), 46, 78));
+    c.FillEllipse(70, open ? 64.0f : 56.0f, 4, 5, Paint::Solid(kInk));
+    return Finish(c);
+}
+
+SpriteArt Potion() {
+    PixelCanvas c(100, 100);
+    c.FillEllipse(50, 92, 28, 6, Paint::Solid(kShadow), 0.0f, 3.0f);
+    c.FillEllipse(50, 62, 30, 30, Paint::Solid(kInk), 3.0f);
+    c.FillRoundRect(40, 14, 20, 30, 4, Paint::Solid(kInk), 3.0f);
+    c.FillEllipse(50, 62, 30, 30, Paint::Solid(Rgb(0xe8f6ff, 0.9f)));
+    c.FillRoundRect(40, 14, 20, 30, 4, Paint::Solid(Rgb(0xe8f6ff, 0.9f)));
+    c.FillEllipse(50, 66, 25, 24, Paint::Vertical(Rgb(0x9cff6a), Rgb(0x2fb34a), 42, 90));
+    c.FillRoundRect(38, 8, 24, 12, 4, Paint::Solid(Rgb(0x9a5a2a)), 2.0f);
+    c.FillRoundRect(38, 8, 24, 12, 4, Paint::Solid(Rgb(0xc98a4a)));
+    c.FillEllipse(40, 52, 7, 10, Paint::Solid({1.0f, 1.0f, 1.0f, 0.6f}));
+    c.FillEllipse(58, 72, 4, 4, Paint::Solid({1.0f, 1.0f, 1.0f, 0.5f}));
+    c.FillEllipse(48, 80, 3, 3, Paint::Solid({1.0f, 1.0f, 1.0f, 0.5f}));
+    return Finish(c);
+}
+
+SpriteArt DragonBall() {
+    PixelCanvas c(100, 100);
+    c.FillEllipse(50, 52, 46, 46, Paint::Solid(Rgb(0xffb43a, 0.35f)), 0.0f, 10.0f);
+    c.FillEllipse(50, 50, 38, 38, Paint::Solid(Rgb(0xb8520c)), 3.0f);
+    c.FillEllipse(50, 50, 38, 38, Paint::Vertical(Rgb(0xffc14a), Rgb(0xff7a12), 12, 88));
+    c.FillEllipse(46, 44, 28, 28, Paint::Solid(Rgb(0xffd77a, 0.5f)), 0.0f, 8.0f);
+    c.FillPolygon(StarPoints({42, 52}, 5, 10, 4.5f), Paint::Solid(Rgb(0xe0262a)));
+    c.FillPolygon(StarPoints({62, 44}, 5, 8, 3.5f), Paint::Solid(Rgb(0xe0262a)));
+    c.FillPolygon(StarPoints({58, 66}, 5, 8, 3.5f), Paint::Solid(Rgb(0xe0262a)));
+    c.FillEllipse(36, 30, 10, 6, Paint::Solid({1.0f, 1.0f, 1.0f, 0.85f}));
+    return Finish(c);
+}
+
+SpriteArt Spikes() {
+    PixelCanvas c(140, 100);
+    c.FillEllipse(70, 80, 62, 16, Paint::Solid(kInk), 2.0f);
+    c.FillEllipse(70, 80, 62, 16, Paint::Vertical(Rgb(0x6b6f80), Rgb(0x3f4250), 64, 96));
+    c.FillEllipse(70, 78, 52, 10, Paint::Solid(Rgb(0x2c2e38)));
+    const float xs[] = {28, 50, 70, 90, 112};
+    const float hs[] = {40, 54, 64, 54, 40};
+    for (int i = 0; i < 5; ++i) {
+        const float x = xs[i];
+        const float top = 80 - hs[i];
+        c.FillPolygon({{x, top}, {x - 11, 80}, {x + 11, 80}}, Paint::Solid(kInk), 2.0f);
+        c.FillPolygon({{x, top}, {x - 11, 80}, {x + 11, 80}},
+                      Paint::Vertical(Rgb(0xf2f4f8), Rgb(0x8a90a0), top, 80));
+        c.FillPolygon({{x, top + 4}, {x - 4, 78}, {x + 1, 78}},
+                      Paint::Solid({1.0f, 1.0f, 1.0f, 0.6f}));
+        c.FillPolygon({{x, top + 30}, {x - 7, 80}, {x + 7, 80}},
+                      Paint::Solid(Rgb(0xd0342c, 0.5f)));
+    }
+    return Finish(c);
+}
+
+// White effect textures: the particle's colour tints them.
+SpriteArt Effect(std::string_view name) {
+    PixelCanvas c(64, 64);
+    const Paint white = Paint::Solid(kWhite);
+    if (name == "fx_slash" || name == "fx_axe") {
+        c.StrokeArc(32, 40, 24, name == "fx_axe" ? 10.0f : 6.0f, -70, 70, white, 2.0f);
+        c.StrokeArc(32, 40, 24, 16, -50, 50, Paint::Solid({1.0f, 1.0f, 1.0f, 0.35f}), 6.0f);
+    } else if (name == "fx_smash" || name == "fx_burst") {
+        c.FillEllipse(32, 32, 26, 26, Paint::Solid({1.0f, 1.0f, 1.0f, 0.5f}), 0.0f, 10.0f);
+        c.FillPolygon(StarPoints({32, 32}, 8, 28, 12), white, 0.0f, 1.5f);
+    } else if (name == "fx_spark") {
+        c.FillPolygon(StarPoints({32, 32}, 4, 30, 7), white, 0.0f, 1.5f);
+        c.FillEllipse(32, 32, 10, 10, Paint::Solid({1.0f, 1.0f, 1.0f, 0.8f}), 0.0f, 6.0f);
+    } else if (name == "fx_star") {
+        c.FillPolygon(StarPoints({32, 34}, 5, 28, 12), white, 0.0f, 1.5f);
+    } else if (name == "fx_smoke" || name == "fx_pow_aura") {
+        c.FillEllipse(32, 32, 22, 22, Paint::Solid({1.0f, 1.0f, 1.0f, 0.85f}), 0.0f, 16.0f);
+    } else if (name == "fx_pow") {
+        c.FillPolygon({{32, 4}, {56, 30}, {42, 30}, {42, 58}, {22, 58}, {22, 30}, {8, 30}}, white,
+                      0.0f, 1.5f);
+    } else if (name == "fx_coin") {
+        c.FillEllipse(32, 32, 26, 26, Paint::Solid(Rgb(0xd9d9d9)));
+        c.FillEllipse(32, 32, 20, 20, white);
+        c.FillPolygon(StarPoints({32, 32}, 5, 11, 5), Paint::Solid(Rgb(0xcfcfcf)));
+    } else if (name == "fx_dragonball") {
+        c.FillEllipse(32, 32, 28, 28, Paint::Solid({1.0f, 1.0f, 1.0f, 0.4f}), 0.0f, 12.0f);
+        c.FillEllipse(32, 32, 14, 14, white, 0.0f, 2.0f);
+    } else {
+        return {};
+    }
+    return Finish(c);
+}
+
+// Where the parts of a figure reach, in skeleton units.
+Box FigureBounds(const std::vector<skel::PartDraw>& parts) {
+    Box box{1e9f, 1e9f, -1e9f, -1e9f};
+    for (const skel::PartDraw& part : parts) {
+        const float reach = std::sqrt(part.size.x * part.size.x + part.size.y * part.size.y) * 0.5f;
+        box.minX = std::min(box.minX, part.position.x - reach);
+        box.maxX = std::max(box.maxX, part.position.x + reach);
+        box.minY = std::min(box.minY, part.position.y - reach);
+        box.maxY = std::max(box.maxY, part.position.y + reach);
+    }
+    return box;
+}
+
+// One skeleton part on the picture: `toPixel` maps skeleton units to pixels (y flipped).
+void PaintPart(PixelCanvas& c, const skel::PartDraw& part, float scale, Vec2 origin, float grow,
+               const Paint* override) {
+    const float rad = part.rotation * kPi / 180.0f;
+    const float cosA = std::cos(rad);
+    const float sinA = std::sin(rad);
+    const Vec2 centre{origin.x + part.position.x * scale, origin.y - part.position.y * scale};
+    const float hx = part.size.x * 0.5f * scale;
+    const float hy = part.size.y * 0.5f * scale;
+    // A point of the part's own frame (x right, y up) in pixels.
+    const auto at = [&](float lx, float ly) {
+        if (part.flipX) {
+            lx = -lx;
+        }
+        return Vec2{centre.x + lx * cosA - ly * sinA, centre.y - (lx * sinA + ly * cosA)};
+    };
+    const Paint paint = override != nullptr ? *override
+                                            : Paint::Vertical(Lighter(part.color, 0.12f),
+                                                              Darker(part.color, 0.08f),
+                                                              centre.y - hy, centre.y + hy);
+    switch (part.shape) {
+        case skel::Shape::Rect: {
+            const float round = std::min(hx, hy) * 0.35f;
+            const float ix = std::max(hx - round, 0.0f);
+            const float iy = std::max(hy - round, 0.0f);
+            c.FillPolygon({at(-ix, -iy), at(ix, -iy), at(ix, iy), at(-ix, iy)}, paint,
+                          grow + round);
+            break;
+        }
+        case skel::Shape::Triangle:
+            c.FillPolygon({at(0, hy), at(-hx, -hy), at(hx, -hy)}, paint, grow);
+            break;
+        case skel::Shape::Ellipse: {
+            const float rx = std::max(hx, 0.01f);
+            const float ry = std::max(hy, 0.01f);
+            const float minR = std::min(rx, ry);
+            const float reach = std::max(rx, ry) + grow + 2.0f;
+            c.Fill(
+                [=](float px, float py) {
+                    const float dx = px - centre.x;
+                    const float dy = -(py - centre.y);
+                    const float lx = dx * cosA + dy * sinA;
+                    const float ly = -dx * sinA + dy * cosA;
+                    const float k = std::sqrt((lx / rx) * (lx / rx) + (ly / ry) * (ly / ry));
+                    return (k - 1.0f) * minR;
+                },
+                {centre.x - reach, centre.y - reach, centre.x + reach, centre.y + reach}, paint,
+                grow);
+            break;
+        }
+    }
+}
+
+// A skin's or pet's portrait: the figure in its setup pose on a soft glow, outlined in ink.
+SpriteArt Portrait(const std::vector<skel::PartDraw>& parts, int width, int height, bool gray,
+                   uint32_t glow) {
+    PixelCanvas c(width, height);
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    c.FillEllipse(w / 2, h / 2, w * 0.42f, h * 0.42f, Paint::Solid(Rgb(glow, 0.55f)), 0.0f,
+                  w * 0.12f);
+    const Box box = FigureBounds(parts);
+    const float spanX = std::max(box.maxX - box.minX, 0.1f);
+    const float spanY = std::max(box.maxY - box.minY, 0.1f);
+    const float scale = std::min(w * 0.8f / spanX, h * 0.8f / spanY);
+    const Vec2 origin{w / 2 - (box.minX + box.maxX) / 2 * scale,
+                      h / 2 + (box.minY + box.maxY) / 2 * scale};
+    c.FillEllipse(w / 2, origin.y - box.minY * scale - scale * 0.02f, spanX * scale * 0.3f,
+                  h * 0.04f, Paint::Solid(kShadow), 0.0f, 3.0f);
+    const Paint ink = Paint::Solid(kInk);
+    for (const skel::PartDraw& part : parts) {
+        PaintPart(c, part, scale, origin, std::max(2.0f, w / 60.0f), &ink);
+    }
+    for (const skel::PartDraw& part : parts) {
+        PaintPart(c, part, scale, origin, 0.0f, nullptr);
+    }
+    if (gray) {
+        c.Desaturate(0.55f);
+    }
+    return Finish(c);
+}
+
+uint32_t GlowOf(std::string_view skin) {
+    if (skin.find("boss") != std::string_view::npos) {
+        return 0xff7a6a;
+    }
+    if (skin.find("hero") != std::string_view::npos || skin.find("joker") != std::string_view::npos) {
+        return 0xffd23f;
+    }
+    if (skin.find("female") != std::string_view::npos) {
+        return 0xff9fd8;
+    }
+    if (skin.find("viking") != std::string_view::npos) {
+        return 0x8fd8ff;
+    }
+    return 0xa8f08a;
+}
+
+SpriteArt Fallback(std::string_view name) {
+    PixelCanvas c(96, 96);
+    const Color colour = Rgb(HashedColour(name));
+    c.FillRoundRect(4, 8, 88, 84, 20, Paint::Solid(kShadow), 0.0f, 4.0f);
+    c.FillRoundRect(4, 4, 88, 84, 20, Paint::Solid(Darker(colour, 0.35f)));
+    c.FillRoundRect(8, 7, 80, 76, 17, Paint::Vertical(Lighter(colour, 0.2f), colour, 7, 83));
+    SpriteArt art = Finish(c, 28);
+    art.fallback = true;
+    return art;
+}
+
+}  // namespace
+
+uint32_t HashedColour(std::string_view name) {
+    uint32_t hash = 2166136261u;
+    for (const char ch : name) {
+        hash = (hash ^ static_cast<uint8_t>(ch)) * 16777619u;
+    }
+    // A hue from the hash at fixed saturation and lightness, so no name comes out muddy.
+    const float hue = static_cast<float>(hash % 360u) / 60.0f;
+    const float x = 1.0f - std::fabs(std::fmod(hue, 2.0f) - 1.0f);
+    float r = 0;
+    float g = 0;
+    float b = 0;
+    switch (static_cast<int>(hue)) {
+        case 0: r = 1; g = x; break;
+        case 1: r = x; g = 1; break;
+        case 2: g = 1; b = x; break;
+        case 3: g = x; b = 1; break;
+        case 4: r = x; b = 1; break;
+        default: r = 1; b = x; break;
+    }
+    const auto channel = [](float v) { return static_cast<uint32_t>(std::lround((0.35f + v * 0.55f) * 255.0f)); };
+    return (channel(r) << 16) | (channel(g) << 8) | channel(b);
+}
+
+SpriteArt ArtBook::PaintPartShape(skel::Shape shape) {
+    PixelCanvas c(64, 64);
+    const Paint white = Paint::Solid(kWhite);
+    switch (shape) {
+        case skel::Shape::Rect:
+            c.FillRoundRect(1, 1, 62, 62, 14, white);
+            break;
+        case skel::Shape::Ellipse:
+            c.FillEllipse(32, 32, 31, 31, white);
+            break;
+        case skel::Shape::Triangle:
+            c.FillPolygon({{32, 1}, {1, 63}, {63, 63}}, white);
+            break;
+    }
+    return Finish(c);
+}
+
+SpriteArt ArtBook::Make(std::string_view name) const {
+    if (name == "ui_button_green") {
+        return Button(0x9cf05a, 0x3fb02e, 0x2b7a1d);
+    }
+    if (name == "ui_button_blue") {
+        return Button(0x6fd2ff, 0x2a86e8, 0x1d5aa8);
+    }
+    if (name == "ui_button_orange") {
+        return Button(0xffc85a, 0xff8a1e, 0xc2590f);
+    }
+    if (name == "ui_button_red") {
+        return Button(0xff8a7a, 0xe5393a, 0xa3232b);
+    }
+    if (name == "ui_button_grey") {
+        return Button(0xe0e4ea, 0x9aa1ad, 0x6b7280);
+    }
+    if (name == "ui_panel") {
+        return Panel(0xfffaf0, 0xffe9c8, 0xd9b27a, 0.3f);
+    }
+    if (name == "ui_panel_dark") {
+        return Panel(0x4a3f6e, 0x2e2748, 0x1e1832, 0.35f);
+    }
+    if (name == "ui_backdrop") {
+        // White, tinted by the image's colour: a gentle light from the top and a darker foot.
+        PixelCanvas c(64, 128);
+        c.FillRoundRect(0, 0, 64, 128, 0, Paint::Vertical(Rgb(0xffffff), Rgb(0xc4c4d0), 0, 128));
+        c.FillEllipse(32, 10, 50, 40, Paint::Solid({1.0f, 1.0f, 1.0f, 0.5f}), 0.0f, 30.0f);
+        return Finish(c);
+    }
+    if (name == "ui_bar_bg" || name == "ui_progress_slot") {
+        PixelCanvas c(96, 40);
+        c.FillRoundRect(2, 2, 92, 36, 18, Paint::Solid(Rgb(0x1e1832)));
+        c.FillRoundRect(5, 5, 86, 30, 15, Paint::Vertical(Rgb(0x2e2748), Rgb(0x4a3f6e), 5, 35));
+        return Finish(c, 19);
+    }
+    if (name == "ui_bar_fill") {
+        PixelCanvas c(96, 40);
+        c.FillRoundRect(4, 4, 88, 32, 16, Paint::Vertical(Rgb(0xffe067), Rgb(0xff9f1c), 4, 36));
+        c.FillRoundRect(12, 8, 72, 8, 4, Paint::Solid({1.0f, 1.0f, 1.0f, 0.45f}));
+        return Finish(c, 19);
+    }
+    if (name == "ui_coin") {
+        PixelCanvas c(96, 96);
+        Coin(c, 48, 46, 40);
+        return Finish(c);
+    }
+    if (name == "ui_key" || name == "key_gold" || name == "ui_key_empty") {
+        PixelCanvas c(100, 100);
+        if (name == "ui_key_empty") {
+            Key(c, 1.0f, Rgb(0x5a5078, 0.8f), Rgb(0x4a4068, 0.8f), Rgb(0x2e2748, 0.8f));
+        } else {
+            c.FillEllipse(50, 50, 44, 44, Paint::Solid(Rgb(0xfff27a, 0.35f)), 0.0f, 12.0f);
+            Key(c, 1.0f, Rgb(0xffe067), Rgb(0xf0a319), kInk);
+        }
+        return Finish(c);
+    }
+    if (name == "ui_joystick_base") {
+        PixelCanvas c(160, 160);
+        c.FillEllipse(80, 80, 76, 76, Paint::Solid({0.1f, 0.05f, 0.2f, 0.35f}));
+        c.StrokeArc(80, 80, 72, 6, 0, 360, Paint::Solid({1.0f, 1.0f, 1.0f, 0.6f}));
+        const Paint arrow = Paint::Solid({1.0f, 1.0f, 1.0f, 0.75f});
+        c.FillPolygon({{80, 14}, {68, 30}, {92, 30}}, arrow);
+        c.FillPolygon({{80, 146}, {68, 130}, {92, 130}}, arrow);
+        c.FillPolygon({{14, 80}, {30, 68}, {30, 92}}, arrow);
+        c.FillPolygon({{146, 80}, {130, 68}, {130, 92}}, arrow);
+        return Finish(c);
+    }
+    if (name == "ui_joystick_knob") {
+        PixelCanvas c(96, 96);
+        c.FillEllipse(48, 52, 40, 40, Paint::Solid(kShadow), 0.0f, 5.0f);
+        c.FillEllipse(48, 48, 40, 40, Paint::Solid(kInk));
+        c.FillEllipse(48, 48, 36, 36, Paint::Vertical(Rgb(0xffffff), Rgb(0xc9d6ea), 12, 84));
+        c.FillEllipse(40, 34, 14, 8, Paint::Solid({1.0f, 1.0f, 1.0f, 0.9f}));
+        return Finish(c);
+    }
+    if (name == "ui_logo") {
+        PixelCanvas c(256, 96);
+        c.FillRoundRect(8, 14, 240, 76, 30, Paint::Solid(kShadow), 0.0f, 6.0f);
+        c.FillRoundRect(8, 8, 240, 76, 30, Paint::Solid(kInk));
+        c.FillRoundRect(13, 12, 230, 66, 26, Paint::Vertical(Rgb(0xffe067), Rgb(0xff8a1e), 12, 78));
+        c.FillRoundRect(28, 16, 200, 18, 9, Paint::Solid({1.0f, 1.0f, 1.0f, 0.3f}));
+        return Finish(c, 40);
+    }
+    if (StartsWith(name, "ui_")) {
+        if (SpriteArt icon = Icon(name); icon.width > 0) {
+            return icon;
+        }
+    }
+    if (StartsWith(name, "bg_theme_")) {
+        int theme = 0;
+        std::from_chars(name.data() + 9, name.data() + name.size(), theme);
+        return Background(theme);
+    }
+    if (StartsWith(name, "maze_")) {
+        return MazeBoard(name);
+    }
+    if (name == "chest_closed" || name == "chest_open") {
+        return Chest(name == "chest_open");
+    }
+    if (name == "item_power_potion") {
+        return Potion();
+    }
+    if (name == "item_dragon_ball") {
+        return DragonBall();
+    }
+    if (name == "trap_spikes") {
+        return Spikes();
+    }
+    if (StartsWith(name, "fx_")) {
+        if (SpriteArt effect = Effect(name); effect.width > 0) {
+            return effect;
+        }
+    }
+    const bool icon = StartsWith(name, "icon_");
+    const bool unlock = StartsWith(name, "unlock_");
+    if ((icon || unlock) && m_Figures) {
+        std::string_view rest = name.substr(icon ? 5 : 7);
+        bool gray = false;
+        if (EndsWith(rest, "_gray")) {
+            gray = true;
+            rest.remove_suffix(5);
+        } else if (EndsWith(rest, "_color")) {
+            rest.remove_suffix(6);
+        }
+        // Pet icons name the pet ("icon_Pet_Cat"); skin icons the skin without its prefix.
+        const std::string key =
+            StartsWith(rest, "Pet_") ? std::string(rest) : "skin_" + std::string(rest);
+        if (auto parts = m_Figures(key); parts && !parts->empty()) {
+            return icon ? Portrait(*parts, 128, 128, gray, GlowOf(key))
+                        : Portrait(*parts, 192, 256, gray, GlowOf(key));
+        }
+    }
+    spdlog::warn("No art is painted for the sprite \"{}\"; it is drawn as a plain panel", name);
+    return Fallback(name);
+}
+
+}  // namespace engine::sdl

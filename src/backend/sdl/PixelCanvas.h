@@ -1,0 +1,92 @@
+// A small software painter for the game's generated art: anti-aliased shapes (rounded
+// rectangles, ellipses, polygons, thick lines) filled with flat colours or vertical gradients,
+// grown for outlines and feathered for soft shadows, into an RGBA picture.
+#pragma once
+
+#include "engine/Math.h"
+#include "engine/Rendering.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace engine::sdl {
+
+// What a shape is filled with: a colour from `top` at y0 to `bottom` at y1 (pixels, y down).
+struct Paint {
+    Color top;
+    Color bottom;
+    float y0 = 0.0f;
+    float y1 = 0.0f;
+
+    static Paint Solid(Color color) { return {color, color, 0.0f, 0.0f}; }
+    static Paint Vertical(Color top, Color bottom, float y0, float y1) {
+        return {top, bottom, y0, y1};
+    }
+    Color At(float y) const;
+};
+
+// Pixel box that a shape stays inside (its distance field is only read there).
+struct Box {
+    float minX = 0.0f;
+    float minY = 0.0f;
+    float maxX = 0.0f;
+    float maxY = 0.0f;
+};
+
+// A signed distance in pixels from a point to a shape's edge: negative inside.
+using DistanceField = std::function<float(float x, float y)>;
+
+// Colours are straight (not premultiplied) RGBA, 8 bits each, rows top to bottom.
+class PixelCanvas {
+public:
+    PixelCanvas(int width, int height);
+
+    int width() const { return m_Width; }
+    int height() const { return m_Height; }
+    // Straight-alpha RGBA bytes.
+    std::vector<uint8_t> ToRgba() const;
+    Color PixelAt(int x, int y) const;
+
+    // Paints the shape grown by `grow` pixels (an outline drawn under the fill), its edge blurred
+    // over `feather` pixels (1: a crisp anti-aliased edge; more: a soft shadow).
+    void Fill(const DistanceField& field, Box bounds, const Paint& paint, float grow = 0.0f,
+              float feather = 1.0f);
+
+    void FillRoundRect(float x, float y, float w, float h, float radius, const Paint& paint,
+                       float grow = 0.0f, float feather = 1.0f);
+    void FillEllipse(float cx, float cy, float rx, float ry, const Paint& paint, float grow = 0.0f,
+                     float feather = 1.0f);
+    // Any simple polygon, points in order.
+    void FillPolygon(const std::vector<Vec2>& points, const Paint& paint, float grow = 0.0f,
+                     float feather = 1.0f);
+    // A line with round ends.
+    void StrokeLine(Vec2 a, Vec2 b, float width, const Paint& paint, float feather = 1.0f);
+    // A ring between radius - width/2 and radius + width/2, from `startDeg` to `endDeg`
+    // (degrees, clockwise from the top); a full circle when they span 360.
+    void StrokeArc(float cx, float cy, float radius, float width, float startDeg, float endDeg,
+                   const Paint& paint, float feather = 1.0f);
+
+    // Turns every pixel to grey (its luminance), then scales its brightness by `brightness`.
+    void Desaturate(float brightness);
+    // Multiplies every pixel's alpha.
+    void FadeAlpha(float factor);
+
+private:
+    void Blend(int x, int y, Color color, float coverage);
+
+    int m_Width;
+    int m_Height;
+    // Premultiplied RGBA floats while painting.
+    std::vector<float> m_Pixels;
+};
+
+// The star's points: `points` tips at radius `outer`, inner corners at `inner`, first tip up.
+std::vector<Vec2> StarPoints(Vec2 centre, int points, float outer, float inner);
+
+Color Rgb(uint32_t hex, float alpha = 1.0f);
+Color Mix(Color a, Color b, float t);
+Color Lighter(Color c, float amount);
+Color Darker(Color c, float amount);
+
+}  // namespace engine::sdl

@@ -1,0 +1,482 @@
+#include "backend/sdl/SdlBackend.h"
+
+#include "backend/sdl/Portraits.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace engine::sdl {
+
+namespace {
+
+// The bars around the game area.
+constexpr SDL_Color kLetterbox{24, 18, 38, 255};
+// Frames longer than this (a dragged window, a stall) count as this long.
+constexpr double kMaxFrameDelta = 0.1;
+constexpr int kDefaultFrameRate = 60;
+
+std::optional<Key> KeyOf(SDL_Scancode code) {
+    switch (code) {
+        case SDL_SCANCODE_UP: return Key::Up;
+        case SDL_SCANCODE_DOWN: return Key::Down;
+        case SDL_SCANCODE_LEFT: return Key::Left;
+        case SDL_SCANCODE_RIGHT: return Key::Right;
+        case SDL_SCANCODE_W: return Key::W;
+        case SDL_SCANCODE_A: return Key::A;
+        case SDL_SCANCODE_S: return Key::S;
+        case SDL_SCANCODE_D: return Key::D;
+        case SDL_SCANCODE_SPACE: return Key::Space;
+        case SDL_SCANCODE_ESCAPE:
+        case SDL_SCANCODE_AC_BACK: return Key::Escape;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER: return Key::Enter;
+        case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
+        default: return std::nullopt;
+    }
+}
+
+// A GL renderer that Mesa runs on the processor is slower than SDL's own software renderer and
+// costs far more memory, so it does not count as accelerated.
+bool IsSoftwareGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
+        std::strncmp(info.name, "opengl", 6) != 0) {
+        return false;
+    }
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (getString == nullptr) {
+        return false;
+    }
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const auto* name = reinterpret_cast<const char*>(getString(kGlRenderer));
+    if (name == nullptr) {
+        return false;
+    }
+    const std::string_view text(name);
+    return text.find("llvmpipe") != std::string_view::npos ||
+           text.find("softpipe") != std::string_view::npos ||
+           text.find("swrast") != std::string_view::npos ||
+           text.find("Software") != std::string_view::npos;
+}
+
+}  // namespace
+
+SdlBackend::SdlBackend(SdlOptions options) : m_Options(std::move(options)) {}
+
+Result<std::unique_ptr<SdlBackend>> SdlBackend::Create(SdlOptions options) {
+    // The software renderer draws into the window's surface; with framebuffer acceleration on
+    // SDL would back that surface with GL, which costs time and memory for nothing here.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        return Error{fmt::format("the window cannot open: {}", SDL_GetError())};
+    }
+    std::unique_ptr<SdlBackend> backend(new SdlBackend(std::move(options)));
+    const SdlOptions& o = backend->m_Options;
+    backend->m_Window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                         SDL_WINDOWPOS_CENTERED, std::max(o.width, 90),
+                                         std::max(o.height, 160),
+                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (backend->m_Window == nullptr) {
+        return Error{fmt::format("the window cannot open: {}", SDL_GetError())};
+    }
+    SDL_SetWindowMinimumSize(backend->m_Window, 180, 320);
+
+    // The accelerated renderer where the machine has one, SDL's software renderer otherwise.
+    SDL_Renderer* renderer = SDL_CreateRenderer(backend->m_Window, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer != nullptr && IsSoftwareGl(renderer)) {
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+    }
+    if (renderer == nullptr) {
+        renderer = SDL_CreateRenderer(backend->m_Window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (renderer == nullptr) {
+        return Error{fmt::format("no renderer can draw in the window: {}", SDL_GetError())};
+    }
+    backend->m_Renderer = renderer;
+    spdlog::info("Window {}x{} drawn with the {} renderer", o.width, o.height,
+                 backend->rendererName());
+
+    FigureSource figures;
+    if (!o.contentDir.empty()) {
+        figures = ContentFigures(o.contentDir);
+    }
+    backend->m_Painter = std::make_unique<SdlPainter>(renderer, ArtBook(std::move(figures)));
+    backend->m_Audio = std::make_unique<SdlAudioDevice>();
+    backend->UpdateLayout();
+    backend->m_LastFrame = SDL_GetPerformanceCounter();
+    backend->m_NextDue = backend->m_LastFrame;
+    return backend;
+}
+
+SdlBackend::~SdlBackend() {
+    m_Painter.reset();
+    m_Audio.reset();
+    if (m_Renderer != nullptr) {
+        SDL_DestroyRenderer(m_Renderer);
+    }
+    if (m_Window != nullptr) {
+        SDL_DestroyWindow(m_Window);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+}
+
+std::string SdlBackend::rendererName() const {
+    SDL_RendererInfo info{};
+    if (m_Renderer == nullptr || SDL_GetRendererInfo(m_Renderer, &info) != 0 ||
+        info.name == nullptr) {
+        return "none";
+    }
+    return info.name;
+}
+
+void SdlBackend::UpdateLayout() {
+    int points = 0;
+    int pointsHigh = 0;
+    SDL_GetWindowSize(m_Window, &points, &pointsHigh);
+    if (SDL_GetRendererOutputSize(m_Renderer, &m_OutputWidth, &m_OutputHeight) != 0) {
+        m_OutputWidth = points;
+        m_OutputHeight = pointsHigh;
+    }
+    m_PixelsPerPoint = points > 0 ? static_cast<float>(m_OutputWidth) / points : 1.0f;
+    // The largest area of the game's shape that fits, centred.
+    const double shape = static_cast<double>(std::max(m_Options.width, 1)) /
+                         static_cast<double>(std::max(m_Options.height, 1));
+    int w = m_OutputWidth;
+    int h = static_cast<int>(std::lround(w / shape));
+    if (h > m_OutputHeight) {
+        h = m_OutputHeight;
+        w = static_cast<int>(std::lround(h * shape));
+    }
+    m_GameArea = {(m_OutputWidth - w) / 2, (m_OutputHeight - h) / 2, std::max(w, 1),
+                  std::max(h, 1)};
+    float ddpi = 0.0f;
+    const int display = std::max(SDL_GetWindowDisplayIndex(m_Window), 0);
+    m_Dpi = SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0.0f
+                ? ddpi * m_PixelsPerPoint
+                : 96.0f * m_PixelsPerPoint;
+}
+
+ScreenInfo SdlBackend::screen() const {
+    return {m_GameArea.w, m_GameArea.h, m_Dpi};
+}
+
+Vec2 SdlBackend::ToGame(float windowX, float windowY) const {
+    const float x = windowX * m_PixelsPerPoint - static_cast<float>(m_GameArea.x);
+    const float y = windowY * m_PixelsPerPoint - static_cast<float>(m_GameArea.y);
+    return {x, static_cast<float>(m_GameArea.h) - y};
+}
+
+void SdlBackend::SetPaused(bool paused, Input& input, std::vector<AppEvent>& events) {
+    if (m_Paused == paused) {
+        return;
+    }
+    m_Paused = paused;
+    if (paused) {
+        input.ReleaseAll();
+        m_Finger.reset();
+    } else {
+        // The time away is not a frame.
+        m_LastFrame = SDL_GetPerformanceCounter();
+        m_NextDue = m_LastFrame;
+    }
+    m_Audio->PauseAll(paused);
+    events.push_back(paused ? AppEvent::Pause : AppEvent::Resume);
+}
+
+void SdlBackend::HandleEvent(const SDL_Event& event, Input& input,
+                             std::vector<AppEvent>& events) {
+    switch (event.type) {
+        case SDL_QUIT:
+            if (!m_QuitSent) {
+                m_QuitSent = true;
+                events.push_back(AppEvent::Quit);
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            SetPaused(true, input, events);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            SetPaused(false, input, events);
+            break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    UpdateLayout();
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    SetPaused(true, input, events);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    SetPaused(false, input, events);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    if (m_Options.pauseOnFocusLoss) {
+                        SetPaused(true, input, events);
+                    }
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    if (m_Options.pauseOnFocusLoss) {
+                        SetPaused(false, input, events);
+                    }
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            // Touches arrive as finger events; SDL's copies of them as mouse events are skipped.
+            if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
+                input.PointerDown(ToGame(static_cast<float>(event.button.x),
+                                         static_cast<float>(event.button.y)));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which != SDL_TOUCH_MOUSEID) {
+                input.PointerMove(ToGame(static_cast<float>(event.motion.x),
+                                         static_cast<float>(event.motion.y)));
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
+                input.PointerUp(ToGame(static_cast<float>(event.button.x),
+                                       static_cast<float>(event.button.y)));
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // The first finger down is the primary pointer until it lifts.
+            if (event.type == SDL_FINGERDOWN && !m_Finger) {
+                m_Finger = event.tfinger.fingerId;
+            }
+            if (!m_Finger || *m_Finger != event.tfinger.fingerId) {
+                break;
+            }
+            int points = 0;
+            int pointsHigh = 0;
+            SDL_GetWindowSize(m_Window, &points, &pointsHigh);
+            const Vec2 at = ToGame(event.tfinger.x * static_cast<float>(points),
+                                   event.tfinger.y * static_cast<float>(pointsHigh));
+            if (event.type == SDL_FINGERDOWN) {
+                input.PointerDown(at);
+            } else if (event.type == SDL_FINGERMOTION) {
+                input.PointerMove(at);
+            } else {
+                input.PointerUp(at);
+                m_Finger.reset();
+            }
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (event.key.repeat != 0) {
+                break;
+            }
+            const std::optional<Key> key = KeyOf(event.key.keysym.scancode);
+            if (!key) {
+                break;
+            }
+            if (event.type == SDL_KEYDOWN) {
+                input.KeyDown(*key);
+                // Space is also the tap, as the script's `tap` is.
+                if (*key == Key::Space) {
+                    const Vec2 centre{static_cast<float>(m_GameArea.w) * 0.5f,
+                                      static_cast<float>(m_GameArea.h) * 0.5f};
+                    input.PointerDown(centre);
+                    input.PointerUp(centre);
+                }
+            } else {
+                input.KeyUp(*key);
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void SdlBackend::PollEvents(Input& input, std::vector<AppEvent>& events) {
+    for (const Queued& queued : m_Queued) {
+        switch (queued.kind) {
+            case QueuedKind::PointerDown:
+                input.PointerDown(queued.position);
+                break;
+            case QueuedKind::PointerMove:
+                input.PointerMove(queued.position);
+                break;
+            case QueuedKind::PointerUp:
+                input.PointerUp(queued.position);
+                break;
+            case QueuedKind::KeyDown:
+                input.KeyDown(queued.key);
+                break;
+            case QueuedKind::KeyUp:
+                input.KeyUp(queued.key);
+                break;
+            case QueuedKind::App:
+                if (queued.app == AppEvent::Quit) {
+                    m_QuitSent = true;
+                    events.push_back(AppEvent::Quit);
+                } else {
+                    SetPaused(queued.app == AppEvent::Pause, input, events);
+                }
+                break;
+        }
+    }
+    m_Queued.clear();
+    SDL_Event event;
+    // While paused the engine only polls: wait for the next event instead of spinning.
+    if (m_Paused && SDL_WaitEventTimeout(&event, 50) != 0) {
+        HandleEvent(event, input, events);
+    }
+    while (SDL_PollEvent(&event) != 0) {
+        HandleEvent(event, input, events);
+    }
+    if (m_ScreenshotDone && !m_QuitSent) {
+        m_QuitSent = true;
+        events.push_back(AppEvent::Quit);
+    }
+}
+
+double SdlBackend::FrameDelta(int targetFrameRate) {
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const int rate = targetFrameRate > 0 ? targetFrameRate : kDefaultFrameRate;
+    const auto period = static_cast<Uint64>(frequency / rate);
+    Uint64 now = SDL_GetPerformanceCounter();
+    if (m_Options.paced) {
+        m_NextDue += period;
+        // Far behind (a stall): start counting again from now rather than rushing to catch up.
+        if (now > m_NextDue + period) {
+            m_NextDue = now;
+        }
+        while (now < m_NextDue) {
+            const double wait = static_cast<double>(m_NextDue - now) / frequency;
+            // Sleep to within a millisecond, then spin the rest: sleeps overshoot.
+            if (wait > 0.002) {
+                SDL_Delay(static_cast<Uint32>((wait - 0.001) * 1000.0));
+            }
+            now = SDL_GetPerformanceCounter();
+        }
+    }
+    double delta = static_cast<double>(now - m_LastFrame) / frequency;
+    m_LastFrame = now;
+    if (m_Options.fixedStep) {
+        delta = kFixedStep;
+    }
+    delta = std::clamp(delta, 0.0, kMaxFrameDelta);
+    if (m_NextDelta) {
+        delta = *m_NextDelta;
+        m_NextDelta.reset();
+    }
+    m_Audio->Advance(delta);
+    m_Elapsed += delta;
+    return delta;
+}
+
+void SdlBackend::Render(const DrawList& drawList) {
+    SDL_RenderSetViewport(m_Renderer, nullptr);
+    SDL_RenderSetClipRect(m_Renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_Renderer, kLetterbox.r, kLetterbox.g, kLetterbox.b, kLetterbox.a);
+    SDL_RenderClear(m_Renderer);
+    SDL_RenderSetViewport(m_Renderer, &m_GameArea);
+    m_Painter->Paint(drawList, m_GameArea.w, m_GameArea.h);
+    SDL_RenderSetViewport(m_Renderer, nullptr);
+}
+
+void SdlBackend::Draw(const DrawList& drawList) {
+    Render(drawList);
+    m_LastList.camera = drawList.camera;
+    m_LastList.pixelWidth = drawList.pixelWidth;
+    m_LastList.pixelHeight = drawList.pixelHeight;
+    m_LastList.items.assign(drawList.items.begin(), drawList.items.end());
+    if (m_Screenshot && !m_ScreenshotDone && m_Elapsed + kTimeEpsilon >= m_ScreenshotAt) {
+        m_ScreenshotDone = true;
+        auto picture = ReadPixels();
+        if (!picture) {
+            m_ScreenshotError = picture.error();
+        } else if (auto written = WritePng(*picture, *m_Screenshot); !written) {
+            m_ScreenshotError = written.error();
+        } else {
+            spdlog::info("Screenshot at {:.2f} s written to {}", m_Elapsed, m_Screenshot->string());
+        }
+    }
+    SDL_RenderPresent(m_Renderer);
+    m_Painter->EndFrame();
+}
+
+Result<Picture> SdlBackend::ReadPixels() {
+    Picture picture;
+    picture.width = m_OutputWidth;
+    picture.height = m_OutputHeight;
+    picture.rgba.resize(static_cast<size_t>(picture.width) * picture.height * 4);
+    if (SDL_RenderReadPixels(m_Renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, picture.rgba.data(),
+                             picture.width * 4) != 0) {
+        return Error{fmt::format("the window cannot be read back: {}", SDL_GetError())};
+    }
+    // The window has no transparency: every pixel is opaque.
+    for (size_t i = 3; i < picture.rgba.size(); i += 4) {
+        picture.rgba[i] = 255;
+    }
+    return picture;
+}
+
+Result<Picture> SdlBackend::Capture() {
+    Render(m_LastList);
+    return ReadPixels();
+}
+
+void SdlBackend::ScheduleScreenshot(std::filesystem::path path, double atSeconds) {
+    m_Screenshot = std::move(path);
+    m_ScreenshotAt = atSeconds;
+    m_ScreenshotDone = false;
+    m_ScreenshotError.reset();
+}
+
+void SdlBackend::PushPointerDown(Vec2 position) {
+    m_Queued.push_back({QueuedKind::PointerDown, position});
+}
+
+void SdlBackend::PushPointerMove(Vec2 position) {
+    m_Queued.push_back({QueuedKind::PointerMove, position});
+}
+
+void SdlBackend::PushPointerUp(Vec2 position) {
+    m_Queued.push_back({QueuedKind::PointerUp, position});
+}
+
+void SdlBackend::PushTap(std::optional<Vec2> position) {
+    const Vec2 at = position.value_or(Vec2{static_cast<float>(m_GameArea.w) * 0.5f,
+                                           static_cast<float>(m_GameArea.h) * 0.5f});
+    PushPointerDown(at);
+    PushPointerUp(at);
+}
+
+void SdlBackend::PushKeyDown(Key key) {
+    Queued queued{QueuedKind::KeyDown};
+    queued.key = key;
+    m_Queued.push_back(queued);
+}
+
+void SdlBackend::PushKeyUp(Key key) {
+    Queued queued{QueuedKind::KeyUp};
+    queued.key = key;
+    m_Queued.push_back(queued);
+}
+
+void SdlBackend::PushAppEvent(AppEvent event) {
+    Queued queued{QueuedKind::App};
+    queued.app = event;
+    m_Queued.push_back(queued);
+}
+
+}  // namespace engine::sdl

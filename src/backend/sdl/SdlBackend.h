@@ -1,0 +1,137 @@
+// The desktop window over SDL2: a portrait window (resizable, high-DPI aware) whose game area
+// keeps the 9:16 shape with bars around it, the frame drawn by the painter, sound through the
+// mixer, mouse, touch and keys into the engine's input, focus and minimise as app pause, frame
+// pacing, screenshots, and the same pushed input the script driver gives the headless backend.
+#pragma once
+
+#include "backend/headless/ScriptableBackend.h"
+#include "backend/sdl/Picture.h"
+#include "backend/sdl/SdlAudioDevice.h"
+#include "backend/sdl/SdlPainter.h"
+#include "engine/Backend.h"
+#include "engine/Input.h"
+#include "engine/Rendering.h"
+#include "engine/Result.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine::sdl {
+
+struct SdlOptions {
+    // The window's size in screen points; its shape is also the game area's.
+    int width = 540;
+    int height = 960;
+    std::string title = "Mightmaze";
+    // Every frame lasts exactly 1/60 s of game time, so scripts and screenshots repeat exactly;
+    // otherwise a frame lasts the real time since the last one (at most a tenth of a second).
+    bool fixedStep = false;
+    // Waits for each frame's due time at the target frame rate (60 when the game sets none);
+    // off, frames follow one another as fast as they are drawn.
+    bool paced = true;
+    // Losing focus pauses the game; minimising always does.
+    bool pauseOnFocusLoss = true;
+    // The skin and pet portraits are painted from this content folder; empty: plain panels.
+    std::filesystem::path contentDir;
+};
+
+class SdlBackend final : public IBackend, public IScriptableBackend {
+public:
+    static constexpr double kFixedStep = 1.0 / 60.0;
+
+    // Opens the window; an error says what SDL could not do (no display, no renderer).
+    static Result<std::unique_ptr<SdlBackend>> Create(SdlOptions options);
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    void PollEvents(Input& input, std::vector<AppEvent>& events) override;
+    double FrameDelta(int targetFrameRate) override;
+    void Draw(const DrawList& drawList) override;
+    IAudioDevice& audioDevice() override { return *m_Audio; }
+    ScreenInfo screen() const override;
+
+    void PushPointerDown(Vec2 position) override;
+    void PushPointerMove(Vec2 position) override;
+    void PushPointerUp(Vec2 position) override;
+    void PushTap(std::optional<Vec2> position = std::nullopt) override;
+    void PushKeyDown(Key key) override;
+    void PushKeyUp(Key key) override;
+    void PushAppEvent(AppEvent event) override;
+    void SetNextFrameDelta(double seconds) override { m_NextDelta = seconds; }
+    RecordingAudioDevice& audio() override { return m_Audio->recorder(); }
+
+    // The last drawn frame, drawn again and read back: the whole window, bars included.
+    Result<Picture> Capture();
+    // Writes the window as a PNG after the first frame drawn once `atSeconds` of the run have
+    // passed, then the next PollEvents asks the game to quit.
+    void ScheduleScreenshot(std::filesystem::path path, double atSeconds);
+    bool screenshotPending() const { return m_Screenshot.has_value() && !m_ScreenshotDone; }
+    // Set when the scheduled screenshot could not be written.
+    const std::optional<std::string>& screenshotError() const { return m_ScreenshotError; }
+
+    // Seconds of the run: the frame times handed out so far.
+    double elapsed() const { return m_Elapsed; }
+    // The renderer SDL drew with ("opengl", "software", ...).
+    std::string rendererName() const;
+    // Where the game area sits in the window, in output pixels.
+    SDL_Rect gameArea() const { return m_GameArea; }
+    SdlAudioDevice& sound() { return *m_Audio; }
+    SdlPainter& painter() { return *m_Painter; }
+    SDL_Window* window() const { return m_Window; }
+
+private:
+    explicit SdlBackend(SdlOptions options);
+
+    enum class QueuedKind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, App };
+    struct Queued {
+        QueuedKind kind;
+        Vec2 position{};
+        Key key = Key::Space;
+        AppEvent app = AppEvent::Pause;
+    };
+
+    void UpdateLayout();
+    // A window point (screen points, y down) in game pixels (y up).
+    Vec2 ToGame(float windowX, float windowY) const;
+    void HandleEvent(const SDL_Event& event, Input& input, std::vector<AppEvent>& events);
+    void SetPaused(bool paused, Input& input, std::vector<AppEvent>& events);
+    void Render(const DrawList& drawList);
+    Result<Picture> ReadPixels();
+
+    SdlOptions m_Options;
+    SDL_Window* m_Window = nullptr;
+    SDL_Renderer* m_Renderer = nullptr;
+    std::unique_ptr<SdlPainter> m_Painter;
+    std::unique_ptr<SdlAudioDevice> m_Audio;
+    SDL_Rect m_GameArea{0, 0, 0, 0};
+    int m_OutputWidth = 0;
+    int m_OutputHeight = 0;
+    float m_PixelsPerPoint = 1.0f;
+    float m_Dpi = 96.0f;
+
+    std::vector<Queued> m_Queued;
+    std::optional<double> m_NextDelta;
+    std::optional<SDL_FingerID> m_Finger;
+    bool m_Paused = false;
+    bool m_QuitSent = false;
+
+    Uint64 m_LastFrame = 0;
+    Uint64 m_NextDue = 0;
+    double m_Elapsed = 0.0;
+
+    // A copy of the last list drawn, so that Capture can draw it again.
+    DrawList m_LastList;
+
+    std::optional<std::filesystem::path> m_Screenshot;
+    double m_ScreenshotAt = 0.0;
+    bool m_ScreenshotDone = false;
+    std::optional<std::string> m_ScreenshotError;
+};
+
+}  // namespace engine::sdl

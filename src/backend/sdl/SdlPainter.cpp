@@ -1,0 +1,672 @@
+#include "backend/sdl/SdlPainter.h"
+
+#include "engine/GameObject.h"
+#include "engine/ParticleRenderer.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/TextRenderer.h"
+#include "engine/skeleton/SkeletonGraphic.h"
+#include "engine/skeleton/SkeletonRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/Outline.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+#include <tuple>
+#include <utility>
+#include <cstdlib>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace engine::sdl {
+
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+// The ink of figure and text outlines (the art book's outline colour).
+constexpr Color kInk{0.23f, 0.165f, 0.29f, 1.0f};
+// A line of DejaVu is about 1.16 times its point size.
+constexpr float kPointsPerLine = 0.86f;
+constexpr int kMaxParticles = 240;
+
+Uint8 Byte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+void Tint(SDL_Texture* texture, Color color) {
+    SDL_SetTextureColorMod(texture, Byte(color.r), Byte(color.g), Byte(color.b));
+    SDL_SetTextureAlphaMod(texture, Byte(color.a));
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+}
+
+Color Times(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+float Luminance(Color c) {
+    return 0.30f * c.r + 0.59f * c.g + 0.11f * c.b;
+}
+
+uint32_t Hash(uint64_t value) {
+    value ^= value >> 33;
+    value *= 0xff51afd7ed558ccdULL;
+    value ^= value >> 33;
+    value *= 0xc4ceb9fe1a85ec53ULL;
+    value ^= value >> 33;
+    return static_cast<uint32_t>(value);
+}
+
+float Unit(uint32_t hash) {
+    return static_cast<float>(hash & 0xffffu) / 65535.0f;
+}
+
+SDL_FRect ToSdl(Rect rect, int height) {
+    return {rect.min.x, static_cast<float>(height) - rect.max.y, rect.max.x - rect.min.x,
+            rect.max.y - rect.min.y};
+}
+
+// The viewport of the scroll view whose content holds `object`, in screen pixels; none when the
+// object is not inside one.
+std::optional<Rect> ScrollClip(const GameObject& object) {
+    const Transform* child = object.transform();
+    for (const Transform* at = child->parent(); at != nullptr; at = at->parent()) {
+        if (const auto* scroll = at->gameObject()->GetComponent<ScrollView>()) {
+            const RectTransform* content = scroll->content.Get();
+            for (const Transform* up = object.transform(); up != nullptr; up = up->parent()) {
+                if (content != nullptr && up->gameObject() == content->gameObject()) {
+                    const Rect view = scroll->viewportCanvasRect();
+                    const Canvas* canvas = Canvas::Of(*at->gameObject());
+                    const float scale = canvas != nullptr ? canvas->scaleFactor() : 1.0f;
+                    return Rect{view.min * scale, view.max * scale};
+                }
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+SdlPainter::SdlPainter(SDL_Renderer* renderer, ArtBook art)
+    : m_Renderer(renderer), m_Art(std::move(art)), m_Text(renderer) {}
+
+SdlPainter::~SdlPainter() {
+    for (auto& [name, sprite] : m_Sprites) {
+        SDL_DestroyTexture(sprite.texture);
+    }
+    for (SDL_Texture* shape : m_Shapes) {
+        if (shape != nullptr) {
+            SDL_DestroyTexture(shape);
+        }
+    }
+}
+
+const SdlPainter::Sprite& SdlPainter::SpriteFor(std::string_view name) {
+    if (auto found = m_Sprites.find(name); found != m_Sprites.end()) {
+        return found->second;
+    }
+    SpriteArt art = m_Art.Make(name);
+    Sprite sprite;
+    sprite.width = art.width;
+    sprite.height = art.height;
+    sprite.slice = art.slice;
+    sprite.texture = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ABGR8888,
+                                       SDL_TEXTUREACCESS_STATIC, art.width, art.height);
+    if (sprite.texture != nullptr) {
+        SDL_UpdateTexture(sprite.texture, nullptr, art.rgba.data(), art.width * 4);
+        SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_BLEND);
+    }
+    sprite.opaque = true;
+    for (size_t i = 3; i < art.rgba.size(); i += 4) {
+        if (art.rgba[i] != 255) {
+            sprite.opaque = false;
+            break;
+        }
+    }
+    return m_Sprites.emplace(std::string(name), sprite).first->second;
+}
+
+SDL_Texture* SdlPainter::ShapeTexture(int shape) {
+    SDL_Texture*& texture = m_Shapes[static_cast<size_t>(shape) % m_Shapes.size()];
+    if (texture == nullptr) {
+        const SpriteArt art = ArtBook::PaintPartShape(static_cast<skel::Shape>(shape));
+        texture = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
+                                    art.width, art.height);
+        if (texture != nullptr) {
+            SDL_UpdateTexture(texture, nullptr, art.rgba.data(), art.width * 4);
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        }
+    }
+    return texture;
+}
+
+SDL_FPoint SdlPainter::ToScreen(const World& world, Vec2 point) const {
+    return {world.centreX + (point.x - world.camera.x) * world.pixelsPerUnit,
+            world.centreY - (point.y - world.camera.y) * world.pixelsPerUnit};
+}
+
+void SdlPainter::Paint(const DrawList& drawList, int width, int height) {
+    m_Width = width;
+    m_Height = height;
+    const CameraView& camera = drawList.camera;
+    // A screen's opaque background hides the world and the screens below it: drawing starts
+    // there (a software renderer pays for every pixel it blends).
+    size_t first = 0;
+    for (size_t i = drawList.items.size(); i-- > 0;) {
+        const DrawItem& item = drawList.items[i];
+        if (item.kind == RendererKind::UI && item.renderer != nullptr &&
+            CoversScreen(static_cast<const Graphic&>(*item.renderer))) {
+            first = i;
+            break;
+        }
+    }
+    if (first == 0) {
+        const Color background =
+            camera.valid ? camera.background : Color{0.12f, 0.09f, 0.2f, 1.0f};
+        SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(m_Renderer, Byte(background.r), Byte(background.g),
+                               Byte(background.b), 255);
+        SDL_RenderFillRect(m_Renderer, nullptr);
+    }
+    SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
+
+    World world;
+    if (camera.valid && camera.orthographicSize > 0.0f) {
+        world.pixelsPerUnit = static_cast<float>(height) / (2.0f * camera.orthographicSize);
+    }
+    world.centreX = static_cast<float>(width) * 0.5f;
+    world.centreY = static_cast<float>(height) * 0.5f;
+    world.camera = camera.position.xy();
+
+    for (size_t i = first; i < drawList.items.size(); ++i) {
+        const DrawItem& item = drawList.items[i];
+        if (item.renderer == nullptr) {
+            continue;
+        }
+        switch (item.kind) {
+            case RendererKind::Sprite:
+                if (camera.valid) {
+                    DrawSprite(world, static_cast<const SpriteRenderer&>(*item.renderer), item);
+                }
+                break;
+            case RendererKind::Text:
+                if (camera.valid) {
+                    DrawWorldText(world, static_cast<const TextRenderer&>(*item.renderer), item);
+                }
+                break;
+            case RendererKind::Particle:
+                if (camera.valid) {
+                    DrawParticles(world, static_cast<const ParticleRenderer&>(*item.renderer),
+                                  item);
+                }
+                break;
+            case RendererKind::Skeleton:
+                if (camera.valid) {
+                    DrawSkeleton(world, static_cast<const skel::SkeletonRenderer&>(*item.renderer),
+                                 item);
+                }
+                break;
+            case RendererKind::UI:
+                DrawUI(static_cast<const Graphic&>(*item.renderer));
+                break;
+            case RendererKind::Custom:
+                break;
+        }
+    }
+    SDL_RenderSetClipRect(m_Renderer, nullptr);
+}
+
+void SdlPainter::DrawSprite(const World& world, const SpriteRenderer& sprite,
+                            const DrawItem& item) {
+    const float w = sprite.size.x * std::fabs(item.scale.x) * world.pixelsPerUnit;
+    const float h = sprite.size.y * std::fabs(item.scale.y) * world.pixelsPerUnit;
+    if (w < 0.5f || h < 0.5f || sprite.color.a <= 0.0f) {
+        return;
+    }
+    const SDL_FPoint centre = ToScreen(world, item.position.xy());
+    const SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+    if (dst.x > static_cast<float>(m_Width) || dst.y > static_cast<float>(m_Height) ||
+        dst.x + w < 0.0f || dst.y + h < 0.0f) {
+        return;
+    }
+    // A sprite without a picture is a plain bar (the health bar's fill): a rounded one here.
+    const Sprite* picture = sprite.sprite.empty() ? nullptr : &SpriteFor(sprite.sprite);
+    SDL_Texture* texture = picture != nullptr ? picture->texture
+                                              : ShapeTexture(static_cast<int>(skel::Shape::Rect));
+    if (texture == nullptr) {
+        return;
+    }
+    int texW = 0;
+    int texH = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &texW, &texH);
+    const bool flipX = sprite.flipX != (item.scale.x < 0.0f);
+    const bool flipY = sprite.flipY != (item.scale.y < 0.0f);
+    // Only the part on screen is drawn: a map many screens large is scaled from the few texels
+    // that show, not from the whole picture.
+    const float left = std::max(dst.x, 0.0f);
+    const float top = std::max(dst.y, 0.0f);
+    const float right = std::min(dst.x + w, static_cast<float>(m_Width));
+    const float bottom = std::min(dst.y + h, static_cast<float>(m_Height));
+    float u0 = (left - dst.x) / w;
+    float u1 = (right - dst.x) / w;
+    float v0 = (top - dst.y) / h;
+    float v1 = (bottom - dst.y) / h;
+    if (flipX) {
+        std::tie(u0, u1) = std::pair{1.0f - u1, 1.0f - u0};
+    }
+    if (flipY) {
+        std::tie(v0, v1) = std::pair{1.0f - v1, 1.0f - v0};
+    }
+    const int sx0 = static_cast<int>(std::floor(u0 * texW));
+    const int sy0 = static_cast<int>(std::floor(v0 * texH));
+    const SDL_Rect src{sx0, sy0,
+                       std::max(1, static_cast<int>(std::ceil(u1 * texW)) - sx0),
+                       std::max(1, static_cast<int>(std::ceil(v1 * texH)) - sy0)};
+    // The texels taken may reach a little past the visible edge; the drawn area grows to match.
+    const float scaleX = w / static_cast<float>(texW);
+    const float scaleY = h / static_cast<float>(texH);
+    const float srcLeft = flipX ? static_cast<float>(texW - src.x - src.w) : static_cast<float>(src.x);
+    const float srcTop = flipY ? static_cast<float>(texH - src.y - src.h) : static_cast<float>(src.y);
+    const SDL_FRect to{dst.x + srcLeft * scaleX, dst.y + srcTop * scaleY,
+                       static_cast<float>(src.w) * scaleX, static_cast<float>(src.h) * scaleY};
+    Tint(texture, sprite.color);
+    if (!flipX && !flipY) {
+        SDL_RenderCopyF(m_Renderer, texture, &src, &to);
+        return;
+    }
+    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(m_Renderer, texture, &src, &to, 0.0, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlPainter::DrawWorldText(const World& world, const TextRenderer& text,
+                               const DrawItem& item) {
+    const float line = text.fontSize * std::fabs(item.scale.y) * world.pixelsPerUnit;
+    if (line < 2.0f || text.text.empty() || text.color.a <= 0.0f) {
+        return;
+    }
+    const int size = TextCache::RoundedSize(line * kPointsPerLine);
+    const TextTexture* texture =
+        m_Text.Get(text.text, line * kPointsPerLine, TextCache::DefaultOutline(size) + 1);
+    if (texture == nullptr) {
+        return;
+    }
+    const float scale = line * kPointsPerLine / static_cast<float>(texture->pixelSize);
+    const SDL_FPoint centre = ToScreen(world, item.position.xy());
+    Color ink = kInk;
+    ink.a = text.color.a;
+    DrawTextTexture(*texture, centre.x - texture->width * scale * 0.5f,
+                    centre.y - texture->height * scale * 0.5f, scale, text.color, ink);
+}
+
+void SdlPainter::DrawParticles(const World& world, const ParticleRenderer& particles,
+                               const DrawItem& item) {
+    const ParticleEmitter& e = particles.emitter;
+    const float t = particles.playTime();
+    if (e.rate <= 0.0f || e.lifetime <= 0.0f || !(t >= 0.0f)) {
+        return;
+    }
+    if (e.looping ? !particles.isPlaying() : t > e.duration + e.lifetime) {
+        return;
+    }
+    SDL_Texture* texture = e.texture.empty() ? ShapeTexture(static_cast<int>(skel::Shape::Ellipse))
+                                             : SpriteFor(e.texture).texture;
+    if (texture == nullptr) {
+        return;
+    }
+    // Particles are a pure function of the play time: particle i is born at i / rate and flies
+    // on a direction and speed hashed from i, so the effect looks the same at any frame rate.
+    const float emitEnd = e.looping ? t : std::min(t, e.duration);
+    const auto last = static_cast<long long>(std::floor(emitEnd * e.rate));
+    long long first = std::max(0LL, static_cast<long long>(std::floor((t - e.lifetime) * e.rate)));
+    first = std::max(first, last - kMaxParticles);
+    const uint64_t seed = reinterpret_cast<uintptr_t>(&particles);
+    const float scale = std::max(std::fabs(item.scale.x), std::fabs(item.scale.y));
+    for (long long i = first; i <= last; ++i) {
+        const float age = t - static_cast<float>(i) / e.rate;
+        if (age < 0.0f || age >= e.lifetime) {
+            continue;
+        }
+        const float life = age / e.lifetime;
+        const uint32_t h = Hash(seed * 1315423911ULL + static_cast<uint64_t>(i));
+        const float angle = Unit(h) * 2.0f * kPi;
+        const float speed = e.startSpeed * (0.5f + Unit(h >> 16) * 0.7f);
+        const float travel = speed * age * (1.0f - 0.45f * life) * scale;
+        const Vec2 at{item.position.x + std::cos(angle) * travel,
+                      item.position.y + std::sin(angle) * travel};
+        const float grow = std::min(1.0f, life * 6.0f + 0.3f);
+        const float size = e.startSize * scale * grow * (1.0f - 0.4f * life) * world.pixelsPerUnit *
+                           (0.7f + 0.6f * Unit(Hash(h)));
+        if (size < 0.5f) {
+            continue;
+        }
+        const SDL_FPoint centre = ToScreen(world, at);
+        const SDL_FRect dst{centre.x - size * 0.5f, centre.y - size * 0.5f, size, size};
+        Color color = e.startColor;
+        color.a *= 1.0f - life * life;
+        Tint(texture, color);
+        const double spin = (Unit(h >> 8) - 0.5f) * 360.0f * age + Unit(h >> 4) * 360.0f;
+        SDL_RenderCopyExF(m_Renderer, texture, nullptr, &dst, spin, nullptr, SDL_FLIP_NONE);
+    }
+}
+
+void SdlPainter::DrawFigure(const std::vector<skel::PartDraw>& parts, float outline, Color tint,
+                            const std::function<skel::PartDraw(const skel::PartDraw&)>& toPixels) {
+    if (parts.empty() || tint.a <= 0.0f) {
+        return;
+    }
+    std::vector<skel::PartDraw> placed;
+    placed.reserve(parts.size());
+    for (const skel::PartDraw& part : parts) {
+        placed.push_back(toPixels(part));
+    }
+    // The outline pass first, all parts grown in ink, so the figure gets one outline around its
+    // silhouette rather than one around every limb.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const skel::PartDraw& part : placed) {
+            const float grow = pass == 0 ? outline * 2.0f : 0.0f;
+            const float w = part.size.x + grow;
+            const float h = part.size.y + grow;
+            if (w < 0.5f || h < 0.5f) {
+                continue;
+            }
+            SDL_Texture* texture = ShapeTexture(static_cast<int>(part.shape));
+            if (texture == nullptr) {
+                continue;
+            }
+            Color color = pass == 0 ? kInk : Times(part.color, tint);
+            if (pass == 0) {
+                color.a = tint.a * part.color.a;
+            }
+            Tint(texture, color);
+            const SDL_FRect dst{part.position.x - w * 0.5f, part.position.y - h * 0.5f, w, h};
+            SDL_RenderCopyExF(m_Renderer, texture, nullptr, &dst, -part.rotation, nullptr,
+                              part.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+        }
+    }
+}
+
+void SdlPainter::DrawSkeleton(const World& world, const skel::SkeletonRenderer& skeleton,
+                              const DrawItem& item) {
+    const float outline = std::max(1.0f, world.pixelsPerUnit * 0.035f);
+    DrawFigure(skeleton.parts(), outline, {1.0f, 1.0f, 1.0f, 1.0f},
+               [&](const skel::PartDraw& part) {
+                   skel::PartDraw placed = skel::PartToWorld(part, item.position, item.scale);
+                   const SDL_FPoint at = ToScreen(world, placed.position);
+                   placed.position = {at.x, at.y};
+                   placed.size = placed.size * world.pixelsPerUnit;
+                   return placed;
+               });
+}
+
+bool SdlPainter::CoversScreen(const Graphic& graphic) {
+    const auto* image = dynamic_cast<const Image*>(&graphic);
+    if (image == nullptr || image->sprite.empty() || graphic.DrawColor().a < 1.0f) {
+        return false;
+    }
+    if (image->fillMethod != FillMethod::None && image->fillAmount() < 1.0f) {
+        return false;
+    }
+    const Rect rect = graphic.screenRect();
+    if (rect.min.x > 0.5f || rect.min.y > 0.5f || rect.max.x < static_cast<float>(m_Width) - 0.5f ||
+        rect.max.y < static_cast<float>(m_Height) - 0.5f) {
+        return false;
+    }
+    const auto* outline = image->gameObject()->GetComponent<Outline>();
+    if (ScrollClip(*image->gameObject()) || (outline != nullptr && outline->enabled())) {
+        return false;
+    }
+    const Sprite& sprite = SpriteFor(image->sprite);
+    return sprite.opaque && sprite.slice == 0;
+}
+
+void SdlPainter::DrawUI(const Graphic& graphic) {
+    const Canvas* canvas = graphic.canvas();
+    const float scale = canvas != nullptr ? canvas->scaleFactor() : 1.0f;
+    const Color color = graphic.DrawColor();
+    if (color.a <= 0.002f) {
+        return;
+    }
+    const GameObject& object = *graphic.gameObject();
+    const std::optional<Rect> clip = ScrollClip(object);
+    if (clip) {
+        const SDL_FRect area = ToSdl(*clip, m_Height);
+        const SDL_Rect rect{static_cast<int>(std::floor(area.x)), static_cast<int>(std::floor(area.y)),
+                            static_cast<int>(std::ceil(area.w)), static_cast<int>(std::ceil(area.h))};
+        SDL_RenderSetClipRect(m_Renderer, &rect);
+    }
+    static const char* skip = std::getenv("MM_SKIP");
+    const std::string_view skipped = skip ? skip : "";
+    if (dynamic_cast<const skel::SkeletonGraphic*>(&graphic) && skipped.find('k') != std::string_view::npos) return;
+    if (dynamic_cast<const Text*>(&graphic) && skipped.find('t') != std::string_view::npos) return;
+    if (dynamic_cast<const Image*>(&graphic) && skipped.find('i') != std::string_view::npos) return;
+    if (const auto* skeleton = dynamic_cast<const skel::SkeletonGraphic*>(&graphic)) {
+        DrawSkeletonGraphic(*skeleton, color, scale);
+    } else {
+        const Rect canvasRect = graphic.canvasRect();
+        SDL_FRect rect = ToSdl({canvasRect.min * scale, canvasRect.max * scale}, m_Height);
+        // The stick's knob follows the drag.
+        if (const Transform* parent = object.transform()->parent()) {
+            if (const auto* stick = parent->gameObject()->GetComponent<Joystick>()) {
+                rect.x += stick->handleOffset().x * scale;
+                rect.y -= stick->handleOffset().y * scale;
+            }
+        }
+        if (const auto* image = dynamic_cast<const Image*>(&graphic)) {
+            DrawImage(*image, rect, color, scale);
+        } else if (const auto* text = dynamic_cast<const Text*>(&graphic)) {
+            DrawText(*text, rect, color, scale);
+        }
+    }
+    if (clip) {
+        SDL_RenderSetClipRect(m_Renderer, nullptr);
+    }
+}
+
+void SdlPainter::DrawImage(const Image& image, SDL_FRect rect, Color color, float scale) {
+    if (rect.w < 0.5f || rect.h < 0.5f) {
+        return;
+    }
+    const Sprite* sprite = image.sprite.empty() ? nullptr : &SpriteFor(image.sprite);
+    const auto drawAt = [&](SDL_FRect dst, Color tint) {
+        if (sprite == nullptr) {
+            SDL_SetRenderDrawColor(m_Renderer, Byte(tint.r), Byte(tint.g), Byte(tint.b),
+                                   Byte(tint.a));
+            SDL_RenderFillRectF(m_Renderer, &dst);
+        } else if (image.fillMethod == FillMethod::Radial360 && image.fillAmount() < 1.0f) {
+            DrawRadial(*sprite, dst, tint, image.fillAmount());
+        } else {
+            DrawNineSlice(*sprite, dst, tint);
+        }
+    };
+    const auto* outline = image.gameObject()->GetComponent<Outline>();
+    if (outline != nullptr && outline->enabled()) {
+        Color ink = outline->effectColor;
+        ink.a *= color.a;
+        const float dx = outline->effectDistance.x * scale;
+        const float dy = outline->effectDistance.y * scale;
+        for (const auto& [sx, sy] : {std::pair{1, 1}, {-1, 1}, {1, -1}, {-1, -1}}) {
+            drawAt({rect.x + dx * sx, rect.y - dy * sy, rect.w, rect.h}, ink);
+        }
+    }
+    const bool cut = image.fillMethod == FillMethod::Horizontal ||
+                     image.fillMethod == FillMethod::Vertical;
+    if (cut && image.fillAmount() <= 0.0f) {
+        return;
+    }
+    if (cut && image.fillAmount() < 1.0f) {
+        // The filled part is a clip over the whole picture, so a nine-sliced bar keeps its ends.
+        const Rect filled = image.FilledCanvasRect();
+        const SDL_FRect part = ToSdl({filled.min * scale, filled.max * scale}, m_Height);
+        SDL_Rect old;
+        SDL_RenderGetClipRect(m_Renderer, &old);
+        const SDL_Rect clip{static_cast<int>(std::floor(part.x)), static_cast<int>(std::floor(part.y)),
+                            std::max(1, static_cast<int>(std::ceil(part.w))),
+                            std::max(1, static_cast<int>(std::ceil(part.h)))};
+        SDL_Rect used = clip;
+        if (!SDL_RectEmpty(&old)) {
+            SDL_IntersectRect(&old, &clip, &used);
+        }
+        SDL_RenderSetClipRect(m_Renderer, &used);
+        drawAt(rect, color);
+        SDL_RenderSetClipRect(m_Renderer, SDL_RectEmpty(&old) ? nullptr : &old);
+        return;
+    }
+    drawAt(rect, color);
+}
+
+void SdlPainter::DrawNineSlice(const Sprite& sprite, SDL_FRect dst, Color color) {
+    if (sprite.texture == nullptr) {
+        return;
+    }
+    Tint(sprite.texture, color);
+    const bool opaque = sprite.opaque && color.a >= 1.0f;
+    SDL_SetTextureBlendMode(sprite.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (sprite.slice <= 0) {
+        SDL_RenderCopyF(m_Renderer, sprite.texture, nullptr, &dst);
+        return;
+    }
+    // The corners keep the picture's proportions at the scale of the smaller side. The pieces
+    // meet on whole pixels, so no seam shows between them.
+    const float fit = std::clamp(std::min(dst.w / static_cast<float>(sprite.width),
+                                          dst.h / static_cast<float>(sprite.height)),
+                                 0.2f, 1.6f);
+    const float border = std::min({static_cast<float>(sprite.slice) * fit, dst.w * 0.5f,
+                                   dst.h * 0.5f});
+    const int s = sprite.slice;
+    const int srcX[4] = {0, s, sprite.width - s, sprite.width};
+    const int srcY[4] = {0, s, sprite.height - s, sprite.height};
+    const auto px = [](float v) { return static_cast<int>(std::lround(v)); };
+    const int dstX[4] = {px(dst.x), px(dst.x + border), px(dst.x + dst.w - border),
+                         px(dst.x + dst.w)};
+    const int dstY[4] = {px(dst.y), px(dst.y + border), px(dst.y + dst.h - border),
+                         px(dst.y + dst.h)};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            const SDL_Rect src{srcX[col], srcY[row], srcX[col + 1] - srcX[col],
+                               srcY[row + 1] - srcY[row]};
+            const SDL_Rect to{dstX[col], dstY[row], dstX[col + 1] - dstX[col],
+                              dstY[row + 1] - dstY[row]};
+            if (src.w > 0 && src.h > 0 && to.w > 0 && to.h > 0) {
+                SDL_RenderCopy(m_Renderer, sprite.texture, &src, &to);
+            }
+        }
+    }
+}
+
+void SdlPainter::DrawRadial(const Sprite& sprite, SDL_FRect dst, Color color, float amount) {
+    if (sprite.texture == nullptr || amount <= 0.0f) {
+        return;
+    }
+    // A fan from the centre, clockwise from the top, textured with the whole picture.
+    const SDL_Color vertexColor{Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
+    const int steps = std::max(2, static_cast<int>(std::ceil(amount * 48.0f)));
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(static_cast<size_t>(steps) * 3);
+    const auto point = [&](float angle) {
+        // On the rectangle's edge in the angle's direction, as a filled image is cut.
+        const float sx = std::sin(angle);
+        const float sy = -std::cos(angle);
+        const float reach = 1.0f / std::max(std::fabs(sx), std::fabs(sy));
+        const float u = 0.5f + 0.5f * sx * reach;
+        const float v = 0.5f + 0.5f * sy * reach;
+        return SDL_Vertex{{dst.x + u * dst.w, dst.y + v * dst.h}, vertexColor, {u, v}};
+    };
+    const SDL_Vertex centre{{dst.x + dst.w * 0.5f, dst.y + dst.h * 0.5f}, vertexColor, {0.5f, 0.5f}};
+    for (int i = 0; i < steps; ++i) {
+        const float a0 = 2.0f * kPi * amount * static_cast<float>(i) / static_cast<float>(steps);
+        const float a1 = 2.0f * kPi * amount * static_cast<float>(i + 1) / static_cast<float>(steps);
+        vertices.push_back(centre);
+        vertices.push_back(point(a0));
+        vertices.push_back(point(a1));
+    }
+    Tint(sprite.texture, {1.0f, 1.0f, 1.0f, 1.0f});
+    SDL_RenderGeometry(m_Renderer, sprite.texture, vertices.data(),
+                       static_cast<int>(vertices.size()), nullptr, 0);
+}
+
+void SdlPainter::DrawTextTexture(const TextTexture& texture, float x, float y, float scale,
+                                 Color color, std::optional<Color> ink, Vec2 inkOffset) {
+    if (ink && texture.outlined != nullptr) {
+        const float ring = static_cast<float>(texture.outline) * scale;
+        Tint(texture.outlined, *ink);
+        const SDL_FRect around{x - ring + inkOffset.x, y - ring + inkOffset.y,
+                               texture.outlinedWidth * scale, texture.outlinedHeight * scale};
+        SDL_RenderCopyF(m_Renderer, texture.outlined, nullptr, &around);
+    }
+    Tint(texture.fill, color);
+    const SDL_FRect dst{x, y, texture.width * scale, texture.height * scale};
+    SDL_RenderCopyF(m_Renderer, texture.fill, nullptr, &dst);
+}
+
+void SdlPainter::DrawText(const Text& text, SDL_FRect rect, Color color, float scale) {
+    if (text.text.empty()) {
+        return;
+    }
+    const UIFrame frame = ComputeUIFrame(*text.gameObject());
+    const float line = text.fontSize * std::fabs(frame.scale.y) * scale;
+    if (line < 2.0f) {
+        return;
+    }
+    // A label's Outline is drawn as one ring as thick as its offset, shifted by the offset's
+    // excess; light text without one still gets a thin ink ring so it reads on any picture.
+    const auto* outline = text.gameObject()->GetComponent<Outline>();
+    const bool hasOutline = outline != nullptr && outline->enabled();
+    const int size = TextCache::RoundedSize(line * kPointsPerLine);
+    const float fitScale = line * kPointsPerLine / static_cast<float>(size);
+    int ring = 0;
+    std::optional<Color> ink;
+    Vec2 shift{};
+    if (hasOutline) {
+        const float dx = std::fabs(outline->effectDistance.x);
+        const float dy = std::fabs(outline->effectDistance.y);
+        ring = static_cast<int>(std::lround(std::min(dx, dy) * scale / fitScale));
+        ink = outline->effectColor;
+        ink->a *= color.a;
+        // The larger offset pushes the ring down and right, as a drop shadow would.
+        shift = Vec2{(outline->effectDistance.x - std::copysign(std::min(dx, dy), outline->effectDistance.x)) * scale,
+                     -(outline->effectDistance.y - std::copysign(std::min(dx, dy), outline->effectDistance.y)) * scale};
+    } else if (Luminance(color) > 0.55f) {
+        ring = TextCache::DefaultOutline(size);
+        ink = kInk;
+        ink->a *= color.a;
+    }
+    const TextTexture* texture = m_Text.Get(text.text, line * kPointsPerLine, std::max(ring, ink ? 1 : 0));
+    if (texture == nullptr) {
+        return;
+    }
+    float drawScale = line * kPointsPerLine / static_cast<float>(texture->pixelSize);
+    // A string wider than its box shrinks to fit it, as the game's labels are laid out.
+    if (rect.w > 4.0f && texture->width * drawScale > rect.w) {
+        drawScale = rect.w / static_cast<float>(texture->width);
+    }
+    const float w = texture->width * drawScale;
+    const float h = texture->height * drawScale;
+    float x = rect.x + (rect.w - w) * 0.5f;
+    if (text.alignment == TextAlignment::Left) {
+        x = rect.x;
+    } else if (text.alignment == TextAlignment::Right) {
+        x = rect.x + rect.w - w;
+    }
+    const float y = rect.y + (rect.h - h) * 0.5f;
+    DrawTextTexture(*texture, x, y, drawScale, color, ink, shift);
+}
+
+void SdlPainter::DrawSkeletonGraphic(const skel::SkeletonGraphic& graphic, Color color,
+                                     float scale) {
+    const Vec2 origin = graphic.origin();
+    const float unit = graphic.scale() * scale;
+    const float outline = std::max(1.0f, unit * 0.035f);
+    DrawFigure(graphic.parts(), outline, color, [&](const skel::PartDraw& part) {
+        skel::PartDraw placed = part;
+        placed.position = {origin.x * scale + part.position.x * unit,
+                           static_cast<float>(m_Height) - (origin.y * scale + part.position.y * unit)};
+        placed.size = part.size * unit;
+        return placed;
+    });
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,360 @@
+#include "backend/sdl/SoundSynth.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+namespace engine::sdl {
+
+namespace {
+
+constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
+
+enum class Voice { Sine, Bell, Square, Triangle, Pluck };
+
+float NoteHz(float semitonesFromA4) {
+    return 440.0f * std::exp2(semitonesFromA4 / 12.0f);
+}
+
+// MIDI-style note numbers read best in the tunes below (60 = middle C).
+float Midi(int note) {
+    return NoteHz(static_cast<float>(note - 69));
+}
+
+class Track {
+public:
+    Track(double seconds, int rate)
+        : m_Rate(rate),
+          m_Left(static_cast<size_t>(seconds * rate), 0.0f),
+          m_Right(m_Left.size(), 0.0f) {}
+
+    int rate() const { return m_Rate; }
+    size_t frames() const { return m_Left.size(); }
+
+    // A note from `start` lasting `length` seconds; with `wrap` a tail past the end sounds at the
+    // beginning, so that a loop joins without a gap.
+    void Note(Voice voice, double start, double length, float hz, float gain, float pan = 0.0f,
+              float slideTo = 0.0f, bool wrap = false) {
+        const float attack = voice == Voice::Pluck || voice == Voice::Bell ? 0.004f : 0.012f;
+        const float release = voice == Voice::Bell ? 0.35f : 0.08f;
+        const size_t first = static_cast<size_t>(start * m_Rate);
+        const size_t count = static_cast<size_t>((length + release) * m_Rate);
+        const float leftGain = gain * std::min(1.0f, 1.0f - pan);
+        const float rightGain = gain * std::min(1.0f, 1.0f + pan);
+        float phase = 0.0f;
+        for (size_t i = 0; i < count; ++i) {
+            size_t at = first + i;
+            if (at >= frames()) {
+                if (!wrap) {
+                    break;
+                }
+                at %= frames();
+            }
+            const float t = static_cast<float>(i) / static_cast<float>(m_Rate);
+            const float progress = std::min(t / static_cast<float>(length + release), 1.0f);
+            const float f = slideTo > 0.0f ? hz + (slideTo - hz) * progress : hz;
+            phase += kTwoPi * f / static_cast<float>(m_Rate);
+            if (phase > kTwoPi) {
+                phase -= kTwoPi;
+            }
+            float env = std::min(t / attack, 1.0f);
+            if (t > length) {
+                env *= std::max(0.0f, 1.0f - (t - static_cast<float>(length)) / release);
+            }
+            float value = 0.0f;
+            switch (voice) {
+                case Voice::Sine:
+                    value = std::sin(phase);
+                    break;
+                case Voice::Bell:
+                    env *= std::exp(-t * 5.0f);
+                    value = std::sin(phase) + 0.35f * std::sin(phase * 2.76f) +
+                            0.15f * std::sin(phase * 5.4f);
+                    break;
+                case Voice::Square:
+                    value = std::sin(phase) + std::sin(phase * 3.0f) / 3.0f +
+                            std::sin(phase * 5.0f) / 5.0f;
+                    value *= 0.8f;
+                    break;
+                case Voice::Triangle:
+                    value = 2.0f / std::numbers::pi_v<float> * std::asin(std::sin(phase));
+                    break;
+                case Voice::Pluck:
+                    env *= std::exp(-t * 9.0f);
+                    value = std::sin(phase) + 0.5f * std::sin(phase * 2.0f);
+                    break;
+            }
+            m_Left[at] += value * env * leftGain;
+            m_Right[at] += value * env * rightGain;
+        }
+    }
+
+    // Noise through a one-pole filter: low `tone` is a thud, high a hiss.
+    void Noise(double start, double length, float gain, float tone, float decay, bool wrap = false) {
+        const size_t first = static_cast<size_t>(start * m_Rate);
+        const size_t count = static_cast<size_t>(length * m_Rate);
+        float low = 0.0f;
+        for (size_t i = 0; i < count; ++i) {
+            size_t at = first + i;
+            if (at >= frames()) {
+                if (!wrap) {
+                    break;
+                }
+                at %= frames();
+            }
+            m_Seed = m_Seed * 1664525u + 1013904223u;
+            const float white = static_cast<float>(m_Seed >> 9) / 4194304.0f - 1.0f;
+            low += (white - low) * tone;
+            const float t = static_cast<float>(i) / static_cast<float>(m_Rate);
+            const float env = std::exp(-t * decay) * std::min(t / 0.002f, 1.0f);
+            const float value = (tone > 0.5f ? white - low : low) * env * gain;
+            m_Left[at] += value;
+            m_Right[at] += value;
+        }
+    }
+
+    void Kick(double start, float gain, bool wrap = true) {
+        Note(Voice::Sine, start, 0.12, 130.0f, gain, 0.0f, 45.0f, wrap);
+    }
+
+    SynthClip Finish(bool loop) const {
+        float peak = 0.0f;
+        for (size_t i = 0; i < frames(); ++i) {
+            peak = std::max({peak, std::fabs(m_Left[i]), std::fabs(m_Right[i])});
+        }
+        const float scale = peak > 0.0f ? std::min(0.8f / peak, 1.0f) * 32767.0f : 0.0f;
+        SynthClip clip;
+        clip.sampleRate = m_Rate;
+        clip.loop = loop;
+        clip.samples.resize(frames() * 2);
+        for (size_t i = 0; i < frames(); ++i) {
+            // A short fade at both ends of a one-shot, so it never clicks.
+            float edge = 1.0f;
+            if (!loop) {
+                const float fromEnd = static_cast<float>(frames() - i) / static_cast<float>(m_Rate);
+                edge = std::min(1.0f, fromEnd / 0.01f);
+            }
+            clip.samples[i * 2] = static_cast<int16_t>(std::lround(m_Left[i] * scale * edge));
+            clip.samples[i * 2 + 1] = static_cast<int16_t>(std::lround(m_Right[i] * scale * edge));
+        }
+        return clip;
+    }
+
+private:
+    int m_Rate;
+    std::vector<float> m_Left;
+    std::vector<float> m_Right;
+    uint32_t m_Seed = 22222u;
+};
+
+struct Tune {
+    float bpm;
+    // One chord root per bar, as MIDI notes, and whether each chord is minor.
+    std::vector<int> roots;
+    std::vector<bool> minor;
+    // Melody: (eighth-note step, MIDI note, eighths held); note 0 is a rest.
+    std::vector<std::array<int, 3>> melody;
+    bool heavyDrums;
+};
+
+SynthClip Music(const Tune& tune, int rate) {
+    const double beat = 60.0 / tune.bpm;
+    const double eighth = beat / 2.0;
+    const double bar = beat * 4.0;
+    const double seconds = bar * static_cast<double>(tune.roots.size());
+    Track track(seconds, rate);
+    for (size_t b = 0; b < tune.roots.size(); ++b) {
+        const double at = bar * static_cast<double>(b);
+        const int root = tune.roots[b];
+        const int third = root + (tune.minor[b] ? 3 : 4);
+        const int fifth = root + 7;
+        // Bass on the beats, an arpeggio on the eighths, drums on top.
+        for (int i = 0; i < 4; ++i) {
+            const int note = i % 2 == 0 ? root - 24 : fifth - 24;
+            track.Note(Voice::Triangle, at + beat * i, beat * 0.7, Midi(note), 0.5f, 0.0f, 0.0f,
+                       true);
+        }
+        const int arpeggio[] = {root, third, fifth, third + 12, fifth, third, root + 12, fifth};
+        for (int i = 0; i < 8; ++i) {
+            track.Note(Voice::Pluck, at + eighth * i, eighth * 0.9, Midi(arpeggio[i]), 0.16f,
+                       i % 2 == 0 ? -0.4f : 0.4f, 0.0f, true);
+        }
+        for (int i = 0; i < 4; ++i) {
+            if (i % 2 == 0 || tune.heavyDrums) {
+                track.Kick(at + beat * i, tune.heavyDrums ? 0.8f : 0.6f);
+            }
+            if (i % 2 == 1) {
+                track.Noise(at + beat * i, 0.18, 0.25f, 0.35f, 18.0f, true);
+            }
+            track.Noise(at + beat * i + eighth, 0.05, 0.12f, 0.9f, 60.0f, true);
+        }
+    }
+    for (const auto& [step, note, held] : tune.melody) {
+        if (note == 0) {
+            continue;
+        }
+        track.Note(Voice::Square, eighth * step, eighth * held * 0.92, Midi(note), 0.22f, 0.1f,
+                   0.0f, true);
+        track.Note(Voice::Bell, eighth * step, eighth * held * 0.5, Midi(note + 12), 0.06f, -0.2f,
+                   0.0f, true);
+    }
+    return track.Finish(true);
+}
+
+const Tune& LobbyTune() {
+    // C - Am - F - G, a bouncy pentatonic line.
+    static const Tune tune{
+        108.0f,
+        {60, 57, 53, 55},
+        {false, true, false, false},
+        {{0, 76, 2},  {2, 79, 1},  {3, 81, 1},  {4, 79, 2},  {6, 76, 2},  {8, 72, 2},
+         {10, 74, 1}, {11, 76, 1}, {12, 74, 4}, {16, 72, 2}, {18, 74, 1}, {19, 76, 1},
+         {20, 79, 2}, {22, 81, 2}, {24, 79, 2}, {26, 76, 2}, {28, 74, 3}, {31, 72, 1}},
+        false};
+    return tune;
+}
+
+const Tune& InGameTune() {
+    // F - G - Em - Am, quicker and busier.
+    static const Tune tune{
+        126.0f,
+        {53, 55, 52, 57},
+        {false, false, true, true},
+        {{0, 77, 1},  {1, 79, 1},  {2, 81, 2},  {4, 84, 1},  {5, 81, 1},  {6, 79, 2},
+         {8, 79, 1},  {9, 81, 1},  {10, 83, 2}, {12, 86, 2}, {14, 83, 2}, {16, 79, 1},
+         {17, 76, 1}, {18, 79, 2}, {20, 83, 2}, {22, 79, 2}, {24, 81, 2}, {26, 84, 1},
+         {27, 81, 1}, {28, 76, 4}},
+        false};
+    return tune;
+}
+
+const Tune& BossTune() {
+    // Am - F - G - E, driving drums.
+    static const Tune tune{
+        144.0f,
+        {57, 53, 55, 52},
+        {true, false, false, false},
+        {{0, 69, 1},  {1, 72, 1},  {2, 76, 1},  {3, 75, 1},  {4, 76, 2},  {6, 72, 2},
+         {8, 69, 1},  {9, 72, 1},  {10, 77, 2}, {12, 76, 1}, {13, 74, 1}, {14, 72, 2},
+         {16, 71, 1}, {17, 74, 1}, {18, 79, 2}, {20, 77, 1}, {21, 76, 1}, {22, 74, 2},
+         {24, 76, 2}, {26, 80, 2}, {28, 83, 4}},
+        true};
+    return tune;
+}
+
+SynthClip Arpeggio(const std::vector<int>& notes, double step, Voice voice, float gain,
+                   double hold, int rate) {
+    Track track(step * static_cast<double>(notes.size()) + hold + 0.4, rate);
+    for (size_t i = 0; i < notes.size(); ++i) {
+        const bool last = i + 1 == notes.size();
+        track.Note(voice, step * static_cast<double>(i), last ? hold : step, Midi(notes[i]), gain,
+                   i % 2 == 0 ? -0.2f : 0.2f);
+    }
+    return track.Finish(false);
+}
+
+}  // namespace
+
+SynthClip Synthesize(std::string_view name, int rate) {
+    if (name == "bgm_lobby") {
+        return Music(LobbyTune(), rate);
+    }
+    if (name == "bgm_ingame") {
+        return Music(InGameTune(), rate);
+    }
+    if (name == "bgm_ingame_boss") {
+        return Music(BossTune(), rate);
+    }
+    if (name == "sfx_button_click") {
+        Track track(0.09, rate);
+        track.Note(Voice::Sine, 0.0, 0.03, 1400.0f, 0.8f, 0.0f, 900.0f);
+        track.Noise(0.0, 0.02, 0.2f, 0.9f, 200.0f);
+        return track.Finish(false);
+    }
+    if (name == "sfx_claim_item") {
+        return Arpeggio({72, 76, 79, 84}, 0.06, Voice::Bell, 0.6f, 0.25, rate);
+    }
+    if (name == "sfx_collect_coin") {
+        Track track(0.45, rate);
+        track.Note(Voice::Square, 0.0, 0.06, Midi(83), 0.35f);
+        track.Note(Voice::Square, 0.07, 0.2, Midi(88), 0.35f);
+        track.Note(Voice::Bell, 0.07, 0.2, Midi(100), 0.15f);
+        return track.Finish(false);
+    }
+    if (name == "sfx_get_key") {
+        return Arpeggio({84, 88, 91, 96, 91, 96}, 0.05, Voice::Bell, 0.5f, 0.3, rate);
+    }
+    if (name == "sfx_ingame_lose") {
+        return Arpeggio({67, 66, 65, 64}, 0.28, Voice::Square, 0.4f, 0.6, rate);
+    }
+    if (name == "sfx_ingame_win") {
+        Track track(1.6, rate);
+        const int notes[] = {72, 76, 79, 84};
+        for (int i = 0; i < 4; ++i) {
+            track.Note(Voice::Square, 0.12 * i, 0.1, Midi(notes[i]), 0.3f);
+        }
+        for (const int note : {72, 76, 79, 84}) {
+            track.Note(Voice::Square, 0.5, 0.7, Midi(note), 0.18f);
+            track.Note(Voice::Bell, 0.5, 0.7, Midi(note + 12), 0.08f);
+        }
+        track.Kick(0.5, 0.5f, false);
+        return track.Finish(false);
+    }
+    if (name == "sfx_skin_buy_item") {
+        Track track(0.9, rate);
+        for (const int note : {76, 80, 83, 88}) {
+            track.Note(Voice::Bell, 0.0, 0.5, Midi(note), 0.3f);
+        }
+        track.Note(Voice::Bell, 0.15, 0.4, Midi(95), 0.2f);
+        return track.Finish(false);
+    }
+    if (name == "sfx_unlock_new_chess") {
+        Track track(1.1, rate);
+        track.Note(Voice::Sine, 0.0, 0.6, Midi(60), 0.4f, 0.0f, Midi(84));
+        for (int i = 0; i < 6; ++i) {
+            track.Note(Voice::Bell, 0.1 * i + 0.1, 0.2, Midi(84 + 2 * i), 0.2f,
+                       i % 2 == 0 ? -0.5f : 0.5f);
+        }
+        return track.Finish(false);
+    }
+    if (name == "sfx_attack") {
+        Track track(0.25, rate);
+        track.Noise(0.0, 0.22, 0.6f, 0.25f, 14.0f);
+        track.Note(Voice::Sine, 0.0, 0.12, 600.0f, 0.25f, 0.0f, 200.0f);
+        return track.Finish(false);
+    }
+    if (name == "sfx_hurt") {
+        Track track(0.3, rate);
+        track.Note(Voice::Square, 0.0, 0.15, 320.0f, 0.4f, 0.0f, 110.0f);
+        track.Noise(0.0, 0.12, 0.4f, 0.15f, 25.0f);
+        return track.Finish(false);
+    }
+    if (name == "sfx_die") {
+        Track track(0.8, rate);
+        track.Note(Voice::Triangle, 0.0, 0.55, 420.0f, 0.6f, 0.0f, 70.0f);
+        track.Noise(0.05, 0.5, 0.25f, 0.08f, 6.0f);
+        return track.Finish(false);
+    }
+    if (name == "sfx_victory") {
+        return Arpeggio({79, 84, 88}, 0.1, Voice::Pluck, 0.6f, 0.35, rate);
+    }
+    if (name == "sfx_step_1" || name == "sfx_step_2") {
+        Track track(0.08, rate);
+        track.Noise(0.0, 0.06, 0.5f, name == "sfx_step_1" ? 0.12f : 0.18f, 60.0f);
+        track.Note(Voice::Sine, 0.0, 0.03, name == "sfx_step_1" ? 150.0f : 180.0f, 0.3f);
+        return track.Finish(false);
+    }
+    // Any other name still sounds, as a soft blip whose pitch is stable for the name.
+    uint32_t hash = 2166136261u;
+    for (const char ch : name) {
+        hash = (hash ^ static_cast<uint8_t>(ch)) * 16777619u;
+    }
+    Track track(0.2, rate);
+    track.Note(Voice::Sine, 0.0, 0.08, Midi(72 + static_cast<int>(hash % 12u)), 0.4f);
+    SynthClip clip = track.Finish(false);
+    clip.generic = true;
+    return clip;
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,162 @@
+#include "backend/sdl/TextCache.h"
+
+#include "engine/Log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+namespace engine::sdl {
+
+namespace {
+
+constexpr const char* kFontCandidates[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf",
+    "/usr/local/share/fonts/DejaVuSans-Bold.ttf",
+};
+
+}  // namespace
+
+TextCache::TextCache(SDL_Renderer* renderer, std::string fontPath) : m_Renderer(renderer) {
+    if (TTF_Init() != 0) {
+        spdlog::error("No text: the font library cannot start ({})", TTF_GetError());
+        return;
+    }
+    m_StartedFontLibrary = true;
+    if (fontPath.empty()) {
+        for (const char* candidate : kFontCandidates) {
+            std::error_code error;
+            if (std::filesystem::exists(candidate, error)) {
+                fontPath = candidate;
+                break;
+            }
+        }
+    }
+    if (fontPath.empty()) {
+        spdlog::error("No text: DejaVu Sans Bold is not installed (package fonts-dejavu-core)");
+        return;
+    }
+    m_FontPath = std::move(fontPath);
+}
+
+TextCache::~TextCache() {
+    for (auto& [key, entry] : m_Entries) {
+        SDL_DestroyTexture(entry.texture.fill);
+        if (entry.texture.outlined != nullptr) {
+            SDL_DestroyTexture(entry.texture.outlined);
+        }
+    }
+    for (auto& [key, font] : m_Fonts) {
+        TTF_CloseFont(font);
+    }
+    if (m_StartedFontLibrary) {
+        TTF_Quit();
+    }
+}
+
+int TextCache::DefaultOutline(int pixelSize) {
+    return std::max(1, static_cast<int>(std::lround(static_cast<float>(pixelSize) * 0.09f)));
+}
+
+int TextCache::RoundedSize(float pixelSize) {
+    if (!(pixelSize > 1.0f)) {
+        return 1;
+    }
+    // Exact up to 24 pixels, then steps of about 6 %.
+    if (pixelSize <= 24.0f) {
+        return static_cast<int>(std::lround(pixelSize));
+    }
+    const float step = std::log(1.06f);
+    const float rounded = std::exp(std::round(std::log(pixelSize / 24.0f) / step) * step) * 24.0f;
+    return std::min(static_cast<int>(std::lround(rounded)), 512);
+}
+
+TTF_Font* TextCache::FontFor(int size, int outline) {
+    const auto key = std::make_pair(size, outline);
+    if (auto found = m_Fonts.find(key); found != m_Fonts.end()) {
+        return found->second;
+    }
+    TTF_Font* font = TTF_OpenFont(m_FontPath.c_str(), size);
+    if (font == nullptr) {
+        spdlog::error("The font {} cannot be opened ({})", m_FontPath, TTF_GetError());
+        m_FontPath.clear();
+        return nullptr;
+    }
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
+    if (outline > 0) {
+        TTF_SetFontOutline(font, outline);
+    }
+    m_Fonts.emplace(key, font);
+    return font;
+}
+
+const TextTexture* TextCache::Get(std::string_view text, float pixelSize, int outline) {
+    if (text.empty() || !isReady() || m_Renderer == nullptr) {
+        return nullptr;
+    }
+    const int size = RoundedSize(pixelSize);
+    outline = std::clamp(outline, 0, size);
+    auto found = m_Entries.find(std::make_tuple(std::string(text), size, outline));
+    if (found != m_Entries.end()) {
+        found->second.lastUsed = m_Frame;
+        return &found->second.texture;
+    }
+    TTF_Font* font = FontFor(size, 0);
+    if (font == nullptr) {
+        return nullptr;
+    }
+    const std::string line(text);
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, line.c_str(), white, 0);
+    if (surface == nullptr) {
+        return nullptr;
+    }
+    Entry entry;
+    entry.lastUsed = m_Frame;
+    entry.texture.pixelSize = size;
+    entry.texture.width = surface->w;
+    entry.texture.height = surface->h;
+    entry.texture.fill = SDL_CreateTextureFromSurface(m_Renderer, surface);
+    SDL_FreeSurface(surface);
+    if (entry.texture.fill == nullptr) {
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(entry.texture.fill, SDL_BLENDMODE_BLEND);
+    if (outline > 0) {
+        if (TTF_Font* outlineFont = FontFor(size, outline)) {
+            if (SDL_Surface* ring =
+                    TTF_RenderUTF8_Blended_Wrapped(outlineFont, line.c_str(), white, 0)) {
+                entry.texture.outlined = SDL_CreateTextureFromSurface(m_Renderer, ring);
+                entry.texture.outlinedWidth = ring->w;
+                entry.texture.outlinedHeight = ring->h;
+                SDL_FreeSurface(ring);
+                if (entry.texture.outlined != nullptr) {
+                    SDL_SetTextureBlendMode(entry.texture.outlined, SDL_BLENDMODE_BLEND);
+                    entry.texture.outline = outline;
+                }
+            }
+        }
+    }
+    auto placed =
+        m_Entries.emplace(std::make_tuple(line, size, outline), std::move(entry)).first;
+    return &placed->second.texture;
+}
+
+void TextCache::EndFrame(int keepFrames) {
+    ++m_Frame;
+    for (auto it = m_Entries.begin(); it != m_Entries.end();) {
+        if (m_Frame - it->second.lastUsed > static_cast<uint64_t>(keepFrames)) {
+            SDL_DestroyTexture(it->second.texture.fill);
+            if (it->second.texture.outlined != nullptr) {
+                SDL_DestroyTexture(it->second.texture.outlined);
+            }
+            it = m_Entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace engine::sdl

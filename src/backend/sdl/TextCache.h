@@ -1,0 +1,70 @@
+// Text drawn with SDL2_ttf and the DejaVu fonts: each string is rendered once per size into a
+// white texture (tinted when drawn) and an outline texture, and kept while it is drawn; strings
+// not drawn for a while are freed.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+namespace engine::sdl {
+
+struct TextTexture {
+    SDL_Texture* fill = nullptr;
+    // The same text grown by `outline` pixels on every side; null when not asked for.
+    SDL_Texture* outlined = nullptr;
+    int outlinedWidth = 0;
+    int outlinedHeight = 0;
+    int width = 0;
+    int height = 0;
+    int outline = 0;
+    // The size the texture was rendered at; the caller scales it to the size it wants.
+    int pixelSize = 0;
+};
+
+class TextCache {
+public:
+    // `fontPath` empty: the first DejaVu Sans Bold found in the usual font folders.
+    TextCache(SDL_Renderer* renderer, std::string fontPath = {});
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    // A font could be opened; without one no text is drawn (and that was logged once).
+    bool isReady() const { return !m_FontPath.empty(); }
+    const std::string& fontPath() const { return m_FontPath; }
+
+    // The texture for `text` at about `pixelSize` (sizes are rounded to a few steps, so that a
+    // label growing in a tween does not render anew every frame), with an outline texture
+    // `outline` pixels wide at that size (0: none); null for empty text.
+    const TextTexture* Get(std::string_view text, float pixelSize, int outline);
+    // The outline a light label gets at a size, to read over any background.
+    static int DefaultOutline(int pixelSize);
+    // Frees the strings not drawn during the last `keepFrames` frames.
+    void EndFrame(int keepFrames = 90);
+    size_t size() const { return m_Entries.size(); }
+
+    // The size a request is rendered at.
+    static int RoundedSize(float pixelSize);
+
+private:
+    struct Entry {
+        TextTexture texture;
+        uint64_t lastUsed = 0;
+    };
+    TTF_Font* FontFor(int size, int outline);
+
+    SDL_Renderer* m_Renderer;
+    std::string m_FontPath;
+    std::map<std::pair<int, int>, TTF_Font*> m_Fonts;
+    std::map<std::tuple<std::string, int, int>, Entry, std::less<>> m_Entries;
+    uint64_t m_Frame = 0;
+    bool m_StartedFontLibrary = false;
+};
+
+}  // namespace engine::sdl

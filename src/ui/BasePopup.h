@@ -1,0 +1,52 @@
+// A view that appears and disappears after a delay, on the shared timer of the tweens: the
+// delayed step never runs inside the call that schedules it, even for a delay of 0. A hide sets
+// the animator's "Hide" trigger at once, so the closing animation plays during the delay.
+#pragma once
+
+#include "core/GameController.h"
+#include "engine/Math.h"
+#include "engine/Ref.h"
+#include "engine/ui/Animator.h"
+#include "ui/BaseUI.h"
+
+#include <functional>
+
+namespace mightmaze {
+
+class BasePopup : public BaseUI {
+public:
+    using Action = std::function<void()>;
+    using BaseUI::Hide;
+    using BaseUI::Show;
+
+    // After `delay` seconds the popup becomes active.
+    virtual void Show(float delay);
+    // After `delay` seconds `callback` runs (when given), then the popup becomes active.
+    virtual void Show(float delay, Action callback);
+    // After `delay` seconds the hide listeners are notified, then the popup becomes inactive.
+    virtual void Hide(float delay);
+    // After `delay` seconds `callback` runs (when given), then the popup becomes inactive; the
+    // hide listeners are not notified.
+    virtual void Hide(float delay, Action callback);
+
+    // Configured by the scene: the closing animation (may be none) and the vertical offset of
+    // the medium-rectangle ad under the popup, in screen pixels.
+    void SetAnimator(engine::Animator* animator) { m_Animator = animator; }
+    float m_MrecOffset = 0.0f;
+
+    // The hide listeners.
+    Event<> onHided;
+
+protected:
+    // Where the medium-rectangle ad goes under the popup: centred, moved up by the offset.
+    engine::Vec2 GetMrecPoint() const;
+
+    void OnDestroy() override;
+
+private:
+    void TriggerHide();
+
+    engine::Ref<engine::Animator> m_Animator;
+};
+
+}  // namespace mightmaze

@@ -1,0 +1,61 @@
+#include "ui/ChoosePetPopup.h"
+
+#include "core/GameController.h"
+#include "engine/Log.h"
+
+namespace mightmaze {
+
+void ChoosePetPopup::Configure(std::vector<PetData> petDatas, engine::Button* pet1Btn,
+                               engine::Button* pet2Btn, engine::Button* noThanksBtn) {
+    m_PetDatas = std::move(petDatas);
+    m_Pet1Btn = pet1Btn;
+    m_Pet2Btn = pet2Btn;
+    m_NoThanksBtn = noThanksBtn;
+}
+
+void ChoosePetPopup::Awake() {
+    if (engine::Button* pet1 = m_Pet1Btn.Get()) {
+        pet1->AddListener([this]() { ClaimPet(0, "click_weapon_1_pet"); });
+    }
+    if (engine::Button* pet2 = m_Pet2Btn.Get()) {
+        pet2->AddListener([this]() { ClaimPet(1, "click_weapon_2_pet"); });
+    }
+    if (engine::Button* noThanks = m_NoThanksBtn.Get()) {
+        noThanks->AddListener([this]() { Hide(0.0f); });
+    }
+}
+
+void ChoosePetPopup::ClaimPet(size_t index, const std::string& eventName) {
+    LogEvent(eventName);
+    engine::Ref<ChoosePetPopup> self(this);
+    ShowRewarded([self, index]() {
+        ChoosePetPopup* popup = self.Get();
+        if (popup == nullptr) {
+            return;
+        }
+        if (index >= popup->m_PetDatas.size()) {
+            spdlog::error("ChoosePetPopup: no pet {} is configured", index + 1);
+        } else if (GameController::Instance != nullptr) {
+            GameController::Instance->ClaimPet(popup->m_PetDatas[index]);
+        }
+        popup->CloseAfterInterstitial(0.0f);
+    });
+}
+
+void ChoosePetPopup::Hide(float delay) {
+    LogEvent("click_no_thanks_pet");
+    CloseAfterInterstitial(delay);
+}
+
+void ChoosePetPopup::CloseAfterInterstitial(float delay) {
+    engine::Ref<ChoosePetPopup> self(this);
+    ShowInterstitial(
+        [self, delay]() {
+            if (ChoosePetPopup* popup = self.Get()) {
+                popup->BasePopup::Hide(delay);
+            }
+        },
+        0);
+}
+
+}  // namespace mightmaze

@@ -1,0 +1,329 @@
+#include "ui/GameplayUI.h"
+
+#include "characters/PlayerController.h"
+#include "core/DataManager.h"
+#include "core/GameController.h"
+#include "core/Utils.h"
+#include "engine/Engine.h"
+#include "presentation/AudioController.h"
+#include "ui/BonusPopup.h"
+#include "ui/ChoosePetPopup.h"
+#include "ui/DefeatPopup.h"
+#include "ui/KeyUI.h"
+#include "ui/LuckyBoxPopup.h"
+#include "ui/NewSkinPopup.h"
+#include "ui/Tutorial.h"
+#include "ui/UIController.h"
+#include "ui/VictoryPopup.h"
+
+#include <fmt/format.h>
+
+namespace mightmaze {
+
+namespace {
+
+// The first level from which a pet is offered before play.
+constexpr std::int32_t kPetLevel = 5;
+// The key count that opens the lucky box.
+constexpr std::int32_t kLuckyBoxKeys = 3;
+constexpr float kPopupDelay = 0.5f;
+constexpr float kResultDelay = 1.0f;
+constexpr float kKeyFlight = 0.5f;
+
+}  // namespace
+
+void GameplayUI::Configure(const Parts& parts, Power x2Power) {
+    joystick = parts.joystick;
+    m_BackBtn = parts.backBtn;
+    m_RetryBtn = parts.retryBtn;
+    m_X2PowerBtn = parts.x2PowerBtn;
+    m_LevelTxt = parts.levelTxt;
+    m_CoinTxt = parts.coinTxt;
+    m_StartTutorial = parts.startTutorial;
+    m_FightTutorial = parts.fightTutorial;
+    m_ChoosePetPopup = parts.choosePetPopup;
+    m_LuckyBoxPopup = parts.luckyBoxPopup;
+    m_NewSkinPopup = parts.newSkinPopup;
+    m_VictoryPopup = parts.victoryPopup;
+    m_DefeatPopup = parts.defeatPopup;
+    m_BonusPopup = parts.bonusPopup;
+    m_Keys.assign(parts.keys.begin(), parts.keys.end());
+    m_KeyEffect = parts.keyEffect;
+    m_X2Power = x2Power;
+}
+
+void GameplayUI::Awake() {
+    m_Controller = GameController::Instance;
+    // Wired at creation, so that the HUD answers from the frame it first appears.
+    if (m_BackBtn) {
+        m_BackBtn->AddListener([this]() { BackOnClick(); });
+    }
+    if (m_RetryBtn) {
+        m_RetryBtn->AddListener([this]() { RetryOnClick(); });
+    }
+    if (m_X2PowerBtn) {
+        m_X2PowerBtn->AddListener([this]() { X2PowerOnClick(); });
+    }
+    if (GameController* controller = m_Controller.Get()) {
+        m_CoinChangedId = controller->onCoinChanged.Add([this]() { UpdateVisual(); });
+        m_KeyChangedId = controller->onKeyChanged.Add([this]() { UpdateVisual(); });
+    }
+    if (m_StartTutorial) {
+        m_StartTutorial->onHided.Add([this]() { StartGame(); });
+    }
+    if (m_ChoosePetPopup) {
+        m_ChoosePetPopup->onHided.Add([this]() { PreStartGame(); });
+    }
+}
+
+void GameplayUI::OnDestroy() {
+    if (GameController* controller = m_Controller.Get()) {
+        controller->onCoinChanged.Remove(m_CoinChangedId);
+        controller->onKeyChanged.Remove(m_KeyChangedId);
+    }
+}
+
+void GameplayUI::Show() {
+    BaseUI::Show();
+    if (m_StartTutorial) {
+        m_StartTutorial->BaseUI::Hide();
+    }
+    if (m_FightTutorial) {
+        m_FightTutorial->BaseUI::Hide();
+    }
+    UpdateVisual();
+    CheckForOpenChoosePet();
+}
+
+void GameplayUI::UpdateVisual() {
+    const PlayerData& saved = DataManager::PlayerData();
+    if (m_LevelTxt) {
+        m_LevelTxt->text =
+            saved.isBonus ? std::string("Level Bonus") : fmt::format("Level {}", saved.level);
+    }
+    if (m_CoinTxt) {
+        m_CoinTxt->text = Utils::ModifyBigValue(saved.coin);
+    }
+    for (size_t i = 0; i < m_Keys.size(); ++i) {
+        if (m_Keys[i]) {
+            m_Keys[i]->SetStatus(static_cast<std::int32_t>(i) < saved.key);
+        }
+    }
+    if (m_RetryBtn) {
+        m_RetryBtn->gameObject()->SetActive(!saved.isBonus);
+    }
+    if (m_X2PowerBtn) {
+        m_X2PowerBtn->gameObject()->SetActive(!saved.isBonus);
+    }
+}
+
+void GameplayUI::CheckForOpenChoosePet() {
+    const PlayerData& saved = DataManager::PlayerData();
+    if (saved.level < kPetLevel || saved.isBonus || !m_ChoosePetPopup) {
+        PreStartGame();
+        return;
+    }
+    m_ChoosePetPopup->Show(kPopupDelay);
+}
+
+bool GameplayUI::CheckLuckyBox() const {
+    return DataManager::PlayerData().key == kLuckyBoxKeys;
+}
+
+void GameplayUI::OpenLuckyBox(std::function<void()> callback) {
+    PlaySound("sfx_unlock_new_chess");
+    if (!m_LuckyBoxPopup) {
+        if (callback) {
+            callback();
+        }
+        return;
+    }
+    m_LuckyBoxPopup->Show(kPopupDelay);
+    m_LuckyBoxPopup->callback = std::move(callback);
+}
+
+void GameplayUI::PreStartGame() {
+    if (joystick) {
+        joystick->Enable();
+    }
+    if (m_X2PowerBtn) {
+        m_X2PowerBtn->SetInteractable(true);
+    }
+    if (GameController* controller = m_Controller.Get()) {
+        controller->PreStartGame();
+    }
+}
+
+void GameplayUI::ShowOnStartGame() {
+    if (CheckLuckyBox()) {
+        engine::Ref<GameplayUI> self(this);
+        OpenLuckyBox([self]() {
+            if (GameplayUI* hud = self.Get()) {
+                hud->ShowStartTutorial();
+            }
+        });
+    } else {
+        ShowStartTutorial();
+    }
+}
+
+void GameplayUI::ShowStartTutorial() {
+    if (m_StartTutorial) {
+        m_StartTutorial->Show(kPopupDelay);
+    }
+}
+
+void GameplayUI::StartGame() {
+    if (GameController* controller = m_Controller.Get()) {
+        controller->StartGame();
+    }
+}
+
+void GameplayUI::StartFighting() {
+    if (GameController* controller = m_Controller.Get()) {
+        controller->StartFighting();
+    }
+}
+
+void GameplayUI::ShowFightTutorial() {
+    if (joystick) {
+        joystick->Disable();
+    }
+    StartFighting();
+    if (m_FightTutorial) {
+        m_FightTutorial->Show(kPopupDelay);
+    }
+}
+
+void GameplayUI::Reset() {
+    engine().tweens().KillAll();
+    if (AudioController::Instance != nullptr) {
+        AudioController::Instance->PlayMusic("bgm_lobby", 1.0f);
+    }
+    CheckForOpenChoosePet();
+}
+
+void GameplayUI::OpenResultPopup(bool isWinned, bool isBonus) {
+    if (joystick) {
+        joystick->Reset();
+        joystick->Disable();
+    }
+    if (isBonus) {
+        if (m_BonusPopup) {
+            m_BonusPopup->Show(kResultDelay);
+        }
+    } else if (isWinned) {
+        if (m_VictoryPopup) {
+            m_VictoryPopup->Show(kResultDelay);
+        }
+    } else if (m_DefeatPopup) {
+        m_DefeatPopup->Show(kResultDelay);
+    }
+}
+
+void GameplayUI::OpenNewSkinPopup(const SkeletonData& data) {
+    PlaySound("sfx_unlock_new_chess");
+    if (m_NewSkinPopup) {
+        m_NewSkinPopup->InitData(data);
+        m_NewSkinPopup->Show(kPopupDelay);
+    }
+}
+
+void GameplayUI::PlayKeyEffect(engine::Vec2 keyPos) {
+    KeyUI* target = nullptr;
+    for (const auto& slot : m_Keys) {
+        if (slot && !slot->IsUnlocked()) {
+            target = slot.Get();
+            break;
+        }
+    }
+    engine::RectTransform* effect = m_KeyEffect.Get();
+    engine::Ref<GameplayUI> self(this);
+    const auto land = [self]() {
+        GameplayUI* hud = self.Get();
+        if (hud == nullptr) {
+            return;
+        }
+        if (hud->m_KeyEffect) {
+            hud->m_KeyEffect->gameObject()->SetActive(false);
+        }
+        if (GameController* controller = hud->m_Controller.Get()) {
+            controller->AddKey(1);
+        }
+        if (hud->CheckLuckyBox()) {
+            hud->OpenLuckyBox(nullptr);
+        }
+    };
+    // With every slot lit, or no key picture, the key still counts: it is the player's.
+    if (target == nullptr || effect == nullptr) {
+        land();
+        return;
+    }
+    effect->anchoredPosition = keyPos;
+    effect->gameObject()->SetActive(true);
+    engine::Ref<engine::RectTransform> flying(effect);
+    engine()
+        .tweens()
+        .To([flying]() { return flying ? flying->position() : engine::Vec2{}; },
+            [flying](engine::Vec2 point) {
+                if (flying) {
+                    flying->SetPosition(point);
+                }
+            },
+            target->Position(), kKeyFlight)
+        .SetTarget(effect->gameObject())
+        .OnComplete(land);
+}
+
+void GameplayUI::BackOnClick() {
+    PlayClickSound();
+    engine::Ref<GameController> controller = m_Controller;
+    ShowInterstitial(
+        [controller]() {
+            if (GameController* target = controller.Get()) {
+                target->QuitGame();
+            }
+            if (UIController::Instance != nullptr) {
+                UIController::Instance->ShowMenu();
+            }
+        },
+        0);
+}
+
+void GameplayUI::RetryOnClick() {
+    PlayClickSound();
+    LogEvent("click_ingame_reload");
+    GameController* controller = m_Controller.Get();
+    if (controller != nullptr) {
+        controller->FinishGame();
+    }
+    engine::Ref<GameController> ref(controller);
+    ShowInterstitial(
+        [ref]() {
+            if (GameController* target = ref.Get()) {
+                target->RetryLevel();
+            }
+        },
+        0);
+}
+
+void GameplayUI::X2PowerOnClick() {
+    PlayClickSound();
+    LogEvent("click_ingame_x2");
+    engine::Ref<GameplayUI> self(this);
+    ShowRewarded([self]() {
+        GameplayUI* hud = self.Get();
+        if (hud == nullptr) {
+            return;
+        }
+        if (hud->m_X2PowerBtn) {
+            hud->m_X2PowerBtn->SetInteractable(false);
+        }
+        GameController* controller = hud->m_Controller.Get();
+        if (PlayerController* player = controller != nullptr ? controller->Player() : nullptr) {
+            player->AddPower(hud->m_X2Power);
+        }
+    });
+}
+
+}  // namespace mightmaze

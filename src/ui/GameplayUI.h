@@ -1,0 +1,109 @@
+// The in-game HUD: level label, coins, key slots, the joystick, back / retry / double-power
+// buttons, the tutorials and the popups of a level. It runs each level's opening (pet choice,
+// camera move, lucky box, start tutorial) and flies collected keys into their slots.
+#pragma once
+
+#include "core/Power.h"
+#include "core/SkeletonData.h"
+#include "engine/Math.h"
+#include "engine/Ref.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "ui/BaseUI.h"
+
+#include <functional>
+#include <vector>
+
+namespace mightmaze {
+
+class BonusPopup;
+class ChoosePetPopup;
+class DefeatPopup;
+class GameController;
+class KeyUI;
+class LuckyBoxPopup;
+class NewSkinPopup;
+class Tutorial;
+class VictoryPopup;
+
+class GameplayUI : public BaseUI {
+public:
+    struct Parts {
+        engine::Joystick* joystick = nullptr;
+        engine::Button* backBtn = nullptr;
+        engine::Button* retryBtn = nullptr;
+        engine::Button* x2PowerBtn = nullptr;
+        engine::Text* levelTxt = nullptr;
+        engine::Text* coinTxt = nullptr;
+        Tutorial* startTutorial = nullptr;
+        Tutorial* fightTutorial = nullptr;
+        ChoosePetPopup* choosePetPopup = nullptr;
+        LuckyBoxPopup* luckyBoxPopup = nullptr;
+        NewSkinPopup* newSkinPopup = nullptr;
+        VictoryPopup* victoryPopup = nullptr;
+        DefeatPopup* defeatPopup = nullptr;
+        BonusPopup* bonusPopup = nullptr;
+        std::vector<KeyUI*> keys;
+        engine::RectTransform* keyEffect = nullptr;
+    };
+    void Configure(const Parts& parts, Power x2Power);
+
+    // The stick that steers the player.
+    engine::Ref<engine::Joystick> joystick;
+
+    // Opens a level: hides the tutorials, refreshes, then the pet check and the opening.
+    void Show() override;
+    void UpdateVisual() override;
+
+    void OpenResultPopup(bool isWinned, bool isBonus);
+    void OpenNewSkinPopup(const SkeletonData& data);
+    // Flies a key from `keyPos` (a canvas position measured from the canvas centre) into the
+    // first empty slot; it counts when it lands.
+    void PlayKeyEffect(engine::Vec2 keyPos);
+    void ShowOnStartGame();
+    void ShowFightTutorial();
+    // Re-opens the level after a retry: every pending tween and delayed call is cancelled.
+    void Reset();
+
+    Power X2Power() const { return m_X2Power; }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void CheckForOpenChoosePet();
+    bool CheckLuckyBox() const;
+    void OpenLuckyBox(std::function<void()> callback);
+    void PreStartGame();
+    void StartGame();
+    void StartFighting();
+    void ShowStartTutorial();
+    void BackOnClick();
+    void RetryOnClick();
+    void X2PowerOnClick();
+
+    engine::Ref<engine::Button> m_BackBtn;
+    engine::Ref<engine::Button> m_RetryBtn;
+    engine::Ref<engine::Button> m_X2PowerBtn;
+    engine::Ref<engine::Text> m_LevelTxt;
+    engine::Ref<engine::Text> m_CoinTxt;
+    engine::Ref<Tutorial> m_StartTutorial;
+    engine::Ref<Tutorial> m_FightTutorial;
+    engine::Ref<ChoosePetPopup> m_ChoosePetPopup;
+    engine::Ref<LuckyBoxPopup> m_LuckyBoxPopup;
+    engine::Ref<NewSkinPopup> m_NewSkinPopup;
+    engine::Ref<VictoryPopup> m_VictoryPopup;
+    engine::Ref<DefeatPopup> m_DefeatPopup;
+    engine::Ref<BonusPopup> m_BonusPopup;
+    std::vector<engine::Ref<KeyUI>> m_Keys;
+    engine::Ref<engine::RectTransform> m_KeyEffect;
+    Power m_X2Power{PowerType::Mul, 2};
+    engine::Ref<GameController> m_Controller;
+    int m_CoinChangedId = 0;
+    int m_KeyChangedId = 0;
+};
+
+}  // namespace mightmaze

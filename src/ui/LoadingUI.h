@@ -1,0 +1,32 @@
+// The loading screen: the player's skin and a bar that fills over three seconds, then the
+// app-open ad is asked for and the menu comes.
+#pragma once
+
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "ui/BaseUI.h"
+
+namespace mightmaze {
+
+class LoadingUI : public BaseUI {
+public:
+    static constexpr double kDuration = 3.0;
+
+    void Configure(engine::Image* fillImage, engine::Text* percentText) {
+        m_FillImage = fillImage;
+        m_PercentText = percentText;
+    }
+
+    void Show() override;
+    void Hide() override;
+
+private:
+    engine::Routine Loading();
+
+    engine::Ref<engine::Image> m_FillImage;
+    engine::Ref<engine::Text> m_PercentText;
+};
+
+}  // namespace mightmaze

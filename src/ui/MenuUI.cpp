@@ -1,0 +1,187 @@
+#include "ui/MenuUI.h"
+
+#include "core/DataManager.h"
+#include "core/GameController.h"
+#include "core/Utils.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "maze/LevelLoader.h"
+#include "presentation/AudioController.h"
+
+#include <fmt/format.h>
+
+namespace mightmaze {
+
+namespace {
+
+constexpr std::int32_t kBlockSize = 5;
+
+void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
+    if (object) {
+        object->SetActive(active);
+    }
+}
+
+}  // namespace
+
+void MenuUI::Configure(const Parts& parts, engine::Resources resources) {
+    m_CoinText = parts.coinText;
+    m_ProgressTexts.assign(parts.progressTexts.begin(), parts.progressTexts.end());
+    m_ProgressImages.assign(parts.progressImages.begin(), parts.progressImages.end());
+    m_LockImages.assign(parts.lockImages.begin(), parts.lockImages.end());
+    m_SkinBtn = parts.skinBtn;
+    m_BattleBtn = parts.battleBtn;
+    m_PlayBtn = parts.playBtn;
+    m_SettingBtn = parts.settingBtn;
+    m_SettingPanel = parts.settingPanel;
+    m_ProgressObj = parts.progressObj;
+    m_BonusTextObj = parts.bonusTextObj;
+    m_BattleObj = parts.battleObj;
+    m_PlayObj = parts.playObj;
+    m_Resources.emplace(std::move(resources));
+}
+
+void MenuUI::Awake() {
+    m_Controller = GameController::Instance;
+    // Wired at creation rather than on the first frame: a click in the frame the menu first
+    // appears must already reach its handler.
+    if (m_SkinBtn) {
+        m_SkinBtn->AddListener([this]() { SkinOnClick(); });
+    }
+    if (m_BattleBtn) {
+        m_BattleBtn->AddListener([this]() { BattleOnClick(); });
+    }
+    if (m_PlayBtn) {
+        m_PlayBtn->AddListener([this]() { PlayOnClick(); });
+    }
+    if (m_SettingBtn) {
+        m_SettingBtn->AddListener([this]() { SettingOnClick(); });
+    }
+    if (GameController* controller = m_Controller.Get()) {
+        m_SkinChangedId = controller->onSkinChanged.Add([this]() { UpdateVisual(); });
+        m_CoinChangedId = controller->onCoinChanged.Add([this]() { UpdateVisual(); });
+    }
+}
+
+void MenuUI::OnDestroy() {
+    if (GameController* controller = m_Controller.Get()) {
+        controller->onSkinChanged.Remove(m_SkinChangedId);
+        controller->onCoinChanged.Remove(m_CoinChangedId);
+    }
+}
+
+void MenuUI::Show() {
+    BaseUI::Show();
+    if (AudioController::Instance != nullptr) {
+        AudioController::Instance->PlayMusic("bgm_lobby", 1.0f);
+    }
+    SetDisplay();
+    UpdateVisual();
+}
+
+void MenuUI::Hide() {
+    if (SettingPanel* panel = m_SettingPanel.Get(); panel != nullptr && panel->IsShowing()) {
+        panel->ToggleActive();
+    }
+    BaseUI::Hide();
+}
+
+void MenuUI::UpdateVisual() {
+    if (m_CoinText) {
+        m_CoinText->text = Utils::ModifyBigValue(DataManager::PlayerData().coin);
+    }
+    if (GameController* controller = m_Controller.Get()) {
+        if (const SkeletonData* skin = controller->GetCurrentSkeletonData()) {
+            LoadSkinUI(*skin, CharacterState::Idle);
+        }
+    }
+}
+
+void MenuUI::SetDisplay() {
+    const PlayerData& saved = DataManager::PlayerData();
+    if (saved.isBonus) {
+        EnableBonus(true);
+        return;
+    }
+    EnableBonus(false);
+    const std::int32_t level = saved.level;
+    const std::int32_t first = level - (level - 1) % kBlockSize;
+    const std::int32_t place = level % kBlockSize;
+    for (size_t i = 0; i < m_ProgressImages.size(); ++i) {
+        const auto shown = static_cast<std::int32_t>(first + static_cast<std::int32_t>(i));
+        if (i < m_ProgressTexts.size() && m_ProgressTexts[i]) {
+            m_ProgressTexts[i]->text = fmt::format("{}", shown);
+        }
+        if (i < m_LockImages.size() && m_LockImages[i]) {
+            m_LockImages[i]->gameObject()->SetActive(shown > saved.maxLevel);
+        }
+        if (m_ProgressImages[i]) {
+            const bool marked =
+                place == 0 || (place != 1 && static_cast<std::int32_t>(i) < place - 1);
+            m_ProgressImages[i]->gameObject()->SetActive(marked);
+        }
+    }
+}
+
+void MenuUI::EnableBonus(bool enabled) {
+    SetActive(m_ProgressObj, !enabled);
+    SetActive(m_BattleObj, !enabled);
+    SetActive(m_BonusTextObj, enabled);
+    SetActive(m_PlayObj, enabled);
+}
+
+void MenuUI::SkinOnClick() {
+    PlayClickSound();
+    LogEvent("click_home_button_skin");
+}
+
+void MenuUI::BattleOnClick() {
+    PlayClickSound();
+    const std::int32_t level = DataManager::PlayerData().level;
+    auto data = LoadLevelData(LevelAssetPath(level, false));
+    if (!data) {
+        return;
+    }
+    LogEvent(fmt::format("level_{}_start", level));
+    StartLevel(std::move(*data));
+}
+
+void MenuUI::PlayOnClick() {
+    PlayClickSound();
+    if (auto data = LoadLevelData(LevelAssetPath(DataManager::PlayerData().level, true))) {
+        StartLevel(std::move(*data));
+    }
+}
+
+void MenuUI::SettingOnClick() {
+    PlayClickSound();
+    if (SettingPanel* panel = m_SettingPanel.Get()) {
+        panel->ToggleActive();
+    }
+}
+
+std::optional<MazeData> MenuUI::LoadLevelData(const std::string& path) const {
+    if (!m_Resources) {
+        spdlog::error("MenuUI: no content is configured; the level \"{}\" cannot start", path);
+        return std::nullopt;
+    }
+    auto data = LoadMazeData(*m_Resources, engine().templates(), path);
+    if (!data) {
+        spdlog::error("MenuUI: the level \"{}\" cannot be played: {}", path, data.error());
+        return std::nullopt;
+    }
+    return std::move(data.value());
+}
+
+void MenuUI::StartLevel(MazeData level) {
+    engine::Ref<GameController> controller = m_Controller;
+    ShowInterstitial(
+        [controller, level = std::move(level)]() {
+            if (GameController* target = controller.Get()) {
+                target->LoadLevel(level);
+            }
+        },
+        0);
+}
+
+}  // namespace mightmaze

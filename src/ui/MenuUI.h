@@ -1,0 +1,83 @@
+// The main menu between levels: coins, the current skin, the row of the current block of five
+// levels (or the bonus layout when a bonus level is pending), and the buttons that lead on.
+#pragma once
+
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "engine/Resources.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "maze/MazeData.h"
+#include "ui/BaseUI.h"
+#include "ui/SettingPanel.h"
+
+#include <optional>
+#include <vector>
+
+namespace mightmaze {
+
+class GameController;
+
+class MenuUI : public BaseUI {
+public:
+    struct Parts {
+        engine::Text* coinText = nullptr;
+        std::vector<engine::Text*> progressTexts;
+        std::vector<engine::Image*> progressImages;
+        std::vector<engine::Image*> lockImages;
+        engine::Button* skinBtn = nullptr;
+        engine::Button* battleBtn = nullptr;
+        engine::Button* playBtn = nullptr;
+        engine::Button* settingBtn = nullptr;
+        SettingPanel* settingPanel = nullptr;
+        engine::GameObject* progressObj = nullptr;
+        engine::GameObject* bonusTextObj = nullptr;
+        engine::GameObject* battleObj = nullptr;
+        engine::GameObject* playObj = nullptr;
+    };
+    // `resources` is where the level data the buttons start is loaded from.
+    void Configure(const Parts& parts, engine::Resources resources);
+
+    void Show() override;
+    void Hide() override;
+    void UpdateVisual() override;
+
+    void SkinOnClick();
+    void BattleOnClick();
+    void PlayOnClick();
+    void SettingOnClick();
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void SetDisplay();
+    void EnableBonus(bool enabled);
+    // The level at `path`, loaded when the button is pressed; one that cannot be loaded is
+    // logged and the menu stays.
+    std::optional<MazeData> LoadLevelData(const std::string& path) const;
+    // Hands the level to the controller after the interstitial.
+    void StartLevel(MazeData level);
+
+    engine::Ref<engine::Text> m_CoinText;
+    std::vector<engine::Ref<engine::Text>> m_ProgressTexts;
+    std::vector<engine::Ref<engine::Image>> m_ProgressImages;
+    std::vector<engine::Ref<engine::Image>> m_LockImages;
+    engine::Ref<engine::Button> m_SkinBtn;
+    engine::Ref<engine::Button> m_BattleBtn;
+    engine::Ref<engine::Button> m_PlayBtn;
+    engine::Ref<engine::Button> m_SettingBtn;
+    engine::Ref<SettingPanel> m_SettingPanel;
+    engine::Ref<engine::GameObject> m_ProgressObj;
+    engine::Ref<engine::GameObject> m_BonusTextObj;
+    engine::Ref<engine::GameObject> m_BattleObj;
+    engine::Ref<engine::GameObject> m_PlayObj;
+    engine::Ref<GameController> m_Controller;
+    std::optional<engine::Resources> m_Resources;
+    int m_SkinChangedId = 0;
+    int m_CoinChangedId = 0;
+};
+
+}  // namespace mightmaze

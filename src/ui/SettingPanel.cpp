@@ -1,0 +1,78 @@
+#include "ui/SettingPanel.h"
+
+#include "core/DataManager.h"
+#include "presentation/AudioController.h"
+
+namespace mightmaze {
+
+SettingPanel::Faces SettingPanel::FacesOf(const Switch& configured) {
+    Faces faces;
+    faces.button = configured.button;
+    faces.onImg = configured.onImg;
+    faces.offImg = configured.offImg;
+    return faces;
+}
+
+void SettingPanel::Configure(const Switch& sound, const Switch& music, const Switch& haptic) {
+    m_Sound = FacesOf(sound);
+    m_Music = FacesOf(music);
+    m_Haptic = FacesOf(haptic);
+}
+
+void SettingPanel::Awake() {
+    const SettingData& saved = DataManager::SettingData();
+    m_SoundOn = saved.soundOn;
+    m_MusicOn = saved.musicOn;
+    m_HapticOn = saved.hapticOn;
+    ShowFaces(m_Sound, m_SoundOn);
+    ShowFaces(m_Music, m_MusicOn);
+    ShowFaces(m_Haptic, m_HapticOn);
+    if (m_Sound.button) {
+        m_Sound.button->AddListener([this]() { SoundChangedOnClick(); });
+    }
+    if (m_Music.button) {
+        m_Music.button->AddListener([this]() { MusicChangedOnClick(); });
+    }
+    if (m_Haptic.button) {
+        m_Haptic.button->AddListener([this]() { HapticChangedOnClick(); });
+    }
+}
+
+void SettingPanel::ShowFaces(const Faces& faces, bool on) {
+    if (faces.onImg) {
+        faces.onImg->SetActive(on);
+    }
+    if (faces.offImg) {
+        faces.offImg->SetActive(!on);
+    }
+}
+
+void SettingPanel::SoundChangedOnClick() {
+    m_SoundOn = !m_SoundOn;
+    ShowFaces(m_Sound, m_SoundOn);
+    if (AudioController::Instance != nullptr) {
+        AudioController::Instance->MuteSound(m_SoundOn);
+    }
+    Save();
+}
+
+void SettingPanel::MusicChangedOnClick() {
+    m_MusicOn = !m_MusicOn;
+    ShowFaces(m_Music, m_MusicOn);
+    if (AudioController::Instance != nullptr) {
+        AudioController::Instance->MuteMusic(m_MusicOn);
+    }
+    Save();
+}
+
+void SettingPanel::HapticChangedOnClick() {
+    m_HapticOn = !m_HapticOn;
+    ShowFaces(m_Haptic, m_HapticOn);
+    Save();
+}
+
+void SettingPanel::Save() const {
+    DataManager::SaveSettingData(m_SoundOn, m_MusicOn, m_HapticOn);
+}
+
+}  // namespace mightmaze

@@ -1,0 +1,180 @@
+#include "ui/VictoryPopup.h"
+
+#include "ads/AdsManager.h"
+#include "core/DataManager.h"
+#include "core/GameController.h"
+#include "engine/Engine.h"
+#include "ui/UIController.h"
+
+#include <fmt/format.h>
+
+#include <optional>
+
+namespace mightmaze {
+
+namespace {
+
+constexpr std::int32_t kProgressPerWin = 25;
+constexpr std::int32_t kProgressFull = 100;
+constexpr float kBarDelay = 0.5f;
+constexpr float kBarDuration = 0.5f;
+constexpr float kCloseDelay = 0.5f;
+
+}  // namespace
+
+void VictoryPopup::Configure(const Parts& parts, std::int32_t coinReward) {
+    m_NextBtn = parts.nextBtn;
+    m_X3Btn = parts.x3Btn;
+    m_ProgressImg = parts.progressImg;
+    m_FillImg = parts.fillImg;
+    m_PercentTxt = parts.percentTxt;
+    m_CointTxt = parts.cointTxt;
+    m_CoinReward = coinReward;
+}
+
+void VictoryPopup::Awake() {
+    if (engine::Button* next = m_NextBtn.Get()) {
+        next->AddListener([this]() { NextOnClick(); });
+    }
+    if (engine::Button* x3 = m_X3Btn.Get()) {
+        x3->AddListener([this]() { X3OnClick(); });
+    }
+}
+
+void VictoryPopup::Show(float delay) {
+    PlaySound("sfx_ingame_win");
+    const engine::Vec2 mrecPoint = GetMrecPoint();
+    if (engine::Text* coins = m_CointTxt.Get()) {
+        coins->text = fmt::format("{}", m_CoinReward);
+    }
+
+    // The skin being won, copied: the offer at the end must name the target before this win.
+    const PlayerData& saved = DataManager::PlayerData();
+    std::optional<SkeletonData> target;
+    if (GameController::Instance != nullptr) {
+        if (const SkeletonData* entry = GameController::Instance->GetSkeletonData(
+                saved.unlockingSkin.skinName, saved.unlockingSkin.type)) {
+            target = *entry;
+        }
+    }
+    if (target) {
+        if (engine::Image* back = m_ProgressImg.Get()) {
+            back->sprite = target->grayUnlock;
+        }
+        if (engine::Image* fill = m_FillImg.Get()) {
+            fill->sprite = target->colorUnlock;
+        }
+    }
+
+    const std::int32_t oldProgress = saved.progressUnlocking;
+    const std::int32_t newProgress = oldProgress + kProgressPerWin;
+    DataManager::SaveProgressUnlocking(newProgress);
+    if (engine::Text* percent = m_PercentTxt.Get()) {
+        percent->text = fmt::format("{}%", oldProgress);
+    }
+    if (engine::Image* fill = m_FillImg.Get()) {
+        fill->SetFillAmount(static_cast<float>(oldProgress) / 100.0f);
+    }
+
+    engine::Ref<VictoryPopup> self(this);
+    BasePopup::Show(delay, [self, mrecPoint, newProgress, target]() {
+        VictoryPopup* popup = self.Get();
+        if (popup == nullptr) {
+            return;
+        }
+        if (AdsManager::Instance != nullptr) {
+            AdsManager::Instance->ShowMRec(mrecPoint);
+        }
+        engine::TweenManager& tweens = popup->engine().tweens();
+        tweens.DelayedCall(
+            kBarDelay,
+            [self, newProgress, target]() {
+                VictoryPopup* shown = self.Get();
+                engine::Image* fill = shown != nullptr ? shown->m_FillImg.Get() : nullptr;
+                if (fill == nullptr) {
+                    return;
+                }
+                engine::Ref<engine::Image> fillRef(fill);
+                shown->engine()
+                    .tweens()
+                    .To([fillRef]() { return fillRef ? fillRef->fillAmount() : 0.0f; },
+                        [fillRef](float amount) {
+                            if (fillRef) {
+                                fillRef->SetFillAmount(amount);
+                            }
+                        },
+                        static_cast<float>(newProgress) / 100.0f, kBarDuration)
+                    .SetTarget(fill->gameObject())
+                    .OnComplete([self, newProgress, target]() {
+                        VictoryPopup* done = self.Get();
+                        if (done == nullptr) {
+                            return;
+                        }
+                        if (engine::Text* percent = done->m_PercentTxt.Get()) {
+                            percent->text = fmt::format("{}%", newProgress);
+                        }
+                        if (newProgress == kProgressFull && target &&
+                            UIController::Instance != nullptr) {
+                            UIController::Instance->OpenNewSkinPopup(*target);
+                        }
+                    });
+            },
+            popup->gameObject());
+    });
+}
+
+void VictoryPopup::NextOnClick() {
+    PlayClickSound();
+    LogEvent("click_victory_next");
+    engine::Ref<VictoryPopup> self(this);
+    ShowInterstitial(
+        [self]() {
+            VictoryPopup* popup = self.Get();
+            if (popup == nullptr) {
+                return;
+            }
+            if (GameController::Instance != nullptr) {
+                GameController::Instance->AddCoin(popup->m_CoinReward);
+            }
+            popup->CloseAndMoveOn();
+        },
+        0);
+}
+
+void VictoryPopup::X3OnClick() {
+    PlayClickSound();
+    engine::Ref<VictoryPopup> self(this);
+    ShowRewarded([self]() {
+        VictoryPopup* popup = self.Get();
+        if (popup == nullptr) {
+            return;
+        }
+        if (GameController::Instance != nullptr) {
+            GameController::Instance->AddCoin(static_cast<std::int64_t>(popup->m_CoinReward) * 3);
+        }
+        popup->CloseAndMoveOn();
+    });
+}
+
+void VictoryPopup::CloseAndMoveOn() {
+    engine::Ref<VictoryPopup> self(this);
+    Hide(kCloseDelay, [self]() {
+        if (AdsManager::Instance != nullptr) {
+            AdsManager::Instance->HideMRec();
+        }
+        if (VictoryPopup* popup = self.Get()) {
+            popup->NextLevel();
+        }
+    });
+}
+
+void VictoryPopup::NextLevel() {
+    if (GameController::Instance != nullptr) {
+        GameController::Instance->NextLevel();
+    }
+    if (UIController::Instance != nullptr) {
+        UIController::Instance->ShowMenu();
+    }
+}
+
+}  // namespace mightmaze

@@ -1,0 +1,51 @@
+// The result of a won normal level: the coin reward (tripled for a rewarded ad) and the bar
+// that fills by a quarter toward the next skin; a full bar offers that skin.
+#pragma once
+
+#include "engine/Ref.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "ui/BasePopup.h"
+
+#include <cstdint>
+
+namespace mightmaze {
+
+class VictoryPopup : public BasePopup {
+public:
+    using BasePopup::Show;
+
+    struct Parts {
+        engine::Button* nextBtn = nullptr;
+        engine::Button* x3Btn = nullptr;
+        engine::Image* progressImg = nullptr;
+        engine::Image* fillImg = nullptr;
+        engine::Text* percentTxt = nullptr;
+        engine::Text* cointTxt = nullptr;
+    };
+    void Configure(const Parts& parts, std::int32_t coinReward);
+
+    void Show(float delay) override;
+
+    std::int32_t CoinReward() const { return m_CoinReward; }
+
+protected:
+    void Awake() override;
+
+private:
+    void NextOnClick();
+    void X3OnClick();
+    void CloseAndMoveOn();
+    void NextLevel();
+
+    engine::Ref<engine::Button> m_NextBtn;
+    engine::Ref<engine::Button> m_X3Btn;
+    engine::Ref<engine::Image> m_ProgressImg;
+    engine::Ref<engine::Image> m_FillImg;
+    engine::Ref<engine::Text> m_PercentTxt;
+    engine::Ref<engine::Text> m_CointTxt;
+    std::int32_t m_CoinReward = 100;
+};
+
+}  // namespace mightmaze
