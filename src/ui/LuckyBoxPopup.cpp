@@ -43,7 +43,11 @@ void LuckyBoxPopup::Hide(float delay) {
             if (done) {
                 done();
             }
-            if (GameController::Instance != nullptr) {
+            // Only a paused game is resumed: a boss fight that began while the box was open
+            // (the third key landed as the player walked into the boss room) must stay a fight,
+            // and a level still waiting for its first tap must go on waiting for it.
+            if (GameController::Instance != nullptr &&
+                GameController::Instance->CurrentState() == GameState::Pause) {
                 GameController::Instance->ResumeGame();
             }
             if (AdsManager::Instance != nullptr && AdsManager::Instance->IsMrecShow()) {

@@ -1,5 +1,5 @@
 // The lucky box, opened by the HUD when the saved key count reaches three. It pauses play while
-// open and, when closed, runs the HUD's completion action and resumes play. The boxes
+// open and, when closed, runs the HUD's completion action and resumes a paused game. The boxes
 // themselves, and spending the keys on them, come with the shop's work; until then the popup
 // offers only its close button.
 #pragma once

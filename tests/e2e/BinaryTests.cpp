@@ -239,6 +239,29 @@ INSTANTIATE_TEST_SUITE_P(
                       ScriptFault{"state\nclick MenuUI/m_BattleBtn\nstate\n", 3,
                                   "script line 2: click MenuUI/m_BattleBtn"}));
 
+TEST_F(BinaryTest, TheSettingsSwitchesSurviveARestartOnTheSameSaveFolder) {
+    const auto script = WriteScript(
+        "wait 3.5\nclick MenuUI/m_SettingBtn\nclick MenuUI/m_SoundSwitchBtn\n"
+        "click MenuUI/m_MusicSwitchBtn\nstate\n");
+    const RunResult first = Launch("--headless --script " + script.string() + " " + SaveArgs());
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const auto changed = LastState(first);
+    EXPECT_EQ(changed["settings"],
+              (nlohmann::json{{"soundOn", false}, {"musicOn", false}, {"hapticOn", true}}));
+    EXPECT_EQ(changed["music"]["muted"], true);
+    EXPECT_EQ(changed["soundMuted"], true);
+
+    const auto again = WriteScript("wait 3.5\nstate\n");
+    const RunResult second = Launch("--headless --script " + again.string() + " " + SaveArgs());
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    const auto restarted = LastState(second);
+    EXPECT_EQ(restarted["settings"], changed["settings"]);
+    EXPECT_EQ(restarted["screen"], "Menu");
+    EXPECT_EQ(restarted["music"]["clip"], "bgm_lobby");
+    EXPECT_EQ(restarted["music"]["muted"], true);
+    EXPECT_EQ(restarted["soundMuted"], true);
+}
+
 TEST_F(BinaryTest, ScriptFlagsThatCannotBeUsedExitWithTwo) {
     EXPECT_EQ(Launch("--headless --script " + (m_Dir / "missing.txt").string()).exitCode, 2);
     const auto script = WriteScript("state\n");

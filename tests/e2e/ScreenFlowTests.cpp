@@ -1,0 +1,386 @@
+// Whole flows from launch through the script driver, as another program playing the game
+// through `--script -` would: it reads the state line after each input and decides the next
+// line (a click by path, the stick, a tap). Routes come from the level checker.
+#include "app/GameScene.h"
+#include "app/ScriptDriver.h"
+#include "backend/headless/HeadlessBackend.h"
+#include "core/DataManager.h"
+#include "core/GameController.h"
+#include "engine/Engine.h"
+#include "engine/Resources.h"
+#include "engine/Templates.h"
+#include "engine/save/MemorySaveStore.h"
+#include "levelcheck/LevelCheck.h"
+#include "maze/LevelLoader.h"
+#include "platform/ScriptedAnalyticsLogger.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace mightmaze::app {
+namespace {
+
+using nlohmann::json;
+
+bool Contains(const json& list, const std::string& item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+std::string ResultOf(const json& state) {
+    for (const char* popup : {"VictoryPopup", "DefeatPopup", "BonusPopup"}) {
+        if (Contains(state["popups"], popup)) {
+            return popup;
+        }
+    }
+    return {};
+}
+
+// The game the binary builds, on a store in memory, played line by line through the driver.
+class DriverGame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DataManager::Bind(&m_Store);
+        m_Engine = std::make_unique<engine::Engine>(m_Backend);
+        m_Engine->random().Seed(11);
+        auto scene = GameScene::Build(*m_Engine, m_Resources, &m_Analytics);
+        ASSERT_TRUE(scene.ok()) << scene.error();
+        m_Scene = std::move(scene.value());
+        m_Driver =
+            std::make_unique<ScriptDriver>(*m_Engine, m_Backend, *m_Scene, &m_Analytics, m_Out);
+    }
+    void TearDown() override {
+        m_Driver.reset();
+        m_Scene.reset();
+        m_Engine.reset();
+        DataManager::Bind(nullptr);
+    }
+
+    // Runs the lines, then `state`; the state line printed, with the sounds and events it
+    // reported added to what has been heard and logged so far.
+    json Do(const std::string& lines) {
+        m_Out.str("");
+        std::istringstream in(lines + "\nstate\n");
+        const int status = m_Driver->Run(in, m_Err);
+        EXPECT_EQ(status, kScriptDone) << lines << "\n" << m_Err.str();
+        std::string last;
+        std::istringstream printed(m_Out.str());
+        for (std::string line; std::getline(printed, line);) {
+            last = line;
+        }
+        if (last.empty()) {
+            ADD_FAILURE() << "no state line after: " << lines;
+            return json::object();
+        }
+        json state = json::parse(last);
+        for (const auto& sound : state["sounds"]) {
+            m_Sounds.push_back(sound);
+        }
+        for (const auto& event : state["events"]) {
+            m_Events.push_back(event);
+        }
+        return state;
+    }
+
+    // Polls a tenth of a second at a time until `done` holds; the last state either way.
+    json WaitFor(const std::function<bool(const json&)>& done, double seconds = 30.0) {
+        json state = Do("");
+        for (double waited = 0.0; !done(state) && waited < seconds; waited += 0.1) {
+            state = Do("frames 6");
+        }
+        EXPECT_TRUE(done(state)) << state.dump();
+        return state;
+    }
+    json WaitForPopup(const std::string& popup) {
+        return WaitFor([&](const json& s) { return Contains(s["popups"], popup); });
+    }
+    json WaitForScreen(const std::string& screen) {
+        return WaitFor([&](const json& s) { return s["screen"] == screen; });
+    }
+
+    // From the level's loading to play: the pet declined (when offered) and the tap on the
+    // start tutorial.
+    json PlayOpening() {
+        json state = WaitFor([](const json& s) {
+            return Contains(s["popups"], "StartTutorial") ||
+                   Contains(s["popups"], "ChoosePetPopup");
+        });
+        if (Contains(state["popups"], "ChoosePetPopup")) {
+            Do("click ChoosePetPopup/m_NoThanksBtn");
+            WaitForPopup("StartTutorial");
+        }
+        Do("tap");
+        return WaitFor([](const json& s) {
+            return s["gameState"] == "Playing" && !Contains(s["popups"], "StartTutorial");
+        });
+    }
+
+    // One push of the stick and what follows: a tap for the fight tutorial and for each blow
+    // of a boss fight, until the player stands again in play in a settled room, or a result
+    // popup opens.
+    json Push(levelcheck::Direction direction) {
+        const std::string stick{levelcheck::ToString(direction)};
+        const int from = Do("")["player"]["room"];
+        json state = Do("stick " + stick + "\nframes 3\nstick none");
+        EXPECT_NE(state["player"]["room"], from) << "the push " << stick << " moved nobody";
+        for (int poll = 0; poll < 600; ++poll) {
+            if (!ResultOf(state).empty()) {
+                return state;
+            }
+            // A skin from a chest or a dragon ball, or the lucky box: declined, as the bot does.
+            if (Contains(state["popups"], "NewSkinPopup")) {
+                Do("click NewSkinPopup/m_LoseBtn");
+                state =
+                    WaitFor([](const json& s) { return !Contains(s["popups"], "NewSkinPopup"); });
+                continue;
+            }
+            if (Contains(state["popups"], "LuckyBoxPopup")) {
+                Do("click LuckyBoxPopup/m_NoThanksBtn");
+                state =
+                    WaitFor([](const json& s) { return !Contains(s["popups"], "LuckyBoxPopup"); });
+                continue;
+            }
+            const bool standing = state["player"]["state"] == "Idle";
+            if (Contains(state["popups"], "FightTutorial") ||
+                (state["gameState"] == "Fighting" && standing)) {
+                state = Do("tap\nframes 6");
+                continue;
+            }
+            // Standing in play in a room whose content is settled (a boss is first shown by the
+            // camera, and the fight starts after).
+            const int room = state["player"]["room"];
+            if (state["gameState"] == "Playing" && standing && room >= 0 &&
+                state["maze"]["rooms"][room]["claimed"] == true) {
+                return state;
+            }
+            state = Do("frames 6");
+        }
+        ADD_FAILURE() << "stuck after " << stick << ": " << state.dump();
+        return state;
+    }
+
+    // The checker's winning route of a level.
+    std::vector<levelcheck::Direction> RouteOf(std::int32_t level, bool isBonus) {
+        auto data =
+            LoadMazeData(m_Resources, m_Engine->templates(), LevelAssetPath(level, isBonus));
+        EXPECT_TRUE(data.ok()) << (data.ok() ? std::string() : data.error());
+        return data.ok() ? levelcheck::CheckLevel(*data).route
+                         : std::vector<levelcheck::Direction>{};
+    }
+
+    // From the menu: the level's button, its opening and its route to the result popup.
+    json PlayLevelFromMenu() {
+        const json menu = WaitForScreen("Menu");
+        const std::int32_t level = menu["saved"]["level"];
+        const bool isBonus = menu["saved"]["isBonus"];
+        Do(isBonus ? "click MenuUI/m_PlayBtn" : "click MenuUI/m_BattleBtn");
+        PlayOpening();
+        json state;
+        for (levelcheck::Direction direction : RouteOf(level, isBonus)) {
+            state = Push(direction);
+            if (!ResultOf(state).empty()) {
+                break;
+            }
+        }
+        return WaitFor([](const json& s) { return !ResultOf(s).empty(); });
+    }
+
+    bool Heard(const std::string& sound) const {
+        return std::find(m_Sounds.begin(), m_Sounds.end(), sound) != m_Sounds.end();
+    }
+    long Logged(const std::string& event) const {
+        return std::count(m_Events.begin(), m_Events.end(), event);
+    }
+
+    const engine::Resources m_Resources{MM_CONTENT_DIR};
+    engine::MemorySaveStore m_Store;
+    platform::ScriptedAnalyticsLogger m_Analytics;
+    engine::HeadlessBackend m_Backend;
+    std::unique_ptr<engine::Engine> m_Engine;
+    std::unique_ptr<GameScene> m_Scene;
+    std::unique_ptr<ScriptDriver> m_Driver;
+    std::ostringstream m_Out;
+    std::ostringstream m_Err;
+    std::vector<std::string> m_Sounds;
+    std::vector<std::string> m_Events;
+};
+
+TEST_F(DriverGame, WinningLevelOneLeadsToTheMenuOnLevelTwo) {
+    const json menu = WaitForScreen("Menu");
+    EXPECT_EQ(menu["music"]["clip"], "bgm_lobby");
+
+    const json won = PlayLevelFromMenu();
+    EXPECT_EQ(ResultOf(won), "VictoryPopup");
+    EXPECT_EQ(won["gameState"], "Finish");
+    EXPECT_EQ(won["saved"]["level"], 2);
+    EXPECT_EQ(won["saved"]["progressUnlocking"], 25);
+    EXPECT_EQ(won["saved"]["coin"], 0);
+
+    Do("click VictoryPopup/m_NextBtn");
+    const json next = WaitForScreen("Menu");
+    EXPECT_EQ(next["popups"], json::array());
+    EXPECT_EQ(next["saved"]["coin"], 100);
+    EXPECT_EQ(next["player"], nullptr);
+    EXPECT_EQ(next["maze"], nullptr);
+    EXPECT_EQ(next["music"]["clip"], "bgm_lobby");
+    EXPECT_TRUE(Heard("sfx_ingame_win"));
+    EXPECT_EQ(Logged("level_1_start"), 1);
+    EXPECT_EQ(Logged("level_1_finish"), 1);
+    EXPECT_EQ(Logged("click_victory_next"), 1);
+
+    // The battle button now opens level 2.
+    Do("click MenuUI/m_BattleBtn");
+    EXPECT_EQ(PlayOpening()["maze"]["level"], 2);
+    EXPECT_EQ(Logged("level_2_start"), 1);
+}
+
+TEST_F(DriverGame, FourWinsInARowFillTheSkinBarAndTheFourthOffersTheTargetSkin) {
+    const json first = WaitForScreen("Menu");
+    const std::string target = first["saved"]["unlockingSkin"]["skinName"];
+    for (int win = 1; win <= 4; ++win) {
+        SCOPED_TRACE("win " + std::to_string(win));
+        const json won = PlayLevelFromMenu();
+        ASSERT_EQ(ResultOf(won), "VictoryPopup");
+        if (win < 4) {
+            EXPECT_EQ(won["saved"]["progressUnlocking"], 25 * win);
+            // The bar runs, and no skin is offered before the fourth win.
+            const json after = Do("wait 2.5");
+            EXPECT_FALSE(Contains(after["popups"], "NewSkinPopup"));
+            Do("click VictoryPopup/m_NextBtn");
+            continue;
+        }
+        // At 100 the target moves on and the bar starts again; the offer is the old target.
+        EXPECT_EQ(won["saved"]["progressUnlocking"], 0);
+        EXPECT_NE(won["saved"]["unlockingSkin"]["skinName"], target);
+        WaitForPopup("NewSkinPopup");
+        EXPECT_EQ(Logged("click_get_it_new_skin_Hero_" + target), 0);
+        Do("click NewSkinPopup/m_GetBtn");
+        const json taken =
+            WaitFor([](const json& s) { return !Contains(s["popups"], "NewSkinPopup"); });
+        EXPECT_EQ(taken["saved"]["currentSkin"]["skinName"], target);
+        EXPECT_EQ(Logged("click_get_it_new_skin_Hero_" + target), 1);
+        EXPECT_TRUE(Contains(taken["popups"], "VictoryPopup"));
+    }
+}
+
+// Level 5 lost at once: +2, x2, then the enemy of power 25 at power 10.
+constexpr levelcheck::Direction kUp = levelcheck::Direction::Up;
+constexpr levelcheck::Direction kDown = levelcheck::Direction::Down;
+constexpr levelcheck::Direction kLeft = levelcheck::Direction::Left;
+constexpr levelcheck::Direction kRight = levelcheck::Direction::Right;
+
+TEST_F(DriverGame, ALostLevelIsRevivedAndThenWon) {
+    DataManager::SaveLevel(5);
+    WaitForScreen("Menu");
+    Do("click MenuUI/m_BattleBtn");
+    PlayOpening();
+    Push(kUp);
+    Push(kUp);
+    const json lost = Push(kUp);
+    ASSERT_EQ(ResultOf(lost), "DefeatPopup") << lost.dump();
+    EXPECT_EQ(lost["gameState"], "Pause");
+
+    Do("click DefeatPopup/m_ReviveBtn");
+    const json revived = WaitFor([](const json& s) { return s["popups"].empty(); });
+    EXPECT_EQ(revived["gameState"], "Playing");
+    EXPECT_EQ(revived["player"]["power"], 10);
+    EXPECT_EQ(revived["music"]["clip"], "bgm_ingame");
+    EXPECT_EQ(Logged("click_defeat_try_revive"), 1);
+
+    // From the room before that enemy: enemy 6, x2, the enemy 25 now at 32, x3, the boss, enemy
+    // 40, the trap, +20, enemy 15, the chest, and enemy 5 last.
+    json state;
+    for (levelcheck::Direction direction :
+         {kLeft, kUp, kRight, kUp, kLeft, kRight, kRight, kDown, kRight, kDown, kLeft, kDown}) {
+        state = Push(direction);
+        if (!ResultOf(state).empty()) {
+            break;
+        }
+    }
+    const json won = WaitFor([](const json& s) { return !ResultOf(s).empty(); });
+    EXPECT_EQ(ResultOf(won), "VictoryPopup") << won.dump();
+    EXPECT_TRUE(won["saved"]["isBonus"]);
+}
+
+TEST_F(DriverGame, TryingAgainCancelsThePendingStepsAndPlaysTheLobbyMusicUntilTheTap) {
+    DataManager::SaveLevel(5);
+    WaitForScreen("Menu");
+    Do("click MenuUI/m_BattleBtn");
+    PlayOpening();
+    Push(kUp);
+    Push(kUp);
+    ASSERT_EQ(ResultOf(Push(kUp)), "DefeatPopup");
+    // A step pending on the shared timer when the player retries.
+    bool pendingRan = false;
+    m_Engine->tweens().DelayedCall(2.0f, [&pendingRan] { pendingRan = true; });
+
+    Do("click DefeatPopup/m_TryAgainBtn");
+    EXPECT_EQ(Logged("click_defeat_try_again"), 1);
+    // The retry re-opens the level: the pet is offered again, the lobby music plays.
+    const json reopened = WaitForPopup("ChoosePetPopup");
+    EXPECT_EQ(reopened["music"]["clip"], "bgm_lobby");
+    EXPECT_EQ(reopened["player"]["power"], 3);
+    EXPECT_EQ(reopened["player"]["room"], -1);
+    EXPECT_FALSE(Contains(reopened["popups"], "DefeatPopup"));
+    Do("click ChoosePetPopup/m_NoThanksBtn");
+    const json waiting = WaitForPopup("StartTutorial");
+    EXPECT_EQ(waiting["music"]["clip"], "bgm_lobby");
+    Do("wait 2");
+    EXPECT_FALSE(pendingRan);
+    Do("tap");
+    const json playing = WaitFor([](const json& s) { return s["gameState"] == "Playing"; });
+    EXPECT_EQ(playing["music"]["clip"], "bgm_ingame");
+    EXPECT_EQ(Push(kUp)["player"]["power"], 5);
+}
+
+TEST_F(DriverGame, TheBonusLevelAfterLevelFiveIsPaidTwiceWithTheRewardButton) {
+    DataManager::SaveLevel(5);
+    DataManager::SaveBonus(true);
+    const json menu = WaitForScreen("Menu");
+    EXPECT_EQ(menu["saved"]["isBonus"], true);
+
+    const json done = PlayLevelFromMenu();
+    ASSERT_EQ(ResultOf(done), "BonusPopup");
+    EXPECT_EQ(done["maze"]["bonus"], true);
+    EXPECT_EQ(done["maze"]["level"], 5);
+    const std::int64_t before = done["saved"]["coin"];
+    const std::int64_t gathered = m_Scene->controller()->TotalRewardCoin();
+    ASSERT_GT(gathered, 0);
+
+    Do("click BonusPopup/m_X3Btn");
+    const json menuAgain = WaitForScreen("Menu");
+    EXPECT_EQ(menuAgain["saved"]["coin"].get<std::int64_t>(), before + 2 * gathered);
+    EXPECT_EQ(menuAgain["saved"]["level"], 6);
+    EXPECT_EQ(menuAgain["saved"]["isBonus"], false);
+}
+
+TEST_F(DriverGame, LevelFiveOffersThePetsAndATakenPetJoinsThePlayer) {
+    DataManager::SaveLevel(4);
+    WaitForScreen("Menu");
+    Do("click MenuUI/m_BattleBtn");
+    // Level 4 goes straight to its opening.
+    const json four = WaitForPopup("StartTutorial");
+    EXPECT_FALSE(Contains(four["popups"], "ChoosePetPopup"));
+
+    DataManager::SaveLevel(5);
+    Do("click GameplayUI/m_BackBtn");
+    WaitForScreen("Menu");
+    Do("click MenuUI/m_BattleBtn");
+    WaitForPopup("ChoosePetPopup");
+    Do("click ChoosePetPopup/m_Pet1Btn");
+    WaitFor([](const json& s) { return !Contains(s["popups"], "ChoosePetPopup"); });
+    EXPECT_EQ(Logged("click_weapon_1_pet"), 1);
+    EXPECT_EQ(Logged("click_no_thanks_pet"), 0);
+    const json playing = PlayOpening();
+    // The first pet adds its power once: 3 + 5.
+    EXPECT_EQ(playing["player"]["power"], 8);
+}
+
+}  // namespace
+}  // namespace mightmaze::app
