@@ -262,6 +262,19 @@ TEST_F(BinaryTest, TheSettingsSwitchesSurviveARestartOnTheSameSaveFolder) {
     EXPECT_EQ(restarted["soundMuted"], true);
 }
 
+TEST_F(BinaryTest, TheReadmesScriptPlaysLevelOneToItsVictory) {
+    const fs::path script = fs::path(MM_CONTENT_DIR) / ".." / "docs" / "scripts" / "level1.txt";
+    const RunResult run = Launch("--headless --seed 1 --script " + script.string() + " " +
+                                 SaveArgs());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto states = States(run);
+    ASSERT_EQ(states.size(), 2u) << run.out;
+    EXPECT_EQ(states[0]["popups"], nlohmann::json::array({"VictoryPopup"}));
+    EXPECT_EQ(states[0]["saved"]["level"], 2);
+    EXPECT_EQ(states[1]["screen"], "Menu");
+    EXPECT_EQ(states[1]["saved"]["coin"], 100);
+}
+
 TEST_F(BinaryTest, ScriptFlagsThatCannotBeUsedExitWithTwo) {
     EXPECT_EQ(Launch("--headless --script " + (m_Dir / "missing.txt").string()).exitCode, 2);
     const auto script = WriteScript("state\n");
