@@ -196,7 +196,16 @@ void GameplayUI::ShowFightTutorial() {
 }
 
 void GameplayUI::Reset() {
+    // A key still flying is the player's: cancelling its flight with every other tween must not
+    // lose it, nor leave its picture standing where the flight stopped.
+    const bool keyInFlight = m_KeyEffect && m_KeyEffect->gameObject()->activeSelf();
     engine().tweens().KillAll();
+    if (keyInFlight) {
+        m_KeyEffect->gameObject()->SetActive(false);
+        if (GameController* controller = m_Controller.Get()) {
+            controller->AddKey(1);
+        }
+    }
     if (AudioController::Instance != nullptr) {
         AudioController::Instance->PlayMusic("bgm_lobby", 1.0f);
     }

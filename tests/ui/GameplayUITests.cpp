@@ -1,0 +1,241 @@
+// The in-game HUD: its label and buttons, the opening of a level (pet choice, camera move, lucky
+// box, start tutorial), the tap that starts play, retry and the double-power offer.
+#include "UISceneFixture.h"
+
+#include "characters/PlayerController.h"
+#include "core/DataManager.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/KeyUI.h"
+#include "ui/Tutorial.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace mightmaze::uitest {
+namespace {
+
+using HudTest = UISceneTest;
+
+TEST_F(HudTest, ANormalLevelIsLabelledWithItsNumberAndOffersRetryAndDoublePower) {
+    DataManager::SaveLevel(7);
+    StartLevelFromMenu();
+    EXPECT_EQ(TextAt("GameplayUI/m_LevelTxt"), "Level 7");
+    EXPECT_TRUE(ActiveAt("GameplayUI/m_RetryBtn"));
+    EXPECT_TRUE(ActiveAt("GameplayUI/m_X2PowerBtn"));
+}
+
+TEST_F(HudTest, ABonusLevelIsLabelledBonusAndHasNeitherRetryNorDoublePower) {
+    DataManager::SaveLevel(5);
+    DataManager::SaveBonus(true);
+    StartLevelFromMenu();
+    EXPECT_EQ(TextAt("GameplayUI/m_LevelTxt"), "Level Bonus");
+    EXPECT_FALSE(ActiveAt("GameplayUI/m_RetryBtn"));
+    EXPECT_FALSE(ActiveAt("GameplayUI/m_X2PowerBtn"));
+}
+
+struct OpeningCase {
+    std::int32_t level;
+    bool isBonus;
+    bool offersPet;
+};
+
+class OpeningTest : public UISceneTest, public ::testing::WithParamInterface<OpeningCase> {};
+
+TEST_P(OpeningTest, ThePetChoiceComesFirstFromLevelFiveOnOtherwiseTheCameraMovesAtOnce) {
+    const OpeningCase& opening = GetParam();
+    DataManager::SaveLevel(opening.level);
+    DataManager::SaveBonus(opening.isBonus);
+    StartLevelFromMenu();
+    if (!opening.offersPet) {
+        EXPECT_EQ(CameraStateNow(), CameraState::Start) << "the opening did not start at once";
+        Frames(60);
+        EXPECT_FALSE(PopupOpen("ChoosePetPopup"));
+        return;
+    }
+    EXPECT_NE(CameraStateNow(), CameraState::Start) << "the camera moved before the pet choice";
+    Frames(29);
+    EXPECT_FALSE(PopupOpen("ChoosePetPopup")) << "the pet choice came before 0.5 s";
+    Frames(1);
+    EXPECT_TRUE(PopupOpen("ChoosePetPopup"));
+    Frames(120);
+    EXPECT_NE(CameraStateNow(), CameraState::Start) << "the opening went on under the choice";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, OpeningTest,
+                         ::testing::Values(OpeningCase{4, false, false},
+                                           OpeningCase{5, false, true}, OpeningCase{5, true, false},
+                                           OpeningCase{12, false, true}),
+                         [](const ::testing::TestParamInfo<OpeningCase>& info) {
+                             return "Level" + std::to_string(info.param.level) +
+                                    (info.param.isBonus ? "Bonus" : "");
+                         });
+
+TEST_F(HudTest, ThreeSavedKeysOpenTheLuckyBoxAfterTheCameraMoveAndTheTutorialAfterItCloses) {
+    DataManager::SaveLevel(2);
+    DataManager::SaveKey(3);
+    StartLevelFromMenu();
+    ASSERT_TRUE(StepUntil([&] { return PopupOpen("LuckyBoxPopup"); }, 600));
+    EXPECT_TRUE(Requested("ShowOnStartGame()")) << "the box opened before the camera move ended";
+    EXPECT_FALSE(PopupOpen("StartTutorial"));
+    Frames(180);
+    EXPECT_TRUE(PopupOpen("LuckyBoxPopup"));
+    EXPECT_FALSE(PopupOpen("StartTutorial")) << "the tutorial came while the box was open";
+
+    Click("LuckyBoxPopup/m_NoThanksBtn");
+    Frames(29);
+    EXPECT_FALSE(PopupOpen("StartTutorial"));
+    Frames(1);
+    EXPECT_TRUE(PopupOpen("StartTutorial"));
+}
+
+TEST_F(HudTest, ATapStartsPlayOnlyOnTheVisibleTutorialAndOnlyOnce) {
+    DataManager::SaveLevel(2);
+    StartLevelFromMenu();
+    auto* tutorial = Get<Tutorial>("GameplayUI/StartTutorial");
+    int hided = 0;
+    tutorial->onHided.Add([&hided]() { ++hided; });
+
+    // A tap during the camera move, before the tutorial is up, starts nothing.
+    Tap();
+    EXPECT_EQ(controller().CurrentState(), GameState::None);
+    ASSERT_TRUE(StepUntil([&] { return PopupOpen("StartTutorial"); }, 600));
+    EXPECT_EQ(controller().CurrentState(), GameState::None);
+    TakePlayed();
+
+    Tap();
+    Tap();
+    Tap();
+    Frames(30);
+    EXPECT_EQ(controller().CurrentState(), GameState::Playing);
+    EXPECT_FALSE(PopupOpen("StartTutorial"));
+    EXPECT_EQ(hided, 1);
+    EXPECT_EQ(CountOf(TakePlayed().music, "bgm_ingame"), 1) << "play was started more than once";
+}
+
+TEST_F(HudTest, RetryFinishesTheGameCancelsPendingStepsAndPlaysTheLobbyMusicUntilTheTap) {
+    PlayLevel(2);
+    bool lateStepRan = false;
+    m_Engine.tweens().DelayedCall(1.0f, [&lateStepRan]() { lateStepRan = true; });
+    Click("GameplayUI/m_X2PowerBtn");
+    ASSERT_FALSE(CanClick("GameplayUI/m_X2PowerBtn"));
+    TakeEvents();
+    TakePlayed();
+    const size_t interstitials = ads().interstitialRequests().size();
+
+    Click("GameplayUI/m_RetryBtn");
+    // The stub ad manager completes at once, so the retry has fully run by now: had the game
+    // been finished after the level was re-opened, the lobby music would be stopped.
+    EXPECT_EQ(controller().CurrentState(), GameState::Finish);
+    EXPECT_EQ(TakeEvents(), std::vector<std::string>{"click_ingame_reload"});
+    ASSERT_EQ(ads().interstitialRequests().size(), interstitials + 1);
+    EXPECT_EQ(ads().interstitialRequests().back().typeCapping, 0);
+    const Played played = TakePlayed();
+    EXPECT_TRUE(Contains(played.sounds, "sfx_button_click"));
+    EXPECT_EQ(played.music, std::vector<std::string>{"bgm_lobby"});
+    EXPECT_TRUE(Requested("ShowGameplay(true)"));
+    EXPECT_EQ(ui().CurrentScreen(), "Gameplay");
+    EXPECT_TRUE(CanClick("GameplayUI/m_X2PowerBtn")) << "the offer is not back for the new start";
+
+    bool lobbyThroughout = true;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            lobbyThroughout = lobbyThroughout && m_Engine.music().clip().name == "bgm_lobby" &&
+                              m_Engine.music().isPlaying();
+            return PopupOpen("StartTutorial");
+        },
+        600));
+    EXPECT_TRUE(lobbyThroughout) << "the lobby music did not play until the tap";
+    EXPECT_FALSE(lateStepRan) << "a delayed call pending before the retry still ran";
+    Tap();
+    Frames(1);
+    EXPECT_EQ(controller().CurrentState(), GameState::Playing);
+    EXPECT_EQ(m_Engine.music().clip().name, "bgm_ingame");
+}
+
+TEST_F(HudTest, RetryFromLevelFiveOnOffersThePetChoiceAgain) {
+    PlayLevel(5);
+    Click("GameplayUI/m_RetryBtn");
+    Frames(30);
+    EXPECT_TRUE(PopupOpen("ChoosePetPopup"));
+    EXPECT_NE(CameraStateNow(), CameraState::Start);
+}
+
+TEST_F(HudTest, TheDoublePowerButtonAddsItsPowerOnceAndIsThenNotClickable) {
+    PlayLevel(2);
+    PlayerController* player = scene().player();
+    ASSERT_NE(player, nullptr);
+    ASSERT_EQ(player->CurrentPower(), PlayerController::kStartPower);
+    TakeEvents();
+    const size_t rewarded = ads().rewardedRequests().size();
+
+    Click("GameplayUI/m_X2PowerBtn");
+    EXPECT_EQ(player->CurrentPower(), PlayerController::kStartPower * 2);
+    EXPECT_EQ(TakeEvents(), std::vector<std::string>{"click_ingame_x2"});
+    EXPECT_EQ(ads().rewardedRequests().size(), rewarded + 1);
+    EXPECT_FALSE(Get<engine::Button>("GameplayUI/m_X2PowerBtn")->interactable());
+    EXPECT_FALSE(engine::ClickByPath(m_Engine, "GameplayUI/m_X2PowerBtn").ok());
+    Frames(10);
+    EXPECT_EQ(player->CurrentPower(), PlayerController::kStartPower * 2);
+}
+
+TEST_F(HudTest, TheThirdKeyFliesIntoTheLastSlotAndOpensTheLuckyBoxWhenItLands) {
+    DataManager::SaveKey(2);
+    PlayLevel(2);
+    ASSERT_TRUE(ActiveAt("GameplayUI/m_Keys/1/m_Unlock"));
+    ASSERT_FALSE(ActiveAt("GameplayUI/m_Keys/2/m_Unlock"));
+    const engine::Vec3 drop = scene().player()->transform()->position();
+    const engine::Vec2 from = ui().WorldToScreenPoint(drop);
+    TakePlayed();
+
+    ui().MoveKeyUI(drop);
+    auto* effect = Get<engine::RectTransform>("GameplayUI/m_KeyEffect");
+    EXPECT_TRUE(ActiveAt("GameplayUI/m_KeyEffect"));
+    EXPECT_EQ(effect->anchoredPosition, from);
+    Frames(29);
+    EXPECT_EQ(DataManager::PlayerData().key, 2) << "the key counted before it landed";
+    Frames(1);
+    EXPECT_EQ(DataManager::PlayerData().key, 3);
+    EXPECT_FALSE(ActiveAt("GameplayUI/m_KeyEffect"));
+    EXPECT_TRUE(ActiveAt("GameplayUI/m_Keys/2/m_Unlock"));
+    const engine::Vec2 slot = Get<KeyUI>("GameplayUI/m_Keys/2")->Position();
+    EXPECT_NEAR(effect->position().x, slot.x, 0.5f);
+    EXPECT_NEAR(effect->position().y, slot.y, 0.5f);
+    EXPECT_TRUE(Contains(TakePlayed().sounds, "sfx_unlock_new_chess"));
+    Frames(29);
+    EXPECT_FALSE(PopupOpen("LuckyBoxPopup"));
+    Frames(1);
+    EXPECT_TRUE(PopupOpen("LuckyBoxPopup"));
+    EXPECT_EQ(controller().CurrentState(), GameState::Pause);
+}
+
+TEST_F(HudTest, ARetryDuringAKeyFlightKeepsTheKeyAndPutsThePictureAway) {
+    DataManager::SaveKey(1);
+    PlayLevel(2);
+    ui().MoveKeyUI(scene().player()->transform()->position());
+    Frames(10);
+    ASSERT_TRUE(ActiveAt("GameplayUI/m_KeyEffect"));
+
+    Click("GameplayUI/m_RetryBtn");
+    EXPECT_FALSE(ActiveAt("GameplayUI/m_KeyEffect"));
+    EXPECT_EQ(DataManager::PlayerData().key, 2);
+    Frames(60);
+    EXPECT_EQ(DataManager::PlayerData().key, 2);
+    EXPECT_TRUE(ActiveAt("GameplayUI/m_Keys/1/m_Unlock"));
+}
+
+TEST_F(HudTest, AResultPopupFreezesTheStick) {
+    PlayLevel(2);
+    engine::Joystick* stick = scene().joystick();
+    ASSERT_NE(stick, nullptr);
+    ASSERT_TRUE(stick->isEnabled());
+    stick->SetDirection({1.0f, 0.0f});
+    controller().EndLevel(false, false);
+    EXPECT_FALSE(stick->isEnabled());
+    EXPECT_EQ(stick->Direction(), (engine::Vec2{0.0f, 0.0f}));
+}
+
+}  // namespace
+}  // namespace mightmaze::uitest

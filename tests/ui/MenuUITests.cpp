@@ -1,0 +1,123 @@
+// The main menu: the row of the current block of five levels with its marks and locks, the bonus
+// layout, and the level each start button loads.
+#include "UISceneFixture.h"
+
+#include "core/DataManager.h"
+#include "core/PlayerData.h"
+#include "maze/Maze.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace mightmaze::uitest {
+namespace {
+
+struct RowCase {
+    std::int32_t level;
+    std::int32_t maxLevel;
+    std::vector<std::string> texts;
+    // One character per position: 'x' shown, '.' hidden.
+    std::string marks;
+    std::string locks;
+};
+
+class MenuRowTest : public UISceneTest, public ::testing::WithParamInterface<RowCase> {
+protected:
+    std::string Shown(const std::string& part) const {
+        std::string row;
+        for (int i = 0; i < 5; ++i) {
+            row += ActiveAt("MenuUI/m_ProgressObj/" + std::to_string(i) + "/" + part) ? 'x' : '.';
+        }
+        return row;
+    }
+};
+
+TEST_P(MenuRowTest, TheRowShowsTheBlockOfTheSavedLevelWithItsMarksAndLocks) {
+    const RowCase& row = GetParam();
+    PlayerData saved;
+    saved.level = row.level;
+    saved.maxLevel = row.maxLevel;
+    LoadSavedProgress(saved);
+    ReachMenu();
+
+    std::vector<std::string> texts;
+    for (int i = 0; i < 5; ++i) {
+        texts.push_back(TextAt("MenuUI/m_ProgressObj/" + std::to_string(i) + "/Text"));
+    }
+    EXPECT_EQ(texts, row.texts);
+    EXPECT_EQ(Shown("Mark"), row.marks);
+    EXPECT_EQ(Shown("Lock"), row.locks);
+    EXPECT_TRUE(ActiveAt("MenuUI/m_BattleObj"));
+    EXPECT_FALSE(ActiveAt("MenuUI/m_PlayObj"));
+    EXPECT_FALSE(ActiveAt("MenuUI/m_BonusTextObj"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SavedLevels, MenuRowTest,
+    ::testing::Values(RowCase{1, 16, {"1", "2", "3", "4", "5"}, ".....", "....."},
+                      RowCase{3, 16, {"1", "2", "3", "4", "5"}, "xx...", "....."},
+                      RowCase{5, 16, {"1", "2", "3", "4", "5"}, "xxxxx", "....."},
+                      RowCase{6, 16, {"6", "7", "8", "9", "10"}, ".....", "....."},
+                      RowCase{11, 12, {"11", "12", "13", "14", "15"}, ".....", "..xxx"},
+                      RowCase{12, 12, {"11", "12", "13", "14", "15"}, "x....", "..xxx"},
+                      RowCase{16, 16, {"16", "17", "18", "19", "20"}, ".....", ".xxxx"}),
+    [](const ::testing::TestParamInfo<RowCase>& info) {
+        return "Level" + std::to_string(info.param.level) + "Of" +
+               std::to_string(info.param.maxLevel);
+    });
+
+using MenuTest = UISceneTest;
+
+TEST_F(MenuTest, APendingBonusShowsTheBonusLayoutAndItsButtonLoadsTheBonusOfThatLevel) {
+    DataManager::SaveLevel(10);
+    DataManager::SaveBonus(true);
+    ReachMenu();
+    EXPECT_FALSE(ActiveAt("MenuUI/m_ProgressObj"));
+    EXPECT_FALSE(ActiveAt("MenuUI/m_BattleObj"));
+    EXPECT_TRUE(ActiveAt("MenuUI/m_BonusTextObj"));
+    EXPECT_TRUE(ActiveAt("MenuUI/m_PlayObj"));
+
+    TakeEvents();
+    const size_t interstitials = ads().interstitialRequests().size();
+    Click("MenuUI/m_PlayBtn");
+    ASSERT_NE(scene().currentMaze(), nullptr);
+    EXPECT_EQ(scene().currentMaze()->Data().level, 10);
+    EXPECT_TRUE(scene().currentMaze()->Data().isBonus) << "the normal level 10 was loaded";
+    EXPECT_EQ(ui().CurrentScreen(), "Gameplay");
+    EXPECT_EQ(ads().interstitialRequests().size(), interstitials + 1);
+    EXPECT_TRUE(TakeEvents().empty()) << "the play button logs no event";
+}
+
+TEST_F(MenuTest, TheBonusEarnedByWinningTheFifthLevelOfABlockIsTheOneThePlayButtonLoads) {
+    PlayLevel(10);
+    controller().EndLevel(true, false);
+    ASSERT_TRUE(autopilot().CollectResultAndGoOn());
+    ASSERT_TRUE(DataManager::PlayerData().isBonus);
+    EXPECT_TRUE(ActiveAt("MenuUI/m_PlayObj"));
+    Click("MenuUI/m_PlayBtn");
+    ASSERT_NE(scene().currentMaze(), nullptr);
+    EXPECT_EQ(scene().currentMaze()->Data().level, 10);
+    EXPECT_TRUE(scene().currentMaze()->Data().isBonus);
+}
+
+TEST_F(MenuTest, TheBattleButtonLoadsTheSavedLevelAndLogsItsStart) {
+    DataManager::SaveLevel(7);
+    ReachMenu();
+    TakeEvents();
+    TakePlayed();
+    Click("MenuUI/m_BattleBtn");
+    ASSERT_NE(scene().currentMaze(), nullptr);
+    EXPECT_EQ(scene().currentMaze()->Data().level, 7);
+    EXPECT_FALSE(scene().currentMaze()->Data().isBonus);
+    EXPECT_EQ(TakeEvents(), std::vector<std::string>{"level_7_start"});
+    EXPECT_TRUE(Contains(TakePlayed().sounds, "sfx_button_click"));
+    const auto& request = ads().interstitialRequests().back();
+    EXPECT_EQ(request.placement, "");
+    EXPECT_FALSE(request.ignoreCapping);
+    EXPECT_EQ(request.typeCapping, 0);
+}
+
+}  // namespace
+}  // namespace mightmaze::uitest

@@ -1,0 +1,230 @@
+// The screen manager: the loading screen and its way to the menu, switching to the screen that
+// is already current, the rating hook after a won level, and world to canvas positions.
+#include "UISceneFixture.h"
+
+#include "backend/headless/HeadlessBackend.h"
+#include "core/DataManager.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/save/MemorySaveStore.h"
+#include "engine/ui/Canvas.h"
+#include "services/PanelRating.h"
+#include "ui/SettingPanel.h"
+#include "ui/UIController.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace mightmaze::uitest {
+namespace {
+
+class LoadingTest : public UISceneTest {
+protected:
+    std::string Percent() const { return TextAt("LoadingUI/m_PercentText"); }
+    float Fill() const { return Get<engine::Image>("LoadingUI/m_FillImage")->fillAmount(); }
+};
+
+TEST_F(LoadingTest, TheMenuComesInTheFrameInWhichThreeSecondsHavePassed) {
+    for (int frame = 1; frame < kLoadingFrames; ++frame) {
+        Frames(1);
+        ASSERT_EQ(ui().CurrentScreen(), "Loading") << "after frame " << frame;
+    }
+    EXPECT_EQ(ads().appOpenRequests(), 0) << "the app-open ad was asked before the end";
+    Frames(1);
+    EXPECT_EQ(ui().CurrentScreen(), "Menu");
+    EXPECT_FALSE(ActiveAt("LoadingUI"));
+    EXPECT_TRUE(ActiveAt("MenuUI"));
+    EXPECT_EQ(ads().appOpenRequests(), 1);
+    Frames(120);
+    EXPECT_EQ(ads().appOpenRequests(), 1) << "the ended routine asked again";
+}
+
+TEST_F(LoadingTest, ThePercentClimbsFrameByFrameFromZeroToAHundred) {
+    // After frame n, n / 60 of the 3 s have passed: n / 1.8 percent, rounded.
+    const std::vector<std::pair<int, std::string>> expected{
+        {1, "1%"}, {2, "1%"}, {9, "5%"}, {45, "25%"}, {90, "50%"}, {179, "99%"}, {180, "100%"}};
+    std::vector<std::pair<int, std::string>> seen;
+    int previous = -1;
+    for (int frame = 1; frame <= kLoadingFrames; ++frame) {
+        Frames(1);
+        const std::string text = Percent();
+        ASSERT_FALSE(text.empty());
+        const int value = std::stoi(text);
+        ASSERT_GE(value, previous) << "the percent went back after frame " << frame;
+        previous = value;
+        for (const auto& [at, percent] : expected) {
+            if (at == frame) {
+                seen.emplace_back(frame, text);
+            }
+        }
+        if (frame == 90) {
+            EXPECT_FLOAT_EQ(Fill(), 0.5f);
+        }
+    }
+    EXPECT_EQ(seen, expected);
+    EXPECT_FLOAT_EQ(Fill(), 1.0f);
+}
+
+TEST_F(LoadingTest, HalfPercentsRoundToTheEvenNeighbour) {
+    // Frames stalled so that the elapsed time lands on exact half percents of 3 s.
+    const std::vector<std::pair<double, std::string>> stalls{
+        {0.375, "12%"}, {0.75, "38%"}, {0.75, "62%"}, {0.75, "88%"}, {0.375, "100%"}};
+    for (const auto& [seconds, percent] : stalls) {
+        m_Backend.SetNextFrameDelta(seconds);
+        Frames(1);
+        EXPECT_EQ(Percent(), percent) << "after a frame of " << seconds << " s";
+    }
+    EXPECT_EQ(ui().CurrentScreen(), "Menu");
+}
+
+TEST_F(LoadingTest, ShowingTheLoadingScreenStartsItsBarFromZero) {
+    ReachMenu();
+    ui().ShowLoading();
+    EXPECT_EQ(Percent(), "0%");
+    EXPECT_FLOAT_EQ(Fill(), 0.0f);
+    EXPECT_EQ(ui().CurrentScreen(), "Loading");
+    EXPECT_FALSE(ActiveAt("MenuUI"));
+    Frames(kLoadingFrames);
+    EXPECT_EQ(ui().CurrentScreen(), "Menu");
+}
+
+using ScreenSwitchTest = UISceneTest;
+
+TEST_F(ScreenSwitchTest, SwitchingToTheMenuAgainReplaysItsMusicAndClosesTheSettings) {
+    ReachMenu();
+    Click("MenuUI/m_SettingBtn");
+    auto* panel = Get<SettingPanel>("MenuUI/m_SettingPanel");
+    ASSERT_TRUE(panel->IsShowing());
+    ASSERT_TRUE(ActiveAt("MenuUI/m_SettingPanel"));
+    TakePlayed();
+
+    ui().ShowMenu();
+    EXPECT_EQ(TakePlayed().music, std::vector<std::string>{"bgm_lobby"});
+    EXPECT_FALSE(panel->IsShowing());
+    EXPECT_FALSE(ActiveAt("MenuUI/m_SettingPanel"));
+    EXPECT_TRUE(ActiveAt("MenuUI"));
+    EXPECT_EQ(ui().CurrentScreen(), "Menu");
+
+    // The panel's own flag followed: the next press opens it again.
+    Click("MenuUI/m_SettingBtn");
+    EXPECT_TRUE(panel->IsShowing());
+    EXPECT_TRUE(ActiveAt("MenuUI/m_SettingPanel"));
+}
+
+// A rating prompt that says whether it showed as the test decides, and counts the questions.
+class RatingPanelDouble : public PanelRating {
+public:
+    bool ShowIfSatisfiedCondition(bool isShowPanel) override {
+        ++asked;
+        askedToShow = isShowPanel;
+        return shows;
+    }
+
+    bool shows = true;
+    int asked = 0;
+    bool askedToShow = false;
+};
+
+struct RatingCase {
+    std::int32_t savedLevel;
+    bool panelShows;
+    bool asked;
+    bool hooked;
+};
+
+class RatingHookTest : public ::testing::TestWithParam<RatingCase> {
+protected:
+    RatingHookTest() {
+        DataManager::Bind(&m_Store);
+        m_Panel = m_Engine.CreateGameObject("PanelRating")->AddComponent<RatingPanelDouble>();
+        m_Controller = m_Engine.CreateGameObject("Canvas")->AddComponent<UIController>();
+        m_Controller->Configure(UIController::Views{.ratingPanel = m_Panel}, nullptr);
+    }
+    ~RatingHookTest() override { DataManager::Bind(nullptr); }
+
+    long MenuSwitches() const {
+        const auto& requests = m_Controller->Requests();
+        return std::count(requests.begin(), requests.end(), "ShowMenu()");
+    }
+
+    engine::MemorySaveStore m_Store;
+    engine::HeadlessBackend m_Backend;
+    engine::Engine m_Engine{m_Backend};
+    RatingPanelDouble* m_Panel = nullptr;
+    UIController* m_Controller = nullptr;
+};
+
+TEST_P(RatingHookTest, OddLevelsAskThePromptAndHookTheMenuOnceHoweverOftenItShows) {
+    const RatingCase& rating = GetParam();
+    DataManager::SaveLevel(rating.savedLevel);
+    m_Panel->shows = rating.panelShows;
+    for (int i = 0; i < 3; ++i) {
+        m_Controller->ShowRatingPanel();
+    }
+    EXPECT_EQ(m_Panel->asked, rating.asked ? 3 : 0);
+    if (rating.asked) {
+        EXPECT_TRUE(m_Panel->askedToShow);
+    }
+    EXPECT_EQ(m_Panel->onHided.count(), rating.hooked ? 1u : 0u);
+
+    const long before = MenuSwitches();
+    m_Panel->onHided.Invoke();
+    EXPECT_EQ(MenuSwitches() - before, rating.hooked ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(SavedLevels, RatingHookTest,
+                         ::testing::Values(RatingCase{2, true, false, false},
+                                           RatingCase{6, true, false, false},
+                                           RatingCase{3, true, true, true},
+                                           RatingCase{5, false, true, false}),
+                         [](const ::testing::TestParamInfo<RatingCase>& info) {
+                             return "Level" + std::to_string(info.param.savedLevel) +
+                                    (info.param.panelShows ? "PromptShows" : "PromptStaysShut");
+                         });
+
+struct ViewCase {
+    int screenWidth;
+    int screenHeight;
+    float cameraX;
+    float cameraY;
+};
+
+class WorldToScreenTest : public UISceneTest, public ::testing::WithParamInterface<ViewCase> {};
+
+TEST_P(WorldToScreenTest, TheViewCentreIsTheCanvasCentreAndTheCornersAreItsHalfSize) {
+    const ViewCase& view = GetParam();
+    m_Backend.SetScreen({view.screenWidth, view.screenHeight, 440.0f});
+    engine::Camera* camera = scene().camera()->Camera();
+    camera->transform()->SetPosition({view.cameraX, view.cameraY, -10.0f});
+    Frames(1);
+    const engine::Vec2 canvas = m_Engine.FindObjectOfType<engine::Canvas>()->size();
+
+    const engine::Vec2 centre = ui().WorldToScreenPoint({view.cameraX, view.cameraY, 0.0f});
+    EXPECT_NEAR(centre.x, 0.0f, 0.01f);
+    EXPECT_NEAR(centre.y, 0.0f, 0.01f);
+
+    const engine::Vec3 bottomLeft = camera->ScreenToWorldPoint({0.0f, 0.0f, 10.0f});
+    const engine::Vec2 low = ui().WorldToScreenPoint(bottomLeft);
+    EXPECT_NEAR(low.x, -canvas.x * 0.5f, 0.05f);
+    EXPECT_NEAR(low.y, -canvas.y * 0.5f, 0.05f);
+
+    const engine::Vec3 topRight = camera->ScreenToWorldPoint(
+        {static_cast<float>(view.screenWidth), static_cast<float>(view.screenHeight), 10.0f});
+    const engine::Vec2 high = ui().WorldToScreenPoint(topRight);
+    EXPECT_NEAR(high.x, canvas.x * 0.5f, 0.05f);
+    EXPECT_NEAR(high.y, canvas.y * 0.5f, 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WorldToScreenTest,
+                         ::testing::Values(ViewCase{1080, 1920, 0.0f, 3.2f},
+                                           ViewCase{720, 1280, 4.0f, -6.5f},
+                                           ViewCase{1080, 2400, -3.0f, 12.0f}),
+                         [](const ::testing::TestParamInfo<ViewCase>& info) {
+                             return std::to_string(info.param.screenWidth) + "x" +
+                                    std::to_string(info.param.screenHeight);
+                         });
+
+}  // namespace
+}  // namespace mightmaze::uitest
