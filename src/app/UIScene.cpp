@@ -54,6 +54,8 @@ constexpr Color kNight{0.13f, 0.10f, 0.30f, 1.0f};
 constexpr Color kClear{1.0f, 1.0f, 1.0f, 0.0f};
 
 constexpr float kResultMrecOffset = -620.0f;
+// The video badge on the buttons of rewarded offers.
+constexpr const char* kAdBadge = "ui_ad_badge";
 
 // Small constructors for the widgets, as an editor's prefabs would be.
 class Widgets {
@@ -108,23 +110,25 @@ public:
         return label;
     }
 
-    // A casual button: a glossy face with a caption (and an ad badge for rewarded offers).
+    // A casual button: a glossy face with a caption, and a picture on its left when given (the
+    // video badge of a rewarded offer, the shop's shirt).
     engine::Button* Button(std::string name, GameObject* parent, std::string face,
-                           std::string caption, Vec2 position, Vec2 size, bool rewarded = false) {
+                           std::string caption, Vec2 position, Vec2 size, std::string badge = {}) {
         engine::Image* image = Image(std::move(name), parent, std::move(face), position, size);
         GameObject* object = image->gameObject();
         auto* button = object->AddComponent<engine::Button>();
         button->targetGraphic = image;
+        const float badgeSize = size.y * 0.55f;
+        const float shift = badge.empty() ? 0.0f : badgeSize * 0.5f + 8.0f;
         if (!caption.empty()) {
             const float fontSize = std::min(size.y * 0.42f, 64.0f);
-            const float shift = rewarded ? size.y * 0.3f : 0.0f;
             Label("Caption", object, std::move(caption), Vec2{shift, 4.0f},
                   Vec2{size.x - 40.0f - shift * 2.0f, size.y}, fontSize);
         }
-        if (rewarded) {
-            const float badge = size.y * 0.55f;
-            Picture("AdBadge", object, "ui_ad_badge",
-                    Vec2{-size.x * 0.5f + badge * 0.5f + 24.0f, 4.0f}, Vec2{badge, badge});
+        if (!badge.empty()) {
+            Picture("Badge", object, std::move(badge),
+                    Vec2{-size.x * 0.5f + badgeSize * 0.5f + 24.0f, 4.0f},
+                    Vec2{badgeSize, badgeSize});
         }
         return button;
     }
@@ -276,8 +280,8 @@ UIController* UIScene::Build() {
                                     Vec2{430.0f, 850.0f}, Vec2{150.0f, 150.0f});
     ui.Label("Title", menuObject, "MIGHTMAZE", Vec2{0.0f, 640.0f}, Vec2{1000.0f, 200.0f}, 140.0f,
              kGold);
-    auto* menuFigure = ui.Figure(menuObject, Vec2{0.0f, 110.0f}, Vec2{560.0f, 640.0f});
-    ui.Picture("Stand", menuObject, "ui_panel_dark", Vec2{0.0f, -220.0f}, Vec2{420.0f, 60.0f});
+    auto* menuFigure = ui.Figure(menuObject, Vec2{0.0f, 80.0f}, Vec2{640.0f, 700.0f});
+    ui.Picture("Stand", menuObject, "ui_panel_dark", Vec2{0.0f, -275.0f}, Vec2{440.0f, 56.0f});
 
     GameObject* progress =
         ui.Node("m_ProgressObj", menuObject, Vec2{0.0f, -380.0f}, Vec2{900.0f, 150.0f});
@@ -308,9 +312,7 @@ UIController* UIScene::Build() {
     menu.battleObj = battleObj;
     menu.playObj = playObj;
     menu.skinBtn = ui.Button("m_SkinBtn", menuObject, "ui_button_blue", "SKINS",
-                             Vec2{-330.0f, -830.0f}, Vec2{340.0f, 150.0f});
-    ui.Picture("Icon", menu.skinBtn->gameObject(), "ui_shop", Vec2{-120.0f, 0.0f},
-               Vec2{90.0f, 90.0f});
+                             Vec2{-330.0f, -830.0f}, Vec2{360.0f, 150.0f}, "ui_shop");
 
     // The settings panel, below the settings button so that the button can close it again.
     GameObject* panelObject =
@@ -374,7 +376,7 @@ UIController* UIScene::Build() {
         hud.keys.push_back(key);
     }
     hud.x2PowerBtn = ui.Button("m_X2PowerBtn", hudObject, "ui_button_orange", "x2 POWER",
-                               Vec2{330.0f, -520.0f}, Vec2{360.0f, 140.0f}, true);
+                               Vec2{330.0f, -520.0f}, Vec2{360.0f, 140.0f}, kAdBadge);
 
     GameObject* stickObject =
         ui.Image("joystick", hudObject, "ui_joystick_base", Vec2{0.0f, -700.0f},
@@ -424,7 +426,7 @@ UIController* UIScene::Build() {
         ui.Label("Power", cell, GainLabel(power), Vec2{0.0f, -110.0f}, Vec2{340.0f, 100.0f}, 72.0f,
                  kGold);
         petButtons.push_back(ui.Button(fmt::format("m_Pet{}Btn", i + 1), card, "ui_button_green",
-                                       "TAKE", Vec2{x, -300.0f}, Vec2{360.0f, 140.0f}, true));
+                                       "TAKE", Vec2{x, -300.0f}, Vec2{360.0f, 140.0f}, kAdBadge));
     }
     engine::Button* noPet = ui.Button("m_NoThanksBtn", card, "ui_button_grey", "No thanks",
                                       Vec2{0.0f, -450.0f}, Vec2{420.0f, 110.0f});
@@ -455,7 +457,7 @@ UIController* UIScene::Build() {
     won.percentTxt =
         ui.Label("m_PercentTxt", card, "0%", Vec2{0.0f, -200.0f}, Vec2{400.0f, 100.0f}, 72.0f);
     won.x3Btn = ui.Button("m_X3Btn", card, "ui_button_green", "x3 COINS", Vec2{-205.0f, -390.0f},
-                          Vec2{390.0f, 150.0f}, true);
+                          Vec2{390.0f, 150.0f}, kAdBadge);
     won.nextBtn = ui.Button("m_NextBtn", card, "ui_button_blue", "NEXT", Vec2{205.0f, -390.0f},
                             Vec2{390.0f, 150.0f});
     victory->Configure(won, economy.coinReward);
@@ -469,7 +471,7 @@ UIController* UIScene::Build() {
     engine::Text* maxPower = ui.Label("m_MaxPowerTxt", card, "0", Vec2{0.0f, 40.0f},
                                       Vec2{700.0f, 200.0f}, 150.0f, kGold);
     engine::Button* revive = ui.Button("m_ReviveBtn", card, "ui_button_green", "REVIVE",
-                                       Vec2{-205.0f, -330.0f}, Vec2{390.0f, 150.0f}, true);
+                                       Vec2{-205.0f, -330.0f}, Vec2{390.0f, 150.0f}, kAdBadge);
     engine::Button* tryAgain = ui.Button("m_TryAgainBtn", card, "ui_button_blue", "TRY AGAIN",
                                          Vec2{205.0f, -330.0f}, Vec2{390.0f, 150.0f});
     defeat->Configure(maxPower, tryAgain, revive);
@@ -483,7 +485,7 @@ UIController* UIScene::Build() {
     engine::Text* bonusCoins =
         ui.Label("m_CointTxt", card, "0", Vec2{70.0f, -60.0f}, Vec2{300.0f, 120.0f}, 90.0f, kGold);
     engine::Button* bonusX2 = ui.Button("m_X3Btn", card, "ui_button_green", "x2 COINS",
-                                        Vec2{-205.0f, -330.0f}, Vec2{390.0f, 150.0f}, true);
+                                        Vec2{-205.0f, -330.0f}, Vec2{390.0f, 150.0f}, kAdBadge);
     engine::Button* bonusNext = ui.Button("m_NextBtn", card, "ui_button_blue", "NEXT",
                                           Vec2{205.0f, -330.0f}, Vec2{390.0f, 150.0f});
     bonus->Configure(bonusNext, bonusX2, bonusCoins);
@@ -496,7 +498,7 @@ UIController* UIScene::Build() {
                Color{1.0f, 0.9f, 0.4f, 0.6f});
     auto* newSkinFigure = ui.Figure(card, Vec2{0.0f, 100.0f}, Vec2{440.0f, 480.0f});
     engine::Button* getSkin = ui.Button("m_GetBtn", card, "ui_button_green", "GET IT",
-                                        Vec2{0.0f, -300.0f}, Vec2{480.0f, 150.0f}, true);
+                                        Vec2{0.0f, -300.0f}, Vec2{480.0f, 150.0f}, kAdBadge);
     engine::Button* loseSkin = ui.Button("m_LoseBtn", card, "ui_button_grey", "Lose it",
                                          Vec2{0.0f, -450.0f}, Vec2{360.0f, 100.0f});
     newSkin->Configure(getSkin, loseSkin);
