@@ -153,8 +153,19 @@ SpriteArt Icon(std::string_view name) {
         pen.Ellipse(50, 50, 12, 12);
     } else if (name == "ui_shop") {
         // A shirt: the skins are what the shop sells.
-        pen.Poly({{34, 14}, {42, 14}, {50, 22}, {58, 14}, {66, 14}, {92, 32}, {80, 50}, {72, 44},
-                  {72, 88}, {28, 88}, {28, 44}, {20, 50}, {8, 32}});
+        pen.Poly({{34, 14},
+                  {42, 14},
+                  {50, 22},
+                  {58, 14},
+                  {66, 14},
+                  {92, 32},
+                  {80, 50},
+                  {72, 44},
+                  {72, 88},
+                  {28, 88},
+                  {28, 44},
+                  {20, 50},
+                  {8, 32}});
         pen.fill = Paint::Solid(Rgb(0xffc04a));
         pen.outline = 3.0f;
         pen.Poly(StarPoints({50, 60}, 5, 14, 6));
@@ -245,68 +256,74 @@ SpriteArt Icon(std::string_view name) {
     return Finish(c);
 }
 
+// A map of 40 x 60 world units at 10 pixels a unit: soft patches, small details (a tuft is
+// about a third of a unit), and larger features in the margins the maze leaves free.
 SpriteArt Background(int theme) {
-    PixelCanvas c(256, 384);
+    PixelCanvas c(400, 600);
     Scatter scatter(static_cast<uint32_t>(theme) + 11u);
     struct Look {
-        uint32_t top, bottom, blob, detail, accent;
+        uint32_t top, bottom, patch, detail, accent;
     };
     const Look looks[] = {
-        {0x7ccf5a, 0x4fa03e, 0x68bb4b, 0x3f8a35, 0xfff27a},  // meadow
-        {0xf7d98f, 0xe9b866, 0xf2cb7a, 0xd19a4c, 0x7fbf5a},  // dunes
-        {0xeef7ff, 0xc9e0f5, 0xffffff, 0x9ec3e6, 0x5f9fd6},  // snowfield
-        {0x5a4a86, 0x3a2f5e, 0x6a5a98, 0x2c2448, 0xff9f5a},  // dusk ruins
+        {0x86d35e, 0x5aab44, 0x74c451, 0x4e9a3c, 0xfff27a},  // meadow
+        {0xf7d98f, 0xeab96a, 0xf2cb7a, 0xd7a258, 0x7fbf5a},  // dunes
+        {0xf2f9ff, 0xcfe3f6, 0xffffff, 0xa9cbea, 0x5f9fd6},  // snowfield
+        {0x5e4e8c, 0x3c3162, 0x6c5c9c, 0x2e2650, 0xff9f5a},  // dusk ruins
     };
     const Look look = looks[std::clamp(theme, 0, 3)];
-    c.FillRoundRect(0, 0, 256, 384, 0, Paint::Vertical(Rgb(look.top), Rgb(look.bottom), 0, 384));
-    for (int i = 0; i < 40; ++i) {
-        const float x = scatter.Range(0, 256);
-        const float y = scatter.Range(0, 384);
-        const float r = scatter.Range(10, 30);
-        c.FillEllipse(x, y, r * 1.6f, r, Paint::Solid(Rgb(look.blob, 0.6f)), 0.0f, 8.0f);
+    c.FillRoundRect(0, 0, 400, 600, 0, Paint::Vertical(Rgb(look.top), Rgb(look.bottom), 0, 600));
+    for (int i = 0; i < 70; ++i) {
+        const float x = scatter.Range(0, 400);
+        const float y = scatter.Range(0, 600);
+        const float r = scatter.Range(12, 34);
+        c.FillEllipse(x, y, r * 1.6f, r, Paint::Solid(Rgb(look.patch, 0.5f)), 0.0f, 10.0f);
     }
-    for (int i = 0; i < 120; ++i) {
-        const float x = scatter.Range(0, 256);
-        const float y = scatter.Range(0, 384);
+    for (int i = 0; i < 700; ++i) {
+        const float x = scatter.Range(0, 400);
+        const float y = scatter.Range(0, 600);
+        const Color detail = Rgb(look.detail, 0.75f);
         if (theme == 0) {
-            c.StrokeLine({x, y}, {x - 2, y - 6}, 2, Paint::Solid(Rgb(look.detail)));
-            c.StrokeLine({x, y}, {x + 2, y - 6}, 2, Paint::Solid(Rgb(look.detail)));
+            c.StrokeLine({x, y}, {x - 1.2f, y - 3.5f}, 1.2f, Paint::Solid(detail));
+            c.StrokeLine({x, y}, {x + 1.2f, y - 3.5f}, 1.2f, Paint::Solid(detail));
         } else if (theme == 1) {
-            c.StrokeArc(x, y + 6, 8, 2, -60, 60, Paint::Solid(Rgb(look.detail, 0.6f)));
+            c.StrokeArc(x, y + 4, 5, 1.2f, -60, 60, Paint::Solid(detail));
         } else if (theme == 2) {
-            c.FillEllipse(x, y, 2, 2, Paint::Solid({1.0f, 1.0f, 1.0f, 0.9f}));
+            c.FillEllipse(x, y, 1.3f, 1.3f, Paint::Solid({1.0f, 1.0f, 1.0f, 0.9f}));
         } else {
-            c.FillRoundRect(x, y, 10, 6, 2, Paint::Solid(Rgb(look.detail, 0.7f)));
+            c.FillRoundRect(x, y, 6, 3.5f, 1.5f, Paint::Solid(detail));
+        }
+        if (i % 9 == 0 && (theme == 0 || theme == 3)) {
+            c.FillPolygon(StarPoints({x + 6, y + 5}, 5, 2.6f, 1.2f),
+                          Paint::Solid(Rgb(look.accent)));
         }
     }
-    // Larger features along the edges, where the maze does not cover them.
-    for (int i = 0; i < 26; ++i) {
+    // Larger features in the margins, clear of the middle where the maze lies.
+    for (int i = 0; i < 60; ++i) {
         const bool left = i % 2 == 0;
-        const float x = left ? scatter.Range(-10, 40) : scatter.Range(216, 266);
-        const float y = scatter.Range(0, 384);
-        const float r = scatter.Range(14, 24);
-        c.FillEllipse(x, y + r * 0.6f, r, r * 0.4f, Paint::Solid(kShadow), 0.0f, 4.0f);
+        const float x = left ? scatter.Range(-10, 90) : scatter.Range(310, 410);
+        const float y = scatter.Range(0, 600);
+        const float r = scatter.Range(10, 20);
+        c.FillEllipse(x, y + r * 0.7f, r, r * 0.35f, Paint::Solid(kShadow), 0.0f, 4.0f);
         if (theme == 0) {
-            c.FillEllipse(x, y, r, r, Paint::Solid(Rgb(0x2f7a2f)), 2.0f);
-            c.FillEllipse(x, y, r, r, Paint::Vertical(Rgb(0x5fbf4a), Rgb(0x3a8f35), y - r, y + r));
+            c.FillEllipse(x, y, r, r, Paint::Solid(Rgb(0x2f7a2f)), 1.5f);
+            c.FillEllipse(x, y, r, r, Paint::Vertical(Rgb(0x6fcf52), Rgb(0x3a8f35), y - r, y + r));
             c.FillEllipse(x - r * 0.3f, y - r * 0.35f, r * 0.35f, r * 0.25f,
                           Paint::Solid({1.0f, 1.0f, 1.0f, 0.25f}));
         } else if (theme == 1) {
-            c.FillRoundRect(x - 4, y - r, 8, r * 1.6f, 4, Paint::Solid(Rgb(0x4f8f3a)), 1.5f);
-            c.FillRoundRect(x - 4, y - r, 8, r * 1.6f, 4, Paint::Solid(Rgb(look.accent)));
-            c.FillRoundRect(x - 12, y - r * 0.5f, 6, r * 0.6f, 3, Paint::Solid(Rgb(look.accent)));
+            c.FillRoundRect(x - 3, y - r, 6, r * 1.6f, 3, Paint::Solid(Rgb(0x3f7f2a)), 1.2f);
+            c.FillRoundRect(x - 3, y - r, 6, r * 1.6f, 3, Paint::Solid(Rgb(look.accent)));
+            c.FillRoundRect(x - 9, y - r * 0.5f, 5, r * 0.6f, 2.5f, Paint::Solid(Rgb(look.accent)));
         } else if (theme == 2) {
-            c.FillPolygon({{x, y - r * 1.4f}, {x - r * 0.8f, y + r * 0.3f}, {x + r * 0.8f, y + r * 0.3f}},
-                          Paint::Vertical(Rgb(0x3f8f6a), Rgb(0x2a6a50), y - r, y + r));
-            c.FillPolygon({{x, y - r * 1.4f}, {x - r * 0.4f, y - r * 0.6f}, {x + r * 0.4f, y - r * 0.6f}},
-                          Paint::Solid(kWhite));
+            c.FillPolygon(
+                {{x, y - r * 1.4f}, {x - r * 0.8f, y + r * 0.3f}, {x + r * 0.8f, y + r * 0.3f}},
+                Paint::Vertical(Rgb(0x3f8f6a), Rgb(0x2a6a50), y - r, y + r));
+            c.FillPolygon(
+                {{x, y - r * 1.4f}, {x - r * 0.4f, y - r * 0.6f}, {x + r * 0.4f, y - r * 0.6f}},
+                Paint::Solid(kWhite));
         } else {
-            c.FillRoundRect(x - r * 0.5f, y - r, r, r * 1.6f, 3, Paint::Solid(Rgb(0x2c2448)), 1.5f);
+            c.FillRoundRect(x - r * 0.5f, y - r, r, r * 1.6f, 3, Paint::Solid(Rgb(0x2c2448)), 1.2f);
             c.FillRoundRect(x - r * 0.5f, y - r, r, r * 1.6f, 3,
                             Paint::Vertical(Rgb(0x8a7ab8), Rgb(0x5a4a86), y - r, y + r));
-        }
-        if (theme == 0 && i % 3 == 0) {
-            c.FillPolygon(StarPoints({x + r, y - r * 0.5f}, 5, 4, 2), Paint::Solid(Rgb(look.accent)));
         }
     }
     return Finish(c);
@@ -338,7 +355,8 @@ SpriteArt MazeBoard(std::string_view name) {
             int r = 0;
             int k = 0;
             const auto rEnd = std::from_chars(dims.data(), dims.data() + cross, r);
-            const auto kEnd = std::from_chars(dims.data() + cross + 1, dims.data() + dims.size(), k);
+            const auto kEnd =
+                std::from_chars(dims.data() + cross + 1, dims.data() + dims.size(), k);
             if (rEnd.ec == std::errc() && kEnd.ec == std::errc() && r > 0 && k > 0 && r <= 12 &&
                 k <= 12) {
                 rows = r;
@@ -358,8 +376,8 @@ SpriteArt MazeBoard(std::string_view name) {
 
     for (int pass = 0; pass < 2; ++pass) {
         const float grow = pass == 0 ? 5.0f : 0.0f;
-        const Paint paint = pass == 0 ? Paint::Solid(Rgb(look.wallDark))
-                                      : Paint::Solid(Rgb(look.wall));
+        const Paint paint =
+            pass == 0 ? Paint::Solid(Rgb(look.wallDark)) : Paint::Solid(Rgb(look.wall));
         for (int row = 0; row < rows; ++row) {
             for (int col = 0; col < cols; ++col) {
                 c.FillRoundRect(cellX(col), cellY(row), room, room, 14, paint, grow);
@@ -379,8 +397,9 @@ SpriteArt MazeBoard(std::string_view name) {
             const float x = cellX(col) + 5;
             const float y = cellY(row) + 5;
             const float size = room - 10;
-            c.FillRoundRect(x, y, size, size, 10,
-                            Paint::Vertical(Rgb(look.floorLight), Rgb(look.floorDark), y, y + size));
+            c.FillRoundRect(
+                x, y, size, size, 10,
+                Paint::Vertical(Rgb(look.floorLight), Rgb(look.floorDark), y, y + size));
             // A checker of floor tiles and a bright rim on the top edge.
             const float tile = size / 4.0f;
             for (int ty = 0; ty < 4; ++ty) {
@@ -394,13 +413,11 @@ SpriteArt MazeBoard(std::string_view name) {
             c.FillRoundRect(x + 6, y + 2, size - 12, 4, 2, Paint::Solid(Rgb(look.trim, 0.8f)));
             if (col + 1 < cols) {
                 c.FillRoundRect(x + size - 2, cellY(row) + (room - corridor) / 2 + 4,
-                                inset * 2 + 14, corridor - 8, 3,
-                                Paint::Solid(Rgb(look.floorDark)));
+                                inset * 2 + 14, corridor - 8, 3, Paint::Solid(Rgb(look.floorDark)));
             }
             if (row + 1 < rows) {
                 c.FillRoundRect(cellX(col) + (room - corridor) / 2 + 4, cellY(row + 1) + room - 6,
-                                corridor - 8, inset * 2 + 14, 3,
-                                Paint::Solid(Rgb(look.floorDark)));
+                                corridor - 8, inset * 2 + 14, 3, Paint::Solid(Rgb(look.floorDark)));
             }
         }
     }
@@ -487,8 +504,7 @@ SpriteArt Spikes() {
                       Paint::Vertical(Rgb(0xf2f4f8), Rgb(0x8a90a0), top, 80));
         c.FillPolygon({{x, top + 4}, {x - 4, 78}, {x + 1, 78}},
                       Paint::Solid({1.0f, 1.0f, 1.0f, 0.6f}));
-        c.FillPolygon({{x, top + 30}, {x - 7, 80}, {x + 7, 80}},
-                      Paint::Solid(Rgb(0xd0342c, 0.5f)));
+        c.FillPolygon({{x, top + 30}, {x - 7, 80}, {x + 7, 80}}, Paint::Solid(Rgb(0xd0342c, 0.5f)));
     }
     return Finish(c);
 }
@@ -555,10 +571,10 @@ void PaintPart(PixelCanvas& c, const skel::PartDraw& part, float scale, Vec2 ori
         }
         return Vec2{centre.x + lx * cosA - ly * sinA, centre.y - (lx * sinA + ly * cosA)};
     };
-    const Paint paint = override != nullptr ? *override
-                                            : Paint::Vertical(Lighter(part.color, 0.12f),
-                                                              Darker(part.color, 0.08f),
-                                                              centre.y - hy, centre.y + hy);
+    const Paint paint = override != nullptr
+                            ? *override
+                            : Paint::Vertical(Lighter(part.color, 0.12f), Darker(part.color, 0.08f),
+                                              centre.y - hy, centre.y + hy);
     switch (part.shape) {
         case skel::Shape::Rect: {
             const float round = std::min(hx, hy) * 0.35f;
@@ -616,7 +632,7 @@ SpriteArt Portrait(const std::vector<skel::PartDraw>& parts, int width, int heig
         PaintPart(c, part, scale, origin, 0.0f, nullptr);
     }
     if (gray) {
-        c.Desaturate(0.55f);
+        c.Desaturate(0.8f);
     }
     return Finish(c);
 }
@@ -625,7 +641,8 @@ uint32_t GlowOf(std::string_view skin) {
     if (skin.find("boss") != std::string_view::npos) {
         return 0xff7a6a;
     }
-    if (skin.find("hero") != std::string_view::npos || skin.find("joker") != std::string_view::npos) {
+    if (skin.find("hero") != std::string_view::npos ||
+        skin.find("joker") != std::string_view::npos) {
         return 0xffd23f;
     }
     if (skin.find("female") != std::string_view::npos) {
@@ -662,29 +679,50 @@ uint32_t HashedColour(std::string_view name) {
     float g = 0;
     float b = 0;
     switch (static_cast<int>(hue)) {
-        case 0: r = 1; g = x; break;
-        case 1: r = x; g = 1; break;
-        case 2: g = 1; b = x; break;
-        case 3: g = x; b = 1; break;
-        case 4: r = x; b = 1; break;
-        default: r = 1; b = x; break;
+        case 0:
+            r = 1;
+            g = x;
+            break;
+        case 1:
+            r = x;
+            g = 1;
+            break;
+        case 2:
+            g = 1;
+            b = x;
+            break;
+        case 3:
+            g = x;
+            b = 1;
+            break;
+        case 4:
+            r = x;
+            b = 1;
+            break;
+        default:
+            r = 1;
+            b = x;
+            break;
     }
-    const auto channel = [](float v) { return static_cast<uint32_t>(std::lround((0.35f + v * 0.55f) * 255.0f)); };
+    const auto channel = [](float v) {
+        return static_cast<uint32_t>(std::lround((0.35f + v * 0.55f) * 255.0f));
+    };
     return (channel(r) << 16) | (channel(g) << 8) | channel(b);
 }
 
-SpriteArt ArtBook::PaintPartShape(skel::Shape shape) {
-    PixelCanvas c(64, 64);
+SpriteArt ArtBook::PaintPartShape(skel::Shape shape, int size) {
+    PixelCanvas c(size, size);
+    const float n = static_cast<float>(size);
     const Paint white = Paint::Solid(kWhite);
     switch (shape) {
         case skel::Shape::Rect:
-            c.FillRoundRect(1, 1, 62, 62, 14, white);
+            c.FillRoundRect(1, 1, n - 2, n - 2, n * 0.22f, white);
             break;
         case skel::Shape::Ellipse:
-            c.FillEllipse(32, 32, 31, 31, white);
+            c.FillEllipse(n / 2, n / 2, n / 2 - 1, n / 2 - 1, white);
             break;
         case skel::Shape::Triangle:
-            c.FillPolygon({{32, 1}, {1, 63}, {63, 63}}, white);
+            c.FillPolygon({{n / 2, 1}, {1, n - 1}, {n - 1, n - 1}}, white);
             break;
     }
     return Finish(c);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace engine::sdl {
 
@@ -40,6 +41,7 @@ PixelCanvas::PixelCanvas(int width, int height)
 
 std::vector<uint8_t> PixelCanvas::ToRgba() const {
     std::vector<uint8_t> bytes(m_Pixels.size());
+    std::vector<bool> empty(m_Pixels.size() / 4);
     for (size_t i = 0; i < m_Pixels.size(); i += 4) {
         const float a = m_Pixels[i + 3];
         for (size_t c = 0; c < 3; ++c) {
@@ -47,6 +49,44 @@ std::vector<uint8_t> PixelCanvas::ToRgba() const {
             bytes[i + c] = static_cast<uint8_t>(std::lround(Clamp01(straight) * 255.0f));
         }
         bytes[i + 3] = static_cast<uint8_t>(std::lround(Clamp01(a) * 255.0f));
+        empty[i / 4] = bytes[i + 3] == 0;
+    }
+    // Transparent texels take the colour of their painted neighbours, so that a picture scaled
+    // or turned with filtering gets no dark fringe from blending towards transparent black.
+    for (int pass = 0; pass < 3; ++pass) {
+        std::vector<bool> filled = empty;
+        for (int y = 0; y < m_Height; ++y) {
+            for (int x = 0; x < m_Width; ++x) {
+                const size_t at = static_cast<size_t>(y) * m_Width + x;
+                if (!empty[at]) {
+                    continue;
+                }
+                int sum[3] = {0, 0, 0};
+                int count = 0;
+                for (const auto& [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+                    const int nx = x + dx;
+                    const int ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= m_Width || ny >= m_Height) {
+                        continue;
+                    }
+                    const size_t n = static_cast<size_t>(ny) * m_Width + nx;
+                    if (empty[n]) {
+                        continue;
+                    }
+                    for (int c = 0; c < 3; ++c) {
+                        sum[c] += bytes[n * 4 + c];
+                    }
+                    ++count;
+                }
+                if (count > 0) {
+                    for (int c = 0; c < 3; ++c) {
+                        bytes[at * 4 + c] = static_cast<uint8_t>(sum[c] / count);
+                    }
+                    filled[at] = false;
+                }
+            }
+        }
+        empty.swap(filled);
     }
     return bytes;
 }
@@ -162,10 +202,13 @@ void PixelCanvas::FillPolygon(const std::vector<Vec2>& points, const Paint& pain
 
 void PixelCanvas::StrokeLine(Vec2 a, Vec2 b, float width, const Paint& paint, float feather) {
     const float half = width * 0.5f;
-    Fill([=](float px, float py) { return SegmentDistance({px, py}, a, b) - half; },
-         {std::min(a.x, b.x) - half, std::min(a.y, b.y) - half, std::max(a.x, b.x) + half,
-          std::max(a.y, b.y) + half},
-         paint, 0.0f, feather);
+    Fill(
+        [=](float px, float py) {
+            return SegmentDistance({px, py}, a, b) - half;
+        },
+        {std::min(a.x, b.x) - half, std::min(a.y, b.y) - half, std::max(a.x, b.x) + half,
+         std::max(a.y, b.y) + half},
+        paint, 0.0f, feather);
 }
 
 void PixelCanvas::StrokeArc(float cx, float cy, float radius, float width, float startDeg,

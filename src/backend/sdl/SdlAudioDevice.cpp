@@ -81,12 +81,11 @@ int SdlAudioDevice::OwnMixChannel(AudioChannelId channel) {
 void SdlAudioDevice::ApplyVolume(int mixChannel) {
     const size_t owner = Index(m_Owner[static_cast<size_t>(mixChannel)]);
     const float volume = m_Muted[owner] ? 0.0f : m_PlayVolume[static_cast<size_t>(mixChannel)];
-    Mix_Volume(mixChannel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) *
-                                                        MIX_MAX_VOLUME)));
+    Mix_Volume(mixChannel,
+               static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
 }
 
-void SdlAudioDevice::Play(AudioChannelId channel, std::string_view clip, float volume,
-                          bool loop) {
+void SdlAudioDevice::Play(AudioChannelId channel, std::string_view clip, float volume, bool loop) {
     m_Recorder.Play(channel, clip, volume, loop);
     Mix_Chunk* chunk = ChunkFor(clip);
     if (chunk == nullptr) {

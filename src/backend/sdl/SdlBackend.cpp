@@ -22,21 +22,34 @@ constexpr int kDefaultFrameRate = 60;
 
 std::optional<Key> KeyOf(SDL_Scancode code) {
     switch (code) {
-        case SDL_SCANCODE_UP: return Key::Up;
-        case SDL_SCANCODE_DOWN: return Key::Down;
-        case SDL_SCANCODE_LEFT: return Key::Left;
-        case SDL_SCANCODE_RIGHT: return Key::Right;
-        case SDL_SCANCODE_W: return Key::W;
-        case SDL_SCANCODE_A: return Key::A;
-        case SDL_SCANCODE_S: return Key::S;
-        case SDL_SCANCODE_D: return Key::D;
-        case SDL_SCANCODE_SPACE: return Key::Space;
+        case SDL_SCANCODE_UP:
+            return Key::Up;
+        case SDL_SCANCODE_DOWN:
+            return Key::Down;
+        case SDL_SCANCODE_LEFT:
+            return Key::Left;
+        case SDL_SCANCODE_RIGHT:
+            return Key::Right;
+        case SDL_SCANCODE_W:
+            return Key::W;
+        case SDL_SCANCODE_A:
+            return Key::A;
+        case SDL_SCANCODE_S:
+            return Key::S;
+        case SDL_SCANCODE_D:
+            return Key::D;
+        case SDL_SCANCODE_SPACE:
+            return Key::Space;
         case SDL_SCANCODE_ESCAPE:
-        case SDL_SCANCODE_AC_BACK: return Key::Escape;
+        case SDL_SCANCODE_AC_BACK:
+            return Key::Escape;
         case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER: return Key::Enter;
-        case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
-        default: return std::nullopt;
+        case SDL_SCANCODE_KP_ENTER:
+            return Key::Enter;
+        case SDL_SCANCODE_BACKSPACE:
+            return Key::Backspace;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -67,12 +80,24 @@ bool IsSoftwareGl(SDL_Renderer* renderer) {
 
 }  // namespace
 
-SdlBackend::SdlBackend(SdlOptions options) : m_Options(std::move(options)) {}
-
-Result<std::unique_ptr<SdlBackend>> SdlBackend::Create(SdlOptions options) {
+SDL_Renderer* CreateWindowRenderer(SDL_Window* window) {
     // The software renderer draws into the window's surface; with framebuffer acceleration on
     // SDL would back that surface with GL, which costs time and memory for nothing here.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer != nullptr && IsSoftwareGl(renderer)) {
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+    }
+    if (renderer == nullptr) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    return renderer;
+}
+
+SdlBackend::SdlBackend(SdlOptions options) : m_Options(std::move(options)) {}
+
+Result<std::unique_ptr<SdlBackend>> SdlBackend::Create(SdlOptions options) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
@@ -80,24 +105,15 @@ Result<std::unique_ptr<SdlBackend>> SdlBackend::Create(SdlOptions options) {
     }
     std::unique_ptr<SdlBackend> backend(new SdlBackend(std::move(options)));
     const SdlOptions& o = backend->m_Options;
-    backend->m_Window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                         SDL_WINDOWPOS_CENTERED, std::max(o.width, 90),
-                                         std::max(o.height, 160),
-                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    backend->m_Window = SDL_CreateWindow(
+        o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(o.width, 90),
+        std::max(o.height, 160), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (backend->m_Window == nullptr) {
         return Error{fmt::format("the window cannot open: {}", SDL_GetError())};
     }
     SDL_SetWindowMinimumSize(backend->m_Window, 180, 320);
 
-    // The accelerated renderer where the machine has one, SDL's software renderer otherwise.
-    SDL_Renderer* renderer = SDL_CreateRenderer(backend->m_Window, -1, SDL_RENDERER_ACCELERATED);
-    if (renderer != nullptr && IsSoftwareGl(renderer)) {
-        SDL_DestroyRenderer(renderer);
-        renderer = nullptr;
-    }
-    if (renderer == nullptr) {
-        renderer = SDL_CreateRenderer(backend->m_Window, -1, SDL_RENDERER_SOFTWARE);
-    }
+    SDL_Renderer* renderer = CreateWindowRenderer(backend->m_Window);
     if (renderer == nullptr) {
         return Error{fmt::format("no renderer can draw in the window: {}", SDL_GetError())};
     }
@@ -192,8 +208,7 @@ void SdlBackend::SetPaused(bool paused, Input& input, std::vector<AppEvent>& eve
     events.push_back(paused ? AppEvent::Pause : AppEvent::Resume);
 }
 
-void SdlBackend::HandleEvent(const SDL_Event& event, Input& input,
-                             std::vector<AppEvent>& events) {
+void SdlBackend::HandleEvent(const SDL_Event& event, Input& input, std::vector<AppEvent>& events) {
     switch (event.type) {
         case SDL_QUIT:
             if (!m_QuitSent) {
@@ -235,20 +250,20 @@ void SdlBackend::HandleEvent(const SDL_Event& event, Input& input,
         case SDL_MOUSEBUTTONDOWN:
             // Touches arrive as finger events; SDL's copies of them as mouse events are skipped.
             if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
-                input.PointerDown(ToGame(static_cast<float>(event.button.x),
-                                         static_cast<float>(event.button.y)));
+                input.PointerDown(
+                    ToGame(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
             }
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.which != SDL_TOUCH_MOUSEID) {
-                input.PointerMove(ToGame(static_cast<float>(event.motion.x),
-                                         static_cast<float>(event.motion.y)));
+                input.PointerMove(
+                    ToGame(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
             }
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
-                input.PointerUp(ToGame(static_cast<float>(event.button.x),
-                                       static_cast<float>(event.button.y)));
+                input.PointerUp(
+                    ToGame(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
             }
             break;
         case SDL_FINGERDOWN:
@@ -305,6 +320,16 @@ void SdlBackend::HandleEvent(const SDL_Event& event, Input& input,
 }
 
 void SdlBackend::PollEvents(Input& input, std::vector<AppEvent>& events) {
+    SDL_Event event;
+    // While paused the engine only polls: wait for the next event instead of spinning.
+    if (m_Paused && m_Queued.empty() && SDL_WaitEventTimeout(&event, 50) != 0) {
+        HandleEvent(event, input, events);
+    }
+    while (SDL_PollEvent(&event) != 0) {
+        HandleEvent(event, input, events);
+    }
+    // A script's input comes after the window's, so that its taps land where it says even when
+    // the mouse moved over the window in the same frame.
     for (const Queued& queued : m_Queued) {
         switch (queued.kind) {
             case QueuedKind::PointerDown:
@@ -333,14 +358,6 @@ void SdlBackend::PollEvents(Input& input, std::vector<AppEvent>& events) {
         }
     }
     m_Queued.clear();
-    SDL_Event event;
-    // While paused the engine only polls: wait for the next event instead of spinning.
-    if (m_Paused && SDL_WaitEventTimeout(&event, 50) != 0) {
-        HandleEvent(event, input, events);
-    }
-    while (SDL_PollEvent(&event) != 0) {
-        HandleEvent(event, input, events);
-    }
     if (m_ScreenshotDone && !m_QuitSent) {
         m_QuitSent = true;
         events.push_back(AppEvent::Quit);
@@ -455,8 +472,8 @@ void SdlBackend::PushPointerUp(Vec2 position) {
 }
 
 void SdlBackend::PushTap(std::optional<Vec2> position) {
-    const Vec2 at = position.value_or(Vec2{static_cast<float>(m_GameArea.w) * 0.5f,
-                                           static_cast<float>(m_GameArea.h) * 0.5f});
+    const Vec2 at = position.value_or(
+        Vec2{static_cast<float>(m_GameArea.w) * 0.5f, static_cast<float>(m_GameArea.h) * 0.5f});
     PushPointerDown(at);
     PushPointerUp(at);
 }

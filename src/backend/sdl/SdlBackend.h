@@ -40,6 +40,11 @@ struct SdlOptions {
     std::filesystem::path contentDir;
 };
 
+// The renderer the window is drawn with: the accelerated one where the machine has one (a GL
+// that Mesa runs on the processor does not count), SDL's software renderer otherwise. Null when
+// neither can be made (SDL_GetError says why).
+SDL_Renderer* CreateWindowRenderer(SDL_Window* window);
+
 class SdlBackend final : public IBackend, public IScriptableBackend {
 public:
     static constexpr double kFixedStep = 1.0 / 60.0;

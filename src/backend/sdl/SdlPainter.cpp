@@ -14,11 +14,10 @@
 #include "engine/ui/Text.h"
 
 #include <algorithm>
-#include <tuple>
-#include <utility>
-#include <cstdlib>
 #include <cmath>
 #include <numbers>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace engine::sdl {
@@ -40,6 +39,10 @@ void Tint(SDL_Texture* texture, Color color) {
     SDL_SetTextureColorMod(texture, Byte(color.r), Byte(color.g), Byte(color.b));
     SDL_SetTextureAlphaMod(texture, Byte(color.a));
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+}
+
+SDL_Color ToSdlColor(Color c) {
+    return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
 }
 
 Color Times(Color a, Color b) {
@@ -97,6 +100,16 @@ SdlPainter::~SdlPainter() {
     for (auto& [name, sprite] : m_Sprites) {
         SDL_DestroyTexture(sprite.texture);
     }
+    for (const Atlas& atlas : m_Atlases) {
+        if (atlas.texture != nullptr) {
+            SDL_DestroyTexture(atlas.texture);
+        }
+    }
+    for (auto& [key, prescaled] : m_Prescaled) {
+        if (prescaled.texture != nullptr) {
+            SDL_DestroyTexture(prescaled.texture);
+        }
+    }
     for (SDL_Texture* shape : m_Shapes) {
         if (shape != nullptr) {
             SDL_DestroyTexture(shape);
@@ -143,14 +156,86 @@ SDL_Texture* SdlPainter::ShapeTexture(int shape) {
     return texture;
 }
 
+const SdlPainter::Atlas& SdlPainter::ShapeAtlas(bool large) {
+    Atlas& atlas = m_Atlases[large ? 1 : 0];
+    if (atlas.texture != nullptr) {
+        return atlas;
+    }
+    atlas.shape = large ? 192 : 64;
+    atlas.pad = 4;
+    const int cell = atlas.shape + atlas.pad * 2;
+    std::vector<uint8_t> rgba(static_cast<size_t>(cell) * 3 * cell * 4, 0);
+    for (int shape = 0; shape < 3; ++shape) {
+        const SpriteArt art = ArtBook::PaintPartShape(static_cast<skel::Shape>(shape), atlas.shape);
+        for (int y = 0; y < art.height; ++y) {
+            for (int x = 0; x < art.width; ++x) {
+                const size_t from = (static_cast<size_t>(y) * art.width + x) * 4;
+                const size_t to =
+                    (static_cast<size_t>(y + atlas.pad) * cell * 3 + shape * cell + x + atlas.pad) *
+                    4;
+                std::copy_n(&art.rgba[from], 4, &rgba[to]);
+            }
+        }
+    }
+    // The padding is white and clear, so filtering at a shape's edge blends towards white.
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        if (rgba[i + 3] == 0) {
+            rgba[i] = rgba[i + 1] = rgba[i + 2] = 255;
+        }
+    }
+    atlas.texture = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ABGR8888,
+                                      SDL_TEXTUREACCESS_STATIC, cell * 3, cell);
+    if (atlas.texture != nullptr) {
+        SDL_UpdateTexture(atlas.texture, nullptr, rgba.data(), cell * 3 * 4);
+        SDL_SetTextureBlendMode(atlas.texture, SDL_BLENDMODE_BLEND);
+    }
+    return atlas;
+}
+
 SDL_FPoint SdlPainter::ToScreen(const World& world, Vec2 point) const {
     return {world.centreX + (point.x - world.camera.x) * world.pixelsPerUnit,
             world.centreY - (point.y - world.camera.y) * world.pixelsPerUnit};
 }
 
+void SdlPainter::Record(SDL_FRect rect) {
+    if (!recordFrames) {
+        return;
+    }
+    const float left = std::max(rect.x, 0.0f);
+    const float top = std::max(rect.y, 0.0f);
+    const float right = std::min(rect.x + rect.w, static_cast<float>(m_Width));
+    const float bottom = std::min(rect.y + rect.h, static_cast<float>(m_Height));
+    if (right > left && bottom > top) {
+        m_Frame.rectangles.push_back({left, top, right - left, bottom - top});
+    }
+}
+
+void SdlPainter::AddQuad(SDL_FPoint centre, float halfWidth, float halfHeight, float degrees,
+                         SDL_FRect uv, Color color) {
+    const SDL_Color vertexColor{Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
+    const float rad = degrees * kPi / 180.0f;
+    const float c = std::cos(rad);
+    const float sn = std::sin(rad);
+    const int base = static_cast<int>(m_Vertices.size());
+    // Corners in the quad's frame (y up), turned counter-clockwise, then y down on screen.
+    const auto corner = [&](float lx, float ly, float u, float v) {
+        m_Vertices.push_back(
+            {{centre.x + lx * c - ly * sn, centre.y - (lx * sn + ly * c)}, vertexColor, {u, v}});
+    };
+    corner(-halfWidth, halfHeight, uv.x, uv.y);
+    corner(halfWidth, halfHeight, uv.x + uv.w, uv.y);
+    corner(halfWidth, -halfHeight, uv.x + uv.w, uv.y + uv.h);
+    corner(-halfWidth, -halfHeight, uv.x, uv.y + uv.h);
+    for (const int i : {0, 1, 2, 0, 2, 3}) {
+        m_Indices.push_back(base + i);
+    }
+}
+
 void SdlPainter::Paint(const DrawList& drawList, int width, int height) {
     m_Width = width;
     m_Height = height;
+    m_Frame.rectangles.clear();
+    m_Frame.strings.clear();
     const CameraView& camera = drawList.camera;
     // A screen's opaque background hides the world and the screens below it: drawing starts
     // there (a software renderer pays for every pixel it blends).
@@ -164,8 +249,7 @@ void SdlPainter::Paint(const DrawList& drawList, int width, int height) {
         }
     }
     if (first == 0) {
-        const Color background =
-            camera.valid ? camera.background : Color{0.12f, 0.09f, 0.2f, 1.0f};
+        const Color background = camera.valid ? camera.background : Color{0.12f, 0.09f, 0.2f, 1.0f};
         SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(m_Renderer, Byte(background.r), Byte(background.g),
                                Byte(background.b), 255);
@@ -234,8 +318,8 @@ void SdlPainter::DrawSprite(const World& world, const SpriteRenderer& sprite,
     }
     // A sprite without a picture is a plain bar (the health bar's fill): a rounded one here.
     const Sprite* picture = sprite.sprite.empty() ? nullptr : &SpriteFor(sprite.sprite);
-    SDL_Texture* texture = picture != nullptr ? picture->texture
-                                              : ShapeTexture(static_cast<int>(skel::Shape::Rect));
+    SDL_Texture* texture =
+        picture != nullptr ? picture->texture : ShapeTexture(static_cast<int>(skel::Shape::Rect));
     if (texture == nullptr) {
         return;
     }
@@ -262,17 +346,51 @@ void SdlPainter::DrawSprite(const World& world, const SpriteRenderer& sprite,
     }
     const int sx0 = static_cast<int>(std::floor(u0 * texW));
     const int sy0 = static_cast<int>(std::floor(v0 * texH));
-    const SDL_Rect src{sx0, sy0,
-                       std::max(1, static_cast<int>(std::ceil(u1 * texW)) - sx0),
+    const SDL_Rect src{sx0, sy0, std::max(1, static_cast<int>(std::ceil(u1 * texW)) - sx0),
                        std::max(1, static_cast<int>(std::ceil(v1 * texH)) - sy0)};
     // The texels taken may reach a little past the visible edge; the drawn area grows to match.
     const float scaleX = w / static_cast<float>(texW);
     const float scaleY = h / static_cast<float>(texH);
-    const float srcLeft = flipX ? static_cast<float>(texW - src.x - src.w) : static_cast<float>(src.x);
-    const float srcTop = flipY ? static_cast<float>(texH - src.y - src.h) : static_cast<float>(src.y);
+    const float srcLeft =
+        flipX ? static_cast<float>(texW - src.x - src.w) : static_cast<float>(src.x);
+    const float srcTop =
+        flipY ? static_cast<float>(texH - src.y - src.h) : static_cast<float>(src.y);
     const SDL_FRect to{dst.x + srcLeft * scaleX, dst.y + srcTop * scaleY,
                        static_cast<float>(src.w) * scaleX, static_cast<float>(src.h) * scaleY};
+    if (picture == nullptr) {
+        // A plain bar gets the ink rim every drawn thing in the game has.
+        const float rim = std::clamp(std::min(w, h) * 0.25f, 1.0f, 3.0f);
+        Color ink = kInk;
+        ink.a = sprite.color.a;
+        Tint(texture, ink);
+        const SDL_FRect around{dst.x - rim, dst.y - rim, w + rim * 2.0f, h + rim * 2.0f};
+        SDL_RenderCopyF(m_Renderer, texture, nullptr, &around);
+    }
+    Record(dst);
+    const bool opaque = picture != nullptr && picture->opaque && sprite.color.a >= 1.0f;
+    if (picture != nullptr && !flipX && !flipY) {
+        // A board or backdrop at a steady zoom is copied from its picture at that size: only the
+        // part on screen, pixel for pixel.
+        const int x0 = static_cast<int>(std::lround(dst.x));
+        const int y0 = static_cast<int>(std::lround(dst.y));
+        const SDL_Rect whole{x0, y0, static_cast<int>(std::lround(dst.x + w)) - x0,
+                             static_cast<int>(std::lround(dst.y + h)) - y0};
+        if (SDL_Texture* ready = PrescaledFor(*picture, whole, sprite.color, 2.0f)) {
+            SDL_Rect shown{std::max(whole.x, 0), std::max(whole.y, 0), 0, 0};
+            shown.w = std::min(whole.x + whole.w, m_Width) - shown.x;
+            shown.h = std::min(whole.y + whole.h, m_Height) - shown.y;
+            if (shown.w > 0 && shown.h > 0) {
+                const SDL_Rect from{shown.x - whole.x, shown.y - whole.y, shown.w, shown.h};
+                SDL_SetTextureBlendMode(ready, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_RenderCopy(m_Renderer, ready, &from, &shown);
+            }
+            return;
+        }
+    }
     Tint(texture, sprite.color);
+    if (opaque) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    }
     if (!flipX && !flipY) {
         SDL_RenderCopyF(m_Renderer, texture, &src, &to);
         return;
@@ -282,15 +400,15 @@ void SdlPainter::DrawSprite(const World& world, const SpriteRenderer& sprite,
                       static_cast<SDL_RendererFlip>(flip));
 }
 
-void SdlPainter::DrawWorldText(const World& world, const TextRenderer& text,
-                               const DrawItem& item) {
+void SdlPainter::DrawWorldText(const World& world, const TextRenderer& text, const DrawItem& item) {
     const float line = text.fontSize * std::fabs(item.scale.y) * world.pixelsPerUnit;
     if (line < 2.0f || text.text.empty() || text.color.a <= 0.0f) {
         return;
     }
     const int size = TextCache::RoundedSize(line * kPointsPerLine);
     const TextTexture* texture =
-        m_Text.Get(text.text, line * kPointsPerLine, TextCache::DefaultOutline(size) + 1);
+        m_Text.Get(text.text, line * kPointsPerLine, TextCache::DefaultOutline(size) + 1,
+                   ToSdlColor(text.color), ToSdlColor(kInk));
     if (texture == nullptr) {
         return;
     }
@@ -298,6 +416,9 @@ void SdlPainter::DrawWorldText(const World& world, const TextRenderer& text,
     const SDL_FPoint centre = ToScreen(world, item.position.xy());
     Color ink = kInk;
     ink.a = text.color.a;
+    if (recordFrames) {
+        m_Frame.strings.emplace_back(text.text, line * kPointsPerLine);
+    }
     DrawTextTexture(*texture, centre.x - texture->width * scale * 0.5f,
                     centre.y - texture->height * scale * 0.5f, scale, text.color, ink);
 }
@@ -325,6 +446,8 @@ void SdlPainter::DrawParticles(const World& world, const ParticleRenderer& parti
     first = std::max(first, last - kMaxParticles);
     const uint64_t seed = reinterpret_cast<uintptr_t>(&particles);
     const float scale = std::max(std::fabs(item.scale.x), std::fabs(item.scale.y));
+    m_Vertices.clear();
+    m_Indices.clear();
     for (long long i = first; i <= last; ++i) {
         const float age = t - static_cast<float>(i) / e.rate;
         if (age < 0.0f || age >= e.lifetime) {
@@ -344,12 +467,17 @@ void SdlPainter::DrawParticles(const World& world, const ParticleRenderer& parti
             continue;
         }
         const SDL_FPoint centre = ToScreen(world, at);
-        const SDL_FRect dst{centre.x - size * 0.5f, centre.y - size * 0.5f, size, size};
         Color color = e.startColor;
         color.a *= 1.0f - life * life;
-        Tint(texture, color);
-        const double spin = (Unit(h >> 8) - 0.5f) * 360.0f * age + Unit(h >> 4) * 360.0f;
-        SDL_RenderCopyExF(m_Renderer, texture, nullptr, &dst, spin, nullptr, SDL_FLIP_NONE);
+        const float spin = (Unit(h >> 8) - 0.5f) * 360.0f * age + Unit(h >> 4) * 360.0f;
+        AddQuad(centre, size * 0.5f, size * 0.5f, spin, {0.0f, 0.0f, 1.0f, 1.0f}, color);
+        Record({centre.x - size * 0.5f, centre.y - size * 0.5f, size, size});
+    }
+    if (!m_Indices.empty()) {
+        Tint(texture, {1.0f, 1.0f, 1.0f, 1.0f});
+        SDL_RenderGeometry(m_Renderer, texture, m_Vertices.data(),
+                           static_cast<int>(m_Vertices.size()), m_Indices.data(),
+                           static_cast<int>(m_Indices.size()));
     }
 }
 
@@ -363,29 +491,53 @@ void SdlPainter::DrawFigure(const std::vector<skel::PartDraw>& parts, float outl
     for (const skel::PartDraw& part : parts) {
         placed.push_back(toPixels(part));
     }
+    float largest = 0.0f;
+    for (const skel::PartDraw& part : placed) {
+        largest = std::max({largest, part.size.x, part.size.y});
+    }
+    const Atlas& atlas = ShapeAtlas(largest > 96.0f);
+    if (atlas.texture == nullptr) {
+        return;
+    }
     // The outline pass first, all parts grown in ink, so the figure gets one outline around its
-    // silhouette rather than one around every limb.
+    // silhouette rather than one around every limb; both passes are one batch of triangles.
+    const float cellSize = static_cast<float>(atlas.shape + atlas.pad * 2);
+    const float width = cellSize * 3.0f;
+    const float inset = static_cast<float>(atlas.pad) + 0.5f;
+    m_Vertices.clear();
+    m_Indices.clear();
     for (int pass = 0; pass < 2; ++pass) {
         for (const skel::PartDraw& part : placed) {
             const float grow = pass == 0 ? outline * 2.0f : 0.0f;
-            const float w = part.size.x + grow;
-            const float h = part.size.y + grow;
-            if (w < 0.5f || h < 0.5f) {
-                continue;
-            }
-            SDL_Texture* texture = ShapeTexture(static_cast<int>(part.shape));
-            if (texture == nullptr) {
+            const float hw = (part.size.x + grow) * 0.5f;
+            const float hh = (part.size.y + grow) * 0.5f;
+            if (hw < 0.25f || hh < 0.25f) {
                 continue;
             }
             Color color = pass == 0 ? kInk : Times(part.color, tint);
             if (pass == 0) {
                 color.a = tint.a * part.color.a;
             }
-            Tint(texture, color);
-            const SDL_FRect dst{part.position.x - w * 0.5f, part.position.y - h * 0.5f, w, h};
-            SDL_RenderCopyExF(m_Renderer, texture, nullptr, &dst, -part.rotation, nullptr,
-                              part.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+            const float cell = static_cast<float>(static_cast<int>(part.shape)) * cellSize;
+            float u0 = (cell + inset) / width;
+            float u1 = (cell + cellSize - inset) / width;
+            if (part.flipX) {
+                std::swap(u0, u1);
+            }
+            const float v0 = inset / cellSize;
+            const float v1 = (cellSize - inset) / cellSize;
+            AddQuad({part.position.x, part.position.y}, hw, hh, part.rotation,
+                    {u0, v0, u1 - u0, v1 - v0}, color);
+            if (pass == 1) {
+                Record({part.position.x - hw, part.position.y - hh, hw * 2.0f, hh * 2.0f});
+            }
         }
+    }
+    if (!m_Indices.empty()) {
+        Tint(atlas.texture, {1.0f, 1.0f, 1.0f, 1.0f});
+        SDL_RenderGeometry(m_Renderer, atlas.texture, m_Vertices.data(),
+                           static_cast<int>(m_Vertices.size()), m_Indices.data(),
+                           static_cast<int>(m_Indices.size()));
     }
 }
 
@@ -434,15 +586,11 @@ void SdlPainter::DrawUI(const Graphic& graphic) {
     const std::optional<Rect> clip = ScrollClip(object);
     if (clip) {
         const SDL_FRect area = ToSdl(*clip, m_Height);
-        const SDL_Rect rect{static_cast<int>(std::floor(area.x)), static_cast<int>(std::floor(area.y)),
-                            static_cast<int>(std::ceil(area.w)), static_cast<int>(std::ceil(area.h))};
+        const SDL_Rect rect{
+            static_cast<int>(std::floor(area.x)), static_cast<int>(std::floor(area.y)),
+            static_cast<int>(std::ceil(area.w)), static_cast<int>(std::ceil(area.h))};
         SDL_RenderSetClipRect(m_Renderer, &rect);
     }
-    static const char* skip = std::getenv("MM_SKIP");
-    const std::string_view skipped = skip ? skip : "";
-    if (dynamic_cast<const skel::SkeletonGraphic*>(&graphic) && skipped.find('k') != std::string_view::npos) return;
-    if (dynamic_cast<const Text*>(&graphic) && skipped.find('t') != std::string_view::npos) return;
-    if (dynamic_cast<const Image*>(&graphic) && skipped.find('i') != std::string_view::npos) return;
     if (const auto* skeleton = dynamic_cast<const skel::SkeletonGraphic*>(&graphic)) {
         DrawSkeletonGraphic(*skeleton, color, scale);
     } else {
@@ -470,6 +618,7 @@ void SdlPainter::DrawImage(const Image& image, SDL_FRect rect, Color color, floa
     if (rect.w < 0.5f || rect.h < 0.5f) {
         return;
     }
+    Record(rect);
     const Sprite* sprite = image.sprite.empty() ? nullptr : &SpriteFor(image.sprite);
     const auto drawAt = [&](SDL_FRect dst, Color tint) {
         if (sprite == nullptr) {
@@ -492,8 +641,8 @@ void SdlPainter::DrawImage(const Image& image, SDL_FRect rect, Color color, floa
             drawAt({rect.x + dx * sx, rect.y - dy * sy, rect.w, rect.h}, ink);
         }
     }
-    const bool cut = image.fillMethod == FillMethod::Horizontal ||
-                     image.fillMethod == FillMethod::Vertical;
+    const bool cut =
+        image.fillMethod == FillMethod::Horizontal || image.fillMethod == FillMethod::Vertical;
     if (cut && image.fillAmount() <= 0.0f) {
         return;
     }
@@ -503,7 +652,8 @@ void SdlPainter::DrawImage(const Image& image, SDL_FRect rect, Color color, floa
         const SDL_FRect part = ToSdl({filled.min * scale, filled.max * scale}, m_Height);
         SDL_Rect old;
         SDL_RenderGetClipRect(m_Renderer, &old);
-        const SDL_Rect clip{static_cast<int>(std::floor(part.x)), static_cast<int>(std::floor(part.y)),
+        const SDL_Rect clip{static_cast<int>(std::floor(part.x)),
+                            static_cast<int>(std::floor(part.y)),
                             std::max(1, static_cast<int>(std::ceil(part.w))),
                             std::max(1, static_cast<int>(std::ceil(part.h)))};
         SDL_Rect used = clip;
@@ -518,32 +668,24 @@ void SdlPainter::DrawImage(const Image& image, SDL_FRect rect, Color color, floa
     drawAt(rect, color);
 }
 
-void SdlPainter::DrawNineSlice(const Sprite& sprite, SDL_FRect dst, Color color) {
-    if (sprite.texture == nullptr) {
-        return;
-    }
-    Tint(sprite.texture, color);
-    const bool opaque = sprite.opaque && color.a >= 1.0f;
-    SDL_SetTextureBlendMode(sprite.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+void SdlPainter::DrawSlices(const Sprite& sprite, SDL_Rect dst) {
     if (sprite.slice <= 0) {
-        SDL_RenderCopyF(m_Renderer, sprite.texture, nullptr, &dst);
+        SDL_RenderCopy(m_Renderer, sprite.texture, nullptr, &dst);
         return;
     }
     // The corners keep the picture's proportions at the scale of the smaller side. The pieces
     // meet on whole pixels, so no seam shows between them.
-    const float fit = std::clamp(std::min(dst.w / static_cast<float>(sprite.width),
-                                          dst.h / static_cast<float>(sprite.height)),
-                                 0.2f, 1.6f);
-    const float border = std::min({static_cast<float>(sprite.slice) * fit, dst.w * 0.5f,
-                                   dst.h * 0.5f});
+    const float fit =
+        std::clamp(std::min(static_cast<float>(dst.w) / static_cast<float>(sprite.width),
+                            static_cast<float>(dst.h) / static_cast<float>(sprite.height)),
+                   0.2f, 1.6f);
+    const int border = static_cast<int>(std::lround(
+        std::min({static_cast<float>(sprite.slice) * fit, dst.w * 0.5f, dst.h * 0.5f})));
     const int s = sprite.slice;
     const int srcX[4] = {0, s, sprite.width - s, sprite.width};
     const int srcY[4] = {0, s, sprite.height - s, sprite.height};
-    const auto px = [](float v) { return static_cast<int>(std::lround(v)); };
-    const int dstX[4] = {px(dst.x), px(dst.x + border), px(dst.x + dst.w - border),
-                         px(dst.x + dst.w)};
-    const int dstY[4] = {px(dst.y), px(dst.y + border), px(dst.y + dst.h - border),
-                         px(dst.y + dst.h)};
+    const int dstX[4] = {dst.x, dst.x + border, dst.x + dst.w - border, dst.x + dst.w};
+    const int dstY[4] = {dst.y, dst.y + border, dst.y + dst.h - border, dst.y + dst.h};
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             const SDL_Rect src{srcX[col], srcY[row], srcX[col + 1] - srcX[col],
@@ -553,6 +695,78 @@ void SdlPainter::DrawNineSlice(const Sprite& sprite, SDL_FRect dst, Color color)
             if (src.w > 0 && src.h > 0 && to.w > 0 && to.h > 0) {
                 SDL_RenderCopy(m_Renderer, sprite.texture, &src, &to);
             }
+        }
+    }
+}
+
+SDL_Texture* SdlPainter::PrescaledFor(const Sprite& sprite, SDL_Rect dst, Color color,
+                                      float maxScreens) {
+    const double screens =
+        static_cast<double>(dst.w) * dst.h / (static_cast<double>(m_Width + 1) * (m_Height + 1));
+    if (dst.w < 8 || dst.h < 8 || screens > maxScreens) {
+        return nullptr;
+    }
+    const uint32_t rgba = static_cast<uint32_t>(Byte(color.r)) << 24 |
+                          static_cast<uint32_t>(Byte(color.g)) << 16 |
+                          static_cast<uint32_t>(Byte(color.b)) << 8 | Byte(color.a);
+    Prescaled& entry = m_Prescaled[{sprite.texture, dst.w, dst.h, rgba}];
+    const bool seenLastFrame = entry.lastUsed + 1 == m_FrameNumber;
+    entry.lastUsed = m_FrameNumber;
+    if (entry.texture != nullptr || !seenLastFrame) {
+        return entry.texture;
+    }
+    entry.texture = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888,
+                                      SDL_TEXTUREACCESS_TARGET, dst.w, dst.h);
+    if (entry.texture == nullptr) {
+        return nullptr;
+    }
+    // The pieces do not overlap, so they are copied as they are, alpha included.
+    SDL_SetRenderTarget(m_Renderer, entry.texture);
+    SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 0);
+    SDL_RenderClear(m_Renderer);
+    Tint(sprite.texture, color);
+    SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_NONE);
+    DrawSlices(sprite, {0, 0, dst.w, dst.h});
+    SDL_SetRenderTarget(m_Renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
+    return entry.texture;
+}
+
+void SdlPainter::DrawNineSlice(const Sprite& sprite, SDL_FRect dst, Color color) {
+    if (sprite.texture == nullptr) {
+        return;
+    }
+    const auto px = [](float v) { return static_cast<int>(std::lround(v)); };
+    const int x0 = px(dst.x);
+    const int y0 = px(dst.y);
+    const SDL_Rect rect{x0, y0, px(dst.x + dst.w) - x0, px(dst.y + dst.h) - y0};
+    const bool opaque = sprite.opaque && color.a >= 1.0f;
+    if (SDL_Texture* ready = PrescaledFor(sprite, rect, color, 1.0f)) {
+        SDL_SetTextureBlendMode(ready, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderCopy(m_Renderer, ready, nullptr, &rect);
+        return;
+    }
+    Tint(sprite.texture, color);
+    SDL_SetTextureBlendMode(sprite.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (sprite.slice <= 0) {
+        SDL_RenderCopyF(m_Renderer, sprite.texture, nullptr, &dst);
+        return;
+    }
+    DrawSlices(sprite, rect);
+}
+
+void SdlPainter::EndFrame() {
+    m_Text.EndFrame();
+    ++m_FrameNumber;
+    for (auto it = m_Prescaled.begin(); it != m_Prescaled.end();) {
+        if (m_FrameNumber - it->second.lastUsed > 30) {
+            if (it->second.texture != nullptr) {
+                SDL_DestroyTexture(it->second.texture);
+            }
+            it = m_Prescaled.erase(it);
+        } else {
+            ++it;
         }
     }
 }
@@ -575,10 +789,12 @@ void SdlPainter::DrawRadial(const Sprite& sprite, SDL_FRect dst, Color color, fl
         const float v = 0.5f + 0.5f * sy * reach;
         return SDL_Vertex{{dst.x + u * dst.w, dst.y + v * dst.h}, vertexColor, {u, v}};
     };
-    const SDL_Vertex centre{{dst.x + dst.w * 0.5f, dst.y + dst.h * 0.5f}, vertexColor, {0.5f, 0.5f}};
+    const SDL_Vertex centre{
+        {dst.x + dst.w * 0.5f, dst.y + dst.h * 0.5f}, vertexColor, {0.5f, 0.5f}};
     for (int i = 0; i < steps; ++i) {
         const float a0 = 2.0f * kPi * amount * static_cast<float>(i) / static_cast<float>(steps);
-        const float a1 = 2.0f * kPi * amount * static_cast<float>(i + 1) / static_cast<float>(steps);
+        const float a1 =
+            2.0f * kPi * amount * static_cast<float>(i + 1) / static_cast<float>(steps);
         vertices.push_back(centre);
         vertices.push_back(point(a0));
         vertices.push_back(point(a1));
@@ -590,14 +806,15 @@ void SdlPainter::DrawRadial(const Sprite& sprite, SDL_FRect dst, Color color, fl
 
 void SdlPainter::DrawTextTexture(const TextTexture& texture, float x, float y, float scale,
                                  Color color, std::optional<Color> ink, Vec2 inkOffset) {
+    // The colours are in the textures; only the alpha is applied here.
     if (ink && texture.outlined != nullptr) {
         const float ring = static_cast<float>(texture.outline) * scale;
-        Tint(texture.outlined, *ink);
+        SDL_SetTextureAlphaMod(texture.outlined, Byte(ink->a));
         const SDL_FRect around{x - ring + inkOffset.x, y - ring + inkOffset.y,
                                texture.outlinedWidth * scale, texture.outlinedHeight * scale};
         SDL_RenderCopyF(m_Renderer, texture.outlined, nullptr, &around);
     }
-    Tint(texture.fill, color);
+    SDL_SetTextureAlphaMod(texture.fill, Byte(color.a));
     const SDL_FRect dst{x, y, texture.width * scale, texture.height * scale};
     SDL_RenderCopyF(m_Renderer, texture.fill, nullptr, &dst);
 }
@@ -627,14 +844,20 @@ void SdlPainter::DrawText(const Text& text, SDL_FRect rect, Color color, float s
         ink = outline->effectColor;
         ink->a *= color.a;
         // The larger offset pushes the ring down and right, as a drop shadow would.
-        shift = Vec2{(outline->effectDistance.x - std::copysign(std::min(dx, dy), outline->effectDistance.x)) * scale,
-                     -(outline->effectDistance.y - std::copysign(std::min(dx, dy), outline->effectDistance.y)) * scale};
+        shift = Vec2{(outline->effectDistance.x -
+                      std::copysign(std::min(dx, dy), outline->effectDistance.x)) *
+                         scale,
+                     -(outline->effectDistance.y -
+                       std::copysign(std::min(dx, dy), outline->effectDistance.y)) *
+                         scale};
     } else if (Luminance(color) > 0.55f) {
         ring = TextCache::DefaultOutline(size);
         ink = kInk;
         ink->a *= color.a;
     }
-    const TextTexture* texture = m_Text.Get(text.text, line * kPointsPerLine, std::max(ring, ink ? 1 : 0));
+    const TextTexture* texture =
+        m_Text.Get(text.text, line * kPointsPerLine, std::max(ring, ink ? 1 : 0), ToSdlColor(color),
+                   ToSdlColor(ink.value_or(kInk)));
     if (texture == nullptr) {
         return;
     }
@@ -652,6 +875,9 @@ void SdlPainter::DrawText(const Text& text, SDL_FRect rect, Color color, float s
         x = rect.x + rect.w - w;
     }
     const float y = rect.y + (rect.h - h) * 0.5f;
+    if (recordFrames) {
+        m_Frame.strings.emplace_back(text.text, line * kPointsPerLine);
+    }
     DrawTextTexture(*texture, x, y, drawScale, color, ink, shift);
 }
 
@@ -662,8 +888,9 @@ void SdlPainter::DrawSkeletonGraphic(const skel::SkeletonGraphic& graphic, Color
     const float outline = std::max(1.0f, unit * 0.035f);
     DrawFigure(graphic.parts(), outline, color, [&](const skel::PartDraw& part) {
         skel::PartDraw placed = part;
-        placed.position = {origin.x * scale + part.position.x * unit,
-                           static_cast<float>(m_Height) - (origin.y * scale + part.position.y * unit)};
+        placed.position = {
+            origin.x * scale + part.position.x * unit,
+            static_cast<float>(m_Height) - (origin.y * scale + part.position.y * unit)};
         placed.size = part.size * unit;
         return placed;
     });

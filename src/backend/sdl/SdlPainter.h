@@ -15,6 +15,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace engine {
 class Image;
@@ -32,6 +35,13 @@ struct PartDraw;
 
 namespace engine::sdl {
 
+// What one frame drew, for comparing the painter with plain SDL drawing of the same scene: the
+// on-screen part of every picture, shape, part and particle, and every string with its size.
+struct PaintedFrame {
+    std::vector<SDL_FRect> rectangles;
+    std::vector<std::pair<std::string, float>> strings;
+};
+
 class SdlPainter {
 public:
     SdlPainter(SDL_Renderer* renderer, ArtBook art);
@@ -41,10 +51,13 @@ public:
 
     // Draws the list into the renderer's current viewport, which is `width` x `height` pixels.
     void Paint(const DrawList& drawList, int width, int height);
-    // Frees what the last frames did not use (text textures).
-    void EndFrame() { m_Text.EndFrame(); }
+    // Frees what the last frames did not use (text and prescaled textures).
+    void EndFrame();
 
     TextCache& text() { return m_Text; }
+    // What the last Paint drew, kept while `recordFrames` is set.
+    const PaintedFrame& lastFrame() const { return m_Frame; }
+    bool recordFrames = false;
     // Sprite textures made so far.
     size_t spriteCount() const { return m_Sprites.size(); }
 
@@ -66,6 +79,14 @@ private:
 
     const Sprite& SpriteFor(std::string_view name);
     SDL_Texture* ShapeTexture(int shape);
+    // The three part shapes side by side, so a whole figure is one batch of triangles; a large
+    // one for figures drawn big (a software renderer samples it without filtering).
+    struct Atlas {
+        SDL_Texture* texture = nullptr;
+        int shape = 0;
+        int pad = 0;
+    };
+    const Atlas& ShapeAtlas(bool large);
     SDL_FPoint ToScreen(const World& world, Vec2 point) const;
 
     void DrawSprite(const World& world, const SpriteRenderer& sprite, const DrawItem& item);
@@ -86,16 +107,41 @@ private:
 
     // Draws a texture into `dst`, its corners kept at their size when `slice` is set.
     void DrawNineSlice(const Sprite& sprite, SDL_FRect dst, Color color);
+    void DrawSlices(const Sprite& sprite, SDL_Rect dst);
     void DrawRadial(const Sprite& sprite, SDL_FRect dst, Color color, float amount);
     // The text's fill at (x, y), over its outline texture in `ink` when it has one.
     void DrawTextTexture(const TextTexture& texture, float x, float y, float scale, Color color,
                          std::optional<Color> ink, Vec2 inkOffset = {});
 
+    // Queues a turned, tinted quad of the texture's (u0, v0)-(u1, v1) part for one batch.
+    void AddQuad(SDL_FPoint centre, float halfWidth, float halfHeight, float degrees, SDL_FRect uv,
+                 Color color);
+    // Keeps the part of a drawn rectangle that is on screen.
+    void Record(SDL_FRect rect);
+
+    // A picture drawn at the same size and colour frame after frame is kept at that size, with
+    // its corners and colour baked in, so that it is copied pixel for pixel rather than scaled
+    // and tinted again (what a software renderer spends most of a frame on).
+    struct Prescaled {
+        SDL_Texture* texture = nullptr;
+        uint64_t lastUsed = 0;
+    };
+    using PrescaledKey = std::tuple<SDL_Texture*, int, int, uint32_t>;
+    // Null until the same size and colour was asked for in the previous frame too, or when the
+    // picture would be larger than `maxScreens` screens.
+    SDL_Texture* PrescaledFor(const Sprite& sprite, SDL_Rect dst, Color color, float maxScreens);
+
     SDL_Renderer* m_Renderer;
     ArtBook m_Art;
+    PaintedFrame m_Frame;
+    std::map<PrescaledKey, Prescaled> m_Prescaled;
+    uint64_t m_FrameNumber = 0;
     TextCache m_Text;
     std::map<std::string, Sprite, std::less<>> m_Sprites;
     std::array<SDL_Texture*, 3> m_Shapes{};
+    std::array<Atlas, 2> m_Atlases{};
+    std::vector<SDL_Vertex> m_Vertices;
+    std::vector<int> m_Indices;
     int m_Width = 0;
     int m_Height = 0;
 };

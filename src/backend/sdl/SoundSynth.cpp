@@ -91,7 +91,8 @@ public:
     }
 
     // Noise through a one-pole filter: low `tone` is a thud, high a hiss.
-    void Noise(double start, double length, float gain, float tone, float decay, bool wrap = false) {
+    void Noise(double start, double length, float gain, float tone, float decay,
+               bool wrap = false) {
         const size_t first = static_cast<size_t>(start * m_Rate);
         const size_t count = static_cast<size_t>(length * m_Rate);
         float low = 0.0f;
@@ -204,14 +205,28 @@ SynthClip Music(const Tune& tune, int rate) {
 
 const Tune& LobbyTune() {
     // C - Am - F - G, a bouncy pentatonic line.
-    static const Tune tune{
-        108.0f,
-        {60, 57, 53, 55},
-        {false, true, false, false},
-        {{0, 76, 2},  {2, 79, 1},  {3, 81, 1},  {4, 79, 2},  {6, 76, 2},  {8, 72, 2},
-         {10, 74, 1}, {11, 76, 1}, {12, 74, 4}, {16, 72, 2}, {18, 74, 1}, {19, 76, 1},
-         {20, 79, 2}, {22, 81, 2}, {24, 79, 2}, {26, 76, 2}, {28, 74, 3}, {31, 72, 1}},
-        false};
+    static const Tune tune{108.0f,
+                           {60, 57, 53, 55},
+                           {false, true, false, false},
+                           {{0, 76, 2},
+                            {2, 79, 1},
+                            {3, 81, 1},
+                            {4, 79, 2},
+                            {6, 76, 2},
+                            {8, 72, 2},
+                            {10, 74, 1},
+                            {11, 76, 1},
+                            {12, 74, 4},
+                            {16, 72, 2},
+                            {18, 74, 1},
+                            {19, 76, 1},
+                            {20, 79, 2},
+                            {22, 81, 2},
+                            {24, 79, 2},
+                            {26, 76, 2},
+                            {28, 74, 3},
+                            {31, 72, 1}},
+                           false};
     return tune;
 }
 
@@ -221,10 +236,9 @@ const Tune& InGameTune() {
         126.0f,
         {53, 55, 52, 57},
         {false, false, true, true},
-        {{0, 77, 1},  {1, 79, 1},  {2, 81, 2},  {4, 84, 1},  {5, 81, 1},  {6, 79, 2},
-         {8, 79, 1},  {9, 81, 1},  {10, 83, 2}, {12, 86, 2}, {14, 83, 2}, {16, 79, 1},
-         {17, 76, 1}, {18, 79, 2}, {20, 83, 2}, {22, 79, 2}, {24, 81, 2}, {26, 84, 1},
-         {27, 81, 1}, {28, 76, 4}},
+        {{0, 77, 1},  {1, 79, 1},  {2, 81, 2},  {4, 84, 1},  {5, 81, 1},  {6, 79, 2},  {8, 79, 1},
+         {9, 81, 1},  {10, 83, 2}, {12, 86, 2}, {14, 83, 2}, {16, 79, 1}, {17, 76, 1}, {18, 79, 2},
+         {20, 83, 2}, {22, 79, 2}, {24, 81, 2}, {26, 84, 1}, {27, 81, 1}, {28, 76, 4}},
         false};
     return tune;
 }
@@ -235,16 +249,15 @@ const Tune& BossTune() {
         144.0f,
         {57, 53, 55, 52},
         {true, false, false, false},
-        {{0, 69, 1},  {1, 72, 1},  {2, 76, 1},  {3, 75, 1},  {4, 76, 2},  {6, 72, 2},
-         {8, 69, 1},  {9, 72, 1},  {10, 77, 2}, {12, 76, 1}, {13, 74, 1}, {14, 72, 2},
-         {16, 71, 1}, {17, 74, 1}, {18, 79, 2}, {20, 77, 1}, {21, 76, 1}, {22, 74, 2},
-         {24, 76, 2}, {26, 80, 2}, {28, 83, 4}},
+        {{0, 69, 1},  {1, 72, 1},  {2, 76, 1},  {3, 75, 1},  {4, 76, 2},  {6, 72, 2},  {8, 69, 1},
+         {9, 72, 1},  {10, 77, 2}, {12, 76, 1}, {13, 74, 1}, {14, 72, 2}, {16, 71, 1}, {17, 74, 1},
+         {18, 79, 2}, {20, 77, 1}, {21, 76, 1}, {22, 74, 2}, {24, 76, 2}, {26, 80, 2}, {28, 83, 4}},
         true};
     return tune;
 }
 
-SynthClip Arpeggio(const std::vector<int>& notes, double step, Voice voice, float gain,
-                   double hold, int rate) {
+SynthClip Arpeggio(const std::vector<int>& notes, double step, Voice voice, float gain, double hold,
+                   int rate) {
     Track track(step * static_cast<double>(notes.size()) + hold + 0.4, rate);
     for (size_t i = 0; i < notes.size(); ++i) {
         const bool last = i + 1 == notes.size();
@@ -286,7 +299,7 @@ SynthClip Synthesize(std::string_view name, int rate) {
         return Arpeggio({84, 88, 91, 96, 91, 96}, 0.05, Voice::Bell, 0.5f, 0.3, rate);
     }
     if (name == "sfx_ingame_lose") {
-        return Arpeggio({67, 66, 65, 64}, 0.28, Voice::Square, 0.4f, 0.6, rate);
+        return Arpeggio({67, 66, 65, 64}, 0.24, Voice::Square, 0.4f, 0.5, rate);
     }
     if (name == "sfx_ingame_win") {
         Track track(1.6, rate);

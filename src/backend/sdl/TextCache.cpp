@@ -92,13 +92,19 @@ TTF_Font* TextCache::FontFor(int size, int outline) {
     return font;
 }
 
-const TextTexture* TextCache::Get(std::string_view text, float pixelSize, int outline) {
+const TextTexture* TextCache::Get(std::string_view text, float pixelSize, int outline,
+                                  SDL_Color fill, SDL_Color ink) {
     if (text.empty() || !isReady() || m_Renderer == nullptr) {
         return nullptr;
     }
     const int size = RoundedSize(pixelSize);
     outline = std::clamp(outline, 0, size);
-    auto found = m_Entries.find(std::make_tuple(std::string(text), size, outline));
+    const auto rgb = [](SDL_Color c) {
+        return static_cast<uint32_t>(c.r) << 16 | static_cast<uint32_t>(c.g) << 8 | c.b;
+    };
+    const uint32_t fillKey = rgb(fill);
+    const uint32_t inkKey = outline > 0 ? rgb(ink) : 0u;
+    auto found = m_Entries.find(std::make_tuple(std::string(text), size, outline, fillKey, inkKey));
     if (found != m_Entries.end()) {
         found->second.lastUsed = m_Frame;
         return &found->second.texture;
@@ -108,8 +114,9 @@ const TextTexture* TextCache::Get(std::string_view text, float pixelSize, int ou
         return nullptr;
     }
     const std::string line(text);
-    const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, line.c_str(), white, 0);
+    fill.a = 255;
+    ink.a = 255;
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, line.c_str(), fill, 0);
     if (surface == nullptr) {
         return nullptr;
     }
@@ -127,7 +134,7 @@ const TextTexture* TextCache::Get(std::string_view text, float pixelSize, int ou
     if (outline > 0) {
         if (TTF_Font* outlineFont = FontFor(size, outline)) {
             if (SDL_Surface* ring =
-                    TTF_RenderUTF8_Blended_Wrapped(outlineFont, line.c_str(), white, 0)) {
+                    TTF_RenderUTF8_Blended_Wrapped(outlineFont, line.c_str(), ink, 0)) {
                 entry.texture.outlined = SDL_CreateTextureFromSurface(m_Renderer, ring);
                 entry.texture.outlinedWidth = ring->w;
                 entry.texture.outlinedHeight = ring->h;
@@ -140,7 +147,8 @@ const TextTexture* TextCache::Get(std::string_view text, float pixelSize, int ou
         }
     }
     auto placed =
-        m_Entries.emplace(std::make_tuple(line, size, outline), std::move(entry)).first;
+        m_Entries.emplace(std::make_tuple(line, size, outline, fillKey, inkKey), std::move(entry))
+            .first;
     return &placed->second.texture;
 }
 

@@ -1,6 +1,6 @@
-// Text drawn with SDL2_ttf and the DejaVu fonts: each string is rendered once per size into a
-// white texture (tinted when drawn) and an outline texture, and kept while it is drawn; strings
-// not drawn for a while are freed.
+// Text drawn with SDL2_ttf and the DejaVu fonts: each string is rendered once per size and colour
+// into a texture (and its outline into another), and kept while it is drawn; strings not drawn
+// for a while are freed. The colours are baked in, so drawing is a plain blended copy.
 #pragma once
 
 #include <SDL.h>
@@ -40,9 +40,11 @@ public:
     const std::string& fontPath() const { return m_FontPath; }
 
     // The texture for `text` at about `pixelSize` (sizes are rounded to a few steps, so that a
-    // label growing in a tween does not render anew every frame), with an outline texture
-    // `outline` pixels wide at that size (0: none); null for empty text.
-    const TextTexture* Get(std::string_view text, float pixelSize, int outline);
+    // label growing in a tween does not render anew every frame) in `fill`, with an outline
+    // texture `outline` pixels wide at that size in `ink` (0: none); null for empty text.
+    // Alphas are not baked in: the caller fades with the texture's alpha.
+    const TextTexture* Get(std::string_view text, float pixelSize, int outline,
+                           SDL_Color fill = {255, 255, 255, 255}, SDL_Color ink = {0, 0, 0, 255});
     // The outline a light label gets at a size, to read over any background.
     static int DefaultOutline(int pixelSize);
     // Frees the strings not drawn during the last `keepFrames` frames.
@@ -62,7 +64,7 @@ private:
     SDL_Renderer* m_Renderer;
     std::string m_FontPath;
     std::map<std::pair<int, int>, TTF_Font*> m_Fonts;
-    std::map<std::tuple<std::string, int, int>, Entry, std::less<>> m_Entries;
+    std::map<std::tuple<std::string, int, int, uint32_t, uint32_t>, Entry, std::less<>> m_Entries;
     uint64_t m_Frame = 0;
     bool m_StartedFontLibrary = false;
 };

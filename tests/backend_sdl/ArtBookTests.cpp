@@ -1,0 +1,235 @@
+// The painted art: every sprite the game and its content name has a picture of its own (no
+// plain fallback panel), portraits show each skin in its own colours, and the painter's shapes
+// cover what they should with soft edges.
+#include "backend/sdl/ArtBook.h"
+#include "backend/sdl/PixelCanvas.h"
+#include "backend/sdl/Portraits.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace engine::sdl {
+namespace {
+
+// The sprite names the interface draws.
+const std::vector<std::string> kInterfaceSprites{
+    "ui_panel",        "ui_panel_dark",    "ui_backdrop",
+    "ui_button_green", "ui_button_blue",   "ui_button_orange",
+    "ui_button_red",   "ui_button_grey",   "ui_bar_bg",
+    "ui_bar_fill",     "ui_progress_mark", "ui_progress_slot",
+    "ui_lock",         "ui_coin",          "ui_key",
+    "ui_key_empty",    "ui_settings",      "ui_shop",
+    "ui_back",         "ui_retry",         "ui_x2",
+    "ui_ad_badge",     "ui_sound_on",      "ui_sound_off",
+    "ui_music_on",     "ui_music_off",     "ui_haptic_on",
+    "ui_haptic_off",   "ui_joystick_base", "ui_joystick_knob",
+    "ui_hand",         "ui_star",          "ui_logo",
+    "icon_Pet_Cat",    "icon_Pet_Owl",     "bg_theme_0",
+    "bg_theme_1",      "bg_theme_2",       "bg_theme_3",
+    "maze_theme_0",    "maze_theme_1",     "maze_theme_2",
+    "fx_pow_aura"};
+
+// Every sprite name the shipped content asks for: room objects, the key, effect textures, maze
+// themes and the catalogue's icons.
+std::vector<std::string> ContentSprites() {
+    const Resources resources(MM_CONTENT_DIR);
+    std::set<std::string> names;
+    for (const char* slot : {"Slots/Item", "Slots/Trap", "Slots/DragonBall", "Slots/Chest"}) {
+        auto asset = resources.LoadJson(slot);
+        EXPECT_TRUE(asset.ok()) << slot;
+        if (!asset) {
+            continue;
+        }
+        if (asset->contains("sprite")) {
+            names.insert((*asset)["sprite"].get<std::string>());
+        }
+        for (const auto& sprite : asset->value("sprites", nlohmann::json::array())) {
+            names.insert(sprite.get<std::string>());
+        }
+    }
+    if (auto characters = resources.LoadJson("Characters/Characters")) {
+        names.insert((*characters)["key"]["sprite"].get<std::string>());
+        names.insert((*characters)["player"]["powFx"]["texture"].get<std::string>());
+    }
+    if (auto effects = resources.LoadJson("Effects/Effects")) {
+        for (const auto& effect : (*effects)["effects"]) {
+            names.insert(effect["texture"].get<std::string>());
+        }
+    }
+    for (const char* maze :
+         {"Mazes/Maze_2x3", "Mazes/Maze_3x3", "Mazes/Maze_3x4", "Mazes/Maze_3x5", "Mazes/Maze_4x4",
+          "Mazes/Maze_4x5", "Mazes/Maze_5x4", "Mazes/Maze_5x5"}) {
+        if (auto layout = resources.LoadJson(maze)) {
+            for (const auto& theme : (*layout)["themes"]) {
+                names.insert(theme.get<std::string>());
+            }
+        }
+    }
+    if (auto catalogue = resources.LoadJson("Skins/SkinCatalogue")) {
+        for (const auto& skin : (*catalogue)["skeletonDatas"]) {
+            for (const char* key : {"colorIcon", "grayIcon", "colorUnlock", "grayUnlock"}) {
+                names.insert(skin[key].get<std::string>());
+            }
+        }
+    }
+    return {names.begin(), names.end()};
+}
+
+std::vector<std::string> AllSprites() {
+    std::set<std::string> names(kInterfaceSprites.begin(), kInterfaceSprites.end());
+    for (const std::string& name : ContentSprites()) {
+        names.insert(name);
+    }
+    return {names.begin(), names.end()};
+}
+
+// The share of the picture that is painted (alpha above half).
+double Coverage(const SpriteArt& art) {
+    size_t painted = 0;
+    for (size_t i = 3; i < art.rgba.size(); i += 4) {
+        painted += art.rgba[i] > 127 ? 1 : 0;
+    }
+    return static_cast<double>(painted) / static_cast<double>(art.rgba.size() / 4);
+}
+
+struct MeanColour {
+    double r = 0;
+    double g = 0;
+    double b = 0;
+};
+
+MeanColour MeanOfPainted(const SpriteArt& art) {
+    MeanColour mean;
+    size_t count = 0;
+    for (size_t i = 0; i < art.rgba.size(); i += 4) {
+        if (art.rgba[i + 3] > 200) {
+            mean.r += art.rgba[i];
+            mean.g += art.rgba[i + 1];
+            mean.b += art.rgba[i + 2];
+            ++count;
+        }
+    }
+    if (count > 0) {
+        mean.r /= static_cast<double>(count);
+        mean.g /= static_cast<double>(count);
+        mean.b /= static_cast<double>(count);
+    }
+    return mean;
+}
+
+class EverySprite : public testing::TestWithParam<std::string> {
+protected:
+    static const ArtBook& Book() {
+        static const ArtBook book(ContentFigures(MM_CONTENT_DIR));
+        return book;
+    }
+};
+
+TEST_P(EverySprite, IsPaintedAsItsOwnPicture) {
+    LogCapture log;
+    const SpriteArt art = Book().Make(GetParam());
+    EXPECT_FALSE(art.fallback);
+    EXPECT_FALSE(log.HasFragment(spdlog::level::warn, GetParam()));
+    ASSERT_GT(art.width, 0);
+    ASSERT_EQ(art.rgba.size(), static_cast<size_t>(art.width) * art.height * 4);
+    // Something is drawn, and not a plain box over the whole picture unless it is a backdrop.
+    EXPECT_GT(Coverage(art), 0.02) << GetParam();
+}
+
+INSTANTIATE_TEST_SUITE_P(GameSprites, EverySprite, testing::ValuesIn(AllSprites()),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             return info.param;
+                         });
+
+TEST(ArtBookTest, AnUnknownNameIsAPanelInItsOwnColourAndSaysSo) {
+    const ArtBook book;
+    LogCapture log;
+    const SpriteArt first = book.Make("ui_never_drawn");
+    const SpriteArt second = book.Make("ui_also_never_drawn");
+    EXPECT_TRUE(first.fallback);
+    EXPECT_GT(first.slice, 0);
+    EXPECT_TRUE(log.HasFragment(spdlog::level::warn, "\"ui_never_drawn\""));
+    EXPECT_EQ(HashedColour("ui_never_drawn"), HashedColour("ui_never_drawn"));
+    EXPECT_NE(HashedColour("ui_never_drawn"), HashedColour("ui_also_never_drawn"));
+    const MeanColour a = MeanOfPainted(first);
+    const MeanColour b = MeanOfPainted(second);
+    EXPECT_GT(std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b), 10.0);
+}
+
+TEST(ArtBookTest, PortraitsWearTheSkinsColoursAndLockedOnesAreGrey) {
+    const ArtBook book(ContentFigures(MM_CONTENT_DIR));
+    const MeanColour blue = MeanOfPainted(book.Make("icon_noob_blue_color"));
+    const MeanColour red = MeanOfPainted(book.Make("icon_noob_red_color"));
+    EXPECT_GT(blue.b - blue.r, red.b - red.r + 20.0);
+
+    const SpriteArt gray = book.Make("icon_noob_red_gray");
+    for (size_t i = 0; i < gray.rgba.size(); i += 4) {
+        if (gray.rgba[i + 3] > 200) {
+            ASSERT_NEAR(gray.rgba[i], gray.rgba[i + 1], 2);
+            ASSERT_NEAR(gray.rgba[i + 1], gray.rgba[i + 2], 2);
+        }
+    }
+    // A boss and a hero are figures of other shapes, not the same picture recoloured.
+    const SpriteArt boss = book.Make("icon_boss_orc_color");
+    const SpriteArt hero = book.Make("icon_hero_knight_color");
+    ASSERT_EQ(boss.rgba.size(), hero.rgba.size());
+    size_t differ = 0;
+    for (size_t i = 3; i < boss.rgba.size(); i += 4) {
+        differ += (boss.rgba[i] > 200) != (hero.rgba[i] > 200) ? 1 : 0;
+    }
+    EXPECT_GT(static_cast<double>(differ) / static_cast<double>(boss.rgba.size() / 4), 0.05);
+}
+
+TEST(ArtBookTest, WithoutContentAPortraitFallsBack) {
+    const ArtBook book;
+    EXPECT_TRUE(book.Make("icon_noob_blue_color").fallback);
+}
+
+TEST(ArtBookTest, AMazeBoardHasOneRoomPerCellOfItsName) {
+    const ArtBook book;
+    const SpriteArt wide = book.Make("maze_2x3_forest");
+    const SpriteArt square = book.Make("maze_5x5_snow");
+    EXPECT_EQ(wide.width * 2, wide.height * 3);
+    EXPECT_EQ(square.width, square.height);
+    // The themes differ in colour.
+    const MeanColour forest = MeanOfPainted(book.Make("maze_3x3_forest"));
+    const MeanColour snow = MeanOfPainted(book.Make("maze_3x3_snow"));
+    EXPECT_GT(snow.b - forest.b, 20.0);
+}
+
+TEST(PixelCanvasTest, ShapesCoverTheirInsideWithSoftEdgesAndNothingOutside) {
+    PixelCanvas canvas(40, 40);
+    canvas.FillRoundRect(10, 10, 20, 20, 4, Paint::Solid({1.0f, 0.0f, 0.0f, 1.0f}));
+    EXPECT_EQ(canvas.PixelAt(20, 20).a, 1.0f);
+    EXPECT_EQ(canvas.PixelAt(20, 20).r, 1.0f);
+    EXPECT_EQ(canvas.PixelAt(5, 5).a, 0.0f);
+    // The rounded corner leaves the very corner pixel empty; the edge pixel is partly covered.
+    EXPECT_LT(canvas.PixelAt(10, 10).a, 0.5f);
+    PixelCanvas circle(40, 40);
+    circle.FillEllipse(20, 20, 10, 10, Paint::Solid({0.0f, 0.0f, 1.0f, 1.0f}));
+    const float edge = circle.PixelAt(29, 20).a;
+    EXPECT_GT(edge, 0.2f);
+    EXPECT_LT(circle.PixelAt(31, 20).a, 0.01f);
+    // A grown fill (an outline) reaches further than the shape itself.
+    PixelCanvas grown(40, 40);
+    grown.FillEllipse(20, 20, 10, 10, Paint::Solid({0.0f, 0.0f, 0.0f, 1.0f}), 3.0f);
+    EXPECT_GT(grown.PixelAt(31, 20).a, 0.9f);
+}
+
+TEST(PixelCanvasTest, TransparentTexelsTakeTheirNeighboursColourSoFilteringLeavesNoFringe) {
+    PixelCanvas canvas(8, 8);
+    canvas.FillRoundRect(0, 0, 4, 8, 0, Paint::Solid({1.0f, 1.0f, 1.0f, 1.0f}));
+    const std::vector<uint8_t> rgba = canvas.ToRgba();
+    const size_t beside = (static_cast<size_t>(4) * 8 + 5) * 4;
+    EXPECT_EQ(rgba[beside + 3], 0);
+    EXPECT_EQ(rgba[beside], 255);
+}
+
+}  // namespace
+}  // namespace engine::sdl

@@ -1,0 +1,122 @@
+// The game binary in its window: started without any audio device, on SDL's dummy video driver,
+// with a script, and photographed; each run ends by itself with the right status.
+#include "WindowTestSupport.h"
+#include "backend/sdl/Picture.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct GameRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// Runs the binary with `environment` before it and `arguments` after it, in a fresh folder.
+GameRun RunGame(const std::string& environment, const std::string& arguments,
+                const std::string& script = {}) {
+    const fs::path dir =
+        fs::temp_directory_path() /
+        ("mm_window_binary_" + std::to_string(::getpid()) + "_" + std::to_string(std::rand()));
+    fs::create_directories(dir);
+    std::string command = "cd '" + dir.string() + "' && env " + environment +
+                          " '" MM_BINARY "' --save-dir save --seed 1 " + arguments;
+    if (!script.empty()) {
+        std::ofstream(dir / "script.txt") << script;
+        command += " --script script.txt";
+    }
+    command += " >out.txt 2>err.txt";
+    GameRun run;
+    const int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = ReadAll(dir / "out.txt");
+    run.err = ReadAll(dir / "err.txt");
+    if (fs::exists(dir / "shot.png")) {
+        fs::rename(dir / "shot.png", fs::temp_directory_path() / "mm_window_binary_shot.png");
+    }
+    fs::remove_all(dir);
+    return run;
+}
+
+struct Drivers {
+    std::string name;
+    std::string environment;
+};
+
+class StartsAndEndsCleanly : public testing::TestWithParam<Drivers> {};
+
+TEST_P(StartsAndEndsCleanly, PhotographingTheMenu) {
+    engine::sdl::testing::PrepareVideoAndAudio();
+    const fs::path shot = fs::temp_directory_path() / "mm_window_binary_shot.png";
+    fs::remove(shot);
+    const GameRun run = RunGame(GetParam().environment, "--screenshot shot.png --at 4");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err;
+    auto picture = engine::sdl::ReadPng(shot);
+    ASSERT_TRUE(picture.ok()) << picture.error();
+    EXPECT_EQ(picture->width * 16, picture->height * 9);
+    // The menu's sky, not a black window.
+    const auto sky = picture->At(picture->width / 2, picture->height / 3);
+    EXPECT_GT(sky.b, 150);
+    fs::remove(shot);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowDrivers, StartsAndEndsCleanly,
+    testing::Values(Drivers{"NoAudioDevice", "SDL_AUDIODRIVER=no-such-driver"},
+                    Drivers{"DummyAudio", "SDL_AUDIODRIVER=dummy"},
+                    Drivers{"DummyVideo", "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy"}),
+    [](const testing::TestParamInfo<Drivers>& info) { return info.param.name; });
+
+TEST(BinaryWindowTest, AScriptPlaysInTheWindowAtTheFixedStepAndTheRunEndsWithIt) {
+    engine::sdl::testing::PrepareVideoAndAudio();
+    const GameRun run = RunGame("SDL_AUDIODRIVER=dummy", "",
+                                "wait 3.2\nstate\nclick MenuUI/m_BattleBtn\nwait 0.3\nstate\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::istringstream lines(run.out);
+    std::string menu;
+    std::string level;
+    std::getline(lines, menu);
+    std::getline(lines, level);
+    ASSERT_FALSE(level.empty()) << run.out << run.err;
+    const auto before = nlohmann::json::parse(menu);
+    EXPECT_EQ(before["screen"], "Menu");
+    EXPECT_EQ(before["music"]["clip"], "bgm_lobby");
+    const auto after = nlohmann::json::parse(level);
+    EXPECT_EQ(after["screen"], "Gameplay");
+    EXPECT_DOUBLE_EQ(after["time"].get<double>(), 3.5);
+}
+
+TEST(BinaryWindowTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
+    engine::sdl::testing::PrepareVideoAndAudio();
+    const GameRun run =
+        RunGame("SDL_AUDIODRIVER=dummy", "--screenshot /nonexistent-dir/shot.png --at 0");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("/nonexistent-dir/shot.png"), std::string::npos) << run.err;
+}
+
+TEST(BinaryWindowTest, TheScreenshotFlagsAreRefusedWhereTheyCannotWork) {
+    EXPECT_EQ(RunGame("SDL_AUDIODRIVER=dummy", "--headless --screenshot shot.png").status, 2);
+    EXPECT_EQ(RunGame("SDL_AUDIODRIVER=dummy", "--at 3").status, 2);
+}
+
+}  // namespace

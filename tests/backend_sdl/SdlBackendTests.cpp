@@ -1,0 +1,411 @@
+// The window backend on a small canvas of our own: what is drawn lands where the canvas puts it,
+// the game area keeps its shape with bars, mouse, touch and keys reach the engine's input in game
+// pixels, focus and minimise pause the game, closing quits, text is cached, sound works without
+// a device, and a scheduled screenshot is a real picture of the window.
+#include "WindowTestSupport.h"
+#include "backend/headless/RecordingAudioDevice.h"
+#include "backend/sdl/SdlAudioDevice.h"
+#include "backend/sdl/SdlBackend.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace engine::sdl {
+namespace {
+
+using testing::AtGamePoint;
+using testing::Bluish;
+using testing::Greenish;
+using testing::ShareIn;
+
+// A canvas made for 1080 x 1920 with a dark full-screen backdrop, a green button in the lower
+// half and a label: the widgets the game's screens are made of.
+struct CanvasFixture {
+    explicit CanvasFixture(SdlOptions options = testing::TestOptions()) {
+        testing::PrepareVideoAndAudio();
+        auto created = SdlBackend::Create(options);
+        EXPECT_TRUE(created.ok()) << (created.ok() ? "" : created.error());
+        if (!created) {
+            return;
+        }
+        backend = std::move(created.value());
+        engine = std::make_unique<Engine>(*backend);
+        GameObject* root = engine->CreateGameObject("Canvas");
+        root->AddComponent<Canvas>()->matchWidthOrHeight = 0.5f;
+        root->AddComponent<RectTransform>()->Stretch();
+        GameObject* back = engine->CreateGameObject("Back", root);
+        back->AddComponent<RectTransform>()->Stretch();
+        auto* backImage = back->AddComponent<Image>();
+        backImage->sprite = "ui_backdrop";
+        backImage->color = {0.2f, 0.15f, 0.4f, 1.0f};
+        GameObject* button = engine->CreateGameObject("Button", root);
+        auto* rect = button->AddComponent<RectTransform>();
+        rect->anchoredPosition = {0.0f, -500.0f};
+        rect->sizeDelta = {600.0f, 200.0f};
+        buttonImage = button->AddComponent<Image>();
+        buttonImage->sprite = "ui_button_green";
+        GameObject* label = engine->CreateGameObject("Label", root);
+        auto* labelRect = label->AddComponent<RectTransform>();
+        labelRect->anchoredPosition = {0.0f, 500.0f};
+        labelRect->sizeDelta = {800.0f, 160.0f};
+        text = label->AddComponent<Text>();
+        text->text = "MIGHTMAZE";
+        text->fontSize = 120.0f;
+    }
+
+    bool ok() const { return engine != nullptr; }
+
+    std::unique_ptr<SdlBackend> backend;
+    std::unique_ptr<Engine> engine;
+    Image* buttonImage = nullptr;
+    Text* text = nullptr;
+};
+
+void Push(SDL_Event event) {
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+SDL_Event MouseButton(Uint32 type, int x, int y, Uint32 which = 0) {
+    SDL_Event event{};
+    event.type = type;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.x = x;
+    event.button.y = y;
+    event.button.which = which;
+    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    return event;
+}
+
+SDL_Event KeyEvent(Uint32 type, SDL_Scancode code, Uint8 repeat = 0) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.keysym.scancode = code;
+    event.key.repeat = repeat;
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    return event;
+}
+
+SDL_Event WindowEvent(const SdlBackend& backend, Uint8 what) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = what;
+    event.window.windowID = SDL_GetWindowID(backend.window());
+    return event;
+}
+
+TEST(SdlBackendTest, WidgetsAreDrawnWhereTheCanvasPutsThem) {
+    CanvasFixture game;
+    ASSERT_TRUE(game.ok());
+    game.engine->Step();
+    const ScreenInfo screen = game.backend->screen();
+    EXPECT_EQ(screen.width * 16, screen.height * 9);
+
+    auto picture = game.backend->Capture();
+    ASSERT_TRUE(picture.ok()) << picture.error();
+    const Rect button = game.buttonImage->screenRect();
+    EXPECT_NEAR(button.center().x, screen.width / 2.0f, 1.0f);
+    EXPECT_GT(ShareIn(*picture, *game.backend,
+                      {button.min + Vec2{20, 20}, button.max - Vec2{20, 20}}, Greenish),
+              0.9);
+    // Outside the button the backdrop's purple shows, and the title is light text over it.
+    const auto beside = AtGamePoint(*picture, *game.backend, {10.0f, button.center().y});
+    EXPECT_FALSE(Greenish(beside));
+    EXPECT_GT(beside.b, beside.g);
+    const Rect title = game.text->screenRect();
+    EXPECT_GT(ShareIn(*picture, *game.backend, title,
+                      [](Picture::Pixel p) { return p.r > 200 && p.g > 200 && p.b > 200; }),
+              0.05);
+}
+
+TEST(SdlBackendTest, AWindowOfAnotherShapeShowsTheGameAreaBetweenBars) {
+    CanvasFixture game;
+    ASSERT_TRUE(game.ok());
+    SDL_SetWindowSize(game.backend->window(), 800, 800);
+    // The new size arrives as a window event, on the display's own time.
+    for (int i = 0; i < 200 && game.backend->gameArea().x == 0; ++i) {
+        game.engine->Step();
+        SDL_Delay(5);
+    }
+    const SDL_Rect area = game.backend->gameArea();
+    ASSERT_GT(area.x, 0) << "the window was not resized";
+    EXPECT_NEAR(area.w * 16.0, area.h * 9.0, 16.0);
+    EXPECT_EQ(game.backend->screen().width, area.w);
+
+    auto picture = game.backend->Capture();
+    ASSERT_TRUE(picture.ok());
+    const auto bar = picture->At(area.x / 2, picture->height / 2);
+    const auto inside = picture->At(area.x + area.w / 2, area.y + 10);
+    EXPECT_LT(bar.r + bar.g + bar.b, 150);
+    EXPECT_NE(bar.b, inside.b);
+    // A click on the game area's bottom left corner is the game's origin.
+    const float perPoint = static_cast<float>(picture->width) / 800.0f;
+    Push(MouseButton(SDL_MOUSEBUTTONDOWN, static_cast<int>((area.x + 1) / perPoint),
+                     static_cast<int>((area.y + area.h - 1) / perPoint)));
+    game.engine->Step();
+    EXPECT_TRUE(game.engine->input().GetPointerDown());
+    EXPECT_NEAR(game.engine->input().pointerPosition().x, 0.0f, 3.0f * perPoint);
+    EXPECT_NEAR(game.engine->input().pointerPosition().y, 0.0f, 3.0f * perPoint);
+}
+
+TEST(SdlBackendTest, MouseAndTouchBecomeThePrimaryPointerInGamePixels) {
+    CanvasFixture game;
+    ASSERT_TRUE(game.ok());
+    game.engine->Step();
+    const ScreenInfo screen = game.backend->screen();
+    int points = 0;
+    int pointsHigh = 0;
+    SDL_GetWindowSize(game.backend->window(), &points, &pointsHigh);
+
+    Push(MouseButton(SDL_MOUSEBUTTONDOWN, points / 2, pointsHigh / 4));
+    game.engine->Step();
+    const Input& input = game.engine->input();
+    EXPECT_TRUE(input.GetPointerDown());
+    EXPECT_NEAR(input.pointerPosition().x, screen.width / 2.0f, 2.0f);
+    EXPECT_NEAR(input.pointerPosition().y, screen.height * 0.75f, 2.0f);
+    Push(MouseButton(SDL_MOUSEBUTTONUP, points / 2, pointsHigh / 4));
+    game.engine->Step();
+    EXPECT_TRUE(input.GetPointerUp());
+    EXPECT_FALSE(input.GetPointer());
+
+    // SDL's mouse copy of a touch is not a second press.
+    Push(MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_TOUCH_MOUSEID));
+    game.engine->Step();
+    EXPECT_FALSE(input.GetPointerDown());
+
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.fingerId = 7;
+    finger.tfinger.x = 0.25f;
+    finger.tfinger.y = 0.5f;
+    Push(finger);
+    SDL_Event second = finger;
+    second.tfinger.fingerId = 8;
+    second.tfinger.x = 0.9f;
+    Push(second);
+    game.engine->Step();
+    EXPECT_TRUE(input.GetPointerDown());
+    EXPECT_NEAR(input.pointerPosition().x, screen.width * 0.25f, 2.0f);
+    EXPECT_NEAR(input.pointerPosition().y, screen.height * 0.5f, 2.0f);
+    finger.type = SDL_FINGERUP;
+    Push(finger);
+    game.engine->Step();
+    EXPECT_TRUE(input.GetPointerUp());
+}
+
+TEST(SdlBackendTest, ArrowsAndWasdPushTheAxesSpaceTapsAndEscapeIsAKey) {
+    CanvasFixture game;
+    ASSERT_TRUE(game.ok());
+    game.engine->Step();
+    const Input& input = game.engine->input();
+
+    Push(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_W));
+    Push(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_LEFT));
+    game.engine->Step();
+    EXPECT_EQ(input.GetAxisRaw(Axis::Vertical), 1.0f);
+    EXPECT_EQ(input.GetAxisRaw(Axis::Horizontal), -1.0f);
+    // A held key's repeats are not new presses.
+    Push(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_W, 1));
+    game.engine->Step();
+    EXPECT_FALSE(input.GetKeyDown(Key::W));
+    EXPECT_TRUE(input.GetKey(Key::W));
+    Push(KeyEvent(SDL_KEYUP, SDL_SCANCODE_W));
+    Push(KeyEvent(SDL_KEYUP, SDL_SCANCODE_LEFT));
+    game.engine->Step();
+    EXPECT_EQ(input.GetAxisRaw(Axis::Vertical), 0.0f);
+
+    Push(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_SPACE));
+    game.engine->Step();
+    EXPECT_TRUE(input.GetPointerDown());
+    EXPECT_TRUE(input.GetPointerUp());
+    EXPECT_NEAR(input.pointerPosition().x, game.backend->screen().width / 2.0f, 1.0f);
+
+    Push(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE));
+    game.engine->Step();
+    EXPECT_TRUE(input.GetKeyDown(Key::Escape));
+}
+
+TEST(SdlBackendTest, FocusLossAndMinimisePauseTheGameAndClosingQuits) {
+    SdlOptions options = testing::TestOptions();
+    options.pauseOnFocusLoss = true;
+    CanvasFixture game(options);
+    ASSERT_TRUE(game.ok());
+    game.engine->Step();
+    // Whatever focus the display gave the new window, the game starts from a known state.
+    Push(WindowEvent(*game.backend, SDL_WINDOWEVENT_FOCUS_GAINED));
+    game.engine->Step();
+    ASSERT_FALSE(game.engine->isApplicationPaused());
+
+    Push(WindowEvent(*game.backend, SDL_WINDOWEVENT_FOCUS_LOST));
+    game.engine->Step();
+    EXPECT_TRUE(game.engine->isApplicationPaused());
+    const int frames = game.engine->time().frameCount();
+    game.engine->Step();
+    EXPECT_EQ(game.engine->time().frameCount(), frames);
+    Push(WindowEvent(*game.backend, SDL_WINDOWEVENT_FOCUS_GAINED));
+    game.engine->Step();
+    EXPECT_FALSE(game.engine->isApplicationPaused());
+
+    Push(WindowEvent(*game.backend, SDL_WINDOWEVENT_MINIMIZED));
+    game.engine->Step();
+    EXPECT_TRUE(game.engine->isApplicationPaused());
+    Push(WindowEvent(*game.backend, SDL_WINDOWEVENT_RESTORED));
+    game.engine->Step();
+    EXPECT_FALSE(game.engine->isApplicationPaused());
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Push(quit);
+    game.engine->Step();
+    EXPECT_TRUE(game.engine->isQuitRequested());
+}
+
+TEST(SdlBackendTest, ScriptsSeeAFixedStepAndTheirPushedInput) {
+    CanvasFixture game;
+    ASSERT_TRUE(game.ok());
+    IScriptableBackend& scripted = *game.backend;
+    scripted.PushTap(Vec2{100.0f, 200.0f});
+    game.engine->Step();
+    EXPECT_TRUE(game.engine->input().GetPointerDown());
+    EXPECT_EQ(game.engine->input().pointerPosition(), (Vec2{100.0f, 200.0f}));
+    EXPECT_DOUBLE_EQ(game.engine->time().unscaledDeltaTimeAsDouble(), SdlBackend::kFixedStep);
+    scripted.SetNextFrameDelta(0.5);
+    game.engine->Step();
+    EXPECT_DOUBLE_EQ(game.engine->time().unscaledDeltaTimeAsDouble(), 0.5);
+    game.engine->Step();
+    EXPECT_DOUBLE_EQ(game.engine->time().unscaledDeltaTimeAsDouble(), SdlBackend::kFixedStep);
+    scripted.PushAppEvent(AppEvent::Pause);
+    game.engine->Step();
+    EXPECT_TRUE(game.engine->isApplicationPaused());
+    scripted.PushAppEvent(AppEvent::Resume);
+    game.engine->Step();
+    EXPECT_FALSE(game.engine->isApplicationPaused());
+}
+
+TEST(SdlBackendTest, TextIsRenderedOncePerStringAndForgottenWhenNoLongerDrawn) {
+    CanvasFixture game;
+    ASSERT_TRUE(game.ok());
+    for (int i = 0; i < 10; ++i) {
+        game.engine->Step();
+    }
+    TextCache& cache = game.backend->painter().text();
+    ASSERT_TRUE(cache.isReady()) << "DejaVu Sans Bold is missing";
+    const size_t settled = cache.size();
+    EXPECT_GE(settled, 1u);
+    for (int i = 0; i < 10; ++i) {
+        game.engine->Step();
+    }
+    EXPECT_EQ(cache.size(), settled);
+    // A counter that changes every frame does not pile up textures.
+    for (int i = 0; i < 300; ++i) {
+        game.text->text = std::to_string(i);
+        game.engine->Step();
+    }
+    EXPECT_LT(cache.size(), 120u);
+}
+
+TEST(SdlBackendTest, AnUnknownSpriteIsDrawnAsAPanelAndLoggedOnce) {
+    CanvasFixture game;
+    ASSERT_TRUE(game.ok());
+    LogCapture log;
+    game.buttonImage->sprite = "ui_from_the_future";
+    for (int i = 0; i < 5; ++i) {
+        game.engine->Step();
+    }
+    size_t warnings = 0;
+    for (const LogLine& line : log.Lines()) {
+        warnings += line.text.find("ui_from_the_future") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(warnings, 1u);
+    auto picture = game.backend->Capture();
+    ASSERT_TRUE(picture.ok());
+    const auto centre =
+        AtGamePoint(*picture, *game.backend, game.buttonImage->screenRect().center());
+    const auto backdrop = AtGamePoint(*picture, *game.backend, {5.0f, 5.0f});
+    EXPECT_NE(std::tuple(centre.r, centre.g, centre.b),
+              std::tuple(backdrop.r, backdrop.g, backdrop.b));
+}
+
+TEST(SdlBackendTest, AScheduledScreenshotIsAPngOfTheWindowAndEndsTheRun) {
+    CanvasFixture game;
+    ASSERT_TRUE(game.ok());
+    const auto path = std::filesystem::temp_directory_path() / "mm_sdl_screenshot_test.png";
+    std::filesystem::remove(path);
+    game.backend->ScheduleScreenshot(path, 0.5);
+    int frames = 0;
+    while (!game.engine->isQuitRequested() && frames < 100) {
+        game.engine->Step();
+        ++frames;
+    }
+    EXPECT_TRUE(game.engine->isQuitRequested());
+    EXPECT_EQ(frames, 31);
+    ASSERT_FALSE(game.backend->screenshotError().has_value());
+    auto read = ReadPng(path);
+    ASSERT_TRUE(read.ok()) << read.error();
+    auto capture = game.backend->Capture();
+    ASSERT_TRUE(capture.ok());
+    EXPECT_EQ(read->width, capture->width);
+    EXPECT_EQ(read->height, capture->height);
+    const auto button = game.buttonImage->screenRect().center();
+    EXPECT_TRUE(Greenish(AtGamePoint(*read, *game.backend, button)));
+    std::filesystem::remove(path);
+}
+
+TEST(SdlBackendTest, APictureThatCannotBeWrittenIsReportedNotIgnored) {
+    CanvasFixture game;
+    ASSERT_TRUE(game.ok());
+    game.backend->ScheduleScreenshot("/nonexistent-folder/shot.png", 0.0);
+    game.engine->Step();
+    ASSERT_TRUE(game.backend->screenshotError().has_value());
+    EXPECT_NE(game.backend->screenshotError()->find("/nonexistent-folder/shot.png"),
+              std::string::npos);
+}
+
+TEST(SdlAudioTest, WithoutAnyAudioDeviceTheGameIsSilentButStillRecordsWhatItPlayed) {
+    testing::PrepareVideoAndAudio();
+    const std::string previous = std::getenv("SDL_AUDIODRIVER");
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    {
+        LogCapture log;
+        SdlAudioDevice device;
+        EXPECT_FALSE(device.isOpen());
+        EXPECT_TRUE(log.HasFragment(spdlog::level::info, "No sound"));
+        device.Play(AudioChannelId::Music, "bgm_lobby", 1.0f, true);
+        device.PlayOneShot(AudioChannelId::Sound, "sfx_button_click", 0.5f);
+        EXPECT_TRUE(device.IsPlaying(AudioChannelId::Music));
+        device.Stop(AudioChannelId::Music);
+        EXPECT_FALSE(device.IsPlaying(AudioChannelId::Music));
+        EXPECT_EQ(device.recorder().played().size(), 2u);
+    }
+    setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
+}
+
+TEST(SdlAudioTest, OnADeviceMusicLoopsOneShotsOverlapAndMuteIsRecorded) {
+    testing::PrepareVideoAndAudio();
+    SdlAudioDevice device;
+    ASSERT_TRUE(device.isOpen()) << "SDL's dummy audio driver should open";
+    device.Play(AudioChannelId::Music, "bgm_ingame", 1.0f, true);
+    EXPECT_TRUE(device.IsPlaying(AudioChannelId::Music));
+    device.SetMute(AudioChannelId::Sound, true);
+    device.PlayOneShot(AudioChannelId::Sound, "sfx_attack", 1.0f);
+    device.PlayOneShot(AudioChannelId::Sound, "sfx_hurt", 1.0f);
+    const auto& played = device.recorder().played();
+    ASSERT_EQ(played.size(), 3u);
+    EXPECT_TRUE(played[1].muted);
+    EXPECT_TRUE(played[2].oneShot);
+    device.Pause(AudioChannelId::Music);
+    device.Resume(AudioChannelId::Music);
+    EXPECT_TRUE(device.IsPlaying(AudioChannelId::Music));
+    device.Stop(AudioChannelId::Music);
+    EXPECT_FALSE(device.IsPlaying(AudioChannelId::Music));
+}
+
+}  // namespace
+}  // namespace engine::sdl

@@ -1,0 +1,89 @@
+// The synthesised sound: every clip the game plays is made as a sound of its own (not the blip
+// for unknown names), audible and short, the music loops without a click, and different clips
+// sound different.
+#include "backend/sdl/SoundSynth.h"
+#include "engine/Resources.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace engine::sdl {
+namespace {
+
+struct ClipCase {
+    std::string name;
+    bool music;
+};
+
+std::vector<ClipCase> GameClips() {
+    std::vector<ClipCase> clips;
+    auto list = Resources(MM_CONTENT_DIR).LoadJson("Audio/AudioClips");
+    EXPECT_TRUE(list.ok());
+    if (!list) {
+        return clips;
+    }
+    for (const auto& name : (*list)["music"]) {
+        clips.push_back({name.get<std::string>(), true});
+    }
+    for (const auto& name : (*list)["sounds"]) {
+        clips.push_back({name.get<std::string>(), false});
+    }
+    return clips;
+}
+
+double Rms(const SynthClip& clip) {
+    double sum = 0.0;
+    for (const int16_t sample : clip.samples) {
+        sum += static_cast<double>(sample) * sample;
+    }
+    return clip.samples.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(clip.samples.size()));
+}
+
+class EveryClip : public testing::TestWithParam<ClipCase> {};
+
+TEST_P(EveryClip, IsItsOwnAudibleSound) {
+    const ClipCase& clip = GetParam();
+    const SynthClip sound = Synthesize(clip.name);
+    EXPECT_FALSE(sound.generic);
+    EXPECT_EQ(sound.loop, clip.music);
+    EXPECT_EQ(sound.samples.size() % 2, 0u);
+    EXPECT_GT(Rms(sound), 500.0) << "too quiet";
+    if (clip.music) {
+        EXPECT_GT(sound.seconds(), 4.0);
+        EXPECT_LT(sound.seconds(), 30.0);
+        // The loop's end meets its beginning: no jump bigger than the music moves in a sample.
+        const int16_t last = sound.samples[sound.samples.size() - 2];
+        const int16_t first = sound.samples[0];
+        EXPECT_LT(std::abs(last - first), 6000);
+    } else {
+        EXPECT_LT(sound.seconds(), 2.0);
+        // A one-shot fades to silence, so it never ends on a click.
+        EXPECT_LT(std::abs(sound.samples[sound.samples.size() - 2]), 200);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(GameClips, EveryClip, testing::ValuesIn(GameClips()),
+                         [](const testing::TestParamInfo<ClipCase>& info) {
+                             return info.param.name;
+                         });
+
+TEST(SoundSynthTest, DifferentClipsSoundDifferentAndTheSameClipTheSame) {
+    const SynthClip coin = Synthesize("sfx_collect_coin");
+    EXPECT_EQ(coin.samples, Synthesize("sfx_collect_coin").samples);
+    EXPECT_NE(coin.samples, Synthesize("sfx_get_key").samples);
+    EXPECT_NE(Synthesize("bgm_lobby").samples.size(), Synthesize("bgm_ingame_boss").samples.size());
+    EXPECT_NE(Synthesize("sfx_step_1").samples, Synthesize("sfx_step_2").samples);
+}
+
+TEST(SoundSynthTest, AnUnknownClipStillSoundsAsABlip) {
+    const SynthClip blip = Synthesize("sfx_not_made_yet");
+    EXPECT_TRUE(blip.generic);
+    EXPECT_GT(Rms(blip), 100.0);
+}
+
+}  // namespace
+}  // namespace engine::sdl
