@@ -82,7 +82,8 @@ engine::Result<std::unique_ptr<GameScene>> GameScene::Build(engine::Engine& engi
 
     // The values are set before any Awake runs, as an editor's scene would have them.
     UIScene userInterface(engine, resources,
-                          UISceneInputs{characters->pets, characters->skeletons, analytics});
+                          UISceneInputs{characters->pets, characters->skeletons,
+                                        catalogue->skeletonDatas.size(), analytics});
     {
         auto batch = engine.DeferAwake();
 

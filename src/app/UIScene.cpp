@@ -3,6 +3,7 @@
 #include "core/PowerJson.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/ParticleRenderer.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -12,12 +13,15 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Outline.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "services/PanelRating.h"
 #include "ui/BonusPopup.h"
+#include "ui/BuySkinPopup.h"
 #include "ui/ChoosePetPopup.h"
 #include "ui/DefeatPopup.h"
 #include "ui/GameplayUI.h"
+#include "ui/IconSkin.h"
 #include "ui/KeyUI.h"
 #include "ui/LoadingUI.h"
 #include "ui/LuckyBoxPopup.h"
@@ -189,6 +193,12 @@ engine::Text* CoinCounter(Widgets& ui, GameObject* parent, const std::string& te
     return ui.Label(textName, pill, "0", Vec2{40.0f, 2.0f}, Vec2{220.0f, 100.0f}, 60.0f);
 }
 
+// The caption of a button made by Widgets::Button (the shop shows prices there).
+engine::Text* CaptionOf(const engine::Button& button) {
+    engine::Transform* caption = button.gameObject()->transform()->Find("Caption");
+    return caption != nullptr ? caption->gameObject()->GetComponent<engine::Text>() : nullptr;
+}
+
 }  // namespace
 
 UIEconomy UIEconomy::Load(const engine::Resources& resources) {
@@ -200,20 +210,22 @@ UIEconomy UIEconomy::Load(const engine::Resources& resources) {
         return economy;
     }
     const nlohmann::json& root = *asset;
-    const auto victory = root.find("VictoryPopup");
-    if (victory != root.end() && victory->is_object()) {
-        const auto reward = victory->find("m_CoinReward");
-        if (reward != victory->end() && reward->is_number_integer() &&
-            reward->get<std::int64_t>() >= 0 &&
-            reward->get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max()) {
-            economy.coinReward = reward->get<std::int32_t>();
-        } else {
-            spdlog::error(
-                "{}: VictoryPopup.m_CoinReward must be a whole number of coins; {} is "
-                "used",
-                kAssetPath, economy.coinReward);
+    const auto readCoins = [&](const char* view, const char* field, std::int32_t& value) {
+        const auto found = root.find(view);
+        if (found == root.end() || !found->is_object() || !found->contains(field)) {
+            return;
         }
-    }
+        const nlohmann::json& coins = found->at(field);
+        if (coins.is_number_integer() && coins.get<std::int64_t>() >= 0 &&
+            coins.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max()) {
+            value = coins.get<std::int32_t>();
+        } else {
+            spdlog::error("{}: {}.{} must be a whole number of coins; {} is used", kAssetPath, view,
+                          field, value);
+        }
+    };
+    readCoins("VictoryPopup", "m_CoinReward", economy.coinReward);
+    readCoins("BuySkinPopup", "m_PriceUnlock", economy.priceUnlock);
     const auto hud = root.find("GameplayUI");
     if (hud != root.end() && hud->is_object() && hud->contains("m_X2Power")) {
         auto power = PowerFromJson(hud->at("m_X2Power"));
@@ -346,6 +358,76 @@ UIController* UIScene::Build() {
     settingPanel->Configure(sound, music, haptic);
     menu.settingPanel = settingPanel;
     hideAtStart(panelObject);
+
+    // The skin shop over the menu.
+    GameObject* shopCard = nullptr;
+    auto* shop = ui.PopupRoot<BuySkinPopup>("BuySkinPopup", menuObject, Vec2{1040.0f, 1760.0f},
+                                            "SKINS", shopCard);
+    BuySkinPopup::Parts shopParts;
+    shopParts.backBtn = ui.IconButton("m_BackBtn", shopCard, "ui_button_blue", "ui_back",
+                                      Vec2{-420.0f, 740.0f}, Vec2{130.0f, 130.0f});
+    ui.Picture("Stand", shopCard, "ui_panel_dark", Vec2{0.0f, 170.0f}, Vec2{380.0f, 50.0f});
+    auto* shopFigure = ui.Figure(shopCard, Vec2{0.0f, 420.0f}, Vec2{460.0f, 520.0f});
+    shopParts.buyBtn = ui.Button("m_BuyBtn", shopCard, "ui_button_green", "0", Vec2{0.0f, 60.0f},
+                                 Vec2{400.0f, 130.0f}, "ui_coin");
+    shopParts.buyPriceText = CaptionOf(*shopParts.buyBtn);
+    GameObject* viewport =
+        ui.Node("m_ScrollRect", shopCard, Vec2{-500.0f, -330.0f}, Vec2{1000.0f, 520.0f});
+    auto* viewportRect = viewport->GetComponent<engine::RectTransform>();
+    viewportRect->pivot = Vec2{0.0f, 0.5f};
+    auto* scroll = viewport->AddComponent<engine::ScrollView>();
+    viewport->AddComponent<engine::Image>()->color = Color{0.0f, 0.0f, 0.0f, 0.08f};
+    constexpr int kShopRows = 2;
+    constexpr float kCell = 250.0f;
+    const size_t iconCount = m_Inputs.catalogueSize;
+    const int columns = static_cast<int>((iconCount + kShopRows - 1) / kShopRows);
+    GameObject* content = m_Engine.CreateGameObject("m_Content", viewport);
+    auto* contentRect = content->AddComponent<engine::RectTransform>();
+    contentRect->anchorMin = contentRect->anchorMax = Vec2{0.0f, 0.5f};
+    contentRect->pivot = Vec2{0.0f, 0.5f};
+    contentRect->sizeDelta = Vec2{kCell * static_cast<float>(columns), kCell * kShopRows};
+    scroll->content = contentRect;
+    scroll->viewport = viewportRect;
+    GameObject* icons = ui.Stretched("m_IconSkins", content);
+    for (size_t i = 0; i < iconCount; ++i) {
+        const auto column = static_cast<float>(i / kShopRows);
+        const auto row = static_cast<float>(i % kShopRows);
+        engine::Image* cell = ui.Image(fmt::format("{}", i), icons, "ui_panel", Vec2{0.0f, 0.0f},
+                                       Vec2{220.0f, 220.0f});
+        auto* cellRect = cell->GetComponent<engine::RectTransform>();
+        cellRect->anchorMin = cellRect->anchorMax = Vec2{0.0f, 0.5f};
+        cellRect->anchoredPosition = Vec2{kCell * (column + 0.5f), kCell * (0.5f - row)};
+        GameObject* cellObject = cell->gameObject();
+        auto* select = cellObject->AddComponent<engine::Button>();
+        select->targetGraphic = cell;
+        auto* outline = cellObject->AddComponent<engine::Outline>();
+        outline->effectColor = kGold;
+        outline->effectDistance = Vec2{8.0f, -8.0f};
+        engine::Image* picture =
+            ui.Picture("m_IconImage", cellObject, "", Vec2{}, Vec2{190.0f, 190.0f});
+        auto* burst = cellObject->AddComponent<engine::ParticleRenderer>();
+        burst->emitter.startColor = kGold;
+        burst->emitter.playOnAwake = false;
+        burst->emitter.duration = 0.4f;
+        auto* icon = cellObject->AddComponent<IconSkin>();
+        icon->Configure(picture, select, outline, burst);
+        shopParts.iconSkins.push_back(icon);
+    }
+    shopParts.scrollRect = scroll;
+    shopParts.content = contentRect;
+    ui.Label("RandomCaption", shopCard, "Random skin", Vec2{0.0f, -650.0f}, Vec2{800.0f, 90.0f},
+             56.0f, kInk, false);
+    shopParts.unlockPriceBtn = ui.Button("m_UnlockPriceBtn", shopCard, "ui_button_orange", "0",
+                                         Vec2{-230.0f, -760.0f}, Vec2{420.0f, 140.0f}, "ui_coin");
+    shopParts.unlockPriceText = CaptionOf(*shopParts.unlockPriceBtn);
+    shopParts.unlockAdsBtn = ui.Button("m_UnlockAdsBtn", shopCard, "ui_button_green", "FREE",
+                                       Vec2{230.0f, -760.0f}, Vec2{420.0f, 140.0f}, kAdBadge);
+    shopParts.unlockBtnSprites = {"ui_button_orange", "ui_button_grey"};
+    shopParts.buyBtnSprites = {"ui_button_green", "ui_button_grey"};
+    shop->Configure(shopParts, economy.priceUnlock);
+    shop->SetSkeletonGraphic(shopFigure, m_Inputs.skeletons);
+    menu.skinPopup = shop;
+    hideAtStart(shop->gameObject());
 
     auto* menuUI = menuObject->AddComponent<MenuUI>();
     menuUI->Configure(menu, m_Resources);

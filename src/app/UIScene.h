@@ -30,6 +30,8 @@ class UIController;
 struct UISceneInputs {
     std::vector<PetData> pets;
     std::shared_ptr<engine::skel::SkeletonDataCache> skeletons;
+    // Entries of the skin catalogue: the shop has an icon for each.
+    size_t catalogueSize = 0;
     platform::IAnalyticsLogger* analytics = nullptr;
 };
 
@@ -39,6 +41,7 @@ struct UIEconomy {
     static constexpr std::string_view kAssetPath = "UI/Economy";
 
     std::int32_t coinReward = 100;
+    std::int32_t priceUnlock = 1000;
     Power x2Power{PowerType::Mul, 2};
 
     static UIEconomy Load(const engine::Resources& resources);

@@ -31,6 +31,14 @@ public:
                             std::shared_ptr<engine::skel::SkeletonDataCache> skeletons);
     engine::skel::SkeletonGraphic* SkeletonGraphic() const { return m_SkeletonGraphic.Get(); }
 
+    // The ad calls of every view of the interface.
+    // The ad manager's interstitial with the placement "" and capping not ignored: `actionDone`
+    // runs once, after the ad or at once when none is shown (also without an ad manager).
+    static void ShowInterstitial(std::function<void()> actionDone, int typeCapping);
+    // The ad manager's rewarded ad with the placement "": `callBack` runs only when the reward
+    // has been earned.
+    static void ShowRewarded(std::function<void()> callBack);
+
 protected:
     // Shows `skinData` in the skeleton graphic playing the animation of `state`, overwriting
     // what it showed before. A skin whose asset cannot be loaded leaves the graphic as it was.
@@ -41,12 +49,6 @@ protected:
     static void PlayClickSound() { PlaySound("sfx_button_click"); }
     // An analytics event by name, without parameters.
     static void LogEvent(const std::string& name);
-    // The ad manager's interstitial with the placement "" and capping not ignored: `actionDone`
-    // runs once, after the ad or at once when none is shown (also without an ad manager).
-    static void ShowInterstitial(std::function<void()> actionDone, int typeCapping);
-    // The ad manager's rewarded ad with the placement "": `callBack` runs only when the reward
-    // has been earned.
-    static void ShowRewarded(std::function<void()> callBack);
 
 private:
     engine::Ref<engine::skel::SkeletonGraphic> m_SkeletonGraphic;

@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "maze/LevelLoader.h"
 #include "presentation/AudioController.h"
+#include "ui/BuySkinPopup.h"
 
 #include <fmt/format.h>
 
@@ -34,6 +35,7 @@ void MenuUI::Configure(const Parts& parts, engine::Resources resources) {
     m_PlayBtn = parts.playBtn;
     m_SettingBtn = parts.settingBtn;
     m_SettingPanel = parts.settingPanel;
+    m_SkinPopup = parts.skinPopup;
     m_ProgressObj = parts.progressObj;
     m_BonusTextObj = parts.bonusTextObj;
     m_BattleObj = parts.battleObj;
@@ -133,6 +135,14 @@ void MenuUI::EnableBonus(bool enabled) {
 void MenuUI::SkinOnClick() {
     PlayClickSound();
     LogEvent("click_home_button_skin");
+    engine::Ref<BuySkinPopup> shop = m_SkinPopup;
+    ShowInterstitial(
+        [shop]() {
+            if (BuySkinPopup* popup = shop.Get()) {
+                popup->Show(0.0f);
+            }
+        },
+        0);
 }
 
 void MenuUI::BattleOnClick() {

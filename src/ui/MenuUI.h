@@ -17,6 +17,7 @@
 
 namespace mightmaze {
 
+class BuySkinPopup;
 class GameController;
 
 class MenuUI : public BaseUI {
@@ -31,6 +32,7 @@ public:
         engine::Button* playBtn = nullptr;
         engine::Button* settingBtn = nullptr;
         SettingPanel* settingPanel = nullptr;
+        BuySkinPopup* skinPopup = nullptr;
         engine::GameObject* progressObj = nullptr;
         engine::GameObject* bonusTextObj = nullptr;
         engine::GameObject* battleObj = nullptr;
@@ -70,6 +72,7 @@ private:
     engine::Ref<engine::Button> m_PlayBtn;
     engine::Ref<engine::Button> m_SettingBtn;
     engine::Ref<SettingPanel> m_SettingPanel;
+    engine::Ref<BuySkinPopup> m_SkinPopup;
     engine::Ref<engine::GameObject> m_ProgressObj;
     engine::Ref<engine::GameObject> m_BonusTextObj;
     engine::Ref<engine::GameObject> m_BattleObj;

@@ -1,0 +1,346 @@
+#include "ui/BuySkinPopup.h"
+
+#include "core/DataManager.h"
+#include "core/SkinData.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "ui/IconSkin.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace mightmaze {
+
+namespace {
+
+constexpr float kBackDelay = 1.0f;
+
+void SetFace(engine::Button* button, const std::string& sprite) {
+    if (button == nullptr) {
+        return;
+    }
+    if (auto* face = button->GetComponent<engine::Image>()) {
+        face->sprite = sprite;
+    }
+}
+
+}  // namespace
+
+void BuySkinPopup::Configure(const Parts& parts, std::int32_t priceUnlock) {
+    m_UnlockPriceBtn = parts.unlockPriceBtn;
+    m_UnlockAdsBtn = parts.unlockAdsBtn;
+    m_BuyBtn = parts.buyBtn;
+    m_BackBtn = parts.backBtn;
+    m_ScrollRect = parts.scrollRect;
+    m_Content = parts.content;
+    m_UnlockPriceText = parts.unlockPriceText;
+    m_BuyPriceText = parts.buyPriceText;
+    m_IconSkins.assign(parts.iconSkins.begin(), parts.iconSkins.end());
+    m_UnlockBtnSprites = parts.unlockBtnSprites;
+    m_BuyBtnSprites = parts.buyBtnSprites;
+    m_PriceUnlock = priceUnlock;
+}
+
+IconSkin* BuySkinPopup::CurrentSelect() const {
+    return m_CurrentSelect.Get();
+}
+
+void BuySkinPopup::Awake() {
+    m_Controller = GameController::Instance;
+    if (m_UnlockPriceBtn) {
+        m_UnlockPriceBtn->AddListener([this]() { UnlockPriceOnClick(); });
+    }
+    if (m_UnlockAdsBtn) {
+        m_UnlockAdsBtn->AddListener([this]() { UnlockAdsOnClick(); });
+    }
+    if (m_BuyBtn) {
+        m_BuyBtn->AddListener([this]() { BuyOnClick(); });
+    }
+    if (m_BackBtn) {
+        m_BackBtn->AddListener([this]() { Hide(kBackDelay); });
+    }
+    if (GameController* controller = m_Controller.Get()) {
+        m_CoinChangedId = controller->onCoinChanged.Add([this]() { UpdateVisual(); });
+        // Also after every unlock: a random unlock that took the last locked skin must not leave
+        // the coin button clickable, where a press would take the price for nothing.
+        m_UnlockId = controller->onUnlockNewSkin.Add([this]() { UpdateVisual(); });
+    }
+}
+
+void BuySkinPopup::OnDestroy() {
+    if (GameController* controller = m_Controller.Get()) {
+        controller->onCoinChanged.Remove(m_CoinChangedId);
+        controller->onUnlockNewSkin.Remove(m_UnlockId);
+    }
+    BasePopup::OnDestroy();
+}
+
+void BuySkinPopup::Show(float delay) {
+    BasePopup::Show(delay);
+    if (!m_HasInit) {
+        InitSkins();
+    }
+    UpdateVisual();
+    SetCurrentSkinSelected();
+}
+
+void BuySkinPopup::InitSkins() {
+    const GameController* controller = m_Controller.Get();
+    if (controller == nullptr) {
+        return;
+    }
+    const auto& catalogue = controller->GetAllSkeletonData();
+    const size_t count = std::min(catalogue.size(), m_IconSkins.size());
+    for (size_t i = 0; i < count; ++i) {
+        IconSkin* icon = m_IconSkins[i].Get();
+        if (icon == nullptr) {
+            continue;
+        }
+        icon->Init(catalogue[i]);
+        icon->onSelected.Add([this](IconSkin* selected, bool unlock, bool focusSelected) {
+            SelectSkin(selected, unlock, focusSelected);
+        });
+    }
+    m_HasInit = true;
+}
+
+void BuySkinPopup::UpdateVisual() {
+    if (m_UnlockPriceText) {
+        m_UnlockPriceText->text = fmt::format("{}", m_PriceUnlock);
+    }
+    // Read from the saved progress rather than the icons' last refresh: on an unlock the shop
+    // may hear of it before its icons do.
+    const bool all =
+        std::all_of(m_IconSkins.begin(), m_IconSkins.end(), [](const engine::Ref<IconSkin>& icon) {
+            return !icon ||
+                   DataManager::CheckSkinUnlocked(icon->SkinData().skin, icon->SkinData().type);
+        });
+    const bool enough = DataManager::PlayerData().coin >= m_PriceUnlock;
+    if (m_UnlockPriceBtn) {
+        m_UnlockPriceBtn->SetInteractable(!all && enough);
+        SetFace(m_UnlockPriceBtn.Get(), m_UnlockBtnSprites[!enough || all ? 1 : 0]);
+    }
+    if (m_UnlockAdsBtn) {
+        m_UnlockAdsBtn->SetInteractable(!all);
+    }
+}
+
+void BuySkinPopup::SetCurrentSkinSelected() {
+    for (const auto& icon : m_IconSkins) {
+        if (icon && DataManager::CheckCurrentSkin(icon->SkinData().skin, icon->SkinData().type)) {
+            SelectSkin(icon.Get(), false, false);
+            return;
+        }
+    }
+}
+
+void BuySkinPopup::SelectSkin(IconSkin* iconSkin, bool unlock, bool focusSelected) {
+    if (iconSkin == nullptr) {
+        return;
+    }
+    if (IconSkin* previous = m_CurrentSelect.Get()) {
+        previous->UnSelect();
+    }
+    m_CurrentSelect = iconSkin;
+    iconSkin->Select();
+    LoadSkinUI(iconSkin->SkinData(), CharacterState::Idle);
+    if (focusSelected) {
+        FocusCurrentSelected();
+    }
+    if (unlock) {
+        UnlockSkin();
+    }
+    HandleSelect();
+}
+
+void BuySkinPopup::HandleSelect() {
+    IconSkin* icon = m_CurrentSelect.Get();
+    if (icon == nullptr) {
+        return;
+    }
+    if (icon->IsUnlock()) {
+        if (GameController* controller = m_Controller.Get()) {
+            controller->ChangeSkin(icon->SkinData());
+        }
+        EnableBuy(false, true);
+        return;
+    }
+    if (m_BuyPriceText) {
+        m_BuyPriceText->text = fmt::format("{}", icon->SkinData().price);
+    }
+    EnableBuy(true, DataManager::PlayerData().coin >= icon->SkinData().price);
+}
+
+void BuySkinPopup::EnableBuy(bool enabled, bool enough) {
+    if (m_BuyBtn) {
+        m_BuyBtn->gameObject()->SetActive(enabled);
+        m_BuyBtn->SetInteractable(enough);
+        SetFace(m_BuyBtn.Get(), m_BuyBtnSprites[enough ? 0 : 1]);
+    }
+    if (m_BuyPriceText) {
+        m_BuyPriceText->gameObject()->SetActive(enabled);
+    }
+}
+
+void BuySkinPopup::UnlockSkin() {
+    IconSkin* icon = m_CurrentSelect.Get();
+    if (icon == nullptr) {
+        return;
+    }
+    PlaySound("sfx_skin_buy_item");
+    const SkeletonData skin = icon->SkinData();
+    if (GameController* controller = m_Controller.Get()) {
+        controller->UnlockSkin(skin, false, true);
+    }
+    icon->PlayUnlockEffect();
+}
+
+void BuySkinPopup::FocusCurrentSelected() {
+    if (IconSkin* icon = m_CurrentSelect.Get()) {
+        if (const auto* rect = icon->GetComponent<engine::RectTransform>()) {
+            SnapTo(*rect);
+        }
+    }
+}
+
+void BuySkinPopup::SnapTo(const engine::RectTransform& target) {
+    engine::RectTransform* content = m_Content.Get();
+    const engine::ScrollView* scroll = m_ScrollRect.Get();
+    const auto* space = scroll != nullptr ? scroll->GetComponent<engine::RectTransform>() : nullptr;
+    if (content == nullptr || space == nullptr) {
+        return;
+    }
+    // Layout is computed on demand, so positions read now are current.
+    const float contentX = space->InverseTransformPoint(content->position()).x;
+    const float targetX = space->InverseTransformPoint(target.position()).x;
+    content->anchoredPosition.x = contentX - targetX + kSnapOffset;
+}
+
+std::vector<IconSkin*> BuySkinPopup::Candidates() const {
+    std::vector<IconSkin*> candidates;
+    for (const auto& icon : m_IconSkins) {
+        if (icon && !icon->IsUnlock()) {
+            candidates.push_back(icon.Get());
+        }
+    }
+    return candidates;
+}
+
+int BuySkinPopup::RouletteSteps(size_t candidates) {
+    if (candidates > 10) {
+        return 10;
+    }
+    if (candidates >= 6) {
+        return 5;
+    }
+    return candidates >= 2 ? 3 : 1;
+}
+
+engine::Routine BuySkinPopup::RandomUnlock() {
+    const std::vector<IconSkin*> candidates = Candidates();
+    if (candidates.empty()) {
+        m_IsRandom = false;
+        co_return;
+    }
+    m_IsRandom = true;
+    const int steps = RouletteSteps(candidates.size());
+    const int count = static_cast<int>(candidates.size());
+    engine::Ref<IconSkin> picked;
+    for (int step = 0; step < steps; ++step) {
+        if (IconSkin* previous = picked.Get()) {
+            previous->UnSelect();
+        }
+        picked = candidates[static_cast<size_t>(engine().random().Range(0, count))];
+        if (IconSkin* icon = picked.Get()) {
+            icon->Select();
+            if (const auto* rect = icon->GetComponent<engine::RectTransform>()) {
+                SnapTo(*rect);
+            }
+        }
+        co_await engine::WaitForSeconds{kRouletteStep};
+    }
+    SelectSkin(picked.Get(), true, true);
+    m_IsRandom = false;
+}
+
+void BuySkinPopup::UnlockPriceOnClick() {
+    if (m_IsRandom) {
+        return;
+    }
+    PlayClickSound();
+    LogEvent("click_skin_button_unlock_random_coin");
+    engine::Ref<BuySkinPopup> self(this);
+    ShowInterstitial(
+        [self]() {
+            BuySkinPopup* shop = self.Get();
+            // Nothing left to unlock: the price is not taken.
+            if (shop == nullptr || shop->Candidates().empty()) {
+                return;
+            }
+            if (GameController* controller = shop->m_Controller.Get()) {
+                controller->AddCoin(-static_cast<std::int64_t>(shop->m_PriceUnlock));
+            }
+            shop->StartCoroutine(shop->RandomUnlock());
+        },
+        0);
+}
+
+void BuySkinPopup::UnlockAdsOnClick() {
+    if (m_IsRandom) {
+        return;
+    }
+    PlayClickSound();
+    LogEvent("click_skin_button_unlock_random_reward");
+    engine::Ref<BuySkinPopup> self(this);
+    ShowRewarded([self]() {
+        if (BuySkinPopup* shop = self.Get()) {
+            shop->StartCoroutine(shop->RandomUnlock());
+        }
+    });
+}
+
+void BuySkinPopup::BuyOnClick() {
+    IconSkin* icon = m_CurrentSelect.Get();
+    if (icon == nullptr) {
+        return;
+    }
+    PlayClickSound();
+    const SkeletonData skin = icon->SkinData();
+    LogEvent(fmt::format("click_buy_it_skin_{}_{}", ToString(skin.type), skin.skin));
+    engine::Ref<BuySkinPopup> self(this);
+    ShowInterstitial(
+        [self, skin]() {
+            BuySkinPopup* shop = self.Get();
+            if (shop == nullptr) {
+                return;
+            }
+            shop->EnableBuy(false, true);
+            shop->UnlockSkin();
+            if (GameController* controller = shop->m_Controller.Get()) {
+                controller->AddCoin(-static_cast<std::int64_t>(skin.price));
+                controller->ChangeSkin(skin);
+            }
+        },
+        0);
+}
+
+void BuySkinPopup::Hide(float delay) {
+    // A roulette already paid for runs to its end before the shop can close: closing would stop
+    // it before the skin is given.
+    if (m_IsRandom) {
+        return;
+    }
+    PlayClickSound();
+    LogEvent("click_skin_button_back");
+    engine::Ref<BuySkinPopup> self(this);
+    ShowInterstitial(
+        [self, delay]() {
+            if (BuySkinPopup* shop = self.Get()) {
+                shop->BasePopup::Hide(delay);
+            }
+        },
+        0);
+}
+
+}  // namespace mightmaze

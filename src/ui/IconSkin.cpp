@@ -1,0 +1,85 @@
+#include "ui/IconSkin.h"
+
+#include "core/DataManager.h"
+#include "ui/BaseUI.h"
+
+namespace mightmaze {
+
+namespace {
+
+// The shop's icon selection has a capping interval of its own.
+constexpr int kSelectCapping = 2;
+
+}  // namespace
+
+void IconSkin::Configure(engine::Image* iconImage, engine::Button* selectBtn,
+                         engine::Outline* outline, engine::ParticleRenderer* selectVfx) {
+    m_IconImage = iconImage;
+    m_SelectBtn = selectBtn;
+    m_Outline = outline;
+    m_SelectVfx = selectVfx;
+}
+
+void IconSkin::Awake() {
+    m_Controller = GameController::Instance;
+    if (m_SelectBtn) {
+        m_SelectBtn->AddListener([this]() { SelectOnClick(); });
+    }
+    if (GameController* controller = m_Controller.Get()) {
+        m_UnlockId = controller->onUnlockNewSkin.Add([this]() { UpdateVisual(); });
+    }
+    UnSelect();
+}
+
+void IconSkin::OnDestroy() {
+    if (GameController* controller = m_Controller.Get()) {
+        controller->onUnlockNewSkin.Remove(m_UnlockId);
+    }
+}
+
+void IconSkin::Init(const SkeletonData& data) {
+    m_SkinData = data;
+    UpdateVisual();
+}
+
+void IconSkin::UpdateVisual() {
+    m_IsUnlock = DataManager::CheckSkinUnlocked(m_SkinData.skin, m_SkinData.type);
+    if (m_IconImage) {
+        m_IconImage->sprite = m_IsUnlock ? m_SkinData.colorIcon : m_SkinData.grayIcon;
+    }
+}
+
+void IconSkin::Select() {
+    if (m_Outline) {
+        m_Outline->SetEnabled(true);
+    }
+}
+
+void IconSkin::UnSelect() {
+    if (m_Outline) {
+        m_Outline->SetEnabled(false);
+    }
+}
+
+bool IconSkin::IsSelected() const {
+    return m_Outline && m_Outline->enabled();
+}
+
+void IconSkin::PlayUnlockEffect() {
+    if (m_SelectVfx) {
+        m_SelectVfx->Play();
+    }
+}
+
+void IconSkin::SelectOnClick() {
+    engine::Ref<IconSkin> self(this);
+    BaseUI::ShowInterstitial(
+        [self]() {
+            if (IconSkin* icon = self.Get()) {
+                icon->onSelected.Invoke(icon, false, false);
+            }
+        },
+        kSelectCapping);
+}
+
+}  // namespace mightmaze

@@ -1,0 +1,53 @@
+// One icon of the skin shop's grid: the skin's picture in colour when owned and in grey when
+// not, an outline while selected, and a burst when the skin is unlocked in the shop.
+#pragma once
+
+#include "core/GameController.h"
+#include "core/SkeletonData.h"
+#include "engine/Component.h"
+#include "engine/ParticleRenderer.h"
+#include "engine/Ref.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Outline.h"
+
+namespace mightmaze {
+
+class IconSkin : public engine::Component {
+public:
+    void Configure(engine::Image* iconImage, engine::Button* selectBtn, engine::Outline* outline,
+                   engine::ParticleRenderer* selectVfx);
+
+    // Shows a catalogue entry and refreshes.
+    void Init(const SkeletonData& data);
+    const SkeletonData& SkinData() const { return m_SkinData; }
+    // Whether the player owns the skin, as of the last refresh.
+    bool IsUnlock() const { return m_IsUnlock; }
+
+    void Select();
+    void UnSelect();
+    bool IsSelected() const;
+    void PlayUnlockEffect();
+
+    // Raised when the player picks the icon: (icon, unlock, focusSelected).
+    Event<IconSkin*, bool, bool> onSelected;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void SelectOnClick();
+    void UpdateVisual();
+
+    engine::Ref<engine::Image> m_IconImage;
+    engine::Ref<engine::Button> m_SelectBtn;
+    engine::Ref<engine::Outline> m_Outline;
+    engine::Ref<engine::ParticleRenderer> m_SelectVfx;
+    engine::Ref<GameController> m_Controller;
+    SkeletonData m_SkinData;
+    bool m_IsUnlock = false;
+    int m_UnlockId = 0;
+};
+
+}  // namespace mightmaze
