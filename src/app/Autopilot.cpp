@@ -20,6 +20,8 @@ namespace {
 
 // Frames a room change may take to begin once the stick is pushed.
 constexpr int kMoveStartFrames = 10;
+// More boxes than the lucky box has.
+constexpr int kMaxLuckyBoxes = 32;
 // From the victory popup's appearance to the end of its bar and a skin offer's appearance.
 constexpr int kVictoryBarFrames = 110;
 
@@ -100,9 +102,7 @@ bool Autopilot::PlayOpening() {
         }
         if (CanClick(m_Engine, "ChoosePetPopup/m_NoThanksBtn")) {
             engine::ClickByPath(m_Engine, "ChoosePetPopup/m_NoThanksBtn");
-        } else if (CanClick(m_Engine, "LuckyBoxPopup/m_NoThanksBtn")) {
-            engine::ClickByPath(m_Engine, "LuckyBoxPopup/m_NoThanksBtn");
-        } else if (PopupOpen("StartTutorial") && !tapped) {
+        } else if (!DeclineOffer() && PopupOpen("StartTutorial") && !tapped) {
             m_Backend.PushTap();
             tapped = true;
         }
@@ -112,10 +112,24 @@ bool Autopilot::PlayOpening() {
 }
 
 bool Autopilot::DeclineOffer() {
-    for (const char* path : {"NewSkinPopup/m_LoseBtn", "LuckyBoxPopup/m_NoThanksBtn"}) {
-        if (CanClick(m_Engine, path)) {
-            return engine::ClickByPath(m_Engine, path).ok();
+    if (CanClick(m_Engine, "NewSkinPopup/m_LoseBtn")) {
+        return engine::ClickByPath(m_Engine, "NewSkinPopup/m_LoseBtn").ok();
+    }
+    if (PopupOpen("NewSkinPopup")) {
+        return false;
+    }
+    // The lucky box: its boxes opened while keys are left (a skin it holds is declined above),
+    // then closed.
+    if (DataManager::PlayerData().key > 0) {
+        for (int box = 0; box < kMaxLuckyBoxes; ++box) {
+            const std::string path = "LuckyBoxPopup/m_LuckyBoxes/" + std::to_string(box);
+            if (CanClick(m_Engine, path)) {
+                return engine::ClickByPath(m_Engine, path).ok();
+            }
         }
+    }
+    if (CanClick(m_Engine, "LuckyBoxPopup/m_NoThanksBtn")) {
+        return engine::ClickByPath(m_Engine, "LuckyBoxPopup/m_NoThanksBtn").ok();
     }
     return false;
 }

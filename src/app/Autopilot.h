@@ -42,8 +42,9 @@ public:
     // On the menu: the battle button, or the play button of a pending bonus level, then the
     // level's opening until play starts.
     bool StartLevelFromMenu();
-    // After the HUD has opened a level (or re-opened it after a retry): declines the pet,
-    // closes the lucky box, taps the start tutorial, until play starts.
+    // After the HUD has opened a level (or re-opened it after a retry): declines the pet, opens
+    // the lucky box's boxes with the keys there are and closes it, taps the start tutorial,
+    // until play starts.
     bool PlayOpening();
     // Pushes the stick until the player heads into the next room, lets it go, and plays what
     // follows (taps in a boss fight, offers declined) until the player stands again or a result
@@ -57,11 +58,12 @@ public:
     // the reward with the next button back to the menu. False for a defeat or no result.
     bool CollectResultAndGoOn();
 
-    // Whether offers that open during play (a new skin, the lucky box) are declined by Walk.
+    // Whether offers that open during play are answered by Walk: a new skin declined, the lucky
+    // box's boxes opened with the keys there are, then the box closed.
     bool declineOffers = true;
 
 private:
-    // Declines an offer on screen that can be answered now; whether there was one.
+    // Answers an offer on screen with one click, when one can be answered now; whether it did.
     bool DeclineOffer();
     bool IsPlaying() const;
 

@@ -24,6 +24,7 @@
 #include "ui/IconSkin.h"
 #include "ui/KeyUI.h"
 #include "ui/LoadingUI.h"
+#include "ui/LuckyBox.h"
 #include "ui/LuckyBoxPopup.h"
 #include "ui/MenuUI.h"
 #include "ui/NewSkinPopup.h"
@@ -34,6 +35,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -58,6 +61,8 @@ constexpr Color kNight{0.13f, 0.10f, 0.30f, 1.0f};
 constexpr Color kClear{1.0f, 1.0f, 1.0f, 0.0f};
 
 constexpr float kResultMrecOffset = -620.0f;
+// Boxes of the lucky box: enough for its three keys and the three more a rewarded ad gives.
+constexpr int kLuckyBoxes = 9;
 // The video badge on the buttons of rewarded offers.
 constexpr const char* kAdBadge = "ui_ad_badge";
 
@@ -226,6 +231,28 @@ UIEconomy UIEconomy::Load(const engine::Resources& resources) {
     };
     readCoins("VictoryPopup", "m_CoinReward", economy.coinReward);
     readCoins("BuySkinPopup", "m_PriceUnlock", economy.priceUnlock);
+    const auto lucky = root.find("LuckyBoxPopup");
+    if (lucky != root.end() && lucky->is_object() && lucky->contains("m_CoinGachas")) {
+        const nlohmann::json& gachas = lucky->at("m_CoinGachas");
+        std::vector<std::int32_t> amounts;
+        const bool valid =
+            gachas.is_array() && !gachas.empty() &&
+            std::all_of(gachas.begin(), gachas.end(), [](const nlohmann::json& v) {
+                return v.is_number_integer() && v.get<std::int64_t>() >= 0 &&
+                       v.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
+            });
+        if (valid) {
+            for (const auto& amount : gachas) {
+                amounts.push_back(amount.get<std::int32_t>());
+            }
+            economy.coinGachas = std::move(amounts);
+        } else {
+            spdlog::error(
+                "{}: LuckyBoxPopup.m_CoinGachas must be a list of whole numbers of "
+                "coins; the defaults are used",
+                kAssetPath);
+        }
+    }
     const auto hud = root.find("GameplayUI");
     if (hud != root.end() && hud->is_object() && hud->contains("m_X2Power")) {
         auto power = PowerFromJson(hud->at("m_X2Power"));
@@ -515,15 +542,60 @@ UIController* UIScene::Build() {
     choosePet->Configure(m_Inputs.pets, petButtons[0], petButtons[1], noPet);
     hideAtStart(choosePet->gameObject());
 
-    auto* luckyBox = ui.PopupRoot<LuckyBoxPopup>("LuckyBoxPopup", hudObject, Vec2{900.0f, 900.0f},
+    auto* luckyBox = ui.PopupRoot<LuckyBoxPopup>("LuckyBoxPopup", hudObject, Vec2{960.0f, 1600.0f},
                                                  "LUCKY BOX", card);
-    ui.Picture("Chest", card, "chest_closed", Vec2{0.0f, 90.0f}, Vec2{360.0f, 300.0f});
+    LuckyBoxPopup::Parts lucky;
+    auto* luckyFigure = ui.Figure(card, Vec2{0.0f, 545.0f}, Vec2{260.0f, 300.0f});
+    GameObject* luckyKeys =
+        ui.Picture("m_Keys", card, "ui_panel_dark", Vec2{0.0f, 330.0f}, Vec2{380.0f, 110.0f})
+            ->gameObject();
     for (int i = 0; i < 3; ++i) {
-        ui.Picture(fmt::format("Key{}", i), card, "ui_key",
-                   Vec2{-130.0f + 130.0f * static_cast<float>(i), -140.0f}, Vec2{110.0f, 110.0f});
+        engine::Image* slot =
+            ui.Picture(fmt::format("{}", i), luckyKeys, "ui_key_empty",
+                       Vec2{-115.0f + 115.0f * static_cast<float>(i), 0.0f}, Vec2{96.0f, 96.0f});
+        auto* key = slot->gameObject()->AddComponent<KeyUI>();
+        key->SetUnlockObject(
+            ui.Picture("m_Unlock", slot->gameObject(), "ui_key", Vec2{}, Vec2{96.0f, 96.0f})
+                ->gameObject());
+        lucky.keys.push_back(key);
     }
-    luckyBox->Configure(ui.Button("m_NoThanksBtn", card, "ui_button_blue", "CLOSE",
-                                  Vec2{0.0f, -330.0f}, Vec2{420.0f, 130.0f}));
+    GameObject* boxes = ui.Node("m_LuckyBoxes", card, Vec2{0.0f, -130.0f}, Vec2{840.0f, 810.0f});
+    for (int i = 0; i < kLuckyBoxes; ++i) {
+        const auto column = static_cast<float>(i % 3);
+        const auto row = static_cast<float>(i / 3);
+        engine::Image* back =
+            ui.Image(fmt::format("{}", i), boxes, "ui_panel",
+                     Vec2{-280.0f + 280.0f * column, 270.0f - 270.0f * row}, Vec2{250.0f, 250.0f});
+        GameObject* boxObject = back->gameObject();
+        LuckyBox::Parts parts;
+        parts.sprites = {"ui_panel", "ui_panel_dark"};
+        parts.backgroundImage = back;
+        parts.claimButton = boxObject->AddComponent<engine::Button>();
+        parts.claimButton->targetGraphic = back;
+        parts.iconImage =
+            ui.Picture("m_IconImage", boxObject, "chest_closed", Vec2{}, Vec2{200.0f, 170.0f});
+        parts.coinGroup = ui.Node("m_CoinGroup", boxObject, Vec2{}, Vec2{250.0f, 250.0f});
+        ui.Picture("Coin", parts.coinGroup, "ui_coin", Vec2{0.0f, 30.0f}, Vec2{110.0f, 110.0f});
+        parts.cointText = ui.Label("m_CointText", parts.coinGroup, "0", Vec2{0.0f, -70.0f},
+                                   Vec2{230.0f, 80.0f}, 56.0f, kGold);
+        parts.skinGroup = ui.Node("m_SkinGroup", boxObject, Vec2{}, Vec2{250.0f, 250.0f});
+        parts.skinImage =
+            ui.Picture("m_SkinImage", parts.skinGroup, "", Vec2{}, Vec2{210.0f, 210.0f});
+        auto* burst = boxObject->AddComponent<engine::ParticleRenderer>();
+        burst->emitter.startColor = kGold;
+        burst->emitter.playOnAwake = false;
+        burst->emitter.duration = 0.4f;
+        parts.openVfx = burst;
+        auto* box = boxObject->AddComponent<LuckyBox>();
+        box->Configure(parts);
+        lucky.luckyBoxes.push_back(box);
+    }
+    lucky.get3KeyBtn = ui.Button("m_Get3KeyBtn", card, "ui_button_green", "+3 KEYS",
+                                 Vec2{-220.0f, -660.0f}, Vec2{400.0f, 140.0f}, kAdBadge);
+    lucky.noThanksBtn = ui.Button("m_NoThanksBtn", card, "ui_button_grey", "No thanks",
+                                  Vec2{220.0f, -660.0f}, Vec2{400.0f, 140.0f});
+    luckyBox->Configure(lucky, economy.coinGachas);
+    luckyBox->SetSkeletonGraphic(luckyFigure, m_Inputs.skeletons);
     hideAtStart(luckyBox->gameObject());
 
     auto* victory = ui.PopupRoot<VictoryPopup>("VictoryPopup", hudObject, Vec2{900.0f, 1100.0f},

@@ -42,6 +42,7 @@ struct UIEconomy {
 
     std::int32_t coinReward = 100;
     std::int32_t priceUnlock = 1000;
+    std::vector<std::int32_t> coinGachas{50, 100, 150, 200, 300, 500};
     Power x2Power{PowerType::Mul, 2};
 
     static UIEconomy Load(const engine::Resources& resources);

@@ -174,7 +174,8 @@ TEST_F(BinaryTest, TheBotPlaysTheWholeCycleAndSavesWhereItEnds) {
     const auto state = LastState(run);
     EXPECT_EQ(state["saved"]["level"], 1);
     EXPECT_EQ(state["saved"]["isBonus"], false);
-    EXPECT_GT(state["saved"]["key"].get<int>(), 3);
+    // Every third key opened the lucky box, and the bot spent them there.
+    EXPECT_LT(state["saved"]["key"].get<int>(), 3);
 
     // The analytics events went beside the save: a start and a finish per normal level (bonus
     // levels log neither), the buttons pressed, and the state line lists the same.
@@ -264,8 +265,8 @@ TEST_F(BinaryTest, TheSettingsSwitchesSurviveARestartOnTheSameSaveFolder) {
 
 TEST_F(BinaryTest, TheReadmesScriptPlaysLevelOneToItsVictory) {
     const fs::path script = fs::path(MM_CONTENT_DIR) / ".." / "docs" / "scripts" / "level1.txt";
-    const RunResult run = Launch("--headless --seed 1 --script " + script.string() + " " +
-                                 SaveArgs());
+    const RunResult run =
+        Launch("--headless --seed 1 --script " + script.string() + " " + SaveArgs());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto states = States(run);
     ASSERT_EQ(states.size(), 2u) << run.out;

@@ -69,7 +69,11 @@ TEST(BotCycleTest, PlaysEveryLevelAndTheBonusLevelsBackRoundToLevelOne) {
             EXPECT_EQ(std::pair(level.savedLevel, level.savedBonus), next) << "play " << i;
             // A won level's popup pays its reward; a bonus level's pays the chests' coins.
             EXPECT_GE(level.coins, coins + (level.bonus ? 1 : 100)) << "play " << i;
+            // Keys gather until the third opens the lucky box, whose boxes spend them.
             keys += KeysIn(resources, engine, level.level, level.bonus);
+            if (keys >= 3) {
+                keys -= 3;
+            }
             EXPECT_EQ(level.keys, keys) << "play " << i;
             coins = level.coins;
         }

@@ -104,15 +104,42 @@ protected:
         return WaitFor([&](const json& s) { return s["screen"] == screen; });
     }
 
-    // From the level's loading to play: the pet declined (when offered) and the tap on the
-    // start tutorial.
+    // The lucky box: a box opened with each key (a skin found in one declined), then closed.
+    json PlayLuckyBox() {
+        json state = WaitFor([](const json& s) {
+            return Contains(s["popups"], "LuckyBoxPopup") &&
+                   !Contains(s["popups"], "StartTutorial");
+        });
+        for (int box = 0; state["saved"]["key"] > 0; ++box) {
+            state = Do("click LuckyBoxPopup/m_LuckyBoxes/" + std::to_string(box));
+            if (Contains(Do("wait 0.6")["popups"], "NewSkinPopup")) {
+                Do("click NewSkinPopup/m_LoseBtn");
+                state =
+                    WaitFor([](const json& s) { return !Contains(s["popups"], "NewSkinPopup"); });
+            }
+        }
+        std::cerr << "DEBUG " << state["saved"]["key"] << " " << state["popups"] << "\n";
+        Do("click LuckyBoxPopup/m_NoThanksBtn");
+        return WaitFor([](const json& s) { return !Contains(s["popups"], "LuckyBoxPopup"); });
+    }
+
+    // From the level's loading to play: the pet declined (when offered), the lucky box played
+    // (with three keys), and the tap on the start tutorial.
     json PlayOpening() {
         json state = WaitFor([](const json& s) {
             return Contains(s["popups"], "StartTutorial") ||
-                   Contains(s["popups"], "ChoosePetPopup");
+                   Contains(s["popups"], "ChoosePetPopup") ||
+                   Contains(s["popups"], "LuckyBoxPopup");
         });
         if (Contains(state["popups"], "ChoosePetPopup")) {
             Do("click ChoosePetPopup/m_NoThanksBtn");
+            state = WaitFor([](const json& s) {
+                return Contains(s["popups"], "StartTutorial") ||
+                       Contains(s["popups"], "LuckyBoxPopup");
+            });
+        }
+        if (Contains(state["popups"], "LuckyBoxPopup")) {
+            PlayLuckyBox();
             WaitForPopup("StartTutorial");
         }
         Do("tap");
@@ -141,9 +168,7 @@ protected:
                 continue;
             }
             if (Contains(state["popups"], "LuckyBoxPopup")) {
-                Do("click LuckyBoxPopup/m_NoThanksBtn");
-                state =
-                    WaitFor([](const json& s) { return !Contains(s["popups"], "LuckyBoxPopup"); });
+                state = PlayLuckyBox();
                 continue;
             }
             const bool standing = state["player"]["state"] == "Idle";

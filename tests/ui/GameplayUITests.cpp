@@ -76,6 +76,12 @@ INSTANTIATE_TEST_SUITE_P(Levels, OpeningTest,
 TEST_F(HudTest, ThreeSavedKeysOpenTheLuckyBoxAfterTheCameraMoveAndTheTutorialAfterItCloses) {
     DataManager::SaveLevel(2);
     DataManager::SaveKey(3);
+    // Every skin owned: every box holds coins, so no skin offer comes in between.
+    for (const SkeletonData& skin : controller().GetAllSkeletonData()) {
+        if (!DataManager::CheckSkinUnlocked(skin.skin, skin.type)) {
+            DataManager::UnlockSkin(skin.skin, skin.type);
+        }
+    }
     StartLevelFromMenu();
     ASSERT_TRUE(StepUntil([&] { return PopupOpen("LuckyBoxPopup"); }, 600));
     EXPECT_TRUE(Requested("ShowOnStartGame()")) << "the box opened before the camera move ended";
@@ -84,6 +90,12 @@ TEST_F(HudTest, ThreeSavedKeysOpenTheLuckyBoxAfterTheCameraMoveAndTheTutorialAft
     EXPECT_TRUE(PopupOpen("LuckyBoxPopup"));
     EXPECT_FALSE(PopupOpen("StartTutorial")) << "the tutorial came while the box was open";
 
+    // The close button comes once the keys are spent on the boxes.
+    EXPECT_FALSE(ActiveAt("LuckyBoxPopup/m_NoThanksBtn"));
+    for (int box = 0; box < 3; ++box) {
+        Click("LuckyBoxPopup/m_LuckyBoxes/" + std::to_string(box));
+    }
+    EXPECT_EQ(DataManager::PlayerData().key, 0);
     Click("LuckyBoxPopup/m_NoThanksBtn");
     Frames(29);
     EXPECT_FALSE(PopupOpen("StartTutorial"));
