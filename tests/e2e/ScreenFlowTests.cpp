@@ -118,7 +118,6 @@ protected:
                     WaitFor([](const json& s) { return !Contains(s["popups"], "NewSkinPopup"); });
             }
         }
-        std::cerr << "DEBUG " << state["saved"]["key"] << " " << state["popups"] << "\n";
         Do("click LuckyBoxPopup/m_NoThanksBtn");
         return WaitFor([](const json& s) { return !Contains(s["popups"], "LuckyBoxPopup"); });
     }
