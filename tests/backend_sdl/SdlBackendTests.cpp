@@ -407,5 +407,25 @@ TEST(SdlAudioTest, OnADeviceMusicLoopsOneShotsOverlapAndMuteIsRecorded) {
     EXPECT_FALSE(device.IsPlaying(AudioChannelId::Music));
 }
 
+TEST(SdlAudioTest, MusicThatIsReplacedIsLetGoAndMadeAgainWhenItComesBack) {
+    testing::PrepareVideoAndAudio();
+    SdlAudioDevice device;
+    ASSERT_TRUE(device.isOpen()) << "SDL's dummy audio driver should open";
+    device.Play(AudioChannelId::Music, "bgm_lobby", 1.0f, true);
+    device.PlayOneShot(AudioChannelId::Sound, "sfx_button_click", 1.0f);
+    device.Play(AudioChannelId::Music, "bgm_ingame", 1.0f, true);
+    EXPECT_FALSE(device.holds("bgm_lobby"));
+    EXPECT_TRUE(device.holds("bgm_ingame"));
+    EXPECT_TRUE(device.holds("sfx_button_click"));
+    EXPECT_TRUE(device.IsPlaying(AudioChannelId::Music));
+    // Replaying the same loop keeps it; coming back to the first makes it again.
+    device.Play(AudioChannelId::Music, "bgm_ingame", 1.0f, true);
+    EXPECT_TRUE(device.holds("bgm_ingame"));
+    device.Play(AudioChannelId::Music, "bgm_lobby", 1.0f, true);
+    EXPECT_TRUE(device.holds("bgm_lobby"));
+    EXPECT_FALSE(device.holds("bgm_ingame"));
+    EXPECT_TRUE(device.IsPlaying(AudioChannelId::Music));
+}
+
 }  // namespace
 }  // namespace engine::sdl

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <string>
 #include <vector>
 
@@ -28,7 +30,8 @@ protected:
     std::string Shown(const std::string& part) const {
         std::string row;
         for (int i = 0; i < 5; ++i) {
-            row += ActiveAt("MenuUI/m_ProgressObj/" + std::to_string(i) + "/" + part) ? 'x' : '.';
+            // fmt rather than `+`: g++ 12 warns falsely on that concatenation at -O3.
+            row += ActiveAt(fmt::format("MenuUI/m_ProgressObj/{}/{}", i, part)) ? 'x' : '.';
         }
         return row;
     }

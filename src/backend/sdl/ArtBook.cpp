@@ -710,7 +710,8 @@ uint32_t HashedColour(std::string_view name) {
     return (channel(r) << 16) | (channel(g) << 8) | channel(b);
 }
 
-SpriteArt ArtBook::PaintPartShape(skel::Shape shape, int size) {
+SpriteArt ArtBook::PaintPartShape(skel::Shape shape) {
+    constexpr int size = 64;
     PixelCanvas c(size, size);
     const float n = static_cast<float>(size);
     const Paint white = Paint::Solid(kWhite);

@@ -37,9 +37,9 @@ public:
     // The picture for a sprite name. Never fails: unknown names get the fallback panel.
     SpriteArt Make(std::string_view name) const;
 
-    // White shapes tinted at draw time: the skeleton parts' rectangle, ellipse and triangle, in
-    // a square of `size` pixels.
-    static SpriteArt PaintPartShape(skel::Shape shape, int size = 64);
+    // White shapes tinted at draw time (particles, plain bars): the skeleton parts' rectangle,
+    // ellipse and triangle, in a square of 64 pixels.
+    static SpriteArt PaintPartShape(skel::Shape shape);
 
 private:
     FigureSource m_Figures;

@@ -96,6 +96,28 @@ void SdlAudioDevice::Play(AudioChannelId channel, std::string_view clip, float v
     m_PlayVolume[static_cast<size_t>(mix)] = volume;
     ApplyVolume(mix);
     Mix_PlayChannel(mix, chunk, loop ? -1 : 0);
+    if (channel == AudioChannelId::Music) {
+        // A music loop is seconds of samples: the one it replaces is let go, and made again
+        // should it come back.
+        if (!m_Music.empty() && m_Music != clip) {
+            Release(m_Music);
+        }
+        m_Music = std::string(clip);
+    }
+}
+
+void SdlAudioDevice::Release(std::string_view clip) {
+    const auto found = m_Clips.find(clip);
+    if (found == m_Clips.end()) {
+        return;
+    }
+    for (int mix = 0; mix < kMixChannels; ++mix) {
+        if (Mix_Playing(mix) != 0 && Mix_GetChunk(mix) == found->second->chunk) {
+            return;
+        }
+    }
+    Mix_FreeChunk(found->second->chunk);
+    m_Clips.erase(found);
 }
 
 void SdlAudioDevice::PlayOneShot(AudioChannelId channel, std::string_view clip, float volume) {

@@ -1,7 +1,8 @@
 // Sound through SDL_mixer: the music channel and the sound channel's own clip each on a mixer
-// channel of their own, one-shots on the rest; every clip is synthesised on first use. Every
-// request is also recorded, so the state line can list what was played. Without an audio device
-// the game runs silently and only the record is kept.
+// channel of their own, one-shots on the rest; every clip is synthesised on first use, and a
+// music loop is let go once another replaces it. Every request is also recorded, so the state
+// line can list what was played. Without an audio device the game runs silently and only the
+// record is kept.
 #pragma once
 
 #include "backend/headless/RecordingAudioDevice.h"
@@ -30,6 +31,8 @@ public:
     // Sound is really heard (the mixer opened).
     bool isOpen() const { return m_Open; }
     RecordingAudioDevice& recorder() { return m_Recorder; }
+    // Whether a clip's samples are held (made and not yet let go).
+    bool holds(std::string_view clip) const { return m_Clips.find(clip) != m_Clips.end(); }
     // Real time passes for the recorder's clips.
     void Advance(double seconds) { m_Recorder.Advance(seconds); }
 
@@ -54,12 +57,16 @@ private:
 
     // The mixer's chunk for a clip, synthesised the first time; null while silent.
     Mix_Chunk* ChunkFor(std::string_view clip);
+    // Frees a clip's samples unless a mixer channel still plays it.
+    void Release(std::string_view clip);
     static int OwnMixChannel(AudioChannelId channel);
     void ApplyVolume(int mixChannel);
 
     bool m_Open = false;
     RecordingAudioDevice m_Recorder;
     std::map<std::string, std::unique_ptr<Loaded>, std::less<>> m_Clips;
+    // The clip last started on the music channel.
+    std::string m_Music;
     std::array<bool, 2> m_Muted{};
     // Per mixer channel: the engine channel it sounds for and the volume it was asked for.
     std::array<AudioChannelId, kMixChannels> m_Owner{};

@@ -100,10 +100,11 @@ SdlPainter::~SdlPainter() {
     for (auto& [name, sprite] : m_Sprites) {
         SDL_DestroyTexture(sprite.texture);
     }
-    for (const Atlas& atlas : m_Atlases) {
-        if (atlas.texture != nullptr) {
-            SDL_DestroyTexture(atlas.texture);
-        }
+    if (m_Figure.texture != nullptr) {
+        SDL_DestroyTexture(m_Figure.texture);
+    }
+    if (m_StillWorld.texture != nullptr) {
+        SDL_DestroyTexture(m_StillWorld.texture);
     }
     for (auto& [key, prescaled] : m_Prescaled) {
         if (prescaled.texture != nullptr) {
@@ -156,49 +157,13 @@ SDL_Texture* SdlPainter::ShapeTexture(int shape) {
     return texture;
 }
 
-const SdlPainter::Atlas& SdlPainter::ShapeAtlas(bool large) {
-    Atlas& atlas = m_Atlases[large ? 1 : 0];
-    if (atlas.texture != nullptr) {
-        return atlas;
-    }
-    atlas.shape = large ? 192 : 64;
-    atlas.pad = 4;
-    const int cell = atlas.shape + atlas.pad * 2;
-    std::vector<uint8_t> rgba(static_cast<size_t>(cell) * 3 * cell * 4, 0);
-    for (int shape = 0; shape < 3; ++shape) {
-        const SpriteArt art = ArtBook::PaintPartShape(static_cast<skel::Shape>(shape), atlas.shape);
-        for (int y = 0; y < art.height; ++y) {
-            for (int x = 0; x < art.width; ++x) {
-                const size_t from = (static_cast<size_t>(y) * art.width + x) * 4;
-                const size_t to =
-                    (static_cast<size_t>(y + atlas.pad) * cell * 3 + shape * cell + x + atlas.pad) *
-                    4;
-                std::copy_n(&art.rgba[from], 4, &rgba[to]);
-            }
-        }
-    }
-    // The padding is white and clear, so filtering at a shape's edge blends towards white.
-    for (size_t i = 0; i < rgba.size(); i += 4) {
-        if (rgba[i + 3] == 0) {
-            rgba[i] = rgba[i + 1] = rgba[i + 2] = 255;
-        }
-    }
-    atlas.texture = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ABGR8888,
-                                      SDL_TEXTUREACCESS_STATIC, cell * 3, cell);
-    if (atlas.texture != nullptr) {
-        SDL_UpdateTexture(atlas.texture, nullptr, rgba.data(), cell * 3 * 4);
-        SDL_SetTextureBlendMode(atlas.texture, SDL_BLENDMODE_BLEND);
-    }
-    return atlas;
-}
-
 SDL_FPoint SdlPainter::ToScreen(const World& world, Vec2 point) const {
     return {world.centreX + (point.x - world.camera.x) * world.pixelsPerUnit,
             world.centreY - (point.y - world.camera.y) * world.pixelsPerUnit};
 }
 
 void SdlPainter::Record(SDL_FRect rect) {
-    if (!recordFrames) {
+    if (!recordFrames && !m_Composing) {
         return;
     }
     const float left = std::max(rect.x, 0.0f);
@@ -206,7 +171,8 @@ void SdlPainter::Record(SDL_FRect rect) {
     const float right = std::min(rect.x + rect.w, static_cast<float>(m_Width));
     const float bottom = std::min(rect.y + rect.h, static_cast<float>(m_Height));
     if (right > left && bottom > top) {
-        m_Frame.rectangles.push_back({left, top, right - left, bottom - top});
+        (m_Composing ? m_StillWorld.rectangles : m_Frame.rectangles)
+            .push_back({left, top, right - left, bottom - top});
     }
 }
 
@@ -248,15 +214,6 @@ void SdlPainter::Paint(const DrawList& drawList, int width, int height) {
             break;
         }
     }
-    if (first == 0) {
-        const Color background = camera.valid ? camera.background : Color{0.12f, 0.09f, 0.2f, 1.0f};
-        SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(m_Renderer, Byte(background.r), Byte(background.g),
-                               Byte(background.b), 255);
-        SDL_RenderFillRect(m_Renderer, nullptr);
-    }
-    SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
-
     World world;
     if (camera.valid && camera.orthographicSize > 0.0f) {
         world.pixelsPerUnit = static_cast<float>(height) / (2.0f * camera.orthographicSize);
@@ -264,6 +221,20 @@ void SdlPainter::Paint(const DrawList& drawList, int width, int height) {
     world.centreX = static_cast<float>(width) * 0.5f;
     world.centreY = static_cast<float>(height) * 0.5f;
     world.camera = camera.position.xy();
+
+    m_StillWorld.used = false;
+    if (first == 0) {
+        // The world's first sprites lie under everything else; they are composed together.
+        size_t still = 0;
+        while (camera.valid && still < drawList.items.size() &&
+               drawList.items[still].kind == RendererKind::Sprite &&
+               drawList.items[still].renderer != nullptr) {
+            ++still;
+        }
+        DrawStillWorld(drawList, still, world);
+        first = still;
+    }
+    SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
 
     for (size_t i = first; i < drawList.items.size(); ++i) {
         const DrawItem& item = drawList.items[i];
@@ -301,6 +272,80 @@ void SdlPainter::Paint(const DrawList& drawList, int width, int height) {
         }
     }
     SDL_RenderSetClipRect(m_Renderer, nullptr);
+}
+
+bool SdlPainter::StillView::operator==(const StillView& other) const {
+    return camera.valid == other.camera.valid && camera.position == other.camera.position &&
+           camera.orthographicSize == other.camera.orthographicSize &&
+           camera.background == other.camera.background && width == other.width &&
+           height == other.height && pieces == other.pieces;
+}
+
+void SdlPainter::DrawStillWorld(const DrawList& drawList, size_t end, const World& world) {
+    const CameraView& camera = drawList.camera;
+    const Color background = camera.valid ? camera.background : Color{0.12f, 0.09f, 0.2f, 1.0f};
+    const auto drawDirectly = [&] {
+        SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(m_Renderer, Byte(background.r), Byte(background.g),
+                               Byte(background.b), 255);
+        SDL_RenderFillRect(m_Renderer, nullptr);
+        SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
+        for (size_t i = 0; i < end; ++i) {
+            const DrawItem& item = drawList.items[i];
+            DrawSprite(world, static_cast<const SpriteRenderer&>(*item.renderer), item);
+        }
+    };
+    if (end == 0) {
+        drawDirectly();
+        return;
+    }
+    StillView view{camera, m_Width, m_Height, {}};
+    view.pieces.reserve(end);
+    for (size_t i = 0; i < end; ++i) {
+        const DrawItem& item = drawList.items[i];
+        const auto& sprite = static_cast<const SpriteRenderer&>(*item.renderer);
+        view.pieces.push_back({sprite.sprite, item.position, item.scale, sprite.size, sprite.color,
+                               sprite.flipX, sprite.flipY});
+    }
+    StillWorld& still = m_StillWorld;
+    if (!(view == still.view)) {
+        // Moving (a camera tween, a scrolling backdrop): composing would be wasted.
+        still.view = std::move(view);
+        still.ready = false;
+        drawDirectly();
+        return;
+    }
+    if (!still.ready) {
+        int texW = 0;
+        int texH = 0;
+        if (still.texture != nullptr) {
+            SDL_QueryTexture(still.texture, nullptr, nullptr, &texW, &texH);
+        }
+        if (still.texture == nullptr || texW != m_Width || texH != m_Height) {
+            if (still.texture != nullptr) {
+                SDL_DestroyTexture(still.texture);
+            }
+            still.texture = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888,
+                                              SDL_TEXTUREACCESS_TARGET, m_Width, m_Height);
+        }
+        if (still.texture == nullptr || SDL_SetRenderTarget(m_Renderer, still.texture) != 0) {
+            drawDirectly();
+            return;
+        }
+        still.rectangles.clear();
+        m_Composing = true;
+        drawDirectly();
+        m_Composing = false;
+        SDL_SetRenderTarget(m_Renderer, nullptr);
+        SDL_SetTextureBlendMode(still.texture, SDL_BLENDMODE_NONE);
+        still.ready = true;
+    }
+    SDL_RenderCopy(m_Renderer, still.texture, nullptr, nullptr);
+    still.used = true;
+    if (recordFrames) {
+        m_Frame.rectangles.insert(m_Frame.rectangles.end(), still.rectangles.begin(),
+                                  still.rectangles.end());
+    }
 }
 
 void SdlPainter::DrawSprite(const World& world, const SpriteRenderer& sprite,
@@ -481,36 +526,137 @@ void SdlPainter::DrawParticles(const World& world, const ParticleRenderer& parti
     }
 }
 
+namespace {
+
+// How far a part's shape reaches inside its quad, as the shapes were first painted: 1 pixel
+// short of the edge of a 64-pixel square whose outer half texels are not sampled.
+constexpr float kShapeReach = 31.0f / 31.5f;
+// The rounded rectangle's corner, as a share of its half width and half height.
+constexpr float kCornerShare = 0.22f * 64.0f / 31.5f;
+
+// Signed distance in pixels (negative inside) from a point in a part's own frame (y up) to its
+// shape filling the half size (hw, hh), with what the shape needs worked out once per part.
+class ShapeField {
+public:
+    ShapeField(skel::Shape shape, float hw, float hh)
+        : m_Shape(shape), m_Hw(hw * kShapeReach), m_Hh(hh * kShapeReach) {
+        switch (shape) {
+            case skel::Shape::Rect:
+                m_Rx = hw * kCornerShare;
+                m_Ry = hh * kCornerShare;
+                m_InnerX = m_Hw - m_Rx;
+                m_InnerY = m_Hh - m_Ry;
+                m_InvX = 1.0f / m_Rx;
+                m_InvY = 1.0f / m_Ry;
+                m_Scale = std::min(m_Rx, m_Ry);
+                break;
+            case skel::Shape::Ellipse:
+                m_InvX = 1.0f / m_Hw;
+                m_InvY = 1.0f / m_Hh;
+                m_Scale = std::min(m_Hw, m_Hh);
+                break;
+            case skel::Shape::Triangle: {
+                const float length = std::sqrt(4.0f * m_Hh * m_Hh + m_Hw * m_Hw);
+                m_InvX = 2.0f * m_Hh / length;
+                m_InvY = m_Hw / length;
+                break;
+            }
+        }
+    }
+
+    float operator()(float lx, float ly) const {
+        switch (m_Shape) {
+            case skel::Shape::Rect: {
+                const float qx = std::fabs(lx) - m_InnerX;
+                const float qy = std::fabs(ly) - m_InnerY;
+                if (qx > 0.0f && qy > 0.0f) {
+                    const float k =
+                        std::sqrt(qx * qx * m_InvX * m_InvX + qy * qy * m_InvY * m_InvY);
+                    return (k - 1.0f) * m_Scale;
+                }
+                return std::max(std::fabs(lx) - m_Hw, std::fabs(ly) - m_Hh);
+            }
+            case skel::Shape::Ellipse: {
+                const float x = lx * m_InvX;
+                const float y = ly * m_InvY;
+                return (std::sqrt(x * x + y * y) - 1.0f) * m_Scale;
+            }
+            case skel::Shape::Triangle:
+                // Apex at the top middle, base along the bottom.
+                return std::max(-m_Hh - ly, std::fabs(lx) * m_InvX + (ly - m_Hh) * m_InvY);
+        }
+        return 1.0f;
+    }
+
+private:
+    skel::Shape m_Shape;
+    float m_Hw;
+    float m_Hh;
+    float m_Rx = 0.0f;
+    float m_Ry = 0.0f;
+    float m_InnerX = 0.0f;
+    float m_InnerY = 0.0f;
+    float m_InvX = 0.0f;
+    float m_InvY = 0.0f;
+    float m_Scale = 0.0f;
+};
+
+}  // namespace
+
 void SdlPainter::DrawFigure(const std::vector<skel::PartDraw>& parts, float outline, Color tint,
                             const std::function<skel::PartDraw(const skel::PartDraw&)>& toPixels) {
     if (parts.empty() || tint.a <= 0.0f) {
         return;
     }
-    std::vector<skel::PartDraw> placed;
+    struct Placed {
+        skel::PartDraw part;
+        float cosA = 1.0f;
+        float sinA = 0.0f;
+    };
+    std::vector<Placed> placed;
     placed.reserve(parts.size());
+    // The box the outlined figure covers on screen.
+    float minX = static_cast<float>(m_Width);
+    float minY = static_cast<float>(m_Height);
+    float maxX = 0.0f;
+    float maxY = 0.0f;
     for (const skel::PartDraw& part : parts) {
-        placed.push_back(toPixels(part));
+        Placed p{toPixels(part)};
+        const float rad = p.part.rotation * kPi / 180.0f;
+        p.cosA = std::cos(rad);
+        p.sinA = std::sin(rad);
+        const float hw = p.part.size.x * 0.5f + outline;
+        const float hh = p.part.size.y * 0.5f + outline;
+        const float reachX = std::fabs(p.cosA) * hw + std::fabs(p.sinA) * hh + 1.0f;
+        const float reachY = std::fabs(p.sinA) * hw + std::fabs(p.cosA) * hh + 1.0f;
+        minX = std::min(minX, p.part.position.x - reachX);
+        maxX = std::max(maxX, p.part.position.x + reachX);
+        minY = std::min(minY, p.part.position.y - reachY);
+        maxY = std::max(maxY, p.part.position.y + reachY);
+        placed.push_back(p);
     }
-    float largest = 0.0f;
-    for (const skel::PartDraw& part : placed) {
-        largest = std::max({largest, part.size.x, part.size.y});
-    }
-    const Atlas& atlas = ShapeAtlas(largest > 96.0f);
-    if (atlas.texture == nullptr) {
+    const int x0 = std::max(0, static_cast<int>(std::floor(minX)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(minY)));
+    const int x1 = std::min(m_Width, static_cast<int>(std::ceil(maxX)));
+    const int y1 = std::min(m_Height, static_cast<int>(std::ceil(maxY)));
+    if (x1 <= x0 || y1 <= y0) {
         return;
     }
+    const int w = x1 - x0;
+    const int h = y1 - y0;
+    // A software renderer fills textured triangles a pixel at a time at great cost, so the
+    // figure is painted here, into a picture of its box, and drawn with one plain copy.
+    FigurePicture& picture = m_Figure;
+    picture.pixels.assign(static_cast<size_t>(w) * h * 4, 0.0f);
     // The outline pass first, all parts grown in ink, so the figure gets one outline around its
-    // silhouette rather than one around every limb; both passes are one batch of triangles.
-    const float cellSize = static_cast<float>(atlas.shape + atlas.pad * 2);
-    const float width = cellSize * 3.0f;
-    const float inset = static_cast<float>(atlas.pad) + 0.5f;
-    m_Vertices.clear();
-    m_Indices.clear();
+    // silhouette rather than one around every limb; then the parts. Layers are laid over each
+    // other premultiplied, which gives the same picture as drawing them one by one.
     for (int pass = 0; pass < 2; ++pass) {
-        for (const skel::PartDraw& part : placed) {
-            const float grow = pass == 0 ? outline * 2.0f : 0.0f;
-            const float hw = (part.size.x + grow) * 0.5f;
-            const float hh = (part.size.y + grow) * 0.5f;
+        for (const Placed& p : placed) {
+            const skel::PartDraw& part = p.part;
+            const float grow = pass == 0 ? outline : 0.0f;
+            const float hw = part.size.x * 0.5f + grow;
+            const float hh = part.size.y * 0.5f + grow;
             if (hw < 0.25f || hh < 0.25f) {
                 continue;
             }
@@ -518,27 +664,103 @@ void SdlPainter::DrawFigure(const std::vector<skel::PartDraw>& parts, float outl
             if (pass == 0) {
                 color.a = tint.a * part.color.a;
             }
-            const float cell = static_cast<float>(static_cast<int>(part.shape)) * cellSize;
-            float u0 = (cell + inset) / width;
-            float u1 = (cell + cellSize - inset) / width;
-            if (part.flipX) {
-                std::swap(u0, u1);
+            if (color.a <= 0.0f) {
+                continue;
             }
-            const float v0 = inset / cellSize;
-            const float v1 = (cellSize - inset) / cellSize;
-            AddQuad({part.position.x, part.position.y}, hw, hh, part.rotation,
-                    {u0, v0, u1 - u0, v1 - v0}, color);
+            color = {std::clamp(color.r, 0.0f, 1.0f), std::clamp(color.g, 0.0f, 1.0f),
+                     std::clamp(color.b, 0.0f, 1.0f), std::clamp(color.a, 0.0f, 1.0f)};
+            const ShapeField field(part.shape, hw, hh);
+            const float reachX = std::fabs(p.cosA) * hw + std::fabs(p.sinA) * hh + 1.0f;
+            const float reachY = std::fabs(p.sinA) * hw + std::fabs(p.cosA) * hh + 1.0f;
+            const int px0 = std::max(x0, static_cast<int>(std::floor(part.position.x - reachX)));
+            const int px1 = std::min(x1, static_cast<int>(std::ceil(part.position.x + reachX)));
+            const int py0 = std::max(y0, static_cast<int>(std::floor(part.position.y - reachY)));
+            const int py1 = std::min(y1, static_cast<int>(std::ceil(part.position.y + reachY)));
+            for (int y = py0; y < py1; ++y) {
+                const float dy = -(static_cast<float>(y) + 0.5f - part.position.y);
+                // Only the span of the row that the part's quad (and a pixel around) crosses.
+                float from = static_cast<float>(px0) + 0.5f - part.position.x;
+                float to = static_cast<float>(px1) - 0.5f - part.position.x;
+                const auto keep = [&](float along, float offset, float reach) {
+                    // |dx * along + offset| <= reach
+                    if (std::fabs(along) < 1e-6f) {
+                        if (std::fabs(offset) > reach) {
+                            to = from - 1.0f;
+                        }
+                        return;
+                    }
+                    float a = (-reach - offset) / along;
+                    float b = (reach - offset) / along;
+                    if (a > b) {
+                        std::swap(a, b);
+                    }
+                    from = std::max(from, a);
+                    to = std::min(to, b);
+                };
+                keep(p.cosA, dy * p.sinA, hw + 1.0f);
+                keep(-p.sinA, dy * p.cosA, hh + 1.0f);
+                if (to < from) {
+                    continue;
+                }
+                const int sx0 =
+                    std::max(px0, static_cast<int>(std::floor(from + part.position.x - 0.5f)));
+                const int sx1 =
+                    std::min(px1, static_cast<int>(std::ceil(to + part.position.x + 0.5f)));
+                float* out = &picture.pixels[(static_cast<size_t>(y - y0) * w + (sx0 - x0)) * 4];
+                const float dx0 = static_cast<float>(sx0) + 0.5f - part.position.x;
+                // Into the part's frame: turned back by its rotation, a step at a time.
+                float lx = dx0 * p.cosA + dy * p.sinA;
+                float ly = -dx0 * p.sinA + dy * p.cosA;
+                for (int x = sx0; x < sx1; ++x, out += 4, lx += p.cosA, ly -= p.sinA) {
+                    const float cover = std::clamp(0.5f - field(lx, ly), 0.0f, 1.0f);
+                    if (cover <= 0.0f) {
+                        continue;
+                    }
+                    const float a = color.a * cover;
+                    out[0] = color.r * a + out[0] * (1.0f - a);
+                    out[1] = color.g * a + out[1] * (1.0f - a);
+                    out[2] = color.b * a + out[2] * (1.0f - a);
+                    out[3] = a + out[3] * (1.0f - a);
+                }
+            }
             if (pass == 1) {
                 Record({part.position.x - hw, part.position.y - hh, hw * 2.0f, hh * 2.0f});
             }
         }
     }
-    if (!m_Indices.empty()) {
-        Tint(atlas.texture, {1.0f, 1.0f, 1.0f, 1.0f});
-        SDL_RenderGeometry(m_Renderer, atlas.texture, m_Vertices.data(),
-                           static_cast<int>(m_Vertices.size()), m_Indices.data(),
-                           static_cast<int>(m_Indices.size()));
+    if (picture.texture == nullptr || picture.width < w || picture.height < h) {
+        if (picture.texture != nullptr) {
+            SDL_DestroyTexture(picture.texture);
+        }
+        picture.width = std::max(w, picture.width);
+        picture.height = std::max(h, picture.height);
+        picture.texture =
+            SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING,
+                              picture.width, picture.height);
+        if (picture.texture == nullptr) {
+            return;
+        }
+        SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
     }
+    // Back to straight alpha, as the renderer blends.
+    picture.bytes.resize(static_cast<size_t>(w) * h * 4);
+    const auto byte = [](float v) { return static_cast<uint8_t>(std::min(v, 255.0f) + 0.5f); };
+    for (size_t i = 0; i < picture.bytes.size(); i += 4) {
+        const float a = picture.pixels[i + 3];
+        if (a <= 0.0f) {
+            std::fill_n(&picture.bytes[i], 4, uint8_t{0});
+            continue;
+        }
+        const float unpremultiply = 255.0f / a;
+        picture.bytes[i] = byte(picture.pixels[i] * unpremultiply);
+        picture.bytes[i + 1] = byte(picture.pixels[i + 1] * unpremultiply);
+        picture.bytes[i + 2] = byte(picture.pixels[i + 2] * unpremultiply);
+        picture.bytes[i + 3] = byte(a * 255.0f);
+    }
+    const SDL_Rect area{0, 0, w, h};
+    SDL_UpdateTexture(picture.texture, &area, picture.bytes.data(), w * 4);
+    const SDL_Rect onScreen{x0, y0, w, h};
+    SDL_RenderCopy(m_Renderer, picture.texture, &area, &onScreen);
 }
 
 void SdlPainter::DrawSkeleton(const World& world, const skel::SkeletonRenderer& skeleton,
@@ -709,7 +931,18 @@ SDL_Texture* SdlPainter::PrescaledFor(const Sprite& sprite, SDL_Rect dst, Color 
     const uint32_t rgba = static_cast<uint32_t>(Byte(color.r)) << 24 |
                           static_cast<uint32_t>(Byte(color.g)) << 16 |
                           static_cast<uint32_t>(Byte(color.b)) << 8 | Byte(color.a);
-    Prescaled& entry = m_Prescaled[{sprite.texture, dst.w, dst.h, rgba}];
+    const PrescaledKey key{sprite.texture, dst.w, dst.h, rgba};
+    if (m_Composing) {
+        // The composed still world stands in for the copy from now on.
+        if (auto found = m_Prescaled.find(key); found != m_Prescaled.end()) {
+            if (found->second.texture != nullptr) {
+                SDL_DestroyTexture(found->second.texture);
+            }
+            m_Prescaled.erase(found);
+        }
+        return nullptr;
+    }
+    Prescaled& entry = m_Prescaled[key];
     const bool seenLastFrame = entry.lastUsed + 1 == m_FrameNumber;
     entry.lastUsed = m_FrameNumber;
     if (entry.texture != nullptr || !seenLastFrame) {
@@ -720,7 +953,9 @@ SDL_Texture* SdlPainter::PrescaledFor(const Sprite& sprite, SDL_Rect dst, Color 
     if (entry.texture == nullptr) {
         return nullptr;
     }
-    // The pieces do not overlap, so they are copied as they are, alpha included.
+    // The pieces do not overlap, so they are copied as they are, alpha included. The picture
+    // may be made while another one is being composed.
+    SDL_Texture* drawingInto = SDL_GetRenderTarget(m_Renderer);
     SDL_SetRenderTarget(m_Renderer, entry.texture);
     SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 0);
@@ -728,7 +963,7 @@ SDL_Texture* SdlPainter::PrescaledFor(const Sprite& sprite, SDL_Rect dst, Color 
     Tint(sprite.texture, color);
     SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_NONE);
     DrawSlices(sprite, {0, 0, dst.w, dst.h});
-    SDL_SetRenderTarget(m_Renderer, nullptr);
+    SDL_SetRenderTarget(m_Renderer, drawingInto);
     SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
     return entry.texture;
 }

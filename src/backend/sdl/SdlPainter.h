@@ -60,6 +60,8 @@ public:
     bool recordFrames = false;
     // Sprite textures made so far.
     size_t spriteCount() const { return m_Sprites.size(); }
+    // The world's still backdrop was copied from its composed picture in the last Paint.
+    bool drewStillWorld() const { return m_StillWorld.used; }
 
 private:
     struct Sprite {
@@ -79,14 +81,15 @@ private:
 
     const Sprite& SpriteFor(std::string_view name);
     SDL_Texture* ShapeTexture(int shape);
-    // The three part shapes side by side, so a whole figure is one batch of triangles; a large
-    // one for figures drawn big (a software renderer samples it without filtering).
-    struct Atlas {
+    // A figure painted on the processor, and the texture it is drawn from (grown to the largest
+    // figure drawn so far).
+    struct FigurePicture {
+        std::vector<float> pixels;
+        std::vector<uint8_t> bytes;
         SDL_Texture* texture = nullptr;
-        int shape = 0;
-        int pad = 0;
+        int width = 0;
+        int height = 0;
     };
-    const Atlas& ShapeAtlas(bool large);
     SDL_FPoint ToScreen(const World& world, Vec2 point) const;
 
     void DrawSprite(const World& world, const SpriteRenderer& sprite, const DrawItem& item);
@@ -131,15 +134,51 @@ private:
     // picture would be larger than `maxScreens` screens.
     SDL_Texture* PrescaledFor(const Sprite& sprite, SDL_Rect dst, Color color, float maxScreens);
 
+    // The world sprites drawn first (backdrop, maze board) as they are placed on screen: while
+    // these and the camera stay as they were in the previous frame, they are composed once into
+    // one screen-sized picture and copied from it.
+    struct StillPiece {
+        std::string sprite;
+        Vec3 position;
+        Vec3 scale;
+        Vec2 size;
+        Color color;
+        bool flipX = false;
+        bool flipY = false;
+        bool operator==(const StillPiece&) const = default;
+    };
+    struct StillView {
+        CameraView camera;
+        int width = 0;
+        int height = 0;
+        std::vector<StillPiece> pieces;
+        bool operator==(const StillView& other) const;
+    };
+    struct StillWorld {
+        StillView view;
+        SDL_Texture* texture = nullptr;
+        // The texture holds `view`.
+        bool ready = false;
+        bool used = false;
+        // What composing it recorded, recorded again each frame it is copied.
+        std::vector<SDL_FRect> rectangles;
+    };
+    // Draws the camera's background and the items [0, end): from the composed picture when they
+    // stood still since the last frame, directly otherwise.
+    void DrawStillWorld(const DrawList& drawList, size_t end, const World& world);
+
     SDL_Renderer* m_Renderer;
     ArtBook m_Art;
+    StillWorld m_StillWorld;
+    // Record() keeps rectangles in the still world's list while it is composed.
+    bool m_Composing = false;
     PaintedFrame m_Frame;
     std::map<PrescaledKey, Prescaled> m_Prescaled;
     uint64_t m_FrameNumber = 0;
     TextCache m_Text;
     std::map<std::string, Sprite, std::less<>> m_Sprites;
     std::array<SDL_Texture*, 3> m_Shapes{};
-    std::array<Atlas, 2> m_Atlases{};
+    FigurePicture m_Figure;
     std::vector<SDL_Vertex> m_Vertices;
     std::vector<int> m_Indices;
     int m_Width = 0;

@@ -47,8 +47,8 @@ TextCache::~TextCache() {
             SDL_DestroyTexture(entry.texture.outlined);
         }
     }
-    for (auto& [key, font] : m_Fonts) {
-        TTF_CloseFont(font);
+    if (m_Font != nullptr) {
+        TTF_CloseFont(m_Font);
     }
     if (m_StartedFontLibrary) {
         TTF_Quit();
@@ -73,23 +73,30 @@ int TextCache::RoundedSize(float pixelSize) {
 }
 
 TTF_Font* TextCache::FontFor(int size, int outline) {
-    const auto key = std::make_pair(size, outline);
-    if (auto found = m_Fonts.find(key); found != m_Fonts.end()) {
-        return found->second;
+    if (m_Font == nullptr) {
+        m_Font = TTF_OpenFont(m_FontPath.c_str(), size);
+        if (m_Font == nullptr) {
+            spdlog::error("The font {} cannot be opened ({})", m_FontPath, TTF_GetError());
+            m_FontPath.clear();
+            return nullptr;
+        }
+        TTF_SetFontHinting(m_Font, TTF_HINTING_LIGHT);
+        TTF_SetFontWrappedAlign(m_Font, TTF_WRAPPED_ALIGN_CENTER);
+        m_FontSize = size;
     }
-    TTF_Font* font = TTF_OpenFont(m_FontPath.c_str(), size);
-    if (font == nullptr) {
-        spdlog::error("The font {} cannot be opened ({})", m_FontPath, TTF_GetError());
-        m_FontPath.clear();
-        return nullptr;
+    if (m_FontSize != size) {
+        if (TTF_SetFontSize(m_Font, size) != 0) {
+            spdlog::error("The font {} cannot be set to {} px ({})", m_FontPath, size,
+                          TTF_GetError());
+            return nullptr;
+        }
+        m_FontSize = size;
     }
-    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
-    if (outline > 0) {
-        TTF_SetFontOutline(font, outline);
+    if (m_FontOutline != outline) {
+        TTF_SetFontOutline(m_Font, outline);
+        m_FontOutline = outline;
     }
-    m_Fonts.emplace(key, font);
-    return font;
+    return m_Font;
 }
 
 const TextTexture* TextCache::Get(std::string_view text, float pixelSize, int outline,

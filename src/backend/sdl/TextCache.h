@@ -63,7 +63,10 @@ private:
 
     SDL_Renderer* m_Renderer;
     std::string m_FontPath;
-    std::map<std::pair<int, int>, TTF_Font*> m_Fonts;
+    // One face for every size and outline: each opened face costs its tables in memory again.
+    TTF_Font* m_Font = nullptr;
+    int m_FontSize = 0;
+    int m_FontOutline = 0;
     std::map<std::tuple<std::string, int, int, uint32_t, uint32_t>, Entry, std::less<>> m_Entries;
     uint64_t m_Frame = 0;
     bool m_StartedFontLibrary = false;
