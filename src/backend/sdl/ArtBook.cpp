@@ -533,7 +533,7 @@ SpriteArt Effect(std::string_view name) {
         c.FillEllipse(32, 32, 26, 26, Paint::Solid(Rgb(0xd9d9d9)));
         c.FillEllipse(32, 32, 20, 20, white);
         c.FillPolygon(StarPoints({32, 32}, 5, 11, 5), Paint::Solid(Rgb(0xcfcfcf)));
-    } else if (name == "fx_dragonball") {
+    } else if (name == "fx_dragonball" || name == "fx_dragonball_glow") {
         c.FillEllipse(32, 32, 28, 28, Paint::Solid({1.0f, 1.0f, 1.0f, 0.4f}), 0.0f, 12.0f);
         c.FillEllipse(32, 32, 14, 14, white, 0.0f, 2.0f);
     } else {
