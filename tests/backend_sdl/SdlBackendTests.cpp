@@ -233,6 +233,9 @@ TEST(SdlBackendTest, ArrowsAndWasdPushTheAxesSpaceTapsAndEscapeIsAKey) {
 }
 
 TEST(SdlBackendTest, FocusLossAndMinimisePauseTheGameAndClosingQuits) {
+    // Off screen: on a shared X display the windows of tests running beside this one take the
+    // focus at any moment, and their real focus events would mix with the ones pushed here.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
     SdlOptions options = testing::TestOptions();
     options.pauseOnFocusLoss = true;
     CanvasFixture game(options);
