@@ -47,7 +47,7 @@ TEST_P(MenuRowTest, TheRowShowsTheBlockOfTheSavedLevelWithItsMarksAndLocks) {
 
     std::vector<std::string> texts;
     for (int i = 0; i < 5; ++i) {
-        texts.push_back(TextAt("MenuUI/m_ProgressObj/" + std::to_string(i) + "/Text"));
+        texts.push_back(TextAt(fmt::format("MenuUI/m_ProgressObj/{}/Text", i)));
     }
     EXPECT_EQ(texts, row.texts);
     EXPECT_EQ(Shown("Mark"), row.marks);
