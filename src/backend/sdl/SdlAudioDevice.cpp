@@ -87,23 +87,28 @@ void SdlAudioDevice::ApplyVolume(int mixChannel) {
 
 void SdlAudioDevice::Play(AudioChannelId channel, std::string_view clip, float volume, bool loop) {
     m_Recorder.Play(channel, clip, volume, loop);
-    Mix_Chunk* chunk = ChunkFor(clip);
-    if (chunk == nullptr) {
+    if (!m_Open) {
         return;
     }
     const int mix = OwnMixChannel(channel);
-    m_Owner[static_cast<size_t>(mix)] = channel;
-    m_PlayVolume[static_cast<size_t>(mix)] = volume;
-    ApplyVolume(mix);
-    Mix_PlayChannel(mix, chunk, loop ? -1 : 0);
     if (channel == AudioChannelId::Music) {
-        // A music loop is seconds of samples: the one it replaces is let go, and made again
-        // should it come back.
+        // A music loop is seconds of samples: the one it replaces is stopped and let go before
+        // the new one is made, so that two are never held at once, and made again should it
+        // come back.
         if (!m_Music.empty() && m_Music != clip) {
+            Mix_HaltChannel(mix);
             Release(m_Music);
         }
         m_Music = std::string(clip);
     }
+    Mix_Chunk* chunk = ChunkFor(clip);
+    if (chunk == nullptr) {
+        return;
+    }
+    m_Owner[static_cast<size_t>(mix)] = channel;
+    m_PlayVolume[static_cast<size_t>(mix)] = volume;
+    ApplyVolume(mix);
+    Mix_PlayChannel(mix, chunk, loop ? -1 : 0);
 }
 
 void SdlAudioDevice::Release(std::string_view clip) {

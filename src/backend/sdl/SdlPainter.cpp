@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <numbers>
 #include <tuple>
 #include <utility>
@@ -309,9 +311,14 @@ void SdlPainter::DrawStillWorld(const DrawList& drawList, size_t end, const Worl
     }
     StillWorld& still = m_StillWorld;
     if (!(view == still.view)) {
-        // Moving (a camera tween, a scrolling backdrop): composing would be wasted.
+        // Moving (a camera tween, a scrolling backdrop): composing would be wasted, and the
+        // screen-sized picture is let go while the pieces are drawn from their own copies.
         still.view = std::move(view);
         still.ready = false;
+        if (still.texture != nullptr) {
+            SDL_DestroyTexture(still.texture);
+            still.texture = nullptr;
+        }
         drawDirectly();
         return;
     }
@@ -742,23 +749,31 @@ void SdlPainter::DrawFigure(const std::vector<skel::PartDraw>& parts, float outl
         }
         SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
     }
-    // Back to straight alpha, as the renderer blends.
-    picture.bytes.resize(static_cast<size_t>(w) * h * 4);
-    const auto byte = [](float v) { return static_cast<uint8_t>(std::min(v, 255.0f) + 0.5f); };
-    for (size_t i = 0; i < picture.bytes.size(); i += 4) {
-        const float a = picture.pixels[i + 3];
-        if (a <= 0.0f) {
-            std::fill_n(&picture.bytes[i], 4, uint8_t{0});
-            continue;
-        }
-        const float unpremultiply = 255.0f / a;
-        picture.bytes[i] = byte(picture.pixels[i] * unpremultiply);
-        picture.bytes[i + 1] = byte(picture.pixels[i + 1] * unpremultiply);
-        picture.bytes[i + 2] = byte(picture.pixels[i + 2] * unpremultiply);
-        picture.bytes[i + 3] = byte(a * 255.0f);
-    }
+    // Back to straight alpha, as the renderer blends, straight into the texture's own memory.
     const SDL_Rect area{0, 0, w, h};
-    SDL_UpdateTexture(picture.texture, &area, picture.bytes.data(), w * 4);
+    void* locked = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(picture.texture, &area, &locked, &pitch) != 0) {
+        return;
+    }
+    const auto byte = [](float v) { return static_cast<uint8_t>(std::min(v, 255.0f) + 0.5f); };
+    for (int y = 0; y < h; ++y) {
+        uint8_t* out = static_cast<uint8_t*>(locked) + static_cast<ptrdiff_t>(y) * pitch;
+        const float* in = &picture.pixels[static_cast<size_t>(y) * w * 4];
+        for (int x = 0; x < w; ++x, out += 4, in += 4) {
+            const float a = in[3];
+            if (a <= 0.0f) {
+                std::fill_n(out, 4, uint8_t{0});
+                continue;
+            }
+            const float unpremultiply = 255.0f / a;
+            out[0] = byte(in[0] * unpremultiply);
+            out[1] = byte(in[1] * unpremultiply);
+            out[2] = byte(in[2] * unpremultiply);
+            out[3] = byte(a * 255.0f);
+        }
+    }
+    SDL_UnlockTexture(picture.texture);
     const SDL_Rect onScreen{x0, y0, w, h};
     SDL_RenderCopy(m_Renderer, picture.texture, &area, &onScreen);
 }

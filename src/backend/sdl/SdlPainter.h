@@ -85,7 +85,6 @@ private:
     // figure drawn so far).
     struct FigurePicture {
         std::vector<float> pixels;
-        std::vector<uint8_t> bytes;
         SDL_Texture* texture = nullptr;
         int width = 0;
         int height = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 namespace engine::sdl {
@@ -25,12 +26,10 @@ float Midi(int note) {
 class Track {
 public:
     Track(double seconds, int rate)
-        : m_Rate(rate),
-          m_Left(static_cast<size_t>(seconds * rate), 0.0f),
-          m_Right(m_Left.size(), 0.0f) {}
+        : m_Rate(rate), m_Frames(static_cast<size_t>(seconds * rate)), m_Samples(m_Frames * 2, 0) {}
 
     int rate() const { return m_Rate; }
-    size_t frames() const { return m_Left.size(); }
+    size_t frames() const { return m_Frames; }
 
     // A note from `start` lasting `length` seconds; with `wrap` a tail past the end sounds at the
     // beginning, so that a loop joins without a gap.
@@ -85,8 +84,7 @@ public:
                     value = std::sin(phase) + 0.5f * std::sin(phase * 2.0f);
                     break;
             }
-            m_Left[at] += value * env * leftGain;
-            m_Right[at] += value * env * rightGain;
+            Add(at, value * env * leftGain, value * env * rightGain);
         }
     }
 
@@ -110,8 +108,7 @@ public:
             const float t = static_cast<float>(i) / static_cast<float>(m_Rate);
             const float env = std::exp(-t * decay) * std::min(t / 0.002f, 1.0f);
             const float value = (tone > 0.5f ? white - low : low) * env * gain;
-            m_Left[at] += value;
-            m_Right[at] += value;
+            Add(at, value, value);
         }
     }
 
@@ -119,16 +116,15 @@ public:
         Note(Voice::Sine, start, 0.12, 130.0f, gain, 0.0f, 45.0f, wrap);
     }
 
-    SynthClip Finish(bool loop) const {
-        float peak = 0.0f;
-        for (size_t i = 0; i < frames(); ++i) {
-            peak = std::max({peak, std::fabs(m_Left[i]), std::fabs(m_Right[i])});
+    // The mix brought to 80% of full scale (never louder than it was made), as the clip.
+    SynthClip Finish(bool loop) {
+        int peak = 0;
+        for (const int16_t sample : m_Samples) {
+            peak = std::max(peak, std::abs(static_cast<int>(sample)));
         }
-        const float scale = peak > 0.0f ? std::min(0.8f / peak, 1.0f) * 32767.0f : 0.0f;
-        SynthClip clip;
-        clip.sampleRate = m_Rate;
-        clip.loop = loop;
-        clip.samples.resize(frames() * 2);
+        const float peakAmplitude = static_cast<float>(peak) / kUnitScale;
+        const float scale =
+            peak > 0 ? std::min(0.8f / peakAmplitude, 1.0f) * 32767.0f / kUnitScale : 0.0f;
         for (size_t i = 0; i < frames(); ++i) {
             // A short fade at both ends of a one-shot, so it never clicks.
             float edge = 1.0f;
@@ -136,16 +132,35 @@ public:
                 const float fromEnd = static_cast<float>(frames() - i) / static_cast<float>(m_Rate);
                 edge = std::min(1.0f, fromEnd / 0.01f);
             }
-            clip.samples[i * 2] = static_cast<int16_t>(std::lround(m_Left[i] * scale * edge));
-            clip.samples[i * 2 + 1] = static_cast<int16_t>(std::lround(m_Right[i] * scale * edge));
+            for (size_t c = i * 2; c < i * 2 + 2; ++c) {
+                m_Samples[c] = static_cast<int16_t>(std::lround(m_Samples[c] * scale * edge));
+            }
         }
+        SynthClip clip;
+        clip.sampleRate = m_Rate;
+        clip.loop = loop;
+        clip.samples = std::move(m_Samples);
         return clip;
     }
 
 private:
+    // The mix is kept in 16-bit samples from the start (a music loop is seconds of them), with
+    // headroom for notes summing to 4 times full scale; Finish scales it to its final level.
+    static constexpr float kUnitScale = 32767.0f / 4.0f;
+
+    void Add(size_t frame, float left, float right) {
+        const auto mixed = [](int16_t& sample, float value) {
+            const long sum = sample + std::lround(value * kUnitScale);
+            sample = static_cast<int16_t>(std::clamp(sum, -32767L, 32767L));
+        };
+        mixed(m_Samples[frame * 2], left);
+        mixed(m_Samples[frame * 2 + 1], right);
+    }
+
     int m_Rate;
-    std::vector<float> m_Left;
-    std::vector<float> m_Right;
+    size_t m_Frames;
+    // Interleaved left, right.
+    std::vector<int16_t> m_Samples;
     uint32_t m_Seed = 22222u;
 };
 
