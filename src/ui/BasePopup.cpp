@@ -8,59 +8,43 @@
 namespace mightmaze {
 
 void BasePopup::Show(float delay) {
-    engine::Ref<BasePopup> self(this);
-    engine().tweens().DelayedCall(
-        delay,
-        [self]() {
-            if (BasePopup* popup = self.Get()) {
-                popup->BaseUI::Show();
-            }
-        },
-        gameObject());
+    Schedule(delay, nullptr, true, false);
 }
 
 void BasePopup::Show(float delay, Action callback) {
-    engine::Ref<BasePopup> self(this);
-    engine().tweens().DelayedCall(
-        delay,
-        [self, callback = std::move(callback)]() {
-            if (callback) {
-                callback();
-            }
-            if (BasePopup* popup = self.Get()) {
-                popup->BaseUI::Show();
-            }
-        },
-        gameObject());
+    Schedule(delay, std::move(callback), true, false);
 }
 
 void BasePopup::Hide(float delay) {
     TriggerHide();
-    engine::Ref<BasePopup> self(this);
-    engine().tweens().DelayedCall(
-        delay,
-        [self]() {
-            if (BasePopup* popup = self.Get()) {
-                popup->onHided.Invoke();
-            }
-            if (BasePopup* popup = self.Get()) {
-                popup->BaseUI::Hide();
-            }
-        },
-        gameObject());
+    Schedule(delay, nullptr, false, true);
 }
 
 void BasePopup::Hide(float delay, Action callback) {
     TriggerHide();
+    Schedule(delay, std::move(callback), false, false);
+}
+
+void BasePopup::Schedule(float delay, Action callback, bool show, bool notifyHided) {
     engine::Ref<BasePopup> self(this);
     engine().tweens().DelayedCall(
         delay,
-        [self, callback = std::move(callback)]() {
+        [self, callback = std::move(callback), show, notifyHided]() {
             if (callback) {
                 callback();
             }
+            if (notifyHided) {
+                if (BasePopup* popup = self.Get()) {
+                    popup->onHided.Invoke();
+                }
+            }
+            // The callback or a listener may have destroyed the popup.
             if (BasePopup* popup = self.Get()) {
-                popup->BaseUI::Hide();
+                if (show) {
+                    popup->BaseUI::Show();
+                } else {
+                    popup->BaseUI::Hide();
+                }
             }
         },
         gameObject());

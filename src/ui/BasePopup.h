@@ -45,6 +45,9 @@ protected:
 
 private:
     void TriggerHide();
+    // After `delay` seconds: `callback` (when given), the hide listeners (when asked), then the
+    // popup's object switched on or off.
+    void Schedule(float delay, Action callback, bool show, bool notifyHided);
 
     engine::Ref<engine::Animator> m_Animator;
 };
