@@ -112,11 +112,11 @@ engine::Result<std::vector<AnimationData>> ReadAnimations(const nlohmann::json& 
         return engine::Error{fmt::format("{}: \"animationDatas\" must be a list", where)};
     }
     for (size_t i = 0; i < list->size(); ++i) {
-        FieldReader fields((*list)[i], fmt::format("{}: animationDatas[{}]", where, i));
-        const std::string stateName = fields.String("state");
+        engine::JsonReader fields((*list)[i], fmt::format("{}: animationDatas[{}]", where, i));
+        const std::string stateName = fields.Name("state");
         AnimationData animation;
-        animation.animationReference = fields.String("animationReference");
-        animation.soundEffect = fields.OptionalString("soundEffect");
+        animation.animationReference = fields.Name("animationReference");
+        animation.soundEffect = fields.Text("soundEffect");
         if (!fields.ok()) {
             return engine::Error{fields.error()};
         }
@@ -191,13 +191,13 @@ engine::Result<std::vector<PetDefinition>> ReadPets(const engine::Resources& res
     std::set<std::string> seen;
     for (size_t i = 0; i < list->size(); ++i) {
         const std::string where = fmt::format("{}: pets[{}]", petsPath, i);
-        FieldReader fields((*list)[i], where);
+        engine::JsonReader fields((*list)[i], where);
         PetDefinition pet;
-        pet.name = fields.String("name");
-        pet.skeleton = fields.String("skeleton");
-        pet.skin = fields.OptionalString("skin");
-        pet.idle = fields.OptionalString("idle");
-        pet.settings.offset = fields.Vec2("offset", pet.settings.offset);
+        pet.name = fields.Name("name");
+        pet.skeleton = fields.Name("skeleton");
+        pet.skin = fields.Text("skin");
+        pet.idle = fields.Text("idle");
+        pet.settings.offset = fields.Vector("offset", pet.settings.offset);
         pet.settings.speed = fields.Float("speed", pet.settings.speed);
         if (!fields.ok()) {
             return engine::Error{fields.error()};
@@ -241,8 +241,8 @@ engine::Result<CharacterTemplates> RegisterCharacterTemplates(engine::Engine& en
         return engine::Error{asset.error()};
     }
     auto cache = std::make_shared<engine::skel::SkeletonDataCache>(resources);
-    FieldReader top(*asset, std::string(assetPath));
-    const std::vector<std::string> damageEffectNames = top.Strings("damageEffects");
+    engine::JsonReader top(*asset, std::string(assetPath));
+    const std::vector<std::string> damageEffectNames = top.Names("damageEffects");
     if (!top.ok()) {
         return engine::Error{top.error()};
     }
@@ -266,19 +266,19 @@ engine::Result<CharacterTemplates> RegisterCharacterTemplates(engine::Engine& en
         return engine::Error{fmt::format("{}: \"player\" is missing", assetPath)};
     }
     const std::string playerWhere = fmt::format("{}: player", assetPath);
-    FieldReader playerFields(*playerEntry, playerWhere);
-    const std::string playerName = playerFields.String("name");
+    engine::JsonReader playerFields(*playerEntry, playerWhere);
+    const std::string playerName = playerFields.Name("name");
     FigureLook playerLook;
-    playerLook.skeleton = playerFields.OptionalString("skeleton");
-    playerLook.skin = playerFields.OptionalString("skin");
+    playerLook.skeleton = playerFields.Text("skeleton");
+    playerLook.skin = playerFields.Text("skin");
     playerLook.barHeight = playerFields.Float("barHeight", playerLook.barHeight);
     CharacterController::Settings playerSettings;
     playerSettings.speed = playerFields.Float("speed", playerSettings.speed);
-    playerSettings.footStepClips = ToClips(playerFields.Strings("footStepClips"));
+    playerSettings.footStepClips = ToClips(playerFields.Names("footStepClips"));
     engine::ParticleEmitter powFx;
     if (const auto fx = playerEntry->find("powFx"); fx != playerEntry->end()) {
-        FieldReader fxFields(*fx, fmt::format("{}: player.powFx", assetPath));
-        powFx = fxFields.Emitter();
+        engine::JsonReader fxFields(*fx, fmt::format("{}: player.powFx", assetPath));
+        powFx = ReadEmitter(fxFields);
         if (!fxFields.ok()) {
             return engine::Error{fxFields.error()};
         }
@@ -302,10 +302,10 @@ engine::Result<CharacterTemplates> RegisterCharacterTemplates(engine::Engine& en
     if (keyEntry == asset->end()) {
         return engine::Error{fmt::format("{}: \"key\" is missing", assetPath)};
     }
-    FieldReader keyFields(*keyEntry, fmt::format("{}: key", assetPath));
-    const std::string keyName = keyFields.String("name");
-    const std::string keySprite = keyFields.String("sprite");
-    const engine::Vec2 keySize = keyFields.Vec2("size", engine::Vec2{0.6f, 0.6f});
+    engine::JsonReader keyFields(*keyEntry, fmt::format("{}: key", assetPath));
+    const std::string keyName = keyFields.Name("name");
+    const std::string keySprite = keyFields.Name("sprite");
+    const engine::Vec2 keySize = keyFields.Vector("size", engine::Vec2{0.6f, 0.6f});
     if (!keyFields.ok()) {
         return engine::Error{keyFields.error()};
     }
@@ -319,14 +319,14 @@ engine::Result<CharacterTemplates> RegisterCharacterTemplates(engine::Engine& en
     for (size_t i = 0; i < enemyList->size(); ++i) {
         const std::string where = fmt::format("{}: enemies[{}]", assetPath, i);
         const nlohmann::json& entry = (*enemyList)[i];
-        FieldReader fields(entry, where);
+        engine::JsonReader fields(entry, where);
         EnemyDefinition enemy;
-        enemy.name = fields.String("name");
+        enemy.name = fields.Name("name");
         enemy.look.barHeight = fields.Float("barHeight", enemy.look.barHeight);
         enemy.settings.speed = fields.Float("speed", enemy.settings.speed);
-        enemy.settings.hitOffset = fields.Vec2("hitOffset", enemy.settings.hitOffset);
+        enemy.settings.hitOffset = fields.Vector("hitOffset", enemy.settings.hitOffset);
         enemy.attackCooldown = fields.Float("attackCooldown", enemy.attackCooldown);
-        const std::string hitEffect = fields.OptionalString("hitEffect");
+        const std::string hitEffect = fields.Text("hitEffect");
         if (!fields.ok()) {
             return engine::Error{fields.error()};
         }
@@ -340,8 +340,8 @@ engine::Result<CharacterTemplates> RegisterCharacterTemplates(engine::Engine& en
         if (!seen.insert(enemy.name).second) {
             return engine::Error{fmt::format("{} \"{}\" is defined twice", where, enemy.name)};
         }
-        enemy.look.skeleton = fields.String("skeleton");
-        enemy.look.skin = fields.OptionalString("skin");
+        enemy.look.skeleton = fields.Name("skeleton");
+        enemy.look.skin = fields.Text("skin");
         if (!fields.ok()) {
             return engine::Error{fields.error()};
         }
