@@ -24,7 +24,10 @@ bool IntFits(const json& value, std::int64_t min, std::int64_t max) {
         return false;
     }
     if (value.is_number_unsigned()) {
-        return max >= 0 && value.get<std::uint64_t>() <= static_cast<std::uint64_t>(max);
+        // The parser keeps every literal without a sign as unsigned, 0 too.
+        const auto number = value.get<std::uint64_t>();
+        return max >= 0 && number <= static_cast<std::uint64_t>(max) &&
+               (min <= 0 || number >= static_cast<std::uint64_t>(min));
     }
     return value.get<std::int64_t>() >= min && value.get<std::int64_t>() <= max;
 }
