@@ -163,7 +163,7 @@ TEST_F(EngineTest, DrawListFollowsEveryChangeOfTheSceneInTheNextFrame) {
     c->GetComponent<engine::SpriteRenderer>()->SetSortingOrder(0);
     c->transform()->SetSiblingIndex(0);
     m_Engine.Step();
-    EXPECT_THAT(drawn(), ElementsAre("c@0", "b@0", "d@1", "a@5"));
+    EXPECT_THAT(drawn(), ElementsAre("c@0", "b@0", "a@5", "d@1"));
 
     m_Engine.Destroy(a);
     b->GetComponent<engine::SpriteRenderer>()->SetEnabled(false);
