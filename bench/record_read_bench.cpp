@@ -12,7 +12,8 @@ namespace {
 
 void ReadRecordWithManySkins(benchmark::State& state) {
     nlohmann::json record = mightmaze::ToJson(mightmaze::PlayerData{});
-    record["skins"] = nlohmann::json::array();
+    // The selected skin stays owned, so that only the list is read.
+    record["skins"] = nlohmann::json::array({record["currentSkin"]});
     for (std::int64_t i = 0; i < state.range(0); ++i) {
         record["skins"].push_back({{"skinName", "skin_" + std::to_string(i)}, {"type", "Hero"}});
     }
