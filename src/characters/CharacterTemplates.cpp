@@ -18,6 +18,7 @@
 #include <fmt/format.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <utility>
@@ -365,59 +366,81 @@ engine::Result<CharacterTemplates> RegisterCharacterTemplates(engine::Engine& en
         return engine::Error{pets.error()};
     }
 
-    result.key = engine.templates().Register(
-        CharacterTemplateName(keyName), [keySprite, keySize](engine::GameObject& root) {
-            auto* sprite = root.AddComponent<engine::SpriteRenderer>();
-            sprite->sprite = keySprite;
-            sprite->size = keySize;
-        });
-
-    result.player = engine.templates().Register(
-        CharacterTemplateName(playerName),
-        [playerLook, playerSettings, powFx, cache](engine::GameObject& root) {
-            auto* player = root.AddComponent<PlayerController>();
-            const Figure figure = BuildFigure(root, playerLook, cache);
-            player->Configure(playerSettings, figure.powerBar, figure.healthBar, figure.handle);
-            engine::GameObject* fxObject = root.engine().CreateGameObject("PowFx", &root);
-            fxObject->SetTag(std::string(kVfxTag));
-            auto* particles = fxObject->AddComponent<engine::ParticleRenderer>();
-            particles->emitter = powFx;
-            particles->SetSortingLayerName(std::string(kVfxLayer));
-            player->SetPowFx(particles);
-        });
-
-    for (const EnemyDefinition& enemy : enemies) {
-        engine::TemplateRef keyTemplate = result.key;
-        result.enemies.push_back(engine.templates().Register(
-            CharacterTemplateName(enemy.name),
-            [enemy, keyTemplate, cache](engine::GameObject& root) {
-                auto* controller = root.AddComponent<EnemyController>();
-                const Figure figure = BuildFigure(root, enemy.look, cache);
-                controller->Configure(enemy.settings, figure.powerBar, figure.healthBar,
-                                      figure.handle);
-                engine::GameObject* keyHolder = root.engine().CreateGameObject("KeyHolder", &root);
-                keyHolder->transform()->SetLocalPosition(
-                    engine::Vec3{0.8f, enemy.look.barHeight - 0.6f, 0.0f});
-                controller->ConfigureEnemy(keyTemplate, keyHolder, enemy.attackCooldown);
-            }));
+    // Everything is read and checked; now every template of the two files is registered in one
+    // loop. An enemy finds the key it carries by name when it is built.
+    struct Recipe {
+        std::string name;
+        std::function<void(engine::GameObject&)> build;
+        engine::TemplateRef* registered;
+    };
+    std::vector<Recipe> recipes;
+    const std::string keyTemplate = CharacterTemplateName(keyName);
+    recipes.push_back({keyTemplate,
+                       [keySprite, keySize](engine::GameObject& root) {
+                           auto* sprite = root.AddComponent<engine::SpriteRenderer>();
+                           sprite->sprite = keySprite;
+                           sprite->size = keySize;
+                       },
+                       &result.key});
+    recipes.push_back({CharacterTemplateName(playerName),
+                       [playerLook, playerSettings, powFx, cache](engine::GameObject& root) {
+                           auto* player = root.AddComponent<PlayerController>();
+                           const Figure figure = BuildFigure(root, playerLook, cache);
+                           player->Configure(playerSettings, figure.powerBar, figure.healthBar,
+                                             figure.handle);
+                           engine::GameObject* fxObject =
+                               root.engine().CreateGameObject("PowFx", &root);
+                           fxObject->SetTag(std::string(kVfxTag));
+                           auto* particles = fxObject->AddComponent<engine::ParticleRenderer>();
+                           particles->emitter = powFx;
+                           particles->SetSortingLayerName(std::string(kVfxLayer));
+                           player->SetPowFx(particles);
+                       },
+                       &result.player});
+    result.enemies.resize(enemies.size());
+    for (size_t i = 0; i < enemies.size(); ++i) {
+        recipes.push_back(
+            {CharacterTemplateName(enemies[i].name),
+             [enemy = enemies[i], keyTemplate, cache](engine::GameObject& root) {
+                 auto* controller = root.AddComponent<EnemyController>();
+                 const Figure figure = BuildFigure(root, enemy.look, cache);
+                 controller->Configure(enemy.settings, figure.powerBar, figure.healthBar,
+                                       figure.handle);
+                 engine::GameObject* keyHolder = root.engine().CreateGameObject("KeyHolder", &root);
+                 keyHolder->transform()->SetLocalPosition(
+                     engine::Vec3{0.8f, enemy.look.barHeight - 0.6f, 0.0f});
+                 controller->ConfigureEnemy(root.engine().templates().Find(keyTemplate), keyHolder,
+                                            enemy.attackCooldown);
+             },
+             &result.enemies[i]});
+    }
+    std::vector<engine::TemplateRef> petTemplates(pets->size());
+    for (size_t i = 0; i < pets->size(); ++i) {
+        recipes.push_back({PetTemplateName((*pets)[i].name),
+                           [pet = (*pets)[i], cache](engine::GameObject& root) {
+                               root.AddComponent<PetController>()->Configure(pet.settings);
+                               engine::GameObject* skeleton =
+                                   root.engine().CreateGameObject("Skeleton", &root);
+                               auto* renderer =
+                                   skeleton->AddComponent<engine::skel::SkeletonRenderer>();
+                               if (auto data = cache->Load(pet.skeleton)) {
+                                   renderer->SetSkeletonData(data.value());
+                               }
+                               renderer->SetInitialSkinName(pet.skin);
+                               if (!pet.idle.empty()) {
+                                   renderer->SetStartingAnimation(pet.idle, true);
+                               }
+                               renderer->SetSortingLayerName("Character");
+                           },
+                           &petTemplates[i]});
     }
 
-    for (const PetDefinition& pet : pets.value()) {
-        engine::TemplateRef petTemplate = engine.templates().Register(
-            PetTemplateName(pet.name), [pet, cache](engine::GameObject& root) {
-                root.AddComponent<PetController>()->Configure(pet.settings);
-                engine::GameObject* skeleton = root.engine().CreateGameObject("Skeleton", &root);
-                auto* renderer = skeleton->AddComponent<engine::skel::SkeletonRenderer>();
-                if (auto data = cache->Load(pet.skeleton)) {
-                    renderer->SetSkeletonData(data.value());
-                }
-                renderer->SetInitialSkinName(pet.skin);
-                if (!pet.idle.empty()) {
-                    renderer->SetStartingAnimation(pet.idle, true);
-                }
-                renderer->SetSortingLayerName("Character");
-            });
-        result.pets.push_back(PetData{pet.power, std::move(petTemplate)});
+    for (Recipe& recipe : recipes) {
+        *recipe.registered =
+            engine.templates().Register(std::move(recipe.name), std::move(recipe.build));
+    }
+    for (size_t i = 0; i < pets->size(); ++i) {
+        result.pets.push_back(PetData{(*pets)[i].power, std::move(petTemplates[i])});
     }
     return result;
 }
