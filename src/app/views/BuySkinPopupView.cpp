@@ -22,8 +22,8 @@ namespace {
 IconSkin* IconCell(Widgets& ui, GameObject* icons, size_t index) {
     const auto column = static_cast<float>(index / kShopRows);
     const auto row = static_cast<float>(index % kShopRows);
-    engine::Image* cell =
-        ui.Image(fmt::format("{}", index), icons, "ui_panel", Vec2{0.0f, 0.0f}, Vec2{220.0f, 220.0f});
+    engine::Image* cell = ui.Image(fmt::format("{}", index), icons, "ui_panel", Vec2{0.0f, 0.0f},
+                                   Vec2{220.0f, 220.0f});
     auto* cellRect = cell->GetComponent<engine::RectTransform>();
     cellRect->anchorMin = cellRect->anchorMax = Vec2{0.0f, 0.5f};
     cellRect->anchoredPosition = Vec2{kShopCell * (column + 0.5f), kShopCell * (0.5f - row)};
@@ -33,7 +33,8 @@ IconSkin* IconCell(Widgets& ui, GameObject* icons, size_t index) {
     auto* outline = cellObject->AddComponent<engine::Outline>();
     outline->effectColor = kGold;
     outline->effectDistance = Vec2{8.0f, -8.0f};
-    engine::Image* picture = ui.Picture("m_IconImage", cellObject, "", Vec2{}, Vec2{190.0f, 190.0f});
+    engine::Image* picture =
+        ui.Picture("m_IconImage", cellObject, "", Vec2{}, Vec2{190.0f, 190.0f});
     engine::ParticleRenderer* burst = ui.GoldBurst(cellObject);
     auto* icon = cellObject->AddComponent<IconSkin>();
     icon->Configure(picture, select, outline, burst);
@@ -55,7 +56,8 @@ BuySkinPopup* BuildBuySkinPopup(ViewContext& context, GameObject* parent) {
                              Vec2{400.0f, 130.0f}, "ui_coin");
     parts.buyPriceText = CaptionOf(*parts.buyBtn);
 
-    GameObject* viewport = ui.Node("m_ScrollRect", card, Vec2{-500.0f, -330.0f}, Vec2{1000.0f, 520.0f});
+    GameObject* viewport =
+        ui.Node("m_ScrollRect", card, Vec2{-500.0f, -330.0f}, Vec2{1000.0f, 520.0f});
     auto* viewportRect = viewport->GetComponent<engine::RectTransform>();
     viewportRect->pivot = Vec2{0.0f, 0.5f};
     auto* scroll = viewport->AddComponent<engine::ScrollView>();

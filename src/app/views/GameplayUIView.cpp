@@ -46,7 +46,8 @@ GameplayUI* BuildGameplayUI(ViewContext& context, GameObject* parent) {
                                Vec2{330.0f, -520.0f}, Vec2{360.0f, 140.0f}, kAdBadge);
     hud.joystick = Stick(ui, root);
 
-    engine::Image* keyEffect = ui.Picture("m_KeyEffect", root, "ui_key", Vec2{}, Vec2{110.0f, 110.0f});
+    engine::Image* keyEffect =
+        ui.Picture("m_KeyEffect", root, "ui_key", Vec2{}, Vec2{110.0f, 110.0f});
     hud.keyEffect = keyEffect->GetComponent<engine::RectTransform>();
     context.HideAtStart(keyEffect->gameObject());
 

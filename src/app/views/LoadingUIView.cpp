@@ -16,8 +16,8 @@ LoadingUI* BuildLoadingUI(ViewContext& context, engine::GameObject* parent) {
              Vec2{1000.0f, 90.0f}, 54.0f);
     auto* figure = ui.Figure(root, Vec2{0.0f, 0.0f}, Vec2{520.0f, 560.0f});
     ui.Picture("BarBack", root, "ui_bar_bg", Vec2{0.0f, -520.0f}, Vec2{760.0f, 76.0f});
-    engine::Image* fill = ui.Picture("m_FillImage", root, "ui_bar_fill", Vec2{0.0f, -520.0f},
-                                     Vec2{740.0f, 56.0f});
+    engine::Image* fill =
+        ui.Picture("m_FillImage", root, "ui_bar_fill", Vec2{0.0f, -520.0f}, Vec2{740.0f, 56.0f});
     fill->fillMethod = engine::FillMethod::Horizontal;
     engine::Text* percent =
         ui.Label("m_PercentText", root, "0%", Vec2{0.0f, -620.0f}, Vec2{400.0f, 90.0f}, 56.0f);

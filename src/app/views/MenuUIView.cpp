@@ -23,7 +23,8 @@ MenuUI* BuildMenuUI(ViewContext& context, GameObject* parent) {
     auto* figure = ui.Figure(root, Vec2{0.0f, 80.0f}, Vec2{640.0f, 700.0f});
     ui.Picture("Stand", root, "ui_panel_dark", Vec2{0.0f, -275.0f}, Vec2{440.0f, 56.0f});
 
-    GameObject* progress = ui.Node("m_ProgressObj", root, Vec2{0.0f, -380.0f}, Vec2{900.0f, 150.0f});
+    GameObject* progress =
+        ui.Node("m_ProgressObj", root, Vec2{0.0f, -380.0f}, Vec2{900.0f, 150.0f});
     for (int i = 0; i < 5; ++i) {
         GameObject* slot =
             ui.Picture(fmt::format("{}", i), progress, "ui_progress_slot",

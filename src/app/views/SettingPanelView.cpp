@@ -41,7 +41,8 @@ SettingPanel* BuildSettingPanel(ViewContext& context, GameObject* parent) {
              false);
     const SettingPanel::Switch sound = SwitchRow(ui, root, "Sound", "Sound", "sound", 120.0f);
     const SettingPanel::Switch music = SwitchRow(ui, root, "Music", "Music", "music", -60.0f);
-    const SettingPanel::Switch haptic = SwitchRow(ui, root, "Haptic", "Vibration", "haptic", -240.0f);
+    const SettingPanel::Switch haptic =
+        SwitchRow(ui, root, "Haptic", "Vibration", "haptic", -240.0f);
     auto* panel = root->AddComponent<SettingPanel>();
     panel->Configure(sound, music, haptic);
     context.HideAtStart(root);

@@ -16,7 +16,8 @@ VictoryPopup* BuildVictoryPopup(ViewContext& context, GameObject* parent) {
     ui.Picture("Coin", card, "ui_coin", Vec2{-110.0f, 300.0f}, Vec2{120.0f, 120.0f});
     won.cointTxt = ui.Label("m_CointTxt", card, "100", Vec2{70.0f, 300.0f}, Vec2{300.0f, 120.0f},
                             90.0f, kGold);
-    won.progressImg = ui.Picture("m_ProgressImg", card, "", Vec2{0.0f, 20.0f}, Vec2{340.0f, 340.0f});
+    won.progressImg =
+        ui.Picture("m_ProgressImg", card, "", Vec2{0.0f, 20.0f}, Vec2{340.0f, 340.0f});
     won.fillImg = ui.Picture("m_FillImg", card, "", Vec2{0.0f, 20.0f}, Vec2{340.0f, 340.0f});
     won.fillImg->fillMethod = engine::FillMethod::Vertical;
     won.percentTxt =

@@ -56,9 +56,8 @@ engine::Image* Widgets::Picture(std::string name, GameObject* parent, std::strin
     return image;
 }
 
-engine::Text* Widgets::Label(std::string name, GameObject* parent, std::string text,
-                             Vec2 position, Vec2 size, float fontSize, Color color,
-                             bool outlined) {
+engine::Text* Widgets::Label(std::string name, GameObject* parent, std::string text, Vec2 position,
+                             Vec2 size, float fontSize, Color color, bool outlined) {
     GameObject* object = Node(std::move(name), parent, position, size);
     auto* label = object->AddComponent<engine::Text>();
     label->text = std::move(text);
@@ -73,8 +72,7 @@ engine::Text* Widgets::Label(std::string name, GameObject* parent, std::string t
 }
 
 engine::Button* Widgets::Button(std::string name, GameObject* parent, std::string face,
-                                std::string caption, Vec2 position, Vec2 size,
-                                std::string badge) {
+                                std::string caption, Vec2 position, Vec2 size, std::string badge) {
     engine::Image* image = Image(std::move(name), parent, std::move(face), position, size);
     GameObject* object = image->gameObject();
     auto* button = object->AddComponent<engine::Button>();
@@ -112,8 +110,7 @@ engine::skel::SkeletonGraphic* Widgets::Figure(GameObject* parent, Vec2 position
     return Node("Figure", parent, position, size)->AddComponent<engine::skel::SkeletonGraphic>();
 }
 
-engine::Text* Widgets::CoinCounter(GameObject* parent, const std::string& textName,
-                                   Vec2 position) {
+engine::Text* Widgets::CoinCounter(GameObject* parent, const std::string& textName, Vec2 position) {
     GameObject* pill =
         Picture("Coins", parent, "ui_panel_dark", position, Vec2{330.0f, 110.0f})->gameObject();
     Picture("Icon", pill, "ui_coin", Vec2{-120.0f, 0.0f}, Vec2{96.0f, 96.0f});

@@ -38,12 +38,12 @@ inline constexpr float kResultMrecOffset = -620.0f;
 inline constexpr PopupFrame kShopFrame{"BuySkinPopup", {1040.0f, 1760.0f}, "SKINS"};
 inline constexpr PopupFrame kChoosePetFrame{"ChoosePetPopup", {900.0f, 1040.0f}, "CHOOSE A PET"};
 inline constexpr PopupFrame kLuckyBoxFrame{"LuckyBoxPopup", {960.0f, 1600.0f}, "LUCKY BOX"};
-inline constexpr PopupFrame kVictoryFrame{"VictoryPopup", {900.0f, 1100.0f}, "VICTORY!",
-                                          kResultMrecOffset};
-inline constexpr PopupFrame kDefeatFrame{"DefeatPopup", {900.0f, 1000.0f}, "DEFEAT",
-                                         kResultMrecOffset};
-inline constexpr PopupFrame kBonusFrame{"BonusPopup", {900.0f, 1000.0f}, "BONUS DONE!",
-                                        kResultMrecOffset};
+inline constexpr PopupFrame kVictoryFrame{
+    "VictoryPopup", {900.0f, 1100.0f}, "VICTORY!", kResultMrecOffset};
+inline constexpr PopupFrame kDefeatFrame{
+    "DefeatPopup", {900.0f, 1000.0f}, "DEFEAT", kResultMrecOffset};
+inline constexpr PopupFrame kBonusFrame{
+    "BonusPopup", {900.0f, 1000.0f}, "BONUS DONE!", kResultMrecOffset};
 inline constexpr PopupFrame kNewSkinFrame{"NewSkinPopup", {900.0f, 1100.0f}, "NEW SKIN!"};
 
 // The two buttons at the foot of a result popup: the rewarded offer left, going on right.
