@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/GameplayUI.h"
 #include "ui/UIController.h"
 
 #include <algorithm>
