@@ -149,8 +149,10 @@ private:
     void Unlist(Component& component);
     void CompactLists();
     void BuildDrawList();
-    void CollectDraws(const GameObject& object, Vec3 parentPosition, Vec3 parentScale,
-                      uint32_t& sceneIndex);
+    void CollectDrawSources(const GameObject& object, int32_t parentNode);
+    // Called wherever what is drawn may change: objects made, destroyed, moved in the tree or
+    // switched on or off, renderers added, removed, enabled or disabled.
+    void MarkDrawTreeChanged() { ++m_DrawTreeVersion; }
     template <class Call>
     void ForEachLiveComponent(Call&& call);
 
@@ -180,8 +182,30 @@ private:
     std::vector<Camera*> m_Cameras;
     std::vector<AppEvent> m_Events;
     DrawList m_DrawList;
+    // The scene's active objects in a walk of the scene and their renderers, kept between
+    // frames while nothing in the tree changes, so a frame reads only transforms and renderers
+    // instead of walking every object's components.
+    struct DrawNode {
+        const GameObject* object;
+        int32_t parent;
+    };
+    struct DrawSource {
+        const Renderer* renderer;
+        uint32_t node;
+    };
+    struct NodeWorld {
+        Vec3 position{};
+        Vec3 scale{1.0f, 1.0f, 1.0f};
+    };
+    std::vector<DrawNode> m_DrawNodes;
+    std::vector<DrawSource> m_DrawSources;
+    std::vector<NodeWorld> m_DrawNodeWorld;
+    uint64_t m_DrawTreeVersion = 1;
+    uint64_t m_DrawTreeBuilt = 0;
     std::vector<uint64_t> m_DrawKeys;
-    std::vector<DrawItem> m_DrawScratch;
+    // The previous frame's keys in walk order, and each item's place in the sorted list.
+    std::vector<uint64_t> m_DrawKeysBefore;
+    std::vector<uint32_t> m_DrawRank;
     size_t m_RendererCount = 0;
     int m_AwakeBatchDepth = 0;
     bool m_ListsDirty = false;
