@@ -50,7 +50,7 @@ void Component::InvokeOnEnable() {
     }
     m_Running = true;
     if (m_Kind == kRenderer) {
-        engine().MarkDrawTreeChanged();
+        engine().MarkTreeChanged();
     }
     if (!m_Started && !m_StartQueued) {
         m_StartQueued = true;
@@ -75,7 +75,7 @@ void Component::InvokeOnDisable() {
     }
     m_Running = false;
     if (m_Kind == kRenderer) {
-        engine().MarkDrawTreeChanged();
+        engine().MarkTreeChanged();
     }
     OnDisable();
 }

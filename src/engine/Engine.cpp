@@ -156,7 +156,7 @@ GameObject* Engine::CreateGameObject(std::string name, GameObject* parent) {
     } else {
         m_Roots.push_back(std::move(object));
     }
-    MarkDrawTreeChanged();
+    MarkTreeChanged();
     raw->RefreshActivity();
     return raw;
 }
@@ -175,6 +175,27 @@ void Engine::Destroy(Component* component) {
     }
     component->m_DestroyRequested = true;
     m_DestroyComponents.emplace_back(component);
+}
+
+std::optional<GameObject*> Engine::RememberedPath(std::string_view path) const {
+    if (m_PathCacheBuilt != m_TreeVersion) {
+        m_PathCache.clear();
+        m_PathCacheBuilt = m_TreeVersion;
+        return std::nullopt;
+    }
+    const auto it = m_PathCache.find(std::string(path));
+    if (it == m_PathCache.end()) {
+        return std::nullopt;
+    }
+    return it->second.Get();
+}
+
+void Engine::RememberPath(std::string_view path, GameObject* found) const {
+    if (m_PathCacheBuilt != m_TreeVersion) {
+        m_PathCache.clear();
+        m_PathCacheBuilt = m_TreeVersion;
+    }
+    m_PathCache[std::string(path)] = Ref<GameObject>(found);
 }
 
 GameObject* Engine::Find(std::string_view path) const {
@@ -225,7 +246,7 @@ void Engine::EndAwakeBatch() {
 }
 
 void Engine::OnComponentAttached(Component& component) {
-    MarkDrawTreeChanged();
+    MarkTreeChanged();
     component.RegisterHandle(m_Handles);
     if (component.m_Kind == Component::kRenderer) {
         ++m_RendererCount;
@@ -255,7 +276,7 @@ void Engine::ListForFrames(Component& component) {
 }
 
 void Engine::OnActivityChanged(const std::vector<GameObject*>& changed) {
-    MarkDrawTreeChanged();
+    MarkTreeChanged();
     // The flags of the whole subtree are already set; the hooks run after, in hierarchy order,
     // each checking the state as it is at its turn (an earlier hook may have changed it).
     for (GameObject* object : changed) {
@@ -383,7 +404,7 @@ void Engine::RunDestroyHooks(GameObject& root) {
 }
 
 void Engine::FreeSubtree(GameObject& root) {
-    MarkDrawTreeChanged();
+    MarkTreeChanged();
     std::vector<GameObject*> objects;
     CollectSubtree(root, objects);
     for (GameObject* object : objects) {
@@ -405,7 +426,7 @@ void Engine::FreeSubtree(GameObject& root) {
 }
 
 void Engine::DestroyComponentNow(Component& component) {
-    MarkDrawTreeChanged();
+    MarkTreeChanged();
     if (!component.m_DestroyHooksDone) {
         component.InvokeOnDisable();
         m_Routines.StopAll(component);
@@ -474,13 +495,13 @@ void Engine::BuildDrawList() {
     if (m_RendererCount == 0) {
         return;
     }
-    if (m_DrawTreeBuilt != m_DrawTreeVersion) {
+    if (m_DrawTreeBuilt != m_TreeVersion) {
         m_DrawNodes.clear();
         m_DrawSources.clear();
         for (const auto& root : m_Roots) {
             CollectDrawSources(*root, -1);
         }
-        m_DrawTreeBuilt = m_DrawTreeVersion;
+        m_DrawTreeBuilt = m_TreeVersion;
     }
     // World positions and scales of the active objects, parents first (the nodes are in a walk
     // of the scene, so a parent's entry is always filled before its children's).

@@ -19,6 +19,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -119,6 +121,10 @@ public:
     // The list handed to the backend by the last Step.
     const DrawList& drawList() const { return m_DrawList; }
     HandleRegistry& handles() { return m_Handles; }
+    // The object found for `path` by an earlier lookup while the tree has not changed since;
+    // nullopt when there is none to reuse. `Remember` keeps a lookup's result (null included).
+    std::optional<GameObject*> RememberedPath(std::string_view path) const;
+    void RememberPath(std::string_view path, GameObject* found) const;
 
 private:
     friend class AwakeBatch;
@@ -150,9 +156,10 @@ private:
     void CompactLists();
     void BuildDrawList();
     void CollectDrawSources(const GameObject& object, int32_t parentNode);
-    // Called wherever what is drawn may change: objects made, destroyed, moved in the tree or
-    // switched on or off, renderers added, removed, enabled or disabled.
-    void MarkDrawTreeChanged() { ++m_DrawTreeVersion; }
+    // Called wherever what is drawn or found by name may change: objects made, destroyed,
+    // renamed, moved in the tree or switched on or off, renderers added, removed, enabled or
+    // disabled.
+    void MarkTreeChanged() { ++m_TreeVersion; }
     template <class Call>
     void ForEachLiveComponent(Call&& call);
 
@@ -200,8 +207,12 @@ private:
     std::vector<DrawNode> m_DrawNodes;
     std::vector<DrawSource> m_DrawSources;
     std::vector<NodeWorld> m_DrawNodeWorld;
-    uint64_t m_DrawTreeVersion = 1;
+    uint64_t m_TreeVersion = 1;
     uint64_t m_DrawTreeBuilt = 0;
+    // Objects found by path (null when there was none), kept while the tree stays the same:
+    // drivers and bots look the same buttons up every frame.
+    mutable std::unordered_map<std::string, Ref<GameObject>> m_PathCache;
+    mutable uint64_t m_PathCacheBuilt = 0;
     std::vector<uint64_t> m_DrawKeys;
     // The previous frame's keys in walk order, and each item's place in the sorted list.
     std::vector<uint64_t> m_DrawKeysBefore;
