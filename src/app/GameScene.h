@@ -6,6 +6,8 @@
 #include "engine/Ref.h"
 #include "engine/Resources.h"
 #include "engine/Result.h"
+#include "platform/INetworkReachability.h"
+#include "platform/LocalDateTime.h"
 
 #include <cstdint>
 #include <memory>
@@ -21,7 +23,10 @@ namespace mightmaze {
 
 namespace platform {
 class IAnalyticsLogger;
-}
+class ILocalNotifications;
+class IPhoneBridge;
+class IStoreReview;
+}  // namespace platform
 
 class AdsManager;
 class AudioController;
@@ -33,6 +38,22 @@ class PlayerController;
 class UIController;
 struct MazeData;
 
+class PanelNoInternet;
+class PanelRating;
+class ToastView;
+
+// The phone services the scene's engagement parts use; each may be none. Without a network the
+// scene keeps one of its own that is online and that the script driver's `net on|off` sets.
+struct GameServices {
+    platform::INetworkReachability* reachability = nullptr;
+    platform::IPhoneBridge* bridge = nullptr;
+    platform::IStoreReview* review = nullptr;
+    // Without one no reminder is scheduled.
+    platform::ILocalNotifications* notifications = nullptr;
+    // The wall clock the reminders count days from; none: the computer's.
+    platform::WallClock clock;
+};
+
 class GameScene {
 public:
     // The scene in `engine`, or an error naming the content at fault (a catalogue, clip list,
@@ -42,7 +63,7 @@ public:
     // log). The engine and the logger must outlive the scene.
     static engine::Result<std::unique_ptr<GameScene>> Build(
         engine::Engine& engine, const engine::Resources& resources,
-        platform::IAnalyticsLogger* analytics = nullptr);
+        platform::IAnalyticsLogger* analytics = nullptr, GameServices services = {});
 
     // Loads "LevelDatas/Level_{level}" (or its bonus level) and hands it to the controller, as
     // the menu does; an error, and nothing loaded, when the level file is refused.
@@ -58,6 +79,11 @@ public:
     BackgroundController* background() const;
     CameraController* camera() const;
     AdsManager* ads() const;
+    PanelRating* ratingPanel() const;
+    PanelNoInternet* noInternetPanel() const;
+    ToastView* toast() const;
+    // The network the offline blocker reads.
+    platform::INetworkReachability* reachability() const { return m_Reachability; }
     // Where the game's analytics events go; null when they are only logged.
     platform::IAnalyticsLogger* analytics() const { return m_Analytics; }
     const std::vector<engine::Error>& contentFaults() const { return m_ContentFaults; }
@@ -76,6 +102,11 @@ private:
     engine::Ref<BackgroundController> m_Background;
     engine::Ref<CameraController> m_Camera;
     engine::Ref<AdsManager> m_Ads;
+    engine::Ref<PanelRating> m_RatingPanel;
+    engine::Ref<PanelNoInternet> m_NoInternet;
+    engine::Ref<ToastView> m_Toast;
+    std::unique_ptr<platform::ScriptedNetworkReachability> m_OwnReachability;
+    platform::INetworkReachability* m_Reachability = nullptr;
     std::vector<engine::Error> m_ContentFaults;
     std::vector<PetData> m_Pets;
     platform::IAnalyticsLogger* m_Analytics = nullptr;

@@ -1,5 +1,8 @@
 #include "app/UIScene.h"
 
+#include "app/EngagementViews.h"
+#include "core/DataManager.h"
+
 #include "core/PowerJson.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -669,9 +672,11 @@ UIController* UIScene::Build() {
     gameplay->Configure(hud, economy.x2Power);
     hideAtStart(hudObject);
 
-    GameObject* ratingObject = ui.Stretched("PanelRating", canvasObject);
-    auto* rating = ratingObject->AddComponent<PanelRating>();
-    hideAtStart(ratingObject);
+    PanelRating* rating = BuildRatingPanel(m_Engine, canvasObject, m_Inputs.review,
+                                           DataManager::BoundStore(), m_StartHidden);
+    BuildNoInternetPanel(m_Engine, canvasObject, m_Inputs.reachability, m_Inputs.bridge,
+                         m_StartHidden);
+    BuildToast(m_Engine, canvasObject, m_StartHidden);
 
     auto* controller = canvasObject->AddComponent<UIController>();
     UIController::Views views;
