@@ -61,9 +61,9 @@ engine::Image* Picture(engine::Engine& engine, std::string name, GameObject* par
     return image;
 }
 
-engine::Text* Label(engine::Engine& engine, std::string name, GameObject* parent,
-                    std::string text, Vec2 position, Vec2 size, float fontSize,
-                    Color color = kWhite, bool outlined = true) {
+engine::Text* Label(engine::Engine& engine, std::string name, GameObject* parent, std::string text,
+                    Vec2 position, Vec2 size, float fontSize, Color color = kWhite,
+                    bool outlined = true) {
     GameObject* object = Node(engine, std::move(name), parent, position, size);
     auto* label = object->AddComponent<engine::Text>();
     label->text = std::move(text);
@@ -104,9 +104,9 @@ PanelRating* BuildRatingPanel(engine::Engine& engine, GameObject* canvas,
                               StartHidden& startHidden) {
     GameObject* root = Stretched(engine, "PanelRating", canvas);
     Backdrop(engine, root, kDim);
-    GameObject* card = Picture(engine, "Card", root, "ui_panel", Vec2{0.0f, 60.0f},
-                               Vec2{920.0f, 1000.0f}, true)
-                           ->gameObject();
+    GameObject* card =
+        Picture(engine, "Card", root, "ui_panel", Vec2{0.0f, 60.0f}, Vec2{920.0f, 1000.0f}, true)
+            ->gameObject();
     PanelRating::Parts parts;
     parts.goldStar = kGoldStar;
     parts.silverStar = kSilverStar;
@@ -138,8 +138,8 @@ PanelRating* BuildRatingPanel(engine::Engine& engine, GameObject* canvas,
           kInk, false);
     Label(engine, "Question", step2, "Tell us how to make the maze better?", Vec2{0.0f, 170.0f},
           Vec2{860.0f, 90.0f}, 50.0f, kInk, false);
-    parts.btnGiveFeedback = Button(engine, "_btnGiveFeedback", step2, "ui_button_green",
-                                   "FEEDBACK", Vec2{0.0f, -60.0f}, Vec2{520.0f, 150.0f});
+    parts.btnGiveFeedback = Button(engine, "_btnGiveFeedback", step2, "ui_button_green", "FEEDBACK",
+                                   Vec2{0.0f, -60.0f}, Vec2{520.0f, 150.0f});
     parts.btnNoThanks = Button(engine, "_btnNoThanks", step2, "ui_button_grey", "No thanks",
                                Vec2{0.0f, -250.0f}, Vec2{420.0f, 120.0f});
     parts.step2 = step2;
@@ -172,12 +172,11 @@ PanelNoInternet* BuildNoInternetPanel(engine::Engine& engine, GameObject* canvas
 
 ToastView* BuildToast(engine::Engine& engine, GameObject* canvas, StartHidden& startHidden) {
     GameObject* root = Stretched(engine, "Toast", canvas);
-    GameObject* content =
-        Picture(engine, "_content", root, "ui_panel_dark", Vec2{0.0f, -640.0f},
-                Vec2{900.0f, 130.0f})
-            ->gameObject();
-    engine::Text* text = Label(engine, "Text", content, "", Vec2{0.0f, 2.0f},
-                               Vec2{860.0f, 120.0f}, 50.0f);
+    GameObject* content = Picture(engine, "_content", root, "ui_panel_dark", Vec2{0.0f, -640.0f},
+                                  Vec2{900.0f, 130.0f})
+                              ->gameObject();
+    engine::Text* text =
+        Label(engine, "Text", content, "", Vec2{0.0f, 2.0f}, Vec2{860.0f, 120.0f}, 50.0f);
     auto* toast = root->AddComponent<ToastView>();
     toast->Configure(content, text);
     startHidden.push_back(content);

@@ -32,7 +32,6 @@ PanelRating* BuildRatingPanel(engine::Engine& engine, engine::GameObject* canvas
 PanelNoInternet* BuildNoInternetPanel(engine::Engine& engine, engine::GameObject* canvas,
                                       const platform::INetworkReachability* reachability,
                                       platform::IPhoneBridge* bridge, StartHidden& startHidden);
-ToastView* BuildToast(engine::Engine& engine, engine::GameObject* canvas,
-                      StartHidden& startHidden);
+ToastView* BuildToast(engine::Engine& engine, engine::GameObject* canvas, StartHidden& startHidden);
 
 }  // namespace mightmaze

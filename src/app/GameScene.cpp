@@ -97,10 +97,10 @@ engine::Result<std::unique_ptr<GameScene>> GameScene::Build(engine::Engine& engi
     }
 
     // The values are set before any Awake runs, as an editor's scene would have them.
-    UIScene userInterface(engine, resources,
-                          UISceneInputs{characters->pets, characters->skeletons,
-                                        catalogue->skeletonDatas.size(), analytics, services.review,
-                                        scene->m_Reachability, services.bridge});
+    UIScene userInterface(
+        engine, resources,
+        UISceneInputs{characters->pets, characters->skeletons, catalogue->skeletonDatas.size(),
+                      analytics, services.review, scene->m_Reachability, services.bridge});
     {
         auto batch = engine.DeferAwake();
 

@@ -147,8 +147,7 @@ int PrintNotifications(const CommandLine& commandLine, const engine::Resources& 
         engine.random().Seed(commandLine.seed.value_or(std::random_device{}()));
         auto* manager = engine.CreateGameObject("NotificationManager")
                             ->AddComponent<mightmaze::NotificationManager>();
-        manager->Configure(std::move(config.value()), &notifications,
-                            WallClockOf(commandLine));
+        manager->Configure(std::move(config.value()), &notifications, WallClockOf(commandLine));
         engine.Step();
         engine.Quit();
         schedule = notifications.pending();
@@ -197,7 +196,6 @@ struct RunContext {
     AnalyticsLoggers& analytics;
     std::istream* script;
 };
-
 
 // Plays in the window. A script drives it at the fixed step; without one the player does, in
 // real time. None when the window cannot open and the run may go on headless instead.
@@ -310,8 +308,8 @@ int main(int argc, char** argv) {
         engine::Engine engine(backend);
         engine.random().Seed(commandLine.seed.value_or(std::random_device{}()));
         PhoneServices services(commandLine, false, script != nullptr);
-        auto scene = mightmaze::GameScene::Build(engine, resources, &analytics.fanOut,
-                                                 services.ForScene());
+        auto scene =
+            mightmaze::GameScene::Build(engine, resources, &analytics.fanOut, services.ForScene());
         if (scene) {
             services.ShowIn(**scene);
         }

@@ -49,8 +49,7 @@ IPhoneBridge::Handle DesktopPhoneBridge::NewObject(const std::string& className,
     return 0;
 }
 
-IPhoneBridge::Handle DesktopPhoneBridge::CallObjectMethod(Handle target,
-                                                          const std::string& method,
+IPhoneBridge::Handle DesktopPhoneBridge::CallObjectMethod(Handle target, const std::string& method,
                                                           const std::vector<Arg>& args) {
     const Object* object = Get(target);
     // makeText(context, text, duration): a computer has no context to give, so none is needed.

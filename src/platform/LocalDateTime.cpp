@@ -29,8 +29,8 @@ bool ReadNumber(std::string_view text, size_t from, size_t length, int& value) {
 }  // namespace
 
 LocalDateTime LocalDateTime::AddDays(int days) const {
-    const std::chrono::sys_days moved = std::chrono::sys_days{DateOf(*this)} +
-                                        std::chrono::days{days};
+    const std::chrono::sys_days moved =
+        std::chrono::sys_days{DateOf(*this)} + std::chrono::days{days};
     const std::chrono::year_month_day date{moved};
     LocalDateTime result = *this;
     result.year = static_cast<int>(date.year());

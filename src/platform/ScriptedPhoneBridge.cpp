@@ -54,8 +54,7 @@ IPhoneBridge::Handle ScriptedPhoneBridge::NewObject(const std::string& className
     return Add({className, std::move(text)});
 }
 
-IPhoneBridge::Handle ScriptedPhoneBridge::CallObjectMethod(Handle target,
-                                                           const std::string& method,
+IPhoneBridge::Handle ScriptedPhoneBridge::CallObjectMethod(Handle target, const std::string& method,
                                                            const std::vector<Arg>& args) {
     m_Calls.push_back(fmt::format("CallObjectMethod({})", method));
     if (Fails(Step::CallObjectMethod) || Get(target) == nullptr) {

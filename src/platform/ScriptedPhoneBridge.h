@@ -12,8 +12,14 @@ namespace mightmaze::platform {
 
 class ScriptedPhoneBridge final : public IPhoneBridge {
 public:
-    enum class Step { FindClass, GetStaticObjectField, GetStaticIntField, NewObject,
-                      CallObjectMethod, CallVoidMethod };
+    enum class Step {
+        FindClass,
+        GetStaticObjectField,
+        GetStaticIntField,
+        NewObject,
+        CallObjectMethod,
+        CallVoidMethod
+    };
 
     // The step that fails from now on (no handle, no value, or false); none: nothing fails.
     void FailAt(std::optional<Step> step) { m_FailAt = step; }

@@ -13,8 +13,7 @@ namespace {
 constexpr std::array<std::string_view, 4> kNotiTypeNames{"NONE", "Monday_Thursday", "Friday",
                                                          "Weekend"};
 
-engine::Result<std::string> TextField(const nlohmann::json& object, const char* key,
-                                      size_t index) {
+engine::Result<std::string> TextField(const nlohmann::json& object, const char* key, size_t index) {
     const auto found = object.find(key);
     if (found == object.end()) {
         return std::string();
@@ -53,7 +52,8 @@ engine::Result<NotificationConfig> NotificationConfig::FromJson(const nlohmann::
         }
         NotificationEntry entry;
         for (auto [key, field] :
-             {std::pair{"channelId", &entry.channelId}, std::pair{"channelName", &entry.channelName},
+             {std::pair{"channelId", &entry.channelId},
+              std::pair{"channelName", &entry.channelName},
               std::pair{"channelDescription", &entry.channelDescription},
               std::pair{"smallIcon", &entry.smallIcon}, std::pair{"largeIcon", &entry.largeIcon}}) {
             auto text = TextField(item, key, i);
@@ -80,8 +80,8 @@ engine::Result<NotificationConfig> NotificationConfig::FromJson(const nlohmann::
                 const auto body = text.is_object() ? text.find("Des") : text.end();
                 if (!text.is_object() || title == text.end() || !title->is_string() ||
                     body == text.end() || !body->is_string()) {
-                    return engine::Error{fmt::format(
-                        "entry {}: every text needs a \"Tittle\" and a \"Des\"", i)};
+                    return engine::Error{
+                        fmt::format("entry {}: every text needs a \"Tittle\" and a \"Des\"", i)};
                 }
                 entry.contents.push_back({title->get<std::string>(), body->get<std::string>()});
             }

@@ -69,8 +69,7 @@ void NotificationManager::ScheduleNotification() {
 engine::Routine NotificationManager::ScheduleRoutine() {
     if (manager != nullptr) {
         manager->CancelAllPendingNotifications();
-        const platform::LocalDateTime now =
-            m_Clock ? m_Clock() : platform::LocalDateTime::Now();
+        const platform::LocalDateTime now = m_Clock ? m_Clock() : platform::LocalDateTime::Now();
         for (int x = 1; x <= kScheduledDays; ++x) {
             dateValue = now.AddDays(x);
             const bool isNextMonth = dateValue.day <= now.day;
@@ -117,8 +116,7 @@ void NotificationManager::SendNotification(NotiType notiType,
 void NotificationManager::SendNotification(const std::string& title, const std::string& body,
                                            const platform::LocalDateTime& deliveryTime,
                                            std::optional<int> badgeNumber,
-                                           const std::string& channel,
-                                           const std::string& smallIcon,
+                                           const std::string& channel, const std::string& smallIcon,
                                            const std::string& largeIcon) {
     if (manager == nullptr) {
         return;

@@ -1,6 +1,7 @@
 #include "services/PanelNoInternet.h"
 
 #include "ads/AdsManager.h"
+#include "core/GameController.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "platform/INetworkReachability.h"
@@ -57,6 +58,13 @@ void PanelNoInternet::OnShow() {
     if (AdsManager::Instance != nullptr) {
         AdsManager::Instance->ForceHideMrec();
     }
+    // The layout takes every press; a level under it also stops, as under any popup over play,
+    // so that the stick and the keys cannot walk the player on unseen.
+    GameController* controller = GameController::Instance;
+    m_PausedPlay = controller != nullptr && controller->CurrentState() == GameState::Playing;
+    if (m_PausedPlay) {
+        controller->PauseGame();
+    }
 }
 
 void PanelNoInternet::OnHide() {
@@ -64,6 +72,11 @@ void PanelNoInternet::OnHide() {
     if (engine::GameObject* content = _content.Get()) {
         content->SetActive(false);
     }
+    GameController* controller = GameController::Instance;
+    if (m_PausedPlay && controller != nullptr && controller->CurrentState() == GameState::Pause) {
+        controller->ResumeGame();
+    }
+    m_PausedPlay = false;
     if (AdsManager* ads = AdsManager::Instance) {
         ads->TryInitAndRequestAd();
         if (ads->IsMrecShow()) {
@@ -97,8 +110,7 @@ void PanelNoInternet::OpenWifiSettings() {
         spdlog::warn("The Wi-Fi settings cannot be opened: no settings intent");
         return;
     }
-    if (!bridge.CallVoidMethod(activity.get(), platform::phone::kStartActivity,
-                               {intent.get()})) {
+    if (!bridge.CallVoidMethod(activity.get(), platform::phone::kStartActivity, {intent.get()})) {
         spdlog::warn("The Wi-Fi settings cannot be opened: the settings screen did not start");
     }
 }

@@ -27,10 +27,10 @@ public:
                    const platform::INetworkReachability* reachability,
                    platform::IPhoneBridge* bridge);
 
-    // Puts the blocker up and takes the medium rectangle off the screen.
+    // Puts the blocker up, takes the medium rectangle off the screen and pauses a level in play.
     void OnShow();
-    // Takes the blocker down, asks the ad manager to start again and load, and brings the
-    // medium rectangle back when it is meant to be shown.
+    // Takes the blocker down, resumes the level it paused, asks the ad manager to start again
+    // and load, and brings the medium rectangle back when it is meant to be shown.
     void OnHide();
 
     // The blocker is up.
@@ -49,6 +49,8 @@ private:
     engine::Ref<engine::Button> btnOk;
     const platform::INetworkReachability* m_Reachability = nullptr;
     platform::IPhoneBridge* m_Bridge = nullptr;
+    // The blocker paused a level in play and resumes it when it goes.
+    bool m_PausedPlay = false;
 };
 
 }  // namespace mightmaze

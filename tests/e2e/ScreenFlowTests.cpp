@@ -200,7 +200,11 @@ protected:
 
     // From the menu: the level's button, its opening and its route to the result popup.
     json PlayLevelFromMenu() {
-        const json menu = WaitForScreen("Menu");
+        json menu = WaitForScreen("Menu");
+        // The rating prompt after a won level is answered "later".
+        if (Contains(menu["popups"], "PanelRating")) {
+            menu = Do("click PanelRating/_btnLater");
+        }
         const std::int32_t level = menu["saved"]["level"];
         const bool isBonus = menu["saved"]["isBonus"];
         Do(isBonus ? "click MenuUI/m_PlayBtn" : "click MenuUI/m_BattleBtn");

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -76,8 +77,7 @@ TEST_F(ScheduleTest, ALaunchOnAThursdaySendsFridayTextsOnFridayAndFourWeekendOne
     Launch(At(2026, 1, 1));  // a Thursday
     const auto days = ByDay();
     EXPECT_EQ(days.count("2026-01-01"), 0u) << "nothing is scheduled for the launch day";
-    EXPECT_EQ(days.at("2026-01-02"),
-              (std::vector<std::string>{"18:00 Friday", "22:00 Friday"}));
+    EXPECT_EQ(days.at("2026-01-02"), (std::vector<std::string>{"18:00 Friday", "22:00 Friday"}));
     EXPECT_EQ(days.at("2026-01-03"), (std::vector<std::string>{"11:00 Weekend", "15:00 Weekend",
                                                                "19:00 Weekend", "22:00 Weekend"}));
 }
@@ -126,6 +126,8 @@ struct TotalCase {
     const char* name;
     LocalDateTime launch;
     size_t total;
+
+    friend void PrintTo(const TotalCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ScheduleTotalTest : public ScheduleTest, public ::testing::WithParamInterface<TotalCase> {};
@@ -134,15 +136,15 @@ TEST_P(ScheduleTotalTest, TwoAWeekdayAndFourAWeekendDayOverThirtyDays) {
     EXPECT_EQ(Launch(GetParam().launch).size(), GetParam().total);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Launches, ScheduleTotalTest,
-    ::testing::Values(TotalCase{"MondayEightWeekendDays", At(2026, 1, 5), 76},
-                      TotalCase{"ThursdayNineWeekendDays", At(2026, 1, 1), 78},
-                      TotalCase{"FridayTenWeekendDays", At(2026, 1, 2), 80}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Launches, ScheduleTotalTest,
+                         ::testing::Values(TotalCase{"MondayEightWeekendDays", At(2026, 1, 5), 76},
+                                           TotalCase{"ThursdayNineWeekendDays", At(2026, 1, 1), 78},
+                                           TotalCase{"FridayTenWeekendDays", At(2026, 1, 2), 80}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScheduleTest, ALaunchReplacesWhatWasPendingInsteadOfAddingToIt) {
-    m_Package.ScheduleNotification(LocalNotification{"old", "old", "g", At(2025, 1, 1), {}, "", ""});
+    m_Package.ScheduleNotification(
+        LocalNotification{"old", "old", "g", At(2025, 1, 1), {}, "", ""});
     Launch(At(2026, 1, 5));
     EXPECT_EQ(m_Package.pending().size(), 76u);
     for (const LocalNotification& n : m_Package.pending()) {
@@ -205,6 +207,8 @@ struct BadConfigCase {
     const char* name;
     const char* json;
     const char* fault;
+
+    friend void PrintTo(const BadConfigCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class NotificationConfigFaultTest : public ::testing::TestWithParam<BadConfigCase> {};

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace mightmaze {
@@ -127,6 +128,8 @@ TEST_F(GuardTest, OkOpensTheWifiSettingsReleasesEveryHandleAndLeavesTheBlockerUp
 struct FailureCase {
     const char* name;
     Step step;
+
+    friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class GuardBridgeFailureTest : public GuardTest,

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace mightmaze {
@@ -187,6 +188,8 @@ struct HideCase {
     const char* name;
     Closing closing;
     bool done;
+
+    friend void PrintTo(const HideCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RatingHideTest : public RatingTest, public ::testing::WithParamInterface<HideCase> {
