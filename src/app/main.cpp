@@ -75,10 +75,10 @@ mightmaze::platform::WallClock WallClockOf(const CommandLine& commandLine) {
     return mightmaze::platform::LocalDateTime::Now;
 }
 
-// The phone services of this run. The window without a script reads the computer's network;
-// headless and scripted runs are online unless `--offline` (or the driver's `net off`) says
-// otherwise, so that they never depend on the machine. The reminder schedule is kept in the
-// data folder by the window, and by headless runs only when they name their save folder.
+// The phone services of this run. The window played by hand reads the computer's network;
+// headless, scripted and photographed runs are online unless `--offline` (or the driver's `net
+// off`) says otherwise, so that they never depend on the machine. The reminder schedule is kept in
+// the data folder by the window, and by headless runs only when they name their save folder.
 struct PhoneServices {
     std::unique_ptr<mightmaze::platform::INetworkReachability> network;
     mightmaze::platform::DesktopPhoneBridge bridge;
@@ -86,8 +86,8 @@ struct PhoneServices {
     std::unique_ptr<mightmaze::platform::ILocalNotifications> notifications;
     mightmaze::platform::WallClock clock;
 
-    PhoneServices(const CommandLine& commandLine, bool window, bool scripted) {
-        if (window && !scripted && !commandLine.offline) {
+    PhoneServices(const CommandLine& commandLine, bool window, bool repeatable) {
+        if (window && !repeatable && !commandLine.offline) {
             network = std::make_unique<mightmaze::platform::DesktopNetworkReachability>();
         } else {
             network = std::make_unique<mightmaze::platform::ScriptedNetworkReachability>(
@@ -224,7 +224,9 @@ std::optional<int> RunWindow(const RunContext& run) {
     {
         engine::Engine engine(window);
         engine.random().Seed(commandLine.seed.value_or(std::random_device{}()));
-        PhoneServices services(commandLine, true, run.script != nullptr);
+        // Scripted and photographed runs repeat exactly, whatever the machine's network.
+        PhoneServices services(commandLine, true,
+                               run.script != nullptr || commandLine.screenshot.has_value());
         auto scene = mightmaze::GameScene::Build(engine, run.resources, &run.analytics.fanOut,
                                                  services.ForScene());
         if (!scene) {

@@ -38,10 +38,10 @@ public:
     // One notification of that kind of day at `fireTime`, its text picked at random; nothing
     // when the kind has no entry. A fault is logged and that notification skipped.
     void SendNotification(NotiType notiType, const platform::LocalDateTime& fireTime);
-    // One notification from its parts; an empty `channelId` uses the field `channelId`.
+    // One notification from its parts; an empty `channel` uses the field `channelId`.
     void SendNotification(const std::string& title, const std::string& body,
                           const platform::LocalDateTime& deliveryTime,
-                          std::optional<int> badgeNumber, const std::string& channelId,
+                          std::optional<int> badgeNumber, const std::string& channel,
                           const std::string& smallIcon, const std::string& largeIcon);
     // `hourTarget`:00:00 on the day being scheduled. `isNextMonth` says that day lies in a later
     // month than today; the date already carries its month, so only the hour is set here.

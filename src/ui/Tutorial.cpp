@@ -9,7 +9,7 @@ void Tutorial::Update() {
     if (m_Dismissed || !engine().input().GetPointerDown()) {
         return;
     }
-    // A tap on a view over the hint (the offline blocker, a toast's neighbour) is not its tap.
+    // A tap on a view over the hint (the offline blocker, the rating prompt) is not its tap.
     const engine::UIHit hit =
         engine::EventSystem::Raycast(engine(), engine().input().pointerPosition());
     if (hit.object != nullptr && !hit.object->transform()->IsChildOf(*transform())) {
