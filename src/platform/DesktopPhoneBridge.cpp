@@ -7,6 +7,12 @@
 
 namespace mightmaze::platform {
 
+namespace {
+
+constexpr const char* kActivity = "activity";
+
+}  // namespace
+
 IPhoneBridge::Handle DesktopPhoneBridge::Add(Object object) {
     const Handle handle = m_Next++;
     m_Objects.emplace(handle, std::move(object));
@@ -29,6 +35,11 @@ IPhoneBridge::Handle DesktopPhoneBridge::FindClass(const std::string& className)
 IPhoneBridge::Handle DesktopPhoneBridge::GetStaticObjectField(Handle cls,
                                                               const std::string& field) {
     const Object* object = Get(cls);
+    // The game's own window stands for the running activity: toasts need it as their context.
+    if (object != nullptr && object->isClass && object->className == phone::kPlayerClass &&
+        field == phone::kCurrentActivity) {
+        return Add({kActivity, false, {}});
+    }
     spdlog::info("Phone bridge: {}.{} is not available on a computer",
                  object != nullptr ? object->className : "?", field);
     return 0;
@@ -52,7 +63,7 @@ IPhoneBridge::Handle DesktopPhoneBridge::NewObject(const std::string& className,
 IPhoneBridge::Handle DesktopPhoneBridge::CallObjectMethod(Handle target, const std::string& method,
                                                           const std::vector<Arg>& args) {
     const Object* object = Get(target);
-    // makeText(context, text, duration): a computer has no context to give, so none is needed.
+    // makeText(context, text, duration).
     if (object != nullptr && object->isClass && object->className == phone::kToastClass &&
         method == phone::kMakeText && args.size() == 3 &&
         std::holds_alternative<std::string>(args[1])) {

@@ -1,6 +1,7 @@
-// The phone bridge on a computer: it knows the toast class, whose toasts it hands to a sink (a log
-// line, or the window's toast), and answers "not available" (no handle) for everything a
-// computer does not have: the running activity, intents, other classes.
+// The phone bridge on a computer: the game's window stands for the running activity, toasts go
+// to a sink (a log line, or the window's toast), and everything else a computer does not have
+// (intents, starting other activities, other classes) answers "not available": no handle, or
+// false.
 #pragma once
 
 #include "platform/IPhoneBridge.h"

@@ -109,9 +109,12 @@ TEST(DesktopPhoneBridgeTest, ToastsReachTheSinkAndActivitiesAreNotAvailable) {
     {
         const BridgeHandle player(bridge, bridge.FindClass(phone::kPlayerClass));
         ASSERT_TRUE(player);
-        EXPECT_EQ(bridge.GetStaticObjectField(player.get(), phone::kCurrentActivity), 0u);
+        const BridgeHandle activity(
+            bridge, bridge.GetStaticObjectField(player.get(), phone::kCurrentActivity));
+        ASSERT_TRUE(activity) << "the window stands for the activity";
         EXPECT_EQ(bridge.NewObject(phone::kIntentClass, {std::string(phone::kWifiSettingsAction)}),
                   0u);
+        EXPECT_FALSE(bridge.CallVoidMethod(activity.get(), phone::kStartActivity, {}));
         const BridgeHandle toastClass(bridge, bridge.FindClass(phone::kToastClass));
         const auto length = bridge.GetStaticIntField(toastClass.get(), phone::kToastLengthShort);
         ASSERT_TRUE(length.has_value());
@@ -121,7 +124,7 @@ TEST(DesktopPhoneBridgeTest, ToastsReachTheSinkAndActivitiesAreNotAvailable) {
                         {IPhoneBridge::Handle{0}, std::string("Ads removed"), *length}));
         ASSERT_TRUE(toast);
         EXPECT_TRUE(bridge.CallVoidMethod(toast.get(), phone::kShow, {}));
-        EXPECT_EQ(bridge.liveHandles(), 3u);
+        EXPECT_EQ(bridge.liveHandles(), 4u);
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"Ads removed"}));
     EXPECT_EQ(bridge.liveHandles(), 0u);
