@@ -17,6 +17,8 @@
 #include "platform/IAnalyticsLogger.h"
 #include "platform/JsonLinesAnalyticsLogger.h"
 #include "platform/ScriptedAnalyticsLogger.h"
+#include "presentation/art/GameFigures.h"
+#include "presentation/sound/Tunes.h"
 
 #include <fstream>
 #include <iostream>
@@ -101,7 +103,7 @@ struct RunContext {
 std::optional<int> RunWindow(const RunContext& run) {
     const CommandLine& commandLine = run.commandLine;
     engine::sdl::SdlOptions options;
-    options.contentDir = run.resources.Root();
+    options.sounds = mightmaze::sound::TuneSource();
     // Scripted and photographed runs repeat exactly; a screenshot run does not wait for the clock.
     options.fixedStep = run.script != nullptr || commandLine.screenshot.has_value();
     options.paced = !commandLine.screenshot.has_value();
@@ -128,6 +130,7 @@ std::optional<int> RunWindow(const RunContext& run) {
             spdlog::error("The game cannot start: {}", scene.error());
             return 1;
         }
+        window.SetArt(mightmaze::art::GameArtBook(run.resources, (*scene)->pets()).Source());
         if (run.script != nullptr) {
             mightmaze::app::ScriptDriver driver(engine, window, **scene, &run.analytics.recorder,
                                                 std::cout);

@@ -417,7 +417,7 @@ engine::Result<CharacterTemplates> RegisterCharacterTemplates(engine::Engine& en
                 }
                 renderer->SetSortingLayerName("Character");
             });
-        result.pets.push_back(PetData{pet.power, std::move(petTemplate)});
+        result.pets.push_back(PetData{pet.power, std::move(petTemplate), pet.skeleton, pet.skin});
     }
     return result;
 }

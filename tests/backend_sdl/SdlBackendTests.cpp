@@ -5,6 +5,7 @@
 #include "WindowTestSupport.h"
 #include "backend/headless/RecordingAudioDevice.h"
 #include "backend/sdl/SdlAudioDevice.h"
+#include "presentation/sound/Tunes.h"
 #include "backend/sdl/SdlBackend.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -377,7 +378,7 @@ TEST(SdlAudioTest, WithoutAnyAudioDeviceTheGameIsSilentButStillRecordsWhatItPlay
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     {
         LogCapture log;
-        SdlAudioDevice device;
+        SdlAudioDevice device(mightmaze::sound::TuneSource());
         EXPECT_FALSE(device.isOpen());
         EXPECT_TRUE(log.HasFragment(spdlog::level::info, "No sound"));
         device.Play(AudioChannelId::Music, "bgm_lobby", 1.0f, true);
@@ -392,7 +393,7 @@ TEST(SdlAudioTest, WithoutAnyAudioDeviceTheGameIsSilentButStillRecordsWhatItPlay
 
 TEST(SdlAudioTest, OnADeviceMusicLoopsOneShotsOverlapAndMuteIsRecorded) {
     testing::PrepareVideoAndAudio();
-    SdlAudioDevice device;
+    SdlAudioDevice device(mightmaze::sound::TuneSource());
     ASSERT_TRUE(device.isOpen()) << "SDL's dummy audio driver should open";
     device.Play(AudioChannelId::Music, "bgm_ingame", 1.0f, true);
     EXPECT_TRUE(device.IsPlaying(AudioChannelId::Music));
@@ -412,7 +413,7 @@ TEST(SdlAudioTest, OnADeviceMusicLoopsOneShotsOverlapAndMuteIsRecorded) {
 
 TEST(SdlAudioTest, MusicThatIsReplacedIsLetGoAndMadeAgainWhenItComesBack) {
     testing::PrepareVideoAndAudio();
-    SdlAudioDevice device;
+    SdlAudioDevice device(mightmaze::sound::TuneSource());
     ASSERT_TRUE(device.isOpen()) << "SDL's dummy audio driver should open";
     device.Play(AudioChannelId::Music, "bgm_lobby", 1.0f, true);
     device.PlayOneShot(AudioChannelId::Sound, "sfx_button_click", 1.0f);
