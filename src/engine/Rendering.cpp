@@ -52,6 +52,7 @@ int Renderer::LayerIndex(const SortingLayers& layers) const {
 
 void ParticleRenderer::Play() {
     m_Playing = true;
+    m_HasPlayed = true;
     m_StartedAt = engine().time().timeAsDouble();
     const HandleRegistry::Id id = handleId();
     m_Seed = engine().random().seed() * 0x9e3779b97f4a7c15ULL ^

@@ -551,7 +551,8 @@ void SdlPainter::DrawCanvasParticles(const ParticleRenderer& particles, SDL_FRec
 void SdlPainter::AddParticles(const ParticleRenderer& particles, SDL_FPoint origin, float unit) {
     const ParticleEmitter& e = particles.emitter;
     const float t = particles.playTime();
-    if (e.rate <= 0.0f || e.lifetime <= 0.0f || !(t >= 0.0f) || unit <= 0.0f) {
+    if (!particles.hasPlayed() || e.rate <= 0.0f || e.lifetime <= 0.0f || !(t >= 0.0f) ||
+        unit <= 0.0f) {
         return;
     }
     if (e.looping ? !particles.isPlaying() : t > e.duration + e.lifetime) {
