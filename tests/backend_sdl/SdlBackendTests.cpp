@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -291,6 +293,32 @@ TEST(SdlBackendTest, ScriptsSeeAFixedStepAndTheirPushedInput) {
     scripted.PushAppEvent(AppEvent::Resume);
     game.engine->Step();
     EXPECT_FALSE(game.engine->isApplicationPaused());
+}
+
+TEST(SdlFontTest, TheFontIsFoundThroughFontconfigAndItsAbsenceIsSaidClearly) {
+    const std::string found = TextCache::FindGameFont();
+    ASSERT_FALSE(found.empty());
+    EXPECT_TRUE(std::filesystem::exists(found)) << found;
+
+    // A fontconfig that knows no fonts: no path, and a message that says what to install.
+    const auto config = std::filesystem::temp_directory_path() / "mm-no-fonts.conf";
+    {
+        std::ofstream file(config);
+        file << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+    }
+    const char* previous = std::getenv("FONTCONFIG_FILE");
+    const std::string kept = previous != nullptr ? previous : "";
+    setenv("FONTCONFIG_FILE", config.c_str(), 1);
+    LogCapture log;
+    const std::string none = TextCache::FindGameFont();
+    if (previous != nullptr) {
+        setenv("FONTCONFIG_FILE", kept.c_str(), 1);
+    } else {
+        unsetenv("FONTCONFIG_FILE");
+    }
+    std::filesystem::remove(config);
+    EXPECT_TRUE(none.empty()) << none;
+    EXPECT_TRUE(log.HasFragment(spdlog::level::err, "fonts-dejavu-core"));
 }
 
 TEST(SdlBackendTest, TextIsRenderedOncePerStringAndForgottenWhenNoLongerDrawn) {
