@@ -75,8 +75,8 @@ struct Stage {
         std::vector<SDL_FRect> found;
         for (const SDL_FRect& r : backend->painter().lastFrame().rectangles) {
             const bool small = r.w < (cell.max.x - cell.min.x) * 0.3f;
-            const bool near = std::abs(r.x + r.w / 2 - cx) < reach &&
-                              std::abs(r.y + r.h / 2 - cy) < reach;
+            const bool near =
+                std::abs(r.x + r.w / 2 - cx) < reach && std::abs(r.y + r.h / 2 - cy) < reach;
             if (small && near) {
                 found.push_back(r);
             }

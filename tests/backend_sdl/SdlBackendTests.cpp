@@ -5,13 +5,13 @@
 #include "WindowTestSupport.h"
 #include "backend/headless/RecordingAudioDevice.h"
 #include "backend/sdl/SdlAudioDevice.h"
-#include "presentation/sound/Tunes.h"
 #include "backend/sdl/SdlBackend.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "presentation/sound/Tunes.h"
 
 #include <gtest/gtest.h>
 

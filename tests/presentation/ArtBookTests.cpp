@@ -53,7 +53,8 @@ const ArtBook& ContentBook() {
 // Every sprite name the game's code writes out: string literals of the sprite families in the
 // game's folders (the art book itself aside), and the pet icons made from the pets' names.
 std::vector<std::string> CodeSprites() {
-    const std::regex literal(R"re("((?:ui|icon|unlock|bg|maze|chest|item|trap|fx|key)_[A-Za-z0-9_/]*[A-Za-z0-9])")re");
+    const std::regex literal(
+        R"re("((?:ui|icon|unlock|bg|maze|chest|item|trap|fx|key)_[A-Za-z0-9_/]*[A-Za-z0-9])")re");
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(MM_SOURCE_DIR)) {
         const std::filesystem::path& path = entry.path();

@@ -1,8 +1,8 @@
 // The synthesised sound: every clip the game plays is made as a sound of its own (not the blip
 // for unknown names), audible and short, the music loops without a click, and different clips
 // sound different.
-#include "presentation/sound/Tunes.h"
 #include "engine/Resources.h"
+#include "presentation/sound/Tunes.h"
 
 #include <gtest/gtest.h>
 

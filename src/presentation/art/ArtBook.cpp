@@ -343,7 +343,7 @@ void DrawStarIcon(IconPen& pen, std::string_view) {
     pen.fill = Paint::Vertical(Rgb(0xfff07a), Rgb(0xffb21a), 8 * pen.s, 92 * pen.s);
     pen.Poly(StarPoints({50, 54}, 5, 44, 20));
     pen.c.FillEllipse(38 * pen.s, 36 * pen.s, 7 * pen.s, 4 * pen.s,
-                  Paint::Solid({1.0f, 1.0f, 1.0f, 0.6f}));
+                      Paint::Solid({1.0f, 1.0f, 1.0f, 0.6f}));
 }
 
 void DrawHandIcon(IconPen& pen, std::string_view) {
@@ -356,7 +356,7 @@ void DrawHandIcon(IconPen& pen, std::string_view) {
     pen.RoundRect(30, 46, 50, 44, 16);
     pen.Line({30, 62}, {18, 48}, 14);
     pen.c.StrokeArc(44 * pen.s, 14 * pen.s, 16 * pen.s, 3 * pen.s, -60, 60,
-                Paint::Solid({1.0f, 1.0f, 1.0f, 0.9f}));
+                    Paint::Solid({1.0f, 1.0f, 1.0f, 0.9f}));
 }
 
 void DrawProgressMarkIcon(IconPen& pen, std::string_view) {
@@ -736,7 +736,6 @@ SpriteArt Fallback(std::string_view name) {
     art.fallback = true;
     return art;
 }
-
 
 // A skin's icon or progress picture ("icon_noob_blue_color", "unlock_viking_ice_gray") or a
 // pet's ("icon_Pets/Pet_Cat"): the figure the rest of the name points to, grey when it ends in

@@ -58,8 +58,8 @@ ArtBook GameArtBook(const engine::Resources& resources, const std::vector<PetDat
     } else {
         spdlog::warn("The skins' pictures: {}", catalogue.error());
     }
-    return ArtBook(GameFigures(skins, pets,
-                               std::make_shared<engine::skel::SkeletonDataCache>(resources)));
+    return ArtBook(
+        GameFigures(skins, pets, std::make_shared<engine::skel::SkeletonDataCache>(resources)));
 }
 
 }  // namespace mightmaze::art

@@ -266,7 +266,8 @@ void PixelCanvas::Draw(const engine::skel::FigurePicture& figure) {
             if (px < 0 || px >= m_Width) {
                 continue;
             }
-            const uint8_t* in = &figure.premultiplied[(static_cast<size_t>(y) * figure.width + x) * 4];
+            const uint8_t* in =
+                &figure.premultiplied[(static_cast<size_t>(y) * figure.width + x) * 4];
             if (in[3] == 0) {
                 continue;
             }

@@ -303,7 +303,10 @@ constexpr NamedRecipe kRecipes[] = {
          track.Noise(0.0, 0.02, 0.2f, 0.9f, 200.0f);
          return track.Finish(false);
      }},
-    {"sfx_claim_item", [](auto, int rate) { return Arpeggio({72, 76, 79, 84}, 0.06, Voice::Bell, 0.6f, 0.25, rate); }},
+    {"sfx_claim_item",
+     [](auto, int rate) {
+         return Arpeggio({72, 76, 79, 84}, 0.06, Voice::Bell, 0.6f, 0.25, rate);
+     }},
     {"sfx_collect_coin",
      [](auto, int rate) {
          Track track(0.45, rate);
@@ -312,8 +315,14 @@ constexpr NamedRecipe kRecipes[] = {
          track.Note(Voice::Bell, 0.07, 0.2, Midi(100), 0.15f);
          return track.Finish(false);
      }},
-    {"sfx_get_key", [](auto, int rate) { return Arpeggio({84, 88, 91, 96, 91, 96}, 0.05, Voice::Bell, 0.5f, 0.3, rate); }},
-    {"sfx_ingame_lose", [](auto, int rate) { return Arpeggio({67, 66, 65, 64}, 0.24, Voice::Square, 0.4f, 0.5, rate); }},
+    {"sfx_get_key",
+     [](auto, int rate) {
+         return Arpeggio({84, 88, 91, 96, 91, 96}, 0.05, Voice::Bell, 0.5f, 0.3, rate);
+     }},
+    {"sfx_ingame_lose",
+     [](auto, int rate) {
+         return Arpeggio({67, 66, 65, 64}, 0.24, Voice::Square, 0.4f, 0.5, rate);
+     }},
     {"sfx_ingame_win",
      [](auto, int rate) {
          Track track(1.6, rate);
@@ -368,7 +377,10 @@ constexpr NamedRecipe kRecipes[] = {
          track.Noise(0.05, 0.5, 0.25f, 0.08f, 6.0f);
          return track.Finish(false);
      }},
-    {"sfx_victory", [](auto, int rate) { return Arpeggio({79, 84, 88}, 0.1, Voice::Pluck, 0.6f, 0.35, rate); }},
+    {"sfx_victory",
+     [](auto, int rate) {
+         return Arpeggio({79, 84, 88}, 0.1, Voice::Pluck, 0.6f, 0.35, rate);
+     }},
     {"sfx_step_1",
      [](auto name, int rate) {
          Track track(0.08, rate);

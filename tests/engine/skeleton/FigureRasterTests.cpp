@@ -76,8 +76,7 @@ TEST_P(EveryShape, CoversItsInsideInItsColourAndLeavesItsCornersEmpty) {
     EXPECT_EQ(in.a, 255);
     EXPECT_EQ(in.r, 255);
     EXPECT_EQ(in.g, 0);
-    EXPECT_EQ(at(static_cast<int>(c.outsideInBox.x), static_cast<int>(c.outsideInBox.y)).a,
-              0);
+    EXPECT_EQ(at(static_cast<int>(c.outsideInBox.x), static_cast<int>(c.outsideInBox.y)).a, 0);
     EXPECT_EQ(at(5, 5).a, 0);
 }
 
@@ -146,15 +145,16 @@ TEST(FigureRasterTest, SoftEdgesKeepTheirColourWhenMadeStraight) {
 
 TEST(FigureRasterTest, OnlyTheClipIsPaintedAndAPartThrownFarAwayIsCutOff) {
     FigureStyle style;
-    const FigurePicture picture = RasteriseFigure(
-        {Part(Shape::Rect, {5, 5}, {30, 30}, kRed), Part(Shape::Rect, {1e12f, -1e12f}, {4, 4}, kRed)},
-        style, {0, 0, 20, 20});
+    const FigurePicture picture =
+        RasteriseFigure({Part(Shape::Rect, {5, 5}, {30, 30}, kRed),
+                         Part(Shape::Rect, {1e12f, -1e12f}, {4, 4}, kRed)},
+                        style, {0, 0, 20, 20});
     EXPECT_EQ(picture.x, 0);
     EXPECT_EQ(picture.y, 0);
     EXPECT_EQ(picture.width, 20);
     EXPECT_EQ(picture.height, 20);
-    EXPECT_TRUE(RasteriseFigure({Part(Shape::Rect, {500, 500}, {10, 10}, kRed)}, style, kClip)
-                    .empty());
+    EXPECT_TRUE(
+        RasteriseFigure({Part(Shape::Rect, {500, 500}, {10, 10}, kRed)}, style, kClip).empty());
 }
 
 }  // namespace
