@@ -1,6 +1,7 @@
 #include "engine/skeleton/FigureRaster.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -164,23 +165,36 @@ void PaintPart(FigurePicture& picture, const Placed& p, float grow, Color color,
         // Into the part's frame: turned back by its rotation, a step at a time.
         float lx = dx0 * p.cosA + dy * p.sinA;
         float ly = -dx0 * p.sinA + dy * p.cosA;
+        // What a fully covered pixel gets, worked out once a row: most of a part's pixels are.
+        const uint8_t fullAlpha = Byte(row.a);
+        const uint8_t full[4] = {Byte(row.r * row.a), Byte(row.g * row.a), Byte(row.b * row.a),
+                                 fullAlpha};
+        const unsigned fullKeep = 255u - fullAlpha;
         for (int x = sx0; x < sx1; ++x, out += 4, lx += p.cosA, ly -= p.sinA) {
-            const float cover = std::clamp(0.5f - field(lx, ly), 0.0f, 1.0f);
+            const float cover = 0.5f - field(lx, ly);
             if (cover <= 0.0f) {
                 continue;
             }
             // 8-bit premultiplied "over": the source's premultiplied bytes plus what shows
             // through of the pixel below.
+            if (cover >= 1.0f) {
+                if (fullKeep == 0) {
+                    std::copy_n(full, 4, out);
+                    continue;
+                }
+                for (int c = 0; c < 4; ++c) {
+                    out[c] = static_cast<uint8_t>(
+                        std::min(255u, full[c] + (out[c] * fullKeep + 127u) / 255u));
+                }
+                continue;
+            }
             const float a = row.a * cover;
-            const unsigned keep255 = 255u - Byte(a);
-            const auto over = [&](uint8_t below, float value) {
-                const unsigned through = (below * keep255 + 127u) / 255u;
-                return static_cast<uint8_t>(std::min(255u, Byte(value * a) + through));
-            };
-            out[0] = over(out[0], row.r);
-            out[1] = over(out[1], row.g);
-            out[2] = over(out[2], row.b);
-            out[3] = over(out[3], 1.0f);
+            const unsigned keep = 255u - Byte(a);
+            const float source[4] = {row.r * a, row.g * a, row.b * a, a};
+            for (int c = 0; c < 4; ++c) {
+                out[c] = static_cast<uint8_t>(
+                    std::min(255u, Byte(source[c]) + (out[c] * keep + 127u) / 255u));
+            }
         }
     }
 }
@@ -193,6 +207,14 @@ Color Clamped(Color c) {
 }  // namespace
 
 void FigurePicture::CopyStraight(uint8_t* out, int pitch) const {
+    // 255 / alpha in 16.16 fixed point, so that no pixel pays for a division.
+    static const std::array<uint32_t, 256> kUnpremultiply = [] {
+        std::array<uint32_t, 256> table{};
+        for (uint32_t a = 1; a < 256; ++a) {
+            table[a] = (255u << 16) / a;
+        }
+        return table;
+    }();
     for (int y = 0; y < height; ++y) {
         uint8_t* to = out + static_cast<ptrdiff_t>(y) * pitch;
         const uint8_t* from = &premultiplied[static_cast<size_t>(y) * width * 4];
@@ -202,8 +224,13 @@ void FigurePicture::CopyStraight(uint8_t* out, int pitch) const {
                 std::fill_n(to, 4, uint8_t{0});
                 continue;
             }
+            if (a == 255) {
+                std::copy_n(from, 4, to);
+                continue;
+            }
+            const uint32_t scale = kUnpremultiply[a];
             for (int c = 0; c < 3; ++c) {
-                to[c] = static_cast<uint8_t>(std::min(255u, (from[c] * 255u + a / 2) / a));
+                to[c] = static_cast<uint8_t>(std::min(255u, (from[c] * scale + 0x8000u) >> 16));
             }
             to[3] = static_cast<uint8_t>(a);
         }
