@@ -27,7 +27,7 @@ namespace engine::sdl {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-// The ink of figure and text outlines (the art book's outline colour).
+// The ink of figure and text outlines (the outline colour of all the game's art).
 constexpr Color kInk{0.23f, 0.165f, 0.29f, 1.0f};
 // A line of DejaVu is about 1.16 times its point size.
 constexpr float kPointsPerLine = 0.86f;
