@@ -24,6 +24,10 @@ public:
     // none bound, records start new and saves are logged as failed.
     static void Bind(engine::ISaveStore* store);
 
+    // The bound save store, for the single values kept beside the records (the ad counters, the
+    // cached remote settings); null when none is bound.
+    static engine::ISaveStore* SaveStore();
+
     // The cached records. Readers must not keep the reference across a Bind.
     static const mightmaze::PlayerData& PlayerData();
     static const mightmaze::SettingData& SettingData();

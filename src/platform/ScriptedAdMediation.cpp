@@ -28,6 +28,10 @@ constexpr int kNoFillCode = 204;
 
 }  // namespace
 
+void ScriptedAdMediation::Record(std::string_view call) {
+    m_Calls.emplace_back(call);
+}
+
 void ScriptedAdMediation::SetUserId(const std::string& userId) {
     Record("SetUserId");
     m_UserId = userId;

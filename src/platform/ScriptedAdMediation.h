@@ -92,7 +92,7 @@ public:
 
 protected:
     AdInfo InfoOf(AdFormat format) const;
-    void Record(std::string call) { m_Calls.push_back(std::move(call)); }
+    void Record(std::string_view call);
     // The load of a full-screen format ends now, by the fill.
     void FinishLoad(AdFormat format);
     const Options& options() const { return m_Options; }
