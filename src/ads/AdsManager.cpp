@@ -657,6 +657,7 @@ void AdsManager::ShowBanner(platform::AdViewPosition position) {
 void AdsManager::ShowBanner() {
     if (_platform.mediation != nullptr && !IsRemoveAds()) {
         _platform.mediation->ShowBanner(_settings.bannerAdUnitId);
+        _bannerVisible = true;
     }
 }
 
@@ -664,6 +665,7 @@ void AdsManager::HideBanner() {
     if (_platform.mediation != nullptr) {
         _platform.mediation->HideBanner(_settings.bannerAdUnitId);
     }
+    _bannerVisible = false;
 }
 
 void AdsManager::ShowMRec(engine::Vec2 point) {
@@ -691,6 +693,7 @@ void AdsManager::ShowMRec() {
         _platform.mediation->ShowMRec(_settings.mrecAdUnitId);
     }
     _isMrecShow = true;
+    _mrecVisible = true;
 }
 
 void AdsManager::RestoreMRec() {
@@ -704,12 +707,17 @@ void AdsManager::HideMRec() {
         _platform.mediation->HideMRec(_settings.mrecAdUnitId);
     }
     _isMrecShow = false;
+    _mrecVisible = false;
 }
 
 void AdsManager::ForceHideMrec() {
-    if (_isMrecShow && _platform.mediation != nullptr) {
+    if (!_isMrecShow) {
+        return;
+    }
+    if (_platform.mediation != nullptr) {
         _platform.mediation->HideMRec(_settings.mrecAdUnitId);
     }
+    _mrecVisible = false;
 }
 
 }  // namespace mightmaze

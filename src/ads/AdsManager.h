@@ -109,8 +109,9 @@ public:
     bool IsMrecShow() const { return _isMrecShow; }
 
     // What the state line and tests read.
-    bool mrecVisible() const;
-    bool bannerVisible() const;
+    // Whether the SDK was last asked to show (rather than hide) each view.
+    bool mrecVisible() const { return _mrecVisible; }
+    bool bannerVisible() const { return _bannerVisible; }
     // The pixel point of the last ShowMRec(point).
     engine::Vec2 mrecPosition() const { return _mrecPoint; }
     int appOpenRequests() const { return _appOpenRequests; }
@@ -180,6 +181,8 @@ private:
     bool _handlersSubscribed = false;
     bool _bannerHandlersSubscribed = false;
     bool _isFakeOnScreen = false;
+    bool _mrecVisible = false;
+    bool _bannerVisible = false;
     engine::Vec2 _mrecPoint;
     std::vector<InterstitialRequest> _interstitialRequests;
     std::vector<std::string> _rewardedRequests;

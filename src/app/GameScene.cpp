@@ -1,6 +1,7 @@
 #include "app/GameScene.h"
 
 #include "ads/AdsManager.h"
+#include "app/PlatformServices.h"
 #include "app/UIScene.h"
 #include "characters/CharacterTemplates.h"
 #include "core/GameController.h"
@@ -18,6 +19,7 @@
 #include "presentation/BackgroundController.h"
 #include "presentation/CameraController.h"
 #include "presentation/EffectTemplates.h"
+#include "services/RemoteConfigControl.h"
 #include "ui/UIController.h"
 
 #include <fmt/format.h>
@@ -50,11 +52,44 @@ CameraController::Settings CameraSettings() {
     return settings;
 }
 
+// Lets real time pass for the phone services that keep time, once a frame.
+class PlatformClock : public engine::Component {
+public:
+    void SetServices(app::PlatformServices* services) { m_Services = services; }
+
+protected:
+    void Update() override {
+        if (m_Services != nullptr) {
+            m_Services->Advance(engine().time().unscaledDeltaTimeAsDouble());
+        }
+    }
+
+private:
+    app::PlatformServices* m_Services = nullptr;
+};
+
+// The ad account values; without a usable file the ads run on empty ids and the log says why.
+AdsSettings ReadAdsSettings(const engine::Resources& resources) {
+    auto settings = LoadAdsSettings(resources);
+    if (!settings) {
+        spdlog::error("The ad settings cannot be used ({}); ads run without account values",
+                      settings.error());
+        return AdsSettings{};
+    }
+    return std::move(settings.value());
+}
+
 }  // namespace
+
+GameScene::GameScene(engine::Engine& engine, const engine::Resources& resources)
+    : m_Engine(engine), m_Resources(resources) {}
+
+GameScene::~GameScene() = default;
 
 engine::Result<std::unique_ptr<GameScene>> GameScene::Build(engine::Engine& engine,
                                                             const engine::Resources& resources,
-                                                            platform::IAnalyticsLogger* analytics) {
+                                                            platform::IAnalyticsLogger* analytics,
+                                                            app::PlatformServices* services) {
     // Everything that can be refused is read before the first object is made.
     auto catalogue = SkeletonContainer::Load(resources);
     if (!catalogue) {
@@ -78,6 +113,18 @@ engine::Result<std::unique_ptr<GameScene>> GameScene::Build(engine::Engine& engi
     scene->m_ContentFaults = RegisterMazeTemplates(engine, resources);
     scene->m_Pets = characters->pets;
     scene->m_Analytics = analytics;
+    if (services == nullptr) {
+        scene->m_OwnServices = std::make_unique<app::PlatformServices>(app::PlatformOptions{});
+        services = scene->m_OwnServices.get();
+    }
+    scene->m_Services = services;
+    if (!engine.templates().Contains(Bootstrapper3rd::kTemplateName)) {
+        engine.templates().Register(Bootstrapper3rd::kTemplateName,
+                                    [services](engine::GameObject& root) {
+                                        root.AddComponent<RemoteConfigControl>()->SetService(
+                                            &services->remoteConfig());
+                                    });
+    }
     engine.sortingLayers().Set(kSortingLayers);
 
     // The values are set before any Awake runs, as an editor's scene would have them.
@@ -125,7 +172,22 @@ engine::Result<std::unique_ptr<GameScene>> GameScene::Build(engine::Engine& engi
         cameraController->Configure(camera, CameraSettings());
         scene->m_Camera = cameraController;
 
-        scene->m_Ads = engine.CreateGameObject("AdsManager")->AddComponent<AdsManager>();
+        engine::GameObject* servicesObject = Bootstrapper3rd::Execute(engine);
+        if (servicesObject != nullptr) {
+            scene->m_RemoteConfig = servicesObject->GetComponent<RemoteConfigControl>();
+        }
+        engine.CreateGameObject("PlatformClock")->AddComponent<PlatformClock>()->SetServices(services);
+
+        auto* ads = engine.CreateGameObject("AdsManager")->AddComponent<AdsManager>();
+        AdsPlatform adsPlatform;
+        adsPlatform.mediation = &services->mediation();
+        adsPlatform.attribution = &services->attribution();
+        adsPlatform.analytics = analytics;
+        adsPlatform.network = &services->network();
+        adsPlatform.bridge = &services->bridge();
+        adsPlatform.clock = &services->clock();
+        ads->Configure(ReadAdsSettings(resources), adsPlatform);
+        scene->m_Ads = ads;
         scene->m_UI = userInterface.Build();
     }
     userInterface.HideStartingViews();
@@ -167,6 +229,10 @@ CameraController* GameScene::camera() const {
 
 AdsManager* GameScene::ads() const {
     return m_Ads.Get();
+}
+
+RemoteConfigControl* GameScene::remoteConfig() const {
+    return m_RemoteConfig.Get();
 }
 
 Maze* GameScene::currentMaze() const {

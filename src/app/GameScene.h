@@ -22,9 +22,13 @@ namespace mightmaze {
 namespace platform {
 class IAnalyticsLogger;
 }
+namespace app {
+class PlatformServices;
+}
 
 class AdsManager;
 class AudioController;
+class RemoteConfigControl;
 class BackgroundController;
 class CameraController;
 class GameController;
@@ -39,10 +43,13 @@ public:
     // effect or character file that cannot be used). Faults of single maze or room-object files
     // do not stop the scene: they are logged and kept in contentFaults(), and a level that
     // needs them is refused when it loads. Analytics events go to `analytics` (none: only the
-    // log). The engine and the logger must outlive the scene.
+    // log). The phone services come from `services` (none: the scene makes its own, with ads
+    // that play out at once). The engine, the logger and the services must outlive the scene.
     static engine::Result<std::unique_ptr<GameScene>> Build(
         engine::Engine& engine, const engine::Resources& resources,
-        platform::IAnalyticsLogger* analytics = nullptr);
+        platform::IAnalyticsLogger* analytics = nullptr,
+        app::PlatformServices* services = nullptr);
+    ~GameScene();
 
     // Loads "LevelDatas/Level_{level}" (or its bonus level) and hands it to the controller, as
     // the menu does; an error, and nothing loaded, when the level file is refused.
@@ -58,6 +65,8 @@ public:
     BackgroundController* background() const;
     CameraController* camera() const;
     AdsManager* ads() const;
+    RemoteConfigControl* remoteConfig() const;
+    app::PlatformServices& services() const { return *m_Services; }
     // Where the game's analytics events go; null when they are only logged.
     platform::IAnalyticsLogger* analytics() const { return m_Analytics; }
     const std::vector<engine::Error>& contentFaults() const { return m_ContentFaults; }
@@ -65,8 +74,7 @@ public:
     const std::vector<PetData>& pets() const { return m_Pets; }
 
 private:
-    GameScene(engine::Engine& engine, const engine::Resources& resources)
-        : m_Engine(engine), m_Resources(resources) {}
+    GameScene(engine::Engine& engine, const engine::Resources& resources);
 
     engine::Engine& m_Engine;
     engine::Resources m_Resources;
@@ -76,6 +84,9 @@ private:
     engine::Ref<BackgroundController> m_Background;
     engine::Ref<CameraController> m_Camera;
     engine::Ref<AdsManager> m_Ads;
+    engine::Ref<RemoteConfigControl> m_RemoteConfig;
+    std::unique_ptr<app::PlatformServices> m_OwnServices;
+    app::PlatformServices* m_Services = nullptr;
     std::vector<engine::Error> m_ContentFaults;
     std::vector<PetData> m_Pets;
     platform::IAnalyticsLogger* m_Analytics = nullptr;
