@@ -2,6 +2,7 @@
 #include "app/Bot.h"
 #include "app/CommandLine.h"
 #include "app/GameScene.h"
+#include "app/PlatformServices.h"
 #include "app/ScriptDriver.h"
 #include "app/StateReport.h"
 #include "backend/headless/HeadlessBackend.h"
@@ -89,6 +90,22 @@ void PressBackOnEscape(engine::Engine& engine) {
     }
 }
 
+// The phone services of this run: house ads filling as --ads says, the remote values from
+// --remote-config, and the attribution file where the analytics file goes.
+mightmaze::app::PlatformOptions PlatformOptionsOf(const CommandLine& commandLine,
+                                                  bool fixedStep) {
+    mightmaze::app::PlatformOptions options;
+    options.ads = mightmaze::app::PlatformOptions::Ads::House;
+    options.adsFill = commandLine.adsFill;
+    options.remoteConfig = commandLine.remoteConfig;
+    options.offline = commandLine.offline;
+    if (commandLine.saveDir || !commandLine.headless) {
+        options.dataDir = commandLine.saveDir.value_or(engine::DefaultSaveDir());
+    }
+    options.scripted = fixedStep;
+    return options;
+}
+
 struct RunContext {
     const CommandLine& commandLine;
     const engine::Resources& resources;
@@ -123,7 +140,9 @@ std::optional<int> RunWindow(const RunContext& run) {
     {
         engine::Engine engine(window);
         engine.random().Seed(commandLine.seed.value_or(std::random_device{}()));
-        auto scene = mightmaze::GameScene::Build(engine, run.resources, &run.analytics.fanOut);
+        mightmaze::app::PlatformServices services(PlatformOptionsOf(commandLine, options.fixedStep));
+        auto scene =
+            mightmaze::GameScene::Build(engine, run.resources, &run.analytics.fanOut, &services);
         if (!scene) {
             spdlog::error("The game cannot start: {}", scene.error());
             return 1;
@@ -200,7 +219,8 @@ int main(int argc, char** argv) {
     {
         engine::Engine engine(backend);
         engine.random().Seed(commandLine.seed.value_or(std::random_device{}()));
-        auto scene = mightmaze::GameScene::Build(engine, resources, &analytics.fanOut);
+        mightmaze::app::PlatformServices services(PlatformOptionsOf(commandLine, true));
+        auto scene = mightmaze::GameScene::Build(engine, resources, &analytics.fanOut, &services);
         if (!scene) {
             spdlog::error("The game cannot start: {}", scene.error());
             exitCode = 1;
