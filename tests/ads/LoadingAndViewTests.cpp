@@ -4,6 +4,10 @@
 #include "AdsFixture.h"
 
 #include "ads/AdsWarning.h"
+#include "ads/NativeAdsUI.h"
+#include "engine/ui/Image.h"
+#include "platform/HouseNativeAdSdk.h"
+#include "services/RemoteConfigControl.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "platform/DesktopPhoneBridge.h"
@@ -253,6 +257,86 @@ TEST(AdsToast, TheMessageGoesThroughThePhoneBridgeAndEveryHandleIsReleased) {
     ads->ShowMessage("Saved!");
     EXPECT_EQ(bridge.toasts(), std::vector<std::string>{"Saved!"});
     EXPECT_EQ(bridge.liveHandles(), 0u);
+}
+
+}  // namespace
+}  // namespace mightmaze::adstest
+
+namespace mightmaze::adstest {
+namespace {
+
+class NativeAdTest : public AdsTest {
+protected:
+    NativeAdsUI* MakeView() {
+        engine::GameObject* parent = m_Engine.CreateGameObject("Menu");
+        m_Engine.CreateGameObject("Other", parent);
+        engine::GameObject* root = m_Engine.CreateGameObject("NativeAd", parent);
+        NativeAdsUI::Views views;
+        views.siblingIndex = 0;
+        views.content = m_Engine.CreateGameObject("Content", root);
+        views.icon = m_Engine.CreateGameObject("Icon", views.content)->AddComponent<engine::Image>();
+        views.adChoices =
+            m_Engine.CreateGameObject("AdChoices", views.content)->AddComponent<engine::Image>();
+        views.adHeadline =
+            m_Engine.CreateGameObject("Headline", views.content)->AddComponent<engine::Text>();
+        views.adCallToAction =
+            m_Engine.CreateGameObject("CallToAction", views.content)->AddComponent<engine::Text>();
+        views.adAdvertiser =
+            m_Engine.CreateGameObject("Advertiser", views.content)->AddComponent<engine::Text>();
+        m_Views = views;
+        auto* view = root->AddComponent<NativeAdsUI>();
+        view->Configure(views, &m_NativeAds);
+        return view;
+    }
+
+    platform::HouseNativeAdSdk m_NativeAds{false, true};
+    NativeAdsUI::Views m_Views;
+};
+
+TEST_F(NativeAdTest, TheAdIsLaidOutOnTheFrameAfterItArrivesAndItsPartsAreRegistered) {
+    NativeAdsUI* view = MakeView();
+    Launch();
+    ASSERT_EQ(m_NativeAds.liveLoaders().size(), 1u);
+    const auto* loader = m_NativeAds.liveLoaders().front();
+    EXPECT_EQ(loader->adUnitId(), RemoteConfigValues{}.NATIVE_AD_UNIT_ID);
+    EXPECT_EQ(loader->loadRequests(), 1);
+    EXPECT_FALSE(m_Views.content->activeSelf());
+    // It arrives while the view is off: shown when the view next runs.
+    view->gameObject()->SetActive(false);
+    m_NativeAds.DeliverWith(true);
+    EXPECT_FALSE(m_Views.content->activeSelf()) << "laid out inside the SDK's handler";
+    Frames(2);
+    EXPECT_EQ(m_Views.adHeadline->text, "");
+    view->gameObject()->SetActive(true);
+    Frames(1);
+    EXPECT_TRUE(m_Views.content->activeSelf());
+    EXPECT_EQ(m_Views.adHeadline->text, platform::HouseNativeAdSdk::HouseAd().headline);
+    EXPECT_EQ(m_Views.icon->sprite, platform::HouseNativeAdSdk::HouseAd().iconTexture);
+    EXPECT_EQ(view->transform()->GetSiblingIndex(), 0u);
+    using platform::NativeAdAsset;
+    const std::vector<std::pair<NativeAdAsset, std::string>> registered{
+        {NativeAdAsset::Icon, "Icon"},
+        {NativeAdAsset::AdChoicesLogo, "AdChoices"},
+        {NativeAdAsset::Headline, "Headline"},
+        {NativeAdAsset::CallToAction, "CallToAction"},
+        {NativeAdAsset::Advertiser, "Advertiser"}};
+    EXPECT_EQ(loader->registered(), registered);
+}
+
+TEST_F(NativeAdTest, RemovedAdsMakeNoRequestAndAFailedOneIsNotRepeated) {
+    m_Ads->RemoveAds();
+    MakeView();
+    Launch();
+    EXPECT_TRUE(m_NativeAds.liveLoaders().empty());
+
+    m_Ads->ResetRemoveAds();
+    MakeView();
+    Frames(1);
+    ASSERT_EQ(m_NativeAds.liveLoaders().size(), 1u);
+    m_NativeAds.DeliverWith(false);
+    Frames(10);
+    EXPECT_EQ(m_NativeAds.liveLoaders().front()->loadRequests(), 1);
+    EXPECT_FALSE(m_Views.content->activeSelf());
 }
 
 }  // namespace
