@@ -1,6 +1,6 @@
 #include "ads/AdsSettings.h"
 
-#include <fmt/format.h>
+#include "engine/JsonReader.h"
 
 #include <regex>
 
@@ -51,52 +51,52 @@ engine::Result<AdsSettings> LoadAdsSettings(const engine::Resources& resources) 
     if (!json) {
         return engine::Error{json.error()};
     }
-    if (!json->is_object()) {
-        return engine::Error{fmt::format("{} is not a JSON object", kAdsSettingsAsset)};
-    }
+    engine::JsonReader reader(*json, kAdsSettingsAsset);
+    reader.OnlyFields({"typeAds", "isShowBannerOnLoad", "defaultBannerPosition",
+                       "isShowMRECWhenIntersFailed", "defaultMRECPosition",
+                       "timeDelayShowBtnCloseIntersFake", "adSdkKey", "bannerAdUnitId",
+                       "interstitialAdUnitId", "rewardedAdUnitId", "mrecAdUnitId",
+                       "appOpenAdUnitID"});
     AdsSettings settings;
-    try {
-        const nlohmann::json& root = *json;
-        settings.typeAds = root.value("typeAds", settings.typeAds);
-        settings.isShowBannerOnLoad = root.value("isShowBannerOnLoad", false);
-        settings.isShowMRECWhenIntersFailed = root.value("isShowMRECWhenIntersFailed", false);
-        settings.timeDelayShowBtnCloseIntersFake =
-            root.value("timeDelayShowBtnCloseIntersFake", 5.0f);
-        for (const auto& [entry, field] :
-             {std::pair{"defaultBannerPosition", &settings.defaultBannerPosition},
-              std::pair{"defaultMRECPosition", &settings.defaultMRECPosition}}) {
-            if (root.contains(entry)) {
-                const auto position = PositionOf(root.at(entry).get<std::string>());
-                if (!position) {
-                    return engine::Error{
-                        fmt::format("{}: \"{}\" is not a view position", kAdsSettingsAsset, entry)};
-                }
-                *field = *position;
-            }
-        }
-        settings.adSdkKey = root.at("adSdkKey").get<std::string>();
-        if (!IsAdSdkKeyForm(settings.adSdkKey)) {
-            return engine::Error{
-                fmt::format("{}: \"adSdkKey\" is not an ad SDK key", kAdsSettingsAsset)};
-        }
-        for (const auto& [entry, field] :
-             {std::pair{"bannerAdUnitId", &settings.bannerAdUnitId},
-              std::pair{"interstitialAdUnitId", &settings.interstitialAdUnitId},
-              std::pair{"rewardedAdUnitId", &settings.rewardedAdUnitId},
-              std::pair{"mrecAdUnitId", &settings.mrecAdUnitId},
-              std::pair{"appOpenAdUnitID", &settings.appOpenAdUnitID}}) {
-            *field = root.at(entry).get<std::string>();
-            if (!IsAdUnitIdForm(*field)) {
-                return engine::Error{
-                    fmt::format("{}: \"{}\" is not an ad unit id", kAdsSettingsAsset, entry)};
-            }
-        }
-    } catch (const nlohmann::json::exception& error) {
-        return engine::Error{fmt::format("{}: {}", kAdsSettingsAsset, error.what())};
-    }
+    settings.typeAds = static_cast<std::uint32_t>(reader.Int("typeAds", settings.typeAds, 0, 15));
+    settings.isShowBannerOnLoad = reader.Bool("isShowBannerOnLoad", false);
+    settings.isShowMRECWhenIntersFailed = reader.Bool("isShowMRECWhenIntersFailed", false);
+    settings.timeDelayShowBtnCloseIntersFake =
+        reader.Float("timeDelayShowBtnCloseIntersFake", 5.0f);
     if (settings.timeDelayShowBtnCloseIntersFake < 0.0f) {
-        return engine::Error{fmt::format("{}: \"timeDelayShowBtnCloseIntersFake\" is negative",
-                                         kAdsSettingsAsset)};
+        reader.Fail("timeDelayShowBtnCloseIntersFake", "must not be negative");
+    }
+    for (const auto& [entry, field] :
+         {std::pair{"defaultBannerPosition", &settings.defaultBannerPosition},
+          std::pair{"defaultMRECPosition", &settings.defaultMRECPosition}}) {
+        const std::string name = reader.Text(entry);
+        if (name.empty()) {
+            continue;
+        }
+        if (const auto position = PositionOf(name)) {
+            *field = *position;
+        } else {
+            reader.Fail(entry, "is not a view position");
+        }
+    }
+    // The account values are checked for their form only; their text never goes into a message.
+    settings.adSdkKey = reader.Name("adSdkKey");
+    if (reader.ok() && !IsAdSdkKeyForm(settings.adSdkKey)) {
+        reader.Fail("adSdkKey", "is not an ad SDK key");
+    }
+    for (const auto& [entry, field] :
+         {std::pair{"bannerAdUnitId", &settings.bannerAdUnitId},
+          std::pair{"interstitialAdUnitId", &settings.interstitialAdUnitId},
+          std::pair{"rewardedAdUnitId", &settings.rewardedAdUnitId},
+          std::pair{"mrecAdUnitId", &settings.mrecAdUnitId},
+          std::pair{"appOpenAdUnitID", &settings.appOpenAdUnitID}}) {
+        *field = reader.Name(entry);
+        if (reader.ok() && !IsAdUnitIdForm(*field)) {
+            reader.Fail(entry, "is not an ad unit id");
+        }
+    }
+    if (!reader.ok()) {
+        return engine::Error{reader.error()};
     }
     return settings;
 }
