@@ -1,6 +1,7 @@
 #include "app/GameScene.h"
 
 #include "ads/AdsManager.h"
+#include "app/HouseAdViews.h"
 #include "app/PlatformServices.h"
 #include "app/UIScene.h"
 #include "characters/CharacterTemplates.h"
@@ -191,6 +192,7 @@ engine::Result<std::unique_ptr<GameScene>> GameScene::Build(engine::Engine& engi
         scene->m_UI = userInterface.Build();
     }
     userInterface.HideStartingViews();
+    app::BuildHouseAdViews(engine, *services);
     return scene;
 }
 
