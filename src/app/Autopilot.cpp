@@ -3,7 +3,7 @@
 #include "ads/AdsManager.h"
 #include "app/GameScene.h"
 #include "app/PlatformServices.h"
-#include "backend/headless/ScriptableBackend.h"
+#include "backend/ScriptableBackend.h"
 #include "characters/PlayerController.h"
 #include "core/DataManager.h"
 #include "core/GameController.h"

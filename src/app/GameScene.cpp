@@ -21,6 +21,7 @@
 #include "presentation/CameraController.h"
 #include "presentation/EffectTemplates.h"
 #include "services/RemoteConfigControl.h"
+#include "ui/BareHud.h"
 #include "ui/UIController.h"
 
 #include <fmt/format.h>
@@ -80,6 +81,18 @@ AdsSettings ReadAdsSettings(const engine::Resources& resources) {
     return std::move(settings.value());
 }
 
+// The screen manager over a level screen that is only the stick.
+UIController* BuildBareInterface(engine::Engine& engine, platform::IAnalyticsLogger* analytics) {
+    engine::GameObject* root = engine.CreateGameObject("UIController");
+    engine::GameObject* hudObject = engine.CreateGameObject("GameplayUI", root);
+    auto* hud = hudObject->AddComponent<BareHud>();
+    hud->SetJoystick(
+        engine.CreateGameObject("joystick", hudObject)->AddComponent<engine::Joystick>());
+    auto* controller = root->AddComponent<UIController>();
+    controller->Configure(UIController::Views{.gameplayUI = hud}, analytics);
+    return controller;
+}
+
 }  // namespace
 
 GameScene::GameScene(engine::Engine& engine, const engine::Resources& resources)
@@ -90,7 +103,7 @@ GameScene::~GameScene() = default;
 engine::Result<std::unique_ptr<GameScene>> GameScene::Build(engine::Engine& engine,
                                                             const engine::Resources& resources,
                                                             platform::IAnalyticsLogger* analytics,
-                                                            app::PlatformServices* services) {
+                                                            const Options& options) {
     // Everything that can be refused is read before the first object is made.
     auto catalogue = SkeletonContainer::Load(resources);
     if (!catalogue) {
@@ -114,6 +127,7 @@ engine::Result<std::unique_ptr<GameScene>> GameScene::Build(engine::Engine& engi
     scene->m_ContentFaults = RegisterMazeTemplates(engine, resources);
     scene->m_Pets = characters->pets;
     scene->m_Analytics = analytics;
+    app::PlatformServices* services = options.services;
     if (services == nullptr) {
         scene->m_OwnServices = std::make_unique<app::PlatformServices>(app::PlatformOptions{});
         services = scene->m_OwnServices.get();
@@ -170,14 +184,17 @@ engine::Result<std::unique_ptr<GameScene>> GameScene::Build(engine::Engine& engi
         auto* camera = cameraObject->AddComponent<engine::Camera>();
         camera->SetOrthographicSize(kCameraBeginOrthoSize);
         auto* cameraController = cameraObject->AddComponent<CameraController>();
-        cameraController->Configure(camera, CameraSettings());
+        cameraController->Configure(
+            camera, options.instantCamera ? CameraController::Settings{} : CameraSettings());
         scene->m_Camera = cameraController;
 
         engine::GameObject* servicesObject = Bootstrapper3rd::Execute(engine);
         if (servicesObject != nullptr) {
             scene->m_RemoteConfig = servicesObject->GetComponent<RemoteConfigControl>();
         }
-        engine.CreateGameObject("PlatformClock")->AddComponent<PlatformClock>()->SetServices(services);
+        engine.CreateGameObject("PlatformClock")
+            ->AddComponent<PlatformClock>()
+            ->SetServices(services);
 
         auto* ads = engine.CreateGameObject("AdsManager")->AddComponent<AdsManager>();
         AdsPlatform adsPlatform;
@@ -189,7 +206,9 @@ engine::Result<std::unique_ptr<GameScene>> GameScene::Build(engine::Engine& engi
         adsPlatform.clock = &services->clock();
         ads->Configure(ReadAdsSettings(resources), adsPlatform);
         scene->m_Ads = ads;
-        scene->m_UI = userInterface.Build();
+        scene->m_UI = options.ui == Options::Interface::Full
+                          ? userInterface.Build()
+                          : BuildBareInterface(engine, analytics);
     }
     userInterface.HideStartingViews();
     app::BuildHouseAdViews(engine, *services);

@@ -142,7 +142,8 @@ std::optional<int> RunWindow(const RunContext& run) {
         engine.random().Seed(commandLine.seed.value_or(std::random_device{}()));
         mightmaze::app::PlatformServices services(PlatformOptionsOf(commandLine, options.fixedStep));
         auto scene =
-            mightmaze::GameScene::Build(engine, run.resources, &run.analytics.fanOut, &services);
+            mightmaze::GameScene::Build(engine, run.resources, &run.analytics.fanOut,
+                                        mightmaze::GameScene::Options{.services = &services});
         if (!scene) {
             spdlog::error("The game cannot start: {}", scene.error());
             return 1;
@@ -220,7 +221,8 @@ int main(int argc, char** argv) {
         engine::Engine engine(backend);
         engine.random().Seed(commandLine.seed.value_or(std::random_device{}()));
         mightmaze::app::PlatformServices services(PlatformOptionsOf(commandLine, true));
-        auto scene = mightmaze::GameScene::Build(engine, resources, &analytics.fanOut, &services);
+        auto scene = mightmaze::GameScene::Build(
+            engine, resources, &analytics.fanOut, mightmaze::GameScene::Options{.services = &services});
         if (!scene) {
             spdlog::error("The game cannot start: {}", scene.error());
             exitCode = 1;

@@ -2,11 +2,11 @@
 // and the progression after it, and is the one place where coins, keys and skins change.
 #pragma once
 
+#include "core/Event.h"
 #include "core/Power.h"
 #include "core/SkeletonData.h"
 #include "core/SkinData.h"
 #include "engine/Component.h"
-#include "engine/Event.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/Templates.h"
@@ -30,8 +30,6 @@ struct PetData;
 enum class GameState : std::int32_t { None = 0, Playing = 1, Fighting = 2, Pause = 3, Finish = 4 };
 
 std::string_view ToString(GameState state);
-
-using engine::Event;
 
 class GameController : public engine::Component {
 public:

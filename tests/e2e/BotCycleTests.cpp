@@ -112,7 +112,8 @@ TEST_P(BotWithHouseAdsTest, TheBotPlaysOnWithHouseAds) {
         options.adsFill = GetParam().fill;
         app::PlatformServices services(options);
         platform::ScriptedAnalyticsLogger analytics;
-        auto scene = GameScene::Build(engine, resources, &analytics, &services);
+        auto scene = GameScene::Build(engine, resources, &analytics,
+                                      GameScene::Options{.services = &services});
         ASSERT_TRUE(scene.ok()) << scene.error();
         std::ostringstream out;
         const auto played = app::RunBot(engine, backend, **scene, out, app::BotOptions{6});

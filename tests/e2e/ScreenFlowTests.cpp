@@ -56,7 +56,8 @@ protected:
         m_Engine = std::make_unique<engine::Engine>(m_Backend);
         m_Engine->random().Seed(11);
         m_Services = std::make_unique<app::PlatformServices>(m_Options);
-        auto scene = GameScene::Build(*m_Engine, m_Resources, &m_Analytics, m_Services.get());
+        auto scene = GameScene::Build(*m_Engine, m_Resources, &m_Analytics,
+                                      GameScene::Options{.services = m_Services.get()});
         ASSERT_TRUE(scene.ok()) << scene.error();
         m_Scene = std::move(scene.value());
         m_Driver =
