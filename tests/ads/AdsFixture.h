@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/save/MemorySaveStore.h"
 #include "platform/AnalyticsAttribution.h"
+#include "platform/HouseNativeAdSdk.h"
 #include "platform/INetworkReachability.h"
 #include "platform/IWallClock.h"
 #include "platform/ScriptedAdMediation.h"
@@ -107,6 +108,8 @@ protected:
     platform::ScriptedWallClock m_Clock{std::chrono::system_clock::time_point{} +
                                         std::chrono::hours(24 * 365 * 50)};
     platform::ScriptedAdMediation m_Sdk;
+    // Answers native-ad requests when a test says so; outlives the views' loaders.
+    platform::HouseNativeAdSdk m_NativeAds{false, true};
     engine::HeadlessBackend m_Backend;
     engine::Engine m_Engine{m_Backend};
     AdsManager* m_Ads = nullptr;

@@ -289,7 +289,6 @@ protected:
         return view;
     }
 
-    platform::HouseNativeAdSdk m_NativeAds{false, true};
     NativeAdsUI::Views m_Views;
 };
 
