@@ -1,6 +1,8 @@
 #include "app/StateReport.h"
 
+#include "ads/AdsManager.h"
 #include "app/GameScene.h"
+#include "app/PlatformServices.h"
 #include "backend/headless/RecordingAudioDevice.h"
 #include "characters/EnemyController.h"
 #include "characters/PlayerController.h"
@@ -88,6 +90,52 @@ Json MusicReport(engine::Engine& engine, const engine::RecordingAudioDevice& aud
     return report;
 }
 
+Json AdsReport(const GameScene& scene) {
+    const AdsManager* ads = scene.ads();
+    if (ads == nullptr) {
+        return nullptr;
+    }
+    app::PlatformServices& services = scene.services();
+    platform::ScriptedAdMediation& sdk = services.scriptedAds();
+    Json report;
+    report["interstitialsShown"] = ads->interstitialsShown();
+    report["rewardedShown"] = ads->rewardedShown();
+    report["appOpenShown"] = ads->appOpenShown();
+    report["fakeShown"] = ads->fakeShown();
+    report["mrecVisible"] = ads->mrecVisible();
+    report["bannerVisible"] = ads->bannerVisible();
+    if (sdk.onScreen()) {
+        report["onScreen"] = std::string(platform::ToString(*sdk.onScreen()));
+    } else {
+        report["onScreen"] = ads->isFakeOnScreen() ? Json("fake") : Json(nullptr);
+    }
+    auto loaded = Json::array();
+    const platform::HouseAdMediation* house = services.houseAds();
+    for (platform::AdFormat format : platform::kAllAdFormats) {
+        bool isLoaded = sdk.IsReady(format, sdk.UnitOf(format));
+        if (format == platform::AdFormat::Banner) {
+            isLoaded = house != nullptr ? house->bannerLoaded() : sdk.banner().created;
+        } else if (format == platform::AdFormat::Mrec) {
+            isLoaded = ads->isMrecLoaded();
+        }
+        if (isLoaded) {
+            loaded.push_back(std::string(platform::ToString(format)));
+        }
+    }
+    report["loaded"] = std::move(loaded);
+    report["retryAttempt"] = ads->interstitialRetryAttempt();
+    report["rewardedRetryAttempt"] = ads->rewardedRetryAttempt();
+    report["bannerRetryAttempt"] = ads->bannerRetryAttempt();
+    report["rewardsPaid"] = ads->rewardsPaid();
+    report["isMrecShow"] = ads->IsMrecShow();
+    // The capping clock: the unscaled time now and the mark the interval runs from.
+    report["unscaledTime"] = Rounded(ads->engine().time().unscaledTimeAsDouble());
+    report["cappingMark"] = Rounded(ads->timeCloseIntersAds());
+    report["closeButton"] = house != nullptr && house->closeButtonShown();
+    report["countdown"] = house != nullptr ? Rounded(house->countdownLeft()) : 0.0;
+    return report;
+}
+
 }  // namespace
 
 Json BuildStateReport(engine::Engine& engine, const GameScene& scene,
@@ -120,7 +168,8 @@ Json BuildStateReport(engine::Engine& engine, const GameScene& scene,
     }
     state["sounds"] = std::move(sounds);
     state["events"] = analytics != nullptr ? Json(analytics->TakeNewEventNames()) : Json(nullptr);
-    state["ads"] = nullptr;
+    state["ads"] = AdsReport(scene);
+    state["attribution"] = scene.services().attributionRecorder().TakeNewEventNames();
     return state;
 }
 

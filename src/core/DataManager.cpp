@@ -138,7 +138,7 @@ bool Owns(const mightmaze::PlayerData& data, std::string_view name, SkinType typ
 
 }  // namespace
 
-engine::ISaveStore* DataManager::BoundStore() {
+engine::ISaveStore* DataManager::SaveStore() {
     return TheStore().saveStore;
 }
 

@@ -23,8 +23,9 @@ public:
     // records, so the next read loads from `store`. The store must outlive its use here; with
     // none bound, records start new and saves are logged as failed.
     static void Bind(engine::ISaveStore* store);
-    // The bound save store, for the single saved values of the services; null when none is.
-    static engine::ISaveStore* BoundStore();
+    // The bound save store, for the single values kept beside the records (the ad counters, the
+    // cached remote settings, the rating prompt's flag); null when none is bound.
+    static engine::ISaveStore* SaveStore();
 
     // The cached records. Readers must not keep the reference across a Bind.
     static const mightmaze::PlayerData& PlayerData();

@@ -229,7 +229,14 @@ TEST_F(BinaryTest, TheBotPlaysTheWholeCycleAndSavesWhereItEnds) {
     ASSERT_EQ(finished.size(), 16u);
     EXPECT_EQ(finished.front(), "level_1_finish");
     EXPECT_EQ(finished.back(), "level_16_finish");
-    EXPECT_EQ(events.front(), "level_1_start");
+    // The house ads' impressions of the banner and the medium rectangle may come before it.
+    const auto firstOfTheGame =
+        std::find_if(events.begin(), events.end(), [](const std::string& event) {
+            return event != "ad_impression" && !event.starts_with("inters_") &&
+                   !event.starts_with("rewarded_");
+        });
+    ASSERT_NE(firstOfTheGame, events.end());
+    EXPECT_EQ(*firstOfTheGame, "level_1_start");
     EXPECT_EQ(std::count(events.begin(), events.end(), "click_victory_next"), 16);
     EXPECT_EQ(state["events"], nlohmann::json(events));
 }
@@ -248,7 +255,10 @@ TEST_F(BinaryTest, AScriptFilePlaysItsLinesAndPrintsAStateLineForEachState) {
     EXPECT_EQ(states[0]["screen"], "Menu");
     EXPECT_EQ(states[0]["events"], nlohmann::json::array());
     EXPECT_EQ(states[1]["frame"], 214);
-    EXPECT_NE(run.err.find("not built yet"), std::string::npos) << run.err;
+    // Offline and without fill no ad is up, so the close finds nothing to act on.
+    EXPECT_NE(run.err.find("no full-screen ad on screen"), std::string::npos) << run.err;
+    EXPECT_EQ(states[1]["ads"]["onScreen"], nullptr);
+    EXPECT_EQ(states[1]["ads"]["loaded"], nlohmann::json::array());
 }
 
 struct ScriptFault {

@@ -3,6 +3,7 @@
 // line (a click by path, the stick, a tap). Routes come from the level checker.
 #include "ads/AdsManager.h"
 #include "app/GameScene.h"
+#include "app/PlatformServices.h"
 #include "app/ScriptDriver.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "core/DataManager.h"
@@ -47,11 +48,18 @@ std::string ResultOf(const json& state) {
 // The game the binary builds, on a store in memory, played line by line through the driver.
 class DriverGame : public ::testing::Test {
 protected:
+    // The phone services the game is built with (set before SetUp); by default ads play out at
+    // once.
+    app::PlatformOptions m_Options;
+    std::unique_ptr<app::PlatformServices> m_Services;
+
     void SetUp() override {
         DataManager::Bind(&m_Store);
         m_Engine = std::make_unique<engine::Engine>(m_Backend);
         m_Engine->random().Seed(11);
-        auto scene = GameScene::Build(*m_Engine, m_Resources, &m_Analytics);
+        m_Services = std::make_unique<app::PlatformServices>(m_Options);
+        auto scene = GameScene::Build(*m_Engine, m_Resources, &m_Analytics,
+                                      GameScene::Options{.services = m_Services.get()});
         ASSERT_TRUE(scene.ok()) << scene.error();
         m_Scene = std::move(scene.value());
         m_Driver =
@@ -61,6 +69,7 @@ protected:
         m_Driver.reset();
         m_Scene.reset();
         m_Engine.reset();
+        m_Services.reset();
         DataManager::Bind(nullptr);
     }
 
@@ -420,6 +429,11 @@ TEST_F(DriverGame, NetOffDuringALevelBlocksItNextFrameAndNetOnLetsPlayGoOnWhereI
     const auto route = RouteOf(1, false);
     ASSERT_FALSE(route.empty());
     const std::string stick{levelcheck::ToString(route.front())};
+    const auto mrecLoads = [this] {
+        const auto& calls = m_Scene->services().scriptedAds().calls();
+        return std::count(calls.begin(), calls.end(), "CreateMRec");
+    };
+    const auto loadsBefore = mrecLoads();
 
     const json off = Do("net off\nframes 1");
     EXPECT_TRUE(Contains(off["popups"], "PanelNoInternet"));
@@ -434,7 +448,7 @@ TEST_F(DriverGame, NetOffDuringALevelBlocksItNextFrameAndNetOnLetsPlayGoOnWhereI
     EXPECT_FALSE(Contains(on["popups"], "PanelNoInternet"));
     EXPECT_EQ(on["gameState"], "Playing");
     EXPECT_EQ(on["player"]["room"], room);
-    EXPECT_EQ(m_Scene->ads()->reloadRequests(), 1);
+    EXPECT_EQ(mrecLoads(), loadsBefore + 1) << "the ads are asked to load again once";
     const json moved = Push(route.front());
     EXPECT_NE(moved["player"]["room"], room) << "play goes on from the room it was in";
 }
@@ -468,6 +482,62 @@ TEST_F(DriverGame, AWonLevelBeforeAnOddOneAsksForARatingOverTheMenuUntilAnswered
     EXPECT_FALSE(Contains(never["popups"], "PanelRating"));
     EXPECT_EQ(never["screen"], "Menu");
     EXPECT_TRUE(m_Store.GetBool("IS_SHOW_RATE", false));
+}
+
+}  // namespace
+}  // namespace mightmaze::app
+
+namespace mightmaze::app {
+namespace {
+
+// The house ads of the desktop, filling, acted on with the driver's ad lines.
+class HouseAdsGame : public DriverGame {
+protected:
+    HouseAdsGame() { m_Options.ads = PlatformOptions::Ads::House; }
+};
+
+TEST_F(HouseAdsGame, ANavigationWaitsForItsInterstitialAndARewardOnARevivePaysOnce) {
+    DataManager::SaveLevel(5);
+    DataManager::SaveTutorial(false);
+    WaitForScreen("Menu");
+    const json covered = Do("click MenuUI/m_BattleBtn");
+    EXPECT_EQ(covered["ads"]["onScreen"], "interstitial") << covered["ads"].dump();
+    EXPECT_EQ(covered["screen"], "Menu") << "the level opened under the ad";
+    EXPECT_TRUE(Contains(covered["attribution"], "af_inters_displayed"));
+    const json opened = Do("ad close");
+    EXPECT_EQ(opened["screen"], "Gameplay");
+    EXPECT_EQ(opened["ads"]["interstitialsShown"], 1);
+    PlayOpening();
+    Push(kUp);
+    Push(kUp);
+    const json lost = Push(kUp);
+    ASSERT_EQ(ResultOf(lost), "DefeatPopup") << lost.dump();
+
+    const json watching = Do("click DefeatPopup/m_ReviveBtn");
+    EXPECT_EQ(watching["ads"]["onScreen"], "rewarded");
+    EXPECT_EQ(watching["ads"]["rewardsPaid"], 0);
+    Do("ad reward");
+    const json revived = WaitFor([](const json& s) { return s["popups"].empty(); });
+    EXPECT_EQ(revived["gameState"], "Playing");
+    EXPECT_EQ(revived["player"]["power"], 10);
+    const json again = Do("ad reward");
+    EXPECT_EQ(again["ads"]["rewardsPaid"], 1);
+    EXPECT_EQ(again["ads"]["rewardedShown"], 1);
+}
+
+TEST_F(HouseAdsGame, AClosedRewardedAdBeforeItsCountdownPaysNothing) {
+    DataManager::SaveLevel(5);
+    DataManager::SaveTutorial(false);
+    WaitForScreen("Menu");
+    Do("click MenuUI/m_BattleBtn\nad close");
+    PlayOpening();
+    Push(kUp);
+    Push(kUp);
+    ASSERT_EQ(ResultOf(Push(kUp)), "DefeatPopup");
+    Do("click DefeatPopup/m_ReviveBtn");
+    const json closed = Do("ad close\nframes 30");
+    EXPECT_EQ(closed["ads"]["rewardsPaid"], 0);
+    EXPECT_TRUE(Contains(closed["popups"], "DefeatPopup")) << "revived without a reward";
 }
 
 }  // namespace
