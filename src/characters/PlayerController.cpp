@@ -217,7 +217,7 @@ void PlayerController::Damage(Power power) {
     if (m_CurrentState == CharacterState::Die) {
         return;
     }
-    m_CurrentHealth -= power.value;
+    m_CurrentHealth = ApplyBlow(m_CurrentHealth, power.value);
     spdlog::info("Health: {}", m_CurrentHealth);
     if (m_CurrentHealth <= 0) {
         Die();

@@ -155,8 +155,8 @@ TEST_P(BossFightTest, BlowsAreTradedUntilOneSideHasNoHealth) {
         c.player);
     EnemyController* boss = Enemy();
     ASSERT_NE(boss, nullptr);
-    std::vector<std::int32_t> bossHealth;
-    std::vector<std::int32_t> playerHealth;
+    std::vector<std::int64_t> bossHealth;
+    std::vector<std::int64_t> playerHealth;
     Listen(player, [&](const std::string& name) {
         if (name == "damage") {
             bossHealth.push_back(boss->CurrentHealth());
@@ -188,13 +188,13 @@ TEST_P(BossFightTest, BlowsAreTradedUntilOneSideHasNoHealth) {
     ASSERT_TRUE(Requested(result));
     ASSERT_TRUE(fightFrom.has_value());
 
-    std::vector<std::int32_t> expectedBoss;
-    for (int blow = 1; blow <= c.playerBlows; ++blow) {
-        expectedBoss.push_back(3 * c.boss - blow * c.player);
+    std::vector<std::int64_t> expectedBoss;
+    for (std::int64_t blow = 1; blow <= c.playerBlows; ++blow) {
+        expectedBoss.push_back(3 * std::int64_t{c.boss} - blow * c.player);
     }
-    std::vector<std::int32_t> expectedPlayer;
-    for (int blow = 1; blow <= c.bossBlows; ++blow) {
-        expectedPlayer.push_back(3 * c.player - blow * c.boss);
+    std::vector<std::int64_t> expectedPlayer;
+    for (std::int64_t blow = 1; blow <= c.bossBlows; ++blow) {
+        expectedPlayer.push_back(3 * std::int64_t{c.player} - blow * c.boss);
     }
     EXPECT_EQ(bossHealth, expectedBoss);
     EXPECT_EQ(playerHealth, expectedPlayer);
@@ -212,8 +212,50 @@ INSTANTIATE_TEST_SUITE_P(
     Powers, BossFightTest,
     ::testing::Values(BossCase{"EvenTapsThreeBlowsToWin", 100, 100, true, 3, 0, true},
                       BossCase{"EvenIdleTakesThreeBlowsToLose", 100, 100, false, 0, 3, false},
-                      BossCase{"TripleWinsInOneBlow", 300, 100, true, 1, 0, true}),
+                      BossCase{"TripleWinsInOneBlow", 300, 100, true, 1, 0, true},
+                      // Three times either power is past the 32-bit range.
+                      BossCase{"HugeEvenTapsStillWin", 800000000, 800000000, true, 3, 0, true},
+                      BossCase{"HugeEvenIdleStillLoses", 800000000, 800000000, false, 0, 3,
+                               false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct CooldownCase {
+    const char* name;
+    const char* boss;
+    int cooldownFrames;
+};
+
+class BossCooldownTest : public FightTest, public ::testing::WithParamInterface<CooldownCase> {};
+
+TEST_P(BossCooldownTest, StrikesLandEveryCooldownToTheFrame) {
+    const CooldownCase& c = GetParam();
+    // The player idles with health for many blows, so the boss strikes on its own rhythm.
+    PlayerController& player =
+        Facing(WithTemplate(Slot(SlotType::Boss, {PowerType::Sum, 10}), c.boss), 1000);
+    EnemyController* boss = Enemy();
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(static_cast<int>(boss->AttackCooldown() * 60.0f + 0.5f), c.cooldownFrames);
+    std::vector<int> strikes;
+    CharacterState was = boss->CurrentState();
+    Push({0.0f, 1.0f});
+    for (int frame = 0; frame < 1200 && strikes.size() < 4; ++frame) {
+        m_Engine.Step();
+        if (boss->CurrentState() == CharacterState::Attack && was != CharacterState::Attack) {
+            strikes.push_back(m_Engine.time().frameCount());
+        }
+        was = boss->CurrentState();
+    }
+    ASSERT_EQ(strikes.size(), 4u);
+    for (size_t i = 1; i < strikes.size(); ++i) {
+        EXPECT_EQ(strikes[i] - strikes[i - 1], c.cooldownFrames) << "strike " << i;
+    }
+    EXPECT_NE(player.CurrentState(), CharacterState::Die);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bosses, BossCooldownTest,
+                         ::testing::Values(CooldownCase{"Dragon", "Characters/Boss_Dragon", 120},
+                                           CooldownCase{"Golem", "Characters/Boss_Golem", 150}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FightTest, ReviveAfterALostBossFightEndsItsTapsAndANewFightStartsAnew) {
     PlayerController& player = Facing(
