@@ -263,6 +263,8 @@ void GameController::ResetGame() {
 }
 
 void GameController::RetryLevel() {
+    // A chest taken in an earlier try is back in the maze: its coins must not count twice.
+    m_TotalRewardCoin = 0;
     if (PlayerController* player = Player()) {
         player->Reset();
     }

@@ -257,6 +257,39 @@ INSTANTIATE_TEST_SUITE_P(Bosses, BossCooldownTest,
                                            CooldownCase{"Golem", "Characters/Boss_Golem", 150}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(FightTest, ABossBeatenBeforeTheLastEnemyGivesBackThePlayView) {
+    const engine::TemplateRef row =
+        RegisterMazeTemplate(m_Engine.templates(), "Mazes/Test_1x2", MazeLayout::Grid(1, 2, 0));
+    const SlotData boss =
+        WithTemplate(Slot(SlotType::Boss, {PowerType::Sum, 10}), "Characters/Boss_Golem");
+    const SlotData enemy =
+        WithTemplate(Slot(SlotType::Enemy, {PowerType::Sum, 100000}), "Characters/Enemy_Goblin");
+    PlayerController& player = Play(MazeData{1, false, row, {boss, enemy}});
+    player.AddPower(Power{PowerType::Sum, 100});
+    CameraController& camera = *CameraController::Instance;
+    const float playSize = camera.Camera()->orthographicSize();
+    Push({0.0f, 1.0f});
+    ASSERT_TRUE(StepUntil([&] { return camera.CurrentState() == CameraState::Fight; }));
+    ASSERT_TRUE(StepUntil([&] {
+        m_Backend.PushTap();
+        return m_Controller->CurrentState() == GameState::Playing &&
+               m_Controller->CurrentMaze()->GetRoom(0)->IsEnemyCleared();
+    }, 1200));
+    Steps(2);
+
+    EXPECT_EQ(camera.CurrentState(), CameraState::Follow);
+    EXPECT_FLOAT_EQ(camera.Camera()->orthographicSize(), playSize);
+    EXPECT_FALSE(player.GetHealthBar()->IsShowed());
+    EXPECT_TRUE(player.GetPowerBar()->IsShowed());
+    // The camera goes where the player goes.
+    const engine::Vec3 before = camera.transform()->position();
+    m_Joystick->SetDirection({1.0f, 0.0f});
+    Steps(30);
+    const engine::Vec3 after = camera.transform()->position();
+    EXPECT_GT(after.x - before.x, 1.0f);
+    EXPECT_NEAR(after.x, player.transform()->position().x, 0.01f);
+}
+
 TEST_F(FightTest, ReviveAfterALostBossFightEndsItsTapsAndANewFightStartsAnew) {
     PlayerController& player = Facing(
         WithTemplate(Slot(SlotType::Boss, {PowerType::Sum, 100}), "Characters/Boss_Golem"), 100);
