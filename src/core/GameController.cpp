@@ -288,6 +288,9 @@ void GameController::Revive() {
     }
     maze->ResetRoom();
     player->Revive(maze->RevivePoint());
+    if (UIController::Instance != nullptr) {
+        UIController::Instance->ShowRevived();
+    }
     if (CameraController::Instance != nullptr) {
         engine::Ref<GameController> self(this);
         CameraController::Instance->PlayCamera(CameraState::Follow, player->gameObject(), [self]() {

@@ -137,6 +137,13 @@ void UIController::ShowFightTutorial() {
     }
 }
 
+void UIController::ShowRevived() {
+    Record("ShowRevived()");
+    if (GameplayUI* hud = m_GameplayUI.Get()) {
+        hud->Revived();
+    }
+}
+
 void UIController::MoveKeyUI(engine::Vec3 keyPos) {
     Record(fmt::format("MoveKeyUI({}, {})", keyPos.x, keyPos.y));
     if (GameplayUI* hud = m_GameplayUI.Get()) {
