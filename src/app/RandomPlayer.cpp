@@ -10,8 +10,8 @@
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/save/MemorySaveStore.h"
-#include "levelcheck/LevelCheck.h"
 #include "maze/Maze.h"
+#include "maze/RouteSolver.h"
 #include "platform/ScriptedAnalyticsLogger.h"
 #include "presentation/CameraController.h"
 
@@ -188,7 +188,7 @@ private:
         if (maze == nullptr || Roll(10) >= 7) {
             return;
         }
-        m_Route = levelcheck::CheckLevel(maze->Data()).route;
+        m_Route = levelcheck::FindRoute(maze->Data());
     }
 
     std::optional<std::string> GuidedLine() {

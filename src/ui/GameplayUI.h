@@ -11,7 +11,7 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "ui/BaseUI.h"
+#include "ui/LevelScreen.h"
 
 #include <functional>
 #include <vector>
@@ -28,7 +28,7 @@ class NewSkinPopup;
 class Tutorial;
 class VictoryPopup;
 
-class GameplayUI : public BaseUI {
+class GameplayUI : public LevelScreen {
 public:
     struct Parts {
         engine::Joystick* joystick = nullptr;
@@ -60,18 +60,16 @@ public:
     void Hide() override;
     void UpdateVisual() override;
 
-    void OpenResultPopup(bool isWinned, bool isBonus);
-    void OpenNewSkinPopup(const SkeletonData& data);
-    // Flies a key from `keyPos` (a canvas position measured from the canvas centre) into the
-    // first empty slot; it counts when it lands.
-    void PlayKeyEffect(engine::Vec2 keyPos);
-    void ShowOnStartGame();
-    void ShowFightTutorial();
-    // Re-opens the level after a retry: every pending tween and delayed call is cancelled.
-    void Reset();
-    // Play goes on after a revive: the fight's hint goes, the HUD's buttons take presses again,
-    // and a lucky box earned as the level ended opens now.
-    void Revived();
+    engine::Joystick* Stick() const override { return joystick.Get(); }
+    void OpenResultPopup(bool isWinned, bool isBonus) override;
+    void OpenNewSkinPopup(const SkeletonData& data) override;
+    // Flies the key into the first empty slot; it counts when it lands.
+    void PlayKeyEffect(engine::Vec2 keyPos) override;
+    void ShowOnStartGame() override;
+    void ShowFightTutorial() override;
+    // Every pending tween and delayed call is cancelled.
+    void Reset() override;
+    void Revived() override;
     // The level has ended and its result popup is pending or open: back, retry and double
     // power take no presses until it closes.
     bool IsLevelEnded() const { return m_LevelEnded; }

@@ -4,6 +4,7 @@
 
 #include "characters/EnemyController.h"
 #include "engine/skeleton/SkeletonRenderer.h"
+#include "presentation/CameraController.h"
 
 #include <optional>
 

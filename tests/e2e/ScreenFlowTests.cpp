@@ -11,7 +11,7 @@
 #include "engine/Templates.h"
 #include "engine/ui/Button.h"
 #include "engine/save/MemorySaveStore.h"
-#include "levelcheck/LevelCheck.h"
+#include "maze/RouteSolver.h"
 #include "maze/LevelLoader.h"
 #include "platform/ScriptedAnalyticsLogger.h"
 
