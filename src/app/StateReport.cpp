@@ -9,10 +9,12 @@
 #include "core/DataManager.h"
 #include "core/GameController.h"
 #include "engine/Engine.h"
+#include "engine/ui/Button.h"
 #include "maze/IRoomSlot.h"
 #include "maze/Maze.h"
 #include "maze/Room.h"
 #include "platform/ScriptedAnalyticsLogger.h"
+#include "ui/BaseUI.h"
 #include "ui/UIController.h"
 
 #include <cmath>
@@ -79,6 +81,44 @@ Json MazeReport(const Maze* maze) {
     }
     report["rooms"] = std::move(rooms);
     return report;
+}
+
+// A button's path as people write it: from its view (the nearest screen, popup or panel above it)
+// with only the names that find it ("MenuUI/m_BattleBtn", "BuySkinPopup/m_IconSkins/3"); the
+// whole path from its view where the short one would find another object.
+std::string ButtonPath(const engine::Engine& engine, const engine::Button& button) {
+    const engine::GameObject* object = button.gameObject();
+    const engine::GameObject* view = nullptr;
+    const engine::GameObject* top = object;
+    for (const engine::Transform* at = object->transform()->parent(); at != nullptr;
+         at = at->parent()) {
+        top = at->gameObject();
+        if (view == nullptr && top->GetComponent<BaseUI>() != nullptr) {
+            view = top;
+        }
+    }
+    if (view == nullptr) {
+        view = top;
+    }
+    std::vector<std::string> candidates{view->name() + "/" + object->name()};
+    const engine::Transform* parent = object->transform()->parent();
+    if (parent != nullptr && parent->gameObject() != view) {
+        candidates.push_back(view->name() + "/" + engine::PathFrom(*parent->gameObject(), *object));
+    }
+    for (const std::string& path : candidates) {
+        if (engine::FindByPath(engine, path) == object) {
+            return path;
+        }
+    }
+    return engine::PathFrom(*view, *object);
+}
+
+Json ButtonPaths(const engine::Engine& engine) {
+    auto paths = Json::array();
+    for (const engine::Button* button : engine::PressableButtons(engine)) {
+        paths.push_back(ButtonPath(engine, *button));
+    }
+    return paths;
 }
 
 Json MusicReport(engine::Engine& engine, const engine::RecordingAudioDevice& audio) {
@@ -150,6 +190,7 @@ Json BuildStateReport(engine::Engine& engine, const GameScene& scene,
     state["screen"] =
         ui != nullptr && !ui->CurrentScreen().empty() ? Json(ui->CurrentScreen()) : Json(nullptr);
     state["popups"] = ui != nullptr ? Json(ui->OpenPopups()) : Json(nullptr);
+    state["buttons"] = ButtonPaths(engine);
     state["gameState"] = controller != nullptr
                              ? Json(std::string(ToString(controller->CurrentState())))
                              : Json(nullptr);

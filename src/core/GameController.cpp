@@ -265,6 +265,8 @@ void GameController::ResetGame() {
 }
 
 void GameController::RetryLevel() {
+    // A chest taken in an earlier try is back in the maze: its coins must not count twice.
+    m_TotalRewardCoin = 0;
     if (PlayerController* player = Player()) {
         player->Reset();
     }
@@ -288,6 +290,9 @@ void GameController::Revive() {
     }
     maze->ResetRoom();
     player->Revive(maze->RevivePoint());
+    if (UIController::Instance != nullptr) {
+        UIController::Instance->ShowRevived();
+    }
     if (CameraController::Instance != nullptr) {
         engine::Ref<GameController> self(this);
         CameraController::Instance->PlayCamera(CameraState::Follow, player->gameObject(), [self]() {

@@ -48,7 +48,8 @@ public:
     GameState CurrentState() const { return m_CurrentState; }
     PlayerController* Player() const;
     Maze* CurrentMaze() const;
-    // Chest coins of the current bonus level, paid by the bonus popup; 0 when a level loads.
+    // Chest coins of the current try of a bonus level, paid by the bonus popup; 0 when a level
+    // loads or is retried.
     std::int32_t TotalRewardCoin() const { return m_TotalRewardCoin; }
 
     // Over the saved progress. A level above the last one is saved as 1.

@@ -360,6 +360,16 @@ TEST_F(ControllerFlowTest, LoadingALevelStartsItsRewardCoinsAtZero) {
     EXPECT_EQ(DataManager::PlayerData().coin, 0);
 }
 
+TEST_F(ControllerFlowTest, ARetryStartsTheRewardCoinsAfresh) {
+    m_Controller->LoadLevel(Level(5, true));
+    m_Controller->AddRewardCoin(150);
+
+    m_Controller->RetryLevel();
+    m_Controller->AddRewardCoin(150);
+
+    EXPECT_EQ(m_Controller->TotalRewardCoin(), 150);
+}
+
 TEST_F(ControllerFlowTest, LoadingALevelOverAnotherTearsTheFirstDown) {
     m_Controller->LoadLevel(Level(1));
     Maze* first = m_Controller->CurrentMaze();

@@ -99,7 +99,7 @@ TEST_F(BinaryTest, RunsFramesAndPrintsTheStateLine) {
     const auto state = LastState(run);
     EXPECT_EQ(state["frame"], 120);
     EXPECT_DOUBLE_EQ(state["time"].get<double>(), 2.0);
-    for (const char* key : {"screen", "popups", "gameState", "player", "maze", "music",
+    for (const char* key : {"screen", "popups", "buttons", "gameState", "player", "maze", "music",
                             "soundMuted", "sounds", "events", "ads"}) {
         EXPECT_TRUE(state.contains(key)) << key;
     }

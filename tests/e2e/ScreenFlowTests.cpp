@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/Resources.h"
 #include "engine/Templates.h"
+#include "engine/ui/Button.h"
 #include "engine/save/MemorySaveStore.h"
 #include "maze/RouteSolver.h"
 #include "maze/LevelLoader.h"
@@ -250,6 +251,28 @@ protected:
     std::vector<std::string> m_Events;
 };
 
+TEST_F(DriverGame, TheStateListsOnlyWhatAFingerCanPressAndAClickUnderAPopupFails) {
+    const json menu = WaitForScreen("Menu");
+    EXPECT_TRUE(Contains(menu["buttons"], "MenuUI/m_BattleBtn")) << menu["buttons"].dump();
+    const json shop = Do("click MenuUI/m_SkinBtn\nwait 1");
+    ASSERT_FALSE(shop["buttons"].empty());
+    for (const auto& path : shop["buttons"]) {
+        const engine::GameObject* object = engine::FindByPath(*m_Engine, path.get<std::string>());
+        ASSERT_NE(object, nullptr) << path;
+        const auto* button = object->GetComponent<engine::Button>();
+        ASSERT_NE(button, nullptr) << path;
+        EXPECT_TRUE(button->IsInteractable()) << path;
+        EXPECT_FALSE(path.get<std::string>().starts_with("MenuUI/")) << path << " under the shop";
+    }
+
+    std::istringstream in("click MenuUI/m_BattleBtn\n");
+    EXPECT_EQ(m_Driver->Run(in, m_Err), kScriptClickFailed);
+    EXPECT_NE(m_Err.str().find("covered by BuySkinPopup"), std::string::npos) << m_Err.str();
+    const json after = Do("frames 60");
+    EXPECT_EQ(after["screen"], "Menu");
+    EXPECT_EQ(after["maze"], nullptr);
+}
+
 TEST_F(DriverGame, WinningLevelOneLeadsToTheMenuOnLevelTwo) {
     const json menu = WaitForScreen("Menu");
     EXPECT_EQ(menu["music"]["clip"], "bgm_lobby");
@@ -408,6 +431,8 @@ TEST_F(DriverGame, LevelFiveOffersThePetsAndATakenPetJoinsThePlayer) {
     EXPECT_FALSE(Contains(four["popups"], "ChoosePetPopup"));
 
     DataManager::SaveLevel(5);
+    // The start tutorial lies over the HUD until a tap puts it away.
+    Do("tap\nframes 2");
     Do("click GameplayUI/m_BackBtn");
     WaitForScreen("Menu");
     Do("click MenuUI/m_BattleBtn");
