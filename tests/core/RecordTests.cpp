@@ -210,6 +210,10 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"BadUnlockingSkinTakesDefault",
                     R"({"unlockingSkin": {"skinName": 5, "type": "Hero"}})", [](PlayerData&) {},
                     warn, R"("unlockingSkin.skinName" holds 5)", true},
+        DamagedCase{"NegativeCoins", R"({"level": 3, "coin": -5})",
+                    [](PlayerData& p) { p.level = 3; }, warn, R"("coin" holds -5)", true},
+        DamagedCase{"MaxLevelBeyondTheShippedLevels", R"({"level": 12, "maxLevel": 40})",
+                    [](PlayerData& p) { p.level = 12; }, warn, R"("maxLevel" holds 40)", true},
         DamagedCase{"UnknownFieldsIgnored", R"({"level": 2, "gems": 40})",
                     [](PlayerData& p) { p.level = 2; }, warn, "", false}));
 

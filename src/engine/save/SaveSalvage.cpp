@@ -286,7 +286,8 @@ std::string ReadThroughSqlite(const std::filesystem::path& file, SalvageReport& 
         failure = "reading its records stopped at an error: " + sqlite::Describe(db, rc);
     }
     for (const auto& [key, value] : notJson) {
-        report.lost.push_back(fmt::format("\"{}\" (its value is not JSON: {:.40})", key, value));
+        report.lost.push_back(fmt::format(
+            "\"{}\" (its value is not JSON the game can read: {:.40})", key, value));
     }
     return failure;
 }

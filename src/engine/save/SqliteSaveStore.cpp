@@ -199,7 +199,9 @@ Inspection Inspect(const fs::path& file, int busyTimeoutMs) {
         return Classify(db, rc);
     }
     if (!notJson.empty()) {
-        return {Found::Damaged, "the values under " + Join(notJson) + " are not JSON"};
+        return {Found::Damaged, fmt::format("the values under {} are not JSON the game can read "
+                                            "(or nest deeper than {} levels)",
+                                            Join(notJson), kMaxJsonDepth)};
     }
     return {Found::Healthy, {}};
 }

@@ -272,6 +272,24 @@ Expected LogGarbage(const fs::path& file) {
     return {saves.before, {}, {}};
 }
 
+// A record nested far deeper than anything the game writes: printing or walking it would
+// overflow the stack, so it is treated as a value that cannot be read.
+Expected DeeplyNestedValue(const fs::path& file) {
+    WriteStore(file, PlayerSave());
+    const std::string nested =
+        "{\"coin\":" + std::string(60000, '[') + std::string(60000, ']') + "}";
+    sqlite::Connection db = RawConnection(file);
+    int rc = SQLITE_OK;
+    sqlite::Statement update = sqlite::Prepare(
+        db.get(), "UPDATE records SET value = ?1 WHERE key = 'player_data'", rc);
+    sqlite3_bind_text(update.get(), 1, nested.c_str(), static_cast<int>(nested.size()),
+                      SQLITE_TRANSIENT);
+    EXPECT_EQ(sqlite3_step(update.get()), SQLITE_DONE);
+    Values back = PlayerSave();
+    back.erase("player_data");
+    return {back, {}, {"player_data"}};
+}
+
 class DamagedFileTest : public ::testing::TestWithParam<DamageCase> {};
 
 TEST_P(DamagedFileTest, OpensKeepsTheFileAsideLogsAndBringsBackWhatCanBeRead) {
@@ -341,6 +359,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"RecordsTableMissing", OtherDatabase, "no records table"},
                       DamageCase{"RecordsTableRenamed", TableRenamed, "no records table"},
                       DamageCase{"ValueNotJson", ValueNotJson, "are not JSON"},
+                      DamageCase{"DeeplyNestedValue", DeeplyNestedValue, "nest deeper than"},
                       DamageCase{"KeyIndexDamaged", KeyIndexDamaged, "integrity check"},
                       DamageCase{"TriggerAdded", TriggerAdded, "trigger \"coin_rewrite\""},
                       DamageCase{"ExtraTable", ExtraTable, "table \"extra\""},
