@@ -18,6 +18,7 @@
 #include "platform/JsonLinesAnalyticsLogger.h"
 #include "platform/ScriptedAnalyticsLogger.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -64,6 +65,12 @@ struct AnalyticsLoggers {
 std::istream* OpenScript(const std::string& script, std::ifstream& file) {
     if (script == "-") {
         return &std::cin;
+    }
+    // Only a regular file: a folder reads as empty, and a FIFO or a device would block or never end.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(script, ec)) {
+        std::cerr << "mightmaze: the script \"" << script << "\" is not a regular file" << std::endl;
+        return nullptr;
     }
     file.open(script);
     if (!file) {

@@ -532,6 +532,11 @@ Result<std::unique_ptr<SqliteSaveStore>> SqliteSaveStore::Open(const fs::path& d
                                      dbFile.parent_path().string(), ec.message())};
         }
     }
+    // A FIFO or a device would block the open or be read without end; a folder is no file.
+    if (std::error_code typeError; Exists(dbFile) && !fs::is_regular_file(dbFile, typeError)) {
+        return Error{fmt::format("The save file {} is not a regular file; it is left as it is",
+                                 dbFile.string())};
+    }
     if (std::string failure = FinishInterruptedRecovery(dbFile); !failure.empty()) {
         return Error{fmt::format("The save file {} cannot be used: {}", dbFile.string(), failure)};
     }
