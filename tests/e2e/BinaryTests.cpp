@@ -32,9 +32,10 @@ struct RunResult {
 class BinaryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_Dir = fs::temp_directory_path() /
-                ("mm_e2e_" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        // A parameterised test's name holds a '/': one folder per case, none left behind.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        m_Dir = fs::temp_directory_path() / ("mm_e2e_" + name);
         fs::remove_all(m_Dir);
         fs::create_directories(m_Dir);
     }
