@@ -32,10 +32,11 @@ struct RunResult {
 class BinaryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // A parameterised test's name holds a '/': one folder per case, none left behind.
+        // A parameterised test's name holds a '/': one folder per case, none left behind; and one
+        // per process, so that runs of the suite side by side never share a save folder.
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::replace(name.begin(), name.end(), '/', '_');
-        m_Dir = fs::temp_directory_path() / ("mm_e2e_" + name);
+        m_Dir = fs::temp_directory_path() / ("mm_e2e_" + std::to_string(getpid()) + "_" + name);
         fs::remove_all(m_Dir);
         fs::create_directories(m_Dir);
     }
