@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static Scene scene;
     const nlohmann::json asset = nlohmann::json::parse(data, data + size, nullptr, false);
     if (!asset.is_discarded()) {
-        (void)mightmaze::MazeDataFromJson(asset, scene.resources, scene.engine.templates(),
+        (void)mightmaze::MazeDataFromJson(asset, scene.engine.templates(),
                                           "fuzz input");
     }
     return 0;
