@@ -99,6 +99,8 @@ nlohmann::json ToJson(const PlayerData& data) {
 
 Recovered<PlayerData> ReadPlayerData(const nlohmann::json& record) {
     RecordReader reader("player_data", record);
+    reader.RejectUnknownFields({"level", "coin", "key", "progressUnlocking", "maxLevel", "isBonus",
+                                "isTutorial", "skins", "currentSkin", "unlockingSkin"});
     PlayerData data;
     // Nothing changes it, and a number beyond the levels the game ships would send the player to
     // levels that do not exist.
