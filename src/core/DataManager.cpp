@@ -159,6 +159,10 @@ bool AddSkin(mightmaze::PlayerData& data, std::string_view name, SkinType type) 
 
 }  // namespace
 
+engine::ISaveStore* DataManager::BoundStore() {
+    return TheStore().saveStore;
+}
+
 void DataManager::Bind(engine::ISaveStore* store) {
     Store& s = TheStore();
     s.saveStore = store;
