@@ -226,11 +226,46 @@ bool ScriptDriver::isFinished() const {
     return m_Quit || m_Engine.isQuitRequested();
 }
 
+namespace {
+
+enum class LineRead { Line, End, TooLong };
+
+// The next line without its end; a line longer than kMaxScriptLineBytes is not read in full.
+LineRead ReadLine(std::istream& in, std::string& line) {
+    line.clear();
+    std::streambuf* buffer = in.rdbuf();
+    for (;;) {
+        const int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return line.empty() ? LineRead::End : LineRead::Line;
+        }
+        if (c == '\n') {
+            return LineRead::Line;
+        }
+        if (line.size() == kMaxScriptLineBytes) {
+            return LineRead::TooLong;
+        }
+        line.push_back(static_cast<char>(c));
+    }
+}
+
+}  // namespace
+
 int ScriptDriver::Run(std::istream& in, std::ostream& err) {
     std::string line;
     int lineNumber = 0;
-    while (!isFinished() && std::getline(in, line)) {
+    while (!isFinished()) {
+        const LineRead read = ReadLine(in, line);
+        if (read == LineRead::End) {
+            break;
+        }
         ++lineNumber;
+        if (read == LineRead::TooLong) {
+            err << "mightmaze: script line " << lineNumber << ": longer than "
+                << kMaxScriptLineBytes / 1024 << " KB" << std::endl;
+            return kScriptBadLine;
+        }
         auto parsed = ParseScriptLine(line, lineNumber);
         if (!parsed) {
             err << "mightmaze: script " << parsed.error() << std::endl;

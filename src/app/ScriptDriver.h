@@ -66,6 +66,9 @@ inline constexpr double kMaxScriptSeconds = 24.0 * 60.0 * 60.0;
 // message starts with "line N: ".
 engine::Result<std::optional<ScriptCommand>> ParseScriptLine(std::string_view line, int lineNumber);
 
+// The longest script line read: a longer one is an error, not a line to wait for without end.
+inline constexpr std::size_t kMaxScriptLineBytes = 64 * 1024;
+
 // Exit status of a script run.
 inline constexpr int kScriptDone = 0;
 inline constexpr int kScriptBadLine = 2;

@@ -29,6 +29,7 @@
 #include "services/NotificationManager.h"
 #include "ui/ToastView.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -120,6 +121,12 @@ int PrintNotifications(const CommandLine& commandLine, const engine::Resources& 
 std::istream* OpenScript(const std::string& script, std::ifstream& file) {
     if (script == "-") {
         return &std::cin;
+    }
+    // Only a regular file: a folder reads as empty, and a FIFO or a device would block or never end.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(script, ec)) {
+        std::cerr << "mightmaze: the script \"" << script << "\" is not a regular file" << std::endl;
+        return nullptr;
     }
     file.open(script);
     if (!file) {

@@ -3,6 +3,7 @@
 #include "ads/AdsManager.h"
 #include "core/DataManager.h"
 #include "core/GameController.h"
+#include "core/Saturating.h"
 #include "engine/Engine.h"
 #include "ui/UIController.h"
 
@@ -67,7 +68,7 @@ void VictoryPopup::Show(float delay) {
     }
 
     const std::int32_t oldProgress = saved.progressUnlocking;
-    const std::int32_t newProgress = oldProgress + kProgressPerWin;
+    const std::int32_t newProgress = SaturatingAdd(oldProgress, kProgressPerWin);
     DataManager::SaveProgressUnlocking(newProgress);
     if (engine::Text* percent = m_PercentTxt.Get()) {
         percent->text = fmt::format("{}%", oldProgress);
