@@ -6,6 +6,10 @@
 
 namespace mightmaze::app {
 
+std::string_view Version() {
+    return MM_VERSION;
+}
+
 ParseOutcome ParseCommandLine(int argc, char** argv) {
     CLI::App cli{"Mightmaze: a casual maze game where power decides every room.", "mightmaze"};
     CommandLine result;
@@ -45,11 +49,22 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
         cli.add_option("--save-dir", saveDir, "Folder of the save file (default: the data folder)");
     auto* contentOption = cli.add_option("--content", contentDir, "Content folder to load");
     auto* seedOption = cli.add_option("--seed", seed, "Seed of the game's random source");
+    std::string logLevel;
+    auto* logOption =
+        cli.add_option("--log-level", logLevel,
+                       "Log level: trace, debug, info, warn, error or off (default: info; the "
+                       "headless demo: warn)")
+            ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
+    cli.set_version_flag("--version", std::string("mightmaze ") + std::string(Version()),
+                         "Print the version and exit");
 
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         std::cout << cli.help();
+        return {std::nullopt, 0};
+    } catch (const CLI::CallForVersion&) {
+        std::cout << "mightmaze " << Version() << std::endl;
         return {std::nullopt, 0};
     } catch (const CLI::ParseError& e) {
         std::cerr << "mightmaze: " << e.what() << "\n\n" << cli.help();
@@ -76,6 +91,9 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     }
     if (*remoteOption) {
         result.remoteConfig = remoteConfig;
+    }
+    if (*logOption) {
+        result.logLevel = logLevel;
     }
     result.adsFill = ads == "fill";
     return {result, 0};

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace mightmaze::app {
 
@@ -29,7 +30,16 @@ struct CommandLine {
     bool offline = false;
     // Whether the house ads fill their requests ("fill", the default, or "nofill").
     bool adsFill = true;
+    // The log level asked for ("trace", "debug", "info", "warn", "error", "off"); none: the
+    // run's own default.
+    std::optional<std::string> logLevel;
+
+    // The headless demo: the bot playing, without a frame count or a script.
+    bool demo() const { return !frames && !script; }
 };
+
+// The game's version, from the build.
+std::string_view Version();
 
 struct ParseOutcome {
     std::optional<CommandLine> commandLine;

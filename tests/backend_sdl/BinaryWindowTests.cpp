@@ -22,6 +22,8 @@ struct GameRun {
     int status = -1;
     std::string out;
     std::string err;
+    // The log file the run left beside its save.
+    std::string log;
 };
 
 std::string ReadAll(const fs::path& path) {
@@ -50,6 +52,7 @@ GameRun RunGame(const std::string& environment, const std::string& arguments,
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     run.out = ReadAll(dir / "out.txt");
     run.err = ReadAll(dir / "err.txt");
+    run.log = ReadAll(dir / "save" / "mightmaze.log");
     if (fs::exists(dir / "shot.png")) {
         fs::rename(dir / "shot.png", fs::temp_directory_path() / "mm_window_binary_shot.png");
     }
@@ -104,6 +107,10 @@ TEST(BinaryWindowTest, AScriptPlaysInTheWindowAtTheFixedStepAndTheRunEndsWithIt)
     const auto after = nlohmann::json::parse(level);
     EXPECT_EQ(after["screen"], "Gameplay");
     EXPECT_DOUBLE_EQ(after["time"].get<double>(), 3.5);
+    // The window run's log went beside the save too, with the time of each line.
+    EXPECT_NE(run.log.find("[info] Window 540x960 drawn with the"), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("[info] analytics: level_1_start"), std::string::npos) << run.log;
+    EXPECT_EQ(run.log.front(), '[') << run.log;
 }
 
 TEST(BinaryWindowTest, AScreenshotThatCannotBeWrittenFailsTheRun) {

@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace engine::sdl {
 
@@ -78,6 +81,29 @@ bool IsSoftwareGl(SDL_Renderer* renderer) {
            text.find("Software") != std::string_view::npos;
 }
 
+// SDL falls back to a driver that draws off screen when no display answers (none set, or a
+// stale one, as over ssh). A window nobody sees is only wanted when asked for by name
+// (SDL_VIDEODRIVER=dummy for pictures and tests); otherwise it is refused with the reason.
+std::optional<std::string> InvisibleDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) {
+        return std::string("no display can be used: SDL chose no video driver");
+    }
+    const std::string_view name(driver);
+    if (name != "offscreen" && name != "dummy") {
+        return std::nullopt;
+    }
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked != nullptr && SDL_strcasecmp(asked, driver) == 0) {
+        return std::nullopt;
+    }
+    const char* display = SDL_getenv("DISPLAY");
+    return fmt::format("no display can be used ({}); SDL could only draw off screen",
+                       display != nullptr && *display != '\0'
+                           ? fmt::format("DISPLAY={} does not answer", display)
+                           : std::string("DISPLAY and WAYLAND_DISPLAY are not set"));
+}
+
 }  // namespace
 
 SDL_Renderer* CreateWindowRenderer(SDL_Window* window) {
@@ -102,6 +128,10 @@ Result<std::unique_ptr<SdlBackend>> SdlBackend::Create(SdlOptions options) {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         return Error{fmt::format("the window cannot open: {}", SDL_GetError())};
+    }
+    if (auto invisible = InvisibleDriver()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+        return Error{*invisible};
     }
     std::unique_ptr<SdlBackend> backend(new SdlBackend(std::move(options)));
     const SdlOptions& o = backend->m_Options;
