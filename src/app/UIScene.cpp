@@ -1,5 +1,7 @@
 #include "app/UIScene.h"
 
+#include "app/BackKeyView.h"
+
 #include "core/PowerJson.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -667,6 +669,7 @@ UIController* UIScene::Build() {
     hud.defeatPopup = defeat;
     hud.bonusPopup = bonus;
     gameplay->Configure(hud, economy.x2Power);
+    hideAtStart(BuildBackKey(m_Engine, canvasObject, hudObject));
     hideAtStart(hudObject);
 
     GameObject* ratingObject = ui.Stretched("PanelRating", canvasObject);

@@ -13,7 +13,6 @@
 #include "engine/save/MemorySaveStore.h"
 #include "engine/save/SaveLocation.h"
 #include "engine/save/SqliteSaveStore.h"
-#include "engine/ui/Button.h"
 #include "platform/IAnalyticsLogger.h"
 #include "platform/JsonLinesAnalyticsLogger.h"
 #include "platform/ScriptedAnalyticsLogger.h"
@@ -127,22 +126,6 @@ std::istream* OpenScript(const std::string& script, std::ifstream& file) {
     return &file;
 }
 
-// The back button of the screen shown, pressed by Escape (and a phone's back key) when it can be
-// clicked.
-constexpr std::string_view kBackButton = "GameplayUI/m_BackBtn";
-
-void PressBackOnEscape(engine::Engine& engine) {
-    if (!engine.input().GetKeyDown(engine::Key::Escape)) {
-        return;
-    }
-    if (engine::FindByPath(engine, kBackButton) == nullptr) {
-        return;
-    }
-    if (auto clicked = engine::ClickByPath(engine, kBackButton); !clicked) {
-        spdlog::debug("Escape: {}", clicked.error());
-    }
-}
-
 struct RunContext {
     const CommandLine& commandLine;
     const engine::Resources& resources;
@@ -206,7 +189,6 @@ int RunWindow(const RunContext& run, engine::sdl::SdlBackend& window) {
                 break;
             }
             engine.Step();
-            PressBackOnEscape(engine);
         }
         if (commandLine.frames) {
             std::cout << mightmaze::app::BuildStateReport(engine, **scene, window.audio(),
