@@ -37,7 +37,7 @@ using mightmaze::app::CommandLine;
 constexpr const char* kLogFileName = "mightmaze.log";
 
 // The content the game loads: the flag's folder, else the one installed beside the binary
-// (<prefix>/share/mightmaze/content next to <prefix>/bin), else the source tree's.
+// (<prefix>/share/mightmaze/content for <prefix>/bin/mightmaze), else the source tree's.
 fs::path ContentDir(const CommandLine& commandLine) {
     if (commandLine.contentDir) {
         return *commandLine.contentDir;
@@ -45,8 +45,7 @@ fs::path ContentDir(const CommandLine& commandLine) {
     std::error_code error;
     const fs::path binary = fs::read_symlink("/proc/self/exe", error);
     if (!error) {
-        const fs::path installed = binary.parent_path().parent_path() / "share" / "mightmaze" /
-                                   "content";
+        const fs::path installed = binary.parent_path().parent_path() / MM_INSTALLED_CONTENT_DIR;
         if (fs::is_directory(installed, error)) {
             return installed;
         }
@@ -301,6 +300,7 @@ int main(int argc, char** argv) {
         engine::LogToFile(*saveDir / kLogFileName);
     }
 
+    spdlog::info("Content is loaded from {}", contentDir.string());
     const engine::Resources resources(contentDir);
     auto store = OpenSaveStore(saveDir);
     mightmaze::DataManager::Bind(store.get());

@@ -1,0 +1,27 @@
+// Paints the game's icon at build time: the first hero's portrait from the game's own art code,
+// written as a PNG for the desktop entry.
+#include "backend/sdl/ArtBook.h"
+#include "backend/sdl/Picture.h"
+#include "backend/sdl/Portraits.h"
+
+#include <iostream>
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: mightmaze_icon CONTENT_DIR OUT.png" << std::endl;
+        return 2;
+    }
+    const engine::sdl::ArtBook book(engine::sdl::ContentFigures(argv[1]));
+    const engine::sdl::SpriteArt art = book.Make("icon_noob_blue_color");
+    if (art.fallback || art.width <= 0) {
+        std::cerr << "mightmaze_icon: the hero's portrait cannot be painted from " << argv[1]
+                  << std::endl;
+        return 1;
+    }
+    const engine::sdl::Picture picture{art.width, art.height, art.rgba};
+    if (auto written = engine::sdl::WritePng(picture, argv[2]); !written) {
+        std::cerr << "mightmaze_icon: " << written.error() << std::endl;
+        return 1;
+    }
+    return 0;
+}
