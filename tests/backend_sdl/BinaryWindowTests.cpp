@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -24,6 +25,8 @@ struct GameRun {
     std::string err;
     // The log file the run left beside its save.
     std::string log;
+    // Where the run's screenshot was moved to, when it wrote one (the caller removes it).
+    fs::path shot;
 };
 
 std::string ReadAll(const fs::path& path) {
@@ -54,7 +57,9 @@ GameRun RunGame(const std::string& environment, const std::string& arguments,
     run.err = ReadAll(dir / "err.txt");
     run.log = ReadAll(dir / "save" / "mightmaze.log");
     if (fs::exists(dir / "shot.png")) {
-        fs::rename(dir / "shot.png", fs::temp_directory_path() / "mm_window_binary_shot.png");
+        run.shot = fs::temp_directory_path() /
+                   ("mm_window_binary_shot_" + std::to_string(::getpid()) + ".png");
+        fs::rename(dir / "shot.png", run.shot);
     }
     fs::remove_all(dir);
     return run;
@@ -69,18 +74,17 @@ class StartsAndEndsCleanly : public testing::TestWithParam<Drivers> {};
 
 TEST_P(StartsAndEndsCleanly, PhotographingTheMenu) {
     engine::sdl::testing::PrepareVideoAndAudio();
-    const fs::path shot = fs::temp_directory_path() / "mm_window_binary_shot.png";
-    fs::remove(shot);
     const GameRun run = RunGame(GetParam().environment, "--screenshot shot.png --at 4");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err;
-    auto picture = engine::sdl::ReadPng(shot);
+    auto picture = engine::sdl::ReadPng(run.shot);
+    std::error_code ignored;
+    fs::remove(run.shot, ignored);
     ASSERT_TRUE(picture.ok()) << picture.error();
     EXPECT_EQ(picture->width * 16, picture->height * 9);
     // The menu's sky, not a black window.
     const auto sky = picture->At(picture->width / 2, picture->height / 3);
     EXPECT_GT(sky.b, 150);
-    fs::remove(shot);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -235,6 +235,9 @@ TEST(SdlBackendTest, ArrowsAndWasdPushTheAxesSpaceTapsAndEscapeIsAKey) {
 // F11 and Alt+Enter switch between the window and the whole screen; the game sees neither key
 // (Alt+Enter is not an Enter). The wheel reaches the engine as notches.
 TEST(SdlBackendTest, F11AndAltEnterToggleFullScreenAndTheWheelIsInput) {
+    // Off screen: a window going full screen on the shared test display would move the pointer
+    // under the other tests' windows.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
     CanvasFixture game;
     ASSERT_TRUE(game.ok());
     game.engine->Step();

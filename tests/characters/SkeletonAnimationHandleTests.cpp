@@ -5,6 +5,8 @@
 #include "presentation/AudioController.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <unistd.h>
 
 #include <filesystem>
@@ -42,9 +44,11 @@ std::vector<AnimationData> Entries(const std::string& runName) {
 class HandleTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // One folder per test; a parameterised test's name ("Name/2") holds a slash.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
         m_Root = std::filesystem::temp_directory_path() /
-                 ("mm_handle_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                 ("mm_handle_" + std::to_string(::getpid()) + "_" + name);
         std::filesystem::create_directories(m_Root / "Skeletons");
         std::ofstream(m_Root / "Skeletons" / "TestA.json") << SkeletonAsset("run");
         std::ofstream(m_Root / "Skeletons" / "TestB.json") << SkeletonAsset("sprint");

@@ -29,9 +29,10 @@ struct RunResult {
 class BinaryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_Dir = fs::temp_directory_path() /
-                ("mm_e2e_" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        // One folder per test; a parameterised test's name ("Name/2") holds a slash.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        m_Dir = fs::temp_directory_path() / ("mm_e2e_" + std::to_string(::getpid()) + "_" + name);
         fs::remove_all(m_Dir);
         fs::create_directories(m_Dir);
     }
