@@ -4,6 +4,7 @@
 #include "engine/skeleton/SkeletonRenderer.h"
 #include "presentation/AudioController.h"
 
+#include "TestNames.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -190,7 +191,8 @@ TEST_P(FlipTest, OnlyThePositiveSignShowsTheSkeletonAsDrawn) {
 
 INSTANTIATE_TEST_SUITE_P(Signs, FlipTest,
                          ::testing::Values(FlipCase{1.0f, 1.0f}, FlipCase{1e-6f, 1.0f},
-                                           FlipCase{0.0f, -1.0f}, FlipCase{-0.2f, -1.0f}));
+                                           FlipCase{0.0f, -1.0f}, FlipCase{-0.2f, -1.0f}),
+    mmtest::ParamName());
 
 TEST(StateNameHashTest, TheEightStateNamesHashApartAndAlwaysAlike) {
     std::set<std::int32_t> hashes;

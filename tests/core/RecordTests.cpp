@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/save/MemorySaveStore.h"
 
+#include "TestNames.h"
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -211,7 +212,8 @@ INSTANTIATE_TEST_SUITE_P(
                     R"({"unlockingSkin": {"skinName": 5, "type": "Hero"}})", [](PlayerData&) {},
                     warn, R"("unlockingSkin.skinName" holds 5)", true},
         DamagedCase{"UnknownFieldsIgnored", R"({"level": 2, "gems": 40})",
-                    [](PlayerData& p) { p.level = 2; }, warn, "", false}));
+                    [](PlayerData& p) { p.level = 2; }, warn, "", false}),
+    mmtest::ParamName());
 
 TEST(DamagedRecords, SettingsFieldOfWrongTypeTakesDefault) {
     engine::MemorySaveStore store;

@@ -1,6 +1,7 @@
 // The game binary as a tool sees it: flags, exit codes, the state line and the save folder.
 #include "engine/save/SqliteSaveStore.h"
 
+#include "TestNames.h"
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -241,7 +242,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ScriptFault{"state\nframes ten\nstate\n", 2, "script line 2:"},
                       ScriptFault{"state\n\n# two\nstick north\n", 2, "script line 4:"},
                       ScriptFault{"state\nclick MenuUI/m_BattleBtn\nstate\n", 3,
-                                  "script line 2: click MenuUI/m_BattleBtn"}));
+                                  "script line 2: click MenuUI/m_BattleBtn"}),
+    mmtest::ParamName());
 
 TEST_F(BinaryTest, TheSettingsSwitchesSurviveARestartOnTheSameSaveFolder) {
     const auto script = WriteScript(

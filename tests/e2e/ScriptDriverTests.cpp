@@ -17,6 +17,7 @@
 #include "platform/ScriptedAnalyticsLogger.h"
 
 #include <fmt/format.h>
+#include "TestNames.h"
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -116,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParsedCase{"key left", Key(engine::Key::Left)}, ParsedCase{"key w", Key(engine::Key::W)},
         ParsedCase{"", std::nullopt}, ParsedCase{"   \t", std::nullopt},
         ParsedCase{"# walk into the entry room", std::nullopt},
-        ParsedCase{"   #indented", std::nullopt}));
+        ParsedCase{"   #indented", std::nullopt}),
+    mmtest::ParamName());
 
 struct RefusedCase {
     std::string line;
@@ -172,7 +174,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"press x 5", "is not a point of the canvas"},
                       RefusedCase{"key", "key escape|space"},
                       RefusedCase{"key f13", "unknown key \"f13\""},
-                      RefusedCase{"key Escape", "unknown key \"Escape\""}));
+                      RefusedCase{"key Escape", "unknown key \"Escape\""}),
+    mmtest::ParamName());
 
 // Counts the app's pause and resume calls, as the game's components receive them.
 class PauseProbe : public engine::Component {
@@ -347,7 +350,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](engine::GameObject& object) {
                                      object.GetComponent<engine::Button>()->SetInteractable(false);
                                  },
-                                 "not interactable"}));
+                                 "not interactable"}),
+    mmtest::ParamName());
 
 TEST_F(ScriptRun, AdAndNetworkLinesAreTakenAndRecorded) {
     ASSERT_EQ(Run("net off\nad close\nad reward\nframes 1\nstate\n"), kScriptDone) << m_Err.str();

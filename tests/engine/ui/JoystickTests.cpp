@@ -1,4 +1,5 @@
 #include "UITestSupport.h"
+#include "TestNames.h"
 #include "engine/ui/Joystick.h"
 
 #include <cmath>
@@ -37,6 +38,10 @@ struct SectorCase {
     engine::Vec2 expected;
 };
 
+void PrintTo(const SectorCase& c, std::ostream* os) {
+    *os << c.degrees << " degrees";
+}
+
 class JoystickSectors : public JoystickTest, public ::testing::WithParamInterface<SectorCase> {};
 
 TEST_P(JoystickSectors, EachAxisSnapsWith22AndAHalfDegreeSectors) {
@@ -57,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SectorCase{113.0f, {-1.0f, 1.0f}}, SectorCase{158.0f, {-1.0f, 0.0f}},
                       SectorCase{180.0f, {-1.0f, 0.0f}}, SectorCase{203.0f, {-1.0f, -1.0f}},
                       SectorCase{248.0f, {0.0f, -1.0f}}, SectorCase{270.0f, {0.0f, -1.0f}},
-                      SectorCase{293.0f, {1.0f, -1.0f}}, SectorCase{338.0f, {1.0f, 0.0f}}));
+                      SectorCase{293.0f, {1.0f, -1.0f}}, SectorCase{338.0f, {1.0f, 0.0f}}),
+    mmtest::ParamName());
 
 TEST_F(JoystickTest, DeadZoneAndReleaseReadNothing) {
     Drag(AtAngle(90.0f, 10.0f));
