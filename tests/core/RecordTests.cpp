@@ -76,8 +76,9 @@ TEST(PlayerDataJson, InvalidUtf8IsReplacedNotWrittenRaw) {
     PlayerData data;
     data.skins.emplace_back("bad\xff\xc3(end\xe2\x82", SkinType::Hero);
     nlohmann::json parsed = nlohmann::json::parse(ToJsonText(data));
-    EXPECT_EQ(parsed["skins"][1]["skinName"],
-              "bad\xef\xbf\xbd\xef\xbf\xbd(end\xef\xbf\xbd\xef\xbf\xbd");
+    // One U+FFFD per broken sequence, as Unicode recommends: the stray byte, the lead byte
+    // without its follower, and the three-byte sequence cut short.
+    EXPECT_EQ(parsed["skins"][1]["skinName"], "bad\xef\xbf\xbd\xef\xbf\xbd(end\xef\xbf\xbd");
 }
 
 // A stored record that cannot be used as it is: what the player gets back, what the log says,
