@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kObjects = 2000;
 
 // The per-object work of a frame: drift along x by the frame's delta time.
 inline void Drift(engine::Vec3& position, float velocity, float deltaTime) {
@@ -50,8 +49,8 @@ struct Scene {
     engine::HeadlessBackend backend;
     engine::Engine engine{backend};
 
-    explicit Scene(bool withSprites) {
-        for (int i = 0; i < kObjects; ++i) {
+    Scene(int objects, bool withSprites) {
+        for (int i = 0; i < objects; ++i) {
             engine::GameObject* object = engine.CreateGameObject("Drifter");
             object->transform()->SetLocalPosition({static_cast<float>(i % 50), 0.0f, 0.0f});
             auto* drifter = object->AddComponent<Drifter>(0.5f + static_cast<float>(i % 7));
@@ -72,23 +71,23 @@ struct Scene {
 };
 
 void BM_EngineFrame(benchmark::State& state) {
-    Scene scene(false);
+    Scene scene(static_cast<int>(state.range(0)), false);
     for (auto _ : state) {
         scene.engine.Step();
     }
-    state.SetItemsProcessed(state.iterations() * kObjects);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_EngineFrame);
+BENCHMARK(BM_EngineFrame)->Arg(2000)->Arg(20000);
 
 // The same frame with a sprite on every object, so the draw list is built and sorted too.
 void BM_EngineFrameWithSprites(benchmark::State& state) {
-    Scene scene(true);
+    Scene scene(static_cast<int>(state.range(0)), true);
     for (auto _ : state) {
         scene.engine.Step();
     }
-    state.SetItemsProcessed(state.iterations() * kObjects);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_EngineFrameWithSprites);
+BENCHMARK(BM_EngineFrameWithSprites)->Arg(2000)->Arg(20000);
 
 class PlainBehaviour {
 public:
@@ -110,7 +109,7 @@ private:
 template <class Object, class Make>
 void RunPlainLoop(benchmark::State& state, Make make) {
     std::vector<std::unique_ptr<PlainBehaviour>> objects;
-    for (int i = 0; i < kObjects; ++i) {
+    for (int i = 0; i < state.range(0); ++i) {
         objects.push_back(std::make_unique<Object>(make(i)));
     }
     float deltaTime = 1.0f / 60.0f;
@@ -121,14 +120,14 @@ void RunPlainLoop(benchmark::State& state, Make make) {
         }
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * kObjects);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 void BM_PlainLoop(benchmark::State& state) {
     RunPlainLoop<PlainDrifter>(
         state, [](int i) { return PlainDrifter(0.5f + static_cast<float>(i % 7)); });
 }
-BENCHMARK(BM_PlainLoop);
+BENCHMARK(BM_PlainLoop)->Arg(2000)->Arg(20000);
 
 // The hand-written frame of the same scene: each object drifts, counts its routine's half-second
 // down and plays its 0.75 s yoyo scale with the engine's default ease, all in one virtual call.
@@ -169,7 +168,7 @@ void BM_PlainLoopSameWork(benchmark::State& state) {
         return PlainObject(0.5f + static_cast<float>(i % 7), static_cast<float>(i % 30) / 60.0f);
     });
 }
-BENCHMARK(BM_PlainLoopSameWork);
+BENCHMARK(BM_PlainLoopSameWork)->Arg(2000)->Arg(20000);
 
 }  // namespace
 

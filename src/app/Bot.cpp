@@ -7,12 +7,17 @@
 #include "core/DataManager.h"
 #include "core/GameController.h"
 #include "engine/Engine.h"
-#include "levelcheck/LevelCheck.h"
 #include "maze/Maze.h"
+#include "maze/RouteSolver.h"
+
+#include <fmt/format.h>
 
 #include <fmt/format.h>
 
 #include <ostream>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace mightmaze::app {
 
@@ -32,9 +37,31 @@ engine::Vec2 StickOf(levelcheck::Direction direction) {
     return {};
 }
 
+// The proven routes by level layout: the bot plays each level of a cycle again on its next
+// round, and the route of a layout never changes.
+class RouteBook {
+public:
+    const std::vector<levelcheck::Direction>& RouteOf(const MazeData& data) {
+        std::string key = fmt::format("{}|{}", data.mazeTemplate.name(), data.isBonus);
+        for (const SlotData& slot : data.slots) {
+            key += fmt::format("|{}:{}:{}:{}", ToString(slot.type), ToString(slot.power.type),
+                               slot.power.value, slot.slotTemplate.name());
+        }
+        auto known = m_Routes.find(key);
+        if (known == m_Routes.end()) {
+            known = m_Routes.emplace(std::move(key), levelcheck::FindRoute(data)).first;
+        }
+        return known->second;
+    }
+
+private:
+    std::unordered_map<std::string, std::vector<levelcheck::Direction>> m_Routes;
+};
+
 // One level from the menu to the menu: the battle (or play) button, the opening, the proven
 // route, and the result popup's next button.
-BotLevel PlayLevel(engine::Engine& engine, GameScene& scene, Autopilot& autopilot) {
+BotLevel PlayLevel(engine::Engine& engine, GameScene& scene, Autopilot& autopilot,
+                   RouteBook& routes) {
     const auto saved = DataManager::PlayerData();
     BotLevel outcome;
     outcome.level = saved.level;
@@ -44,12 +71,12 @@ BotLevel PlayLevel(engine::Engine& engine, GameScene& scene, Autopilot& autopilo
         outcome.result = scene.currentMaze() == nullptr ? "not loaded" : "did not start";
         return outcome;
     }
-    const auto verdict = levelcheck::CheckLevel(scene.currentMaze()->Data());
-    if (!verdict.winnable) {
+    const std::vector<levelcheck::Direction>& route = routes.RouteOf(scene.currentMaze()->Data());
+    if (route.empty()) {
         outcome.result = "cannot be won";
         return outcome;
     }
-    for (levelcheck::Direction direction : verdict.route) {
+    for (levelcheck::Direction direction : route) {
         if (!autopilot.Result().empty() || !autopilot.Walk(StickOf(direction))) {
             break;
         }
@@ -94,9 +121,10 @@ std::string BotSummary(const std::vector<BotLevel>& played, double realSeconds) 
 std::vector<BotLevel> RunBot(engine::Engine& engine, engine::IScriptableBackend& backend,
                              GameScene& scene, std::ostream& out, const BotOptions& options) {
     Autopilot autopilot(engine, backend, scene);
+    RouteBook routes;
     std::vector<BotLevel> played;
     for (int i = 0; i < options.plays; ++i) {
-        BotLevel level = PlayLevel(engine, scene, autopilot);
+        BotLevel level = PlayLevel(engine, scene, autopilot, routes);
         out << "level " << level.level << (level.bonus ? " bonus" : "") << ": " << level.result
             << ", power " << level.power << ", coins " << level.coins << ", keys " << level.keys
             << ", frames " << level.frames << std::endl;

@@ -1,5 +1,5 @@
 // The bot: plays the game from the saved progress on, level after level, through the menu and
-// the popups, along the routes the level checker proves, with the joystick and taps as a player
+// the popups, along the routes the route solver proves (once per level layout), with the joystick and taps as a player
 // would (offers are declined). It is the headless demo and `--bot`, and the whole-cycle test
 // plays through it.
 #pragma once

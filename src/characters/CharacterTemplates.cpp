@@ -18,6 +18,7 @@
 #include <fmt/format.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <utility>
@@ -112,11 +113,11 @@ engine::Result<std::vector<AnimationData>> ReadAnimations(const nlohmann::json& 
         return engine::Error{fmt::format("{}: \"animationDatas\" must be a list", where)};
     }
     for (size_t i = 0; i < list->size(); ++i) {
-        FieldReader fields((*list)[i], fmt::format("{}: animationDatas[{}]", where, i));
-        const std::string stateName = fields.String("state");
+        engine::JsonReader fields((*list)[i], fmt::format("{}: animationDatas[{}]", where, i));
+        const std::string stateName = fields.Name("state");
         AnimationData animation;
-        animation.animationReference = fields.String("animationReference");
-        animation.soundEffect = fields.OptionalString("soundEffect");
+        animation.animationReference = fields.Name("animationReference");
+        animation.soundEffect = fields.Text("soundEffect");
         if (!fields.ok()) {
             return engine::Error{fields.error()};
         }
@@ -191,13 +192,13 @@ engine::Result<std::vector<PetDefinition>> ReadPets(const engine::Resources& res
     std::set<std::string> seen;
     for (size_t i = 0; i < list->size(); ++i) {
         const std::string where = fmt::format("{}: pets[{}]", petsPath, i);
-        FieldReader fields((*list)[i], where);
+        engine::JsonReader fields((*list)[i], where);
         PetDefinition pet;
-        pet.name = fields.String("name");
-        pet.skeleton = fields.String("skeleton");
-        pet.skin = fields.OptionalString("skin");
-        pet.idle = fields.OptionalString("idle");
-        pet.settings.offset = fields.Vec2("offset", pet.settings.offset);
+        pet.name = fields.Name("name");
+        pet.skeleton = fields.Name("skeleton");
+        pet.skin = fields.Text("skin");
+        pet.idle = fields.Text("idle");
+        pet.settings.offset = fields.Vector("offset", pet.settings.offset);
         pet.settings.speed = fields.Float("speed", pet.settings.speed);
         if (!fields.ok()) {
             return engine::Error{fields.error()};
@@ -241,8 +242,8 @@ engine::Result<CharacterTemplates> RegisterCharacterTemplates(engine::Engine& en
         return engine::Error{asset.error()};
     }
     auto cache = std::make_shared<engine::skel::SkeletonDataCache>(resources);
-    FieldReader top(*asset, std::string(assetPath));
-    const std::vector<std::string> damageEffectNames = top.Strings("damageEffects");
+    engine::JsonReader top(*asset, std::string(assetPath));
+    const std::vector<std::string> damageEffectNames = top.Names("damageEffects");
     if (!top.ok()) {
         return engine::Error{top.error()};
     }
@@ -266,19 +267,19 @@ engine::Result<CharacterTemplates> RegisterCharacterTemplates(engine::Engine& en
         return engine::Error{fmt::format("{}: \"player\" is missing", assetPath)};
     }
     const std::string playerWhere = fmt::format("{}: player", assetPath);
-    FieldReader playerFields(*playerEntry, playerWhere);
-    const std::string playerName = playerFields.String("name");
+    engine::JsonReader playerFields(*playerEntry, playerWhere);
+    const std::string playerName = playerFields.Name("name");
     FigureLook playerLook;
-    playerLook.skeleton = playerFields.OptionalString("skeleton");
-    playerLook.skin = playerFields.OptionalString("skin");
+    playerLook.skeleton = playerFields.Text("skeleton");
+    playerLook.skin = playerFields.Text("skin");
     playerLook.barHeight = playerFields.Float("barHeight", playerLook.barHeight);
     CharacterController::Settings playerSettings;
     playerSettings.speed = playerFields.Float("speed", playerSettings.speed);
-    playerSettings.footStepClips = ToClips(playerFields.Strings("footStepClips"));
+    playerSettings.footStepClips = ToClips(playerFields.Names("footStepClips"));
     engine::ParticleEmitter powFx;
     if (const auto fx = playerEntry->find("powFx"); fx != playerEntry->end()) {
-        FieldReader fxFields(*fx, fmt::format("{}: player.powFx", assetPath));
-        powFx = fxFields.Emitter();
+        engine::JsonReader fxFields(*fx, fmt::format("{}: player.powFx", assetPath));
+        powFx = ReadEmitter(fxFields);
         if (!fxFields.ok()) {
             return engine::Error{fxFields.error()};
         }
@@ -302,10 +303,10 @@ engine::Result<CharacterTemplates> RegisterCharacterTemplates(engine::Engine& en
     if (keyEntry == asset->end()) {
         return engine::Error{fmt::format("{}: \"key\" is missing", assetPath)};
     }
-    FieldReader keyFields(*keyEntry, fmt::format("{}: key", assetPath));
-    const std::string keyName = keyFields.String("name");
-    const std::string keySprite = keyFields.String("sprite");
-    const engine::Vec2 keySize = keyFields.Vec2("size", engine::Vec2{0.6f, 0.6f});
+    engine::JsonReader keyFields(*keyEntry, fmt::format("{}: key", assetPath));
+    const std::string keyName = keyFields.Name("name");
+    const std::string keySprite = keyFields.Name("sprite");
+    const engine::Vec2 keySize = keyFields.Vector("size", engine::Vec2{0.6f, 0.6f});
     if (!keyFields.ok()) {
         return engine::Error{keyFields.error()};
     }
@@ -319,14 +320,14 @@ engine::Result<CharacterTemplates> RegisterCharacterTemplates(engine::Engine& en
     for (size_t i = 0; i < enemyList->size(); ++i) {
         const std::string where = fmt::format("{}: enemies[{}]", assetPath, i);
         const nlohmann::json& entry = (*enemyList)[i];
-        FieldReader fields(entry, where);
+        engine::JsonReader fields(entry, where);
         EnemyDefinition enemy;
-        enemy.name = fields.String("name");
+        enemy.name = fields.Name("name");
         enemy.look.barHeight = fields.Float("barHeight", enemy.look.barHeight);
         enemy.settings.speed = fields.Float("speed", enemy.settings.speed);
-        enemy.settings.hitOffset = fields.Vec2("hitOffset", enemy.settings.hitOffset);
+        enemy.settings.hitOffset = fields.Vector("hitOffset", enemy.settings.hitOffset);
         enemy.attackCooldown = fields.Float("attackCooldown", enemy.attackCooldown);
-        const std::string hitEffect = fields.OptionalString("hitEffect");
+        const std::string hitEffect = fields.Text("hitEffect");
         if (!fields.ok()) {
             return engine::Error{fields.error()};
         }
@@ -340,8 +341,8 @@ engine::Result<CharacterTemplates> RegisterCharacterTemplates(engine::Engine& en
         if (!seen.insert(enemy.name).second) {
             return engine::Error{fmt::format("{} \"{}\" is defined twice", where, enemy.name)};
         }
-        enemy.look.skeleton = fields.String("skeleton");
-        enemy.look.skin = fields.OptionalString("skin");
+        enemy.look.skeleton = fields.Name("skeleton");
+        enemy.look.skin = fields.Text("skin");
         if (!fields.ok()) {
             return engine::Error{fields.error()};
         }
@@ -365,59 +366,81 @@ engine::Result<CharacterTemplates> RegisterCharacterTemplates(engine::Engine& en
         return engine::Error{pets.error()};
     }
 
-    result.key = engine.templates().Register(
-        CharacterTemplateName(keyName), [keySprite, keySize](engine::GameObject& root) {
-            auto* sprite = root.AddComponent<engine::SpriteRenderer>();
-            sprite->sprite = keySprite;
-            sprite->size = keySize;
-        });
-
-    result.player = engine.templates().Register(
-        CharacterTemplateName(playerName),
-        [playerLook, playerSettings, powFx, cache](engine::GameObject& root) {
-            auto* player = root.AddComponent<PlayerController>();
-            const Figure figure = BuildFigure(root, playerLook, cache);
-            player->Configure(playerSettings, figure.powerBar, figure.healthBar, figure.handle);
-            engine::GameObject* fxObject = root.engine().CreateGameObject("PowFx", &root);
-            fxObject->SetTag(std::string(kVfxTag));
-            auto* particles = fxObject->AddComponent<engine::ParticleRenderer>();
-            particles->emitter = powFx;
-            particles->SetSortingLayerName(std::string(kVfxLayer));
-            player->SetPowFx(particles);
-        });
-
-    for (const EnemyDefinition& enemy : enemies) {
-        engine::TemplateRef keyTemplate = result.key;
-        result.enemies.push_back(engine.templates().Register(
-            CharacterTemplateName(enemy.name),
-            [enemy, keyTemplate, cache](engine::GameObject& root) {
-                auto* controller = root.AddComponent<EnemyController>();
-                const Figure figure = BuildFigure(root, enemy.look, cache);
-                controller->Configure(enemy.settings, figure.powerBar, figure.healthBar,
-                                      figure.handle);
-                engine::GameObject* keyHolder = root.engine().CreateGameObject("KeyHolder", &root);
-                keyHolder->transform()->SetLocalPosition(
-                    engine::Vec3{0.8f, enemy.look.barHeight - 0.6f, 0.0f});
-                controller->ConfigureEnemy(keyTemplate, keyHolder, enemy.attackCooldown);
-            }));
+    // Everything is read and checked; now every template of the two files is registered in one
+    // loop. An enemy finds the key it carries by name when it is built.
+    struct Recipe {
+        std::string name;
+        std::function<void(engine::GameObject&)> build;
+        engine::TemplateRef* registered;
+    };
+    std::vector<Recipe> recipes;
+    const std::string keyTemplate = CharacterTemplateName(keyName);
+    recipes.push_back({keyTemplate,
+                       [keySprite, keySize](engine::GameObject& root) {
+                           auto* sprite = root.AddComponent<engine::SpriteRenderer>();
+                           sprite->sprite = keySprite;
+                           sprite->size = keySize;
+                       },
+                       &result.key});
+    recipes.push_back({CharacterTemplateName(playerName),
+                       [playerLook, playerSettings, powFx, cache](engine::GameObject& root) {
+                           auto* player = root.AddComponent<PlayerController>();
+                           const Figure figure = BuildFigure(root, playerLook, cache);
+                           player->Configure(playerSettings, figure.powerBar, figure.healthBar,
+                                             figure.handle);
+                           engine::GameObject* fxObject =
+                               root.engine().CreateGameObject("PowFx", &root);
+                           fxObject->SetTag(std::string(kVfxTag));
+                           auto* particles = fxObject->AddComponent<engine::ParticleRenderer>();
+                           particles->emitter = powFx;
+                           particles->SetSortingLayerName(std::string(kVfxLayer));
+                           player->SetPowFx(particles);
+                       },
+                       &result.player});
+    result.enemies.resize(enemies.size());
+    for (size_t i = 0; i < enemies.size(); ++i) {
+        recipes.push_back(
+            {CharacterTemplateName(enemies[i].name),
+             [enemy = enemies[i], keyTemplate, cache](engine::GameObject& root) {
+                 auto* controller = root.AddComponent<EnemyController>();
+                 const Figure figure = BuildFigure(root, enemy.look, cache);
+                 controller->Configure(enemy.settings, figure.powerBar, figure.healthBar,
+                                       figure.handle);
+                 engine::GameObject* keyHolder = root.engine().CreateGameObject("KeyHolder", &root);
+                 keyHolder->transform()->SetLocalPosition(
+                     engine::Vec3{0.8f, enemy.look.barHeight - 0.6f, 0.0f});
+                 controller->ConfigureEnemy(root.engine().templates().Find(keyTemplate), keyHolder,
+                                            enemy.attackCooldown);
+             },
+             &result.enemies[i]});
+    }
+    std::vector<engine::TemplateRef> petTemplates(pets->size());
+    for (size_t i = 0; i < pets->size(); ++i) {
+        recipes.push_back({PetTemplateName((*pets)[i].name),
+                           [pet = (*pets)[i], cache](engine::GameObject& root) {
+                               root.AddComponent<PetController>()->Configure(pet.settings);
+                               engine::GameObject* skeleton =
+                                   root.engine().CreateGameObject("Skeleton", &root);
+                               auto* renderer =
+                                   skeleton->AddComponent<engine::skel::SkeletonRenderer>();
+                               if (auto data = cache->Load(pet.skeleton)) {
+                                   renderer->SetSkeletonData(data.value());
+                               }
+                               renderer->SetInitialSkinName(pet.skin);
+                               if (!pet.idle.empty()) {
+                                   renderer->SetStartingAnimation(pet.idle, true);
+                               }
+                               renderer->SetSortingLayerName("Character");
+                           },
+                           &petTemplates[i]});
     }
 
-    for (const PetDefinition& pet : pets.value()) {
-        engine::TemplateRef petTemplate = engine.templates().Register(
-            PetTemplateName(pet.name), [pet, cache](engine::GameObject& root) {
-                root.AddComponent<PetController>()->Configure(pet.settings);
-                engine::GameObject* skeleton = root.engine().CreateGameObject("Skeleton", &root);
-                auto* renderer = skeleton->AddComponent<engine::skel::SkeletonRenderer>();
-                if (auto data = cache->Load(pet.skeleton)) {
-                    renderer->SetSkeletonData(data.value());
-                }
-                renderer->SetInitialSkinName(pet.skin);
-                if (!pet.idle.empty()) {
-                    renderer->SetStartingAnimation(pet.idle, true);
-                }
-                renderer->SetSortingLayerName("Character");
-            });
-        result.pets.push_back(PetData{pet.power, std::move(petTemplate)});
+    for (Recipe& recipe : recipes) {
+        *recipe.registered =
+            engine.templates().Register(std::move(recipe.name), std::move(recipe.build));
+    }
+    for (size_t i = 0; i < pets->size(); ++i) {
+        result.pets.push_back(PetData{(*pets)[i].power, std::move(petTemplates[i])});
     }
     return result;
 }

@@ -3,6 +3,7 @@
 #include "core/GameController.h"
 #include "engine/Engine.h"
 #include "engine/Rendering.h"
+#include "maze/FightRule.h"
 #include "presentation/AudioController.h"
 #include "ui/UIController.h"
 
@@ -68,7 +69,7 @@ void EnemyController::Combating(CharacterController* target) {
         return;
     }
     FaceTarget(target->transform()->position());
-    if (target->CurrentPower() < m_Power.value) {
+    if (!PlayerWinsFight(target->CurrentPower(), m_Power.value)) {
         Attack(target);
     } else {
         SetState(CharacterState::Idle);

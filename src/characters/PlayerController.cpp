@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "maze/BaseItem.h"
+#include "maze/FightRule.h"
 #include "maze/Maze.h"
 #include "maze/Room.h"
 #include "presentation/AudioController.h"
@@ -331,7 +332,7 @@ void PlayerController::Combating(CharacterController* target) {
     }
     const engine::Vec3 enemyAt = target->transform()->position();
     FaceTarget(enemyAt);
-    if (m_Power.value >= target->CurrentPower()) {
+    if (PlayerWinsFight(m_Power.value, target->CurrentPower())) {
         const engine::Vec3 at = transform()->position();
         StopMove();
         m_MovementTween =

@@ -2,7 +2,9 @@
 
 #include "engine/save/JsonText.h"
 
-#include <algorithm>
+#include <set>
+#include <string>
+#include <utility>
 
 namespace mightmaze {
 
@@ -26,15 +28,15 @@ void ReadSkins(RecordReader& reader, PlayerData& data) {
         return;
     }
     std::vector<SkinData> owned;
+    // Seen names and types, so that a long list is checked in one pass.
+    std::set<std::pair<std::string, SkinType>> seen;
     for (std::size_t i = 0; i < list->size(); ++i) {
         auto skin =
             reader.Skin((*list)[i], "skins[" + std::to_string(i) + "]", "the entry is dropped");
         if (!skin) {
             continue;
         }
-        bool duplicate = std::any_of(owned.begin(), owned.end(),
-                                     [&](const SkinData& s) { return s.Same(*skin); });
-        if (duplicate) {
+        if (!seen.emplace(skin->skinName, skin->type).second) {
             reader.Note("owned skin " + Describe(*skin) + " is listed twice; the copy is dropped");
             continue;
         }

@@ -1,20 +1,15 @@
 #include "core/RecordReader.h"
 
+#include "engine/JsonReader.h"
 #include "engine/Log.h"
 
 namespace mightmaze {
 
 namespace {
 
-// What a bad field held, short enough for one log line.
+// What a bad field held, short enough for one log line however deep it is.
 std::string Describe(const nlohmann::json& found) {
-    constexpr std::size_t kMaxLength = 60;
-    std::string text = found.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    if (text.size() > kMaxLength) {
-        text.resize(kMaxLength);
-        text += "...";
-    }
-    return text;
+    return engine::DescribeJson(found);
 }
 
 std::optional<std::int64_t> AsInt64(const nlohmann::json& value) {

@@ -1,9 +1,9 @@
 #include "core/SkeletonData.h"
 
+#include "engine/JsonReader.h"
 #include "engine/Log.h"
 
 #include <algorithm>
-#include <cmath>
 #include <initializer_list>
 #include <limits>
 #include <stdexcept>
@@ -19,12 +19,7 @@ struct CatalogueError : std::runtime_error {
 };
 
 std::string Found(const nlohmann::json& value) {
-    std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    if (text.size() > 60) {
-        text.resize(60);
-        text += "...";
-    }
-    return text;
+    return engine::DescribeJson(value);
 }
 
 [[noreturn]] void Fail(std::string_view field, std::string_view expected,
@@ -60,17 +55,6 @@ const nlohmann::json& Required(const nlohmann::json& object, std::string_view fi
         throw CatalogueError(fmt::format("field \"{}\" is missing", field));
     }
     return *it;
-}
-
-float Coordinate(const nlohmann::json& offset, std::string_view axis) {
-    auto it = offset.find(axis);
-    if (it == offset.end()) {
-        return 0.0f;
-    }
-    if (!it->is_number() || !(std::fabs(it->get<double>()) <= std::numeric_limits<float>::max())) {
-        Fail(fmt::format("hitOffset.{}", axis), "a number", *it);
-    }
-    return it->get<float>();
 }
 
 AnimationData ReadAnimation(const nlohmann::json& value, std::size_t index) {
@@ -131,11 +115,18 @@ SkeletonData ReadEntry(const nlohmann::json& value) {
     entry.skeletonData = AssetName(value, "skeletonData");
 
     if (auto offset = value.find("hitOffset"); offset != value.end()) {
-        if (!offset->is_object()) {
-            Fail("hitOffset", "an object {\"x\", \"y\"}", *offset);
+        bool oldForm = false;
+        std::string badAxis;
+        if (!engine::ReadVector(*offset, entry.hitOffset, oldForm, badAxis)) {
+            if (!badAxis.empty()) {
+                Fail("hitOffset." + badAxis, "a number", (*offset)[badAxis]);
+            }
+            Fail("hitOffset", "a pair of numbers [x, y]", *offset);
         }
-        CheckFields(*offset, "hitOffset: ", {"x", "y"});
-        entry.hitOffset = {Coordinate(*offset, "x"), Coordinate(*offset, "y")};
+        if (oldForm) {
+            spdlog::info("skin \"{}\": \"hitOffset\" is written {{\"x\", \"y\"}}, the older form of [x, y]",
+                         entry.skin);
+        }
     }
 
     if (auto animations = value.find("animationDatas"); animations != value.end()) {

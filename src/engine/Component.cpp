@@ -49,6 +49,9 @@ void Component::InvokeOnEnable() {
         return;
     }
     m_Running = true;
+    if (m_Kind == kRenderer) {
+        engine().MarkTreeChanged();
+    }
     if (!m_Started && !m_StartQueued) {
         m_StartQueued = true;
         engine().QueueStart(*this);
@@ -71,6 +74,9 @@ void Component::InvokeOnDisable() {
         return;
     }
     m_Running = false;
+    if (m_Kind == kRenderer) {
+        engine().MarkTreeChanged();
+    }
     OnDisable();
 }
 

@@ -156,6 +156,7 @@ GameObject* Engine::CreateGameObject(std::string name, GameObject* parent) {
     } else {
         m_Roots.push_back(std::move(object));
     }
+    MarkTreeChanged();
     raw->RefreshActivity();
     return raw;
 }
@@ -174,6 +175,27 @@ void Engine::Destroy(Component* component) {
     }
     component->m_DestroyRequested = true;
     m_DestroyComponents.emplace_back(component);
+}
+
+std::optional<GameObject*> Engine::RememberedPath(std::string_view path) const {
+    if (m_PathCacheBuilt != m_TreeVersion) {
+        m_PathCache.clear();
+        m_PathCacheBuilt = m_TreeVersion;
+        return std::nullopt;
+    }
+    const auto it = m_PathCache.find(std::string(path));
+    if (it == m_PathCache.end()) {
+        return std::nullopt;
+    }
+    return it->second.Get();
+}
+
+void Engine::RememberPath(std::string_view path, GameObject* found) const {
+    if (m_PathCacheBuilt != m_TreeVersion) {
+        m_PathCache.clear();
+        m_PathCacheBuilt = m_TreeVersion;
+    }
+    m_PathCache[std::string(path)] = Ref<GameObject>(found);
 }
 
 GameObject* Engine::Find(std::string_view path) const {
@@ -224,6 +246,7 @@ void Engine::EndAwakeBatch() {
 }
 
 void Engine::OnComponentAttached(Component& component) {
+    MarkTreeChanged();
     component.RegisterHandle(m_Handles);
     if (component.m_Kind == Component::kRenderer) {
         ++m_RendererCount;
@@ -253,6 +276,7 @@ void Engine::ListForFrames(Component& component) {
 }
 
 void Engine::OnActivityChanged(const std::vector<GameObject*>& changed) {
+    MarkTreeChanged();
     // The flags of the whole subtree are already set; the hooks run after, in hierarchy order,
     // each checking the state as it is at its turn (an earlier hook may have changed it).
     for (GameObject* object : changed) {
@@ -380,6 +404,7 @@ void Engine::RunDestroyHooks(GameObject& root) {
 }
 
 void Engine::FreeSubtree(GameObject& root) {
+    MarkTreeChanged();
     std::vector<GameObject*> objects;
     CollectSubtree(root, objects);
     for (GameObject* object : objects) {
@@ -401,6 +426,7 @@ void Engine::FreeSubtree(GameObject& root) {
 }
 
 void Engine::DestroyComponentNow(Component& component) {
+    MarkTreeChanged();
     if (!component.m_DestroyHooksDone) {
         component.InvokeOnDisable();
         m_Routines.StopAll(component);
@@ -469,55 +495,84 @@ void Engine::BuildDrawList() {
     if (m_RendererCount == 0) {
         return;
     }
-    uint32_t sceneIndex = 0;
-    for (const auto& root : m_Roots) {
-        CollectDraws(*root, Vec3{}, Vec3{1.0f, 1.0f, 1.0f}, sceneIndex);
+    if (m_DrawTreeBuilt != m_TreeVersion) {
+        m_DrawNodes.clear();
+        m_DrawSources.clear();
+        for (const auto& root : m_Roots) {
+            CollectDrawSources(*root, -1);
+        }
+        m_DrawTreeBuilt = m_TreeVersion;
     }
-    // The items were collected in scene order, so sorting one packed key per item (layer,
-    // order, then the item's place) gives the full order and moves 8 bytes instead of a DrawItem.
+    // World positions and scales of the active objects, parents first (the nodes are in a walk
+    // of the scene, so a parent's entry is always filled before its children's).
+    m_DrawNodeWorld.resize(m_DrawNodes.size());
+    constexpr size_t kAhead = 8;
+    for (size_t i = 0; i < m_DrawNodes.size(); ++i) {
+        if (i + kAhead < m_DrawNodes.size()) {
+            __builtin_prefetch(&m_DrawNodes[i + kAhead].object->m_Transform);
+        }
+        const DrawNode& node = m_DrawNodes[i];
+        const Transform& transform = node.object->m_Transform;
+        const NodeWorld parent = node.parent < 0 ? NodeWorld{} : m_DrawNodeWorld[node.parent];
+        m_DrawNodeWorld[i] = {parent.position + parent.scale * transform.m_LocalPosition,
+                              parent.scale * transform.m_LocalScale};
+    }
+    // The list is sorted by one packed key per item (layer, order, then the item's place in the
+    // walk). The order depends on those keys alone, so while they are the same as in the
+    // previous frame (the usual case: things move, but nothing is added, removed or re-layered)
+    // each item is written straight to the place it had, without sorting again.
+    const size_t count = m_DrawSources.size();
+    assert(count < (1u << 24) && "the draw key holds 24 bits of item index");
+    m_DrawKeys.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) {
+            __builtin_prefetch(m_DrawSources[i + kAhead].renderer);
+        }
+        const Renderer& renderer = *m_DrawSources[i].renderer;
+        const auto layer =
+            static_cast<uint64_t>(std::clamp(renderer.LayerIndex(m_SortingLayers), 0, 0xff));
+        const uint64_t order = static_cast<uint32_t>(renderer.sortingOrder()) ^ 0x80000000u;
+        m_DrawKeys[i] = layer << 56 | order << 24 | i;
+    }
+    if (m_DrawKeys != m_DrawKeysBefore) {
+        m_DrawKeysBefore = m_DrawKeys;
+        std::sort(m_DrawKeys.begin(), m_DrawKeys.end());
+        m_DrawRank.resize(count);
+        for (size_t place = 0; place < count; ++place) {
+            m_DrawRank[m_DrawKeys[place] & 0xffffff] = static_cast<uint32_t>(place);
+        }
+    }
     auto& items = m_DrawList.items;
-    assert(items.size() < (1u << 24) && "the draw key holds 24 bits of item index");
-    m_DrawKeys.clear();
-    for (uint32_t i = 0; i < items.size(); ++i) {
-        const auto layer = static_cast<uint64_t>(std::clamp(items[i].layer, 0, 0xff));
-        const uint64_t order = static_cast<uint32_t>(items[i].order) ^ 0x80000000u;
-        m_DrawKeys.push_back(layer << 56 | order << 24 | i);
+    items.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        const DrawSource& source = m_DrawSources[i];
+        const Renderer& renderer = *source.renderer;
+        const uint64_t key = m_DrawKeysBefore[i];
+        DrawItem& item = items[m_DrawRank[i]];
+        item.renderer = &renderer;
+        item.kind = renderer.kind();
+        item.layer = static_cast<int>(key >> 56);
+        item.order = static_cast<int>(static_cast<uint32_t>(key >> 24) ^ 0x80000000u);
+        item.sceneIndex = static_cast<uint32_t>(i);
+        item.position = m_DrawNodeWorld[source.node].position;
+        item.scale = m_DrawNodeWorld[source.node].scale;
     }
-    if (std::is_sorted(m_DrawKeys.begin(), m_DrawKeys.end())) {
-        return;
-    }
-    std::sort(m_DrawKeys.begin(), m_DrawKeys.end());
-    m_DrawScratch.clear();
-    for (uint64_t key : m_DrawKeys) {
-        m_DrawScratch.push_back(items[key & 0xffffff]);
-    }
-    items.swap(m_DrawScratch);
 }
 
-void Engine::CollectDraws(const GameObject& object, Vec3 parentPosition, Vec3 parentScale,
-                          uint32_t& sceneIndex) {
+void Engine::CollectDrawSources(const GameObject& object, int32_t parentNode) {
     if (!object.m_ActiveInHierarchy) {
         return;
     }
-    const Vec3 position = parentPosition + parentScale * object.m_Transform.m_LocalPosition;
-    const Vec3 scale = parentScale * object.m_Transform.m_LocalScale;
+    const auto node = static_cast<int32_t>(m_DrawNodes.size());
+    m_DrawNodes.push_back({&object, parentNode});
     for (const auto& component : object.m_Components) {
-        if (component->m_Kind != Component::kRenderer || !component->m_Running) {
-            continue;
+        if (component->m_Kind == Component::kRenderer && component->m_Running) {
+            m_DrawSources.push_back(
+                {static_cast<const Renderer*>(component.get()), static_cast<uint32_t>(node)});
         }
-        const auto& renderer = static_cast<const Renderer&>(*component);
-        DrawItem item;
-        item.renderer = &renderer;
-        item.kind = renderer.kind();
-        item.layer = renderer.LayerIndex(m_SortingLayers);
-        item.order = renderer.sortingOrder();
-        item.sceneIndex = sceneIndex++;
-        item.position = position;
-        item.scale = scale;
-        m_DrawList.items.push_back(item);
     }
     for (const auto& child : object.m_Transform.m_Children) {
-        CollectDraws(*child, position, scale, sceneIndex);
+        CollectDrawSources(*child, node);
     }
 }
 

@@ -19,6 +19,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -119,6 +121,10 @@ public:
     // The list handed to the backend by the last Step.
     const DrawList& drawList() const { return m_DrawList; }
     HandleRegistry& handles() { return m_Handles; }
+    // The object found for `path` by an earlier lookup while the tree has not changed since;
+    // nullopt when there is none to reuse. `Remember` keeps a lookup's result (null included).
+    std::optional<GameObject*> RememberedPath(std::string_view path) const;
+    void RememberPath(std::string_view path, GameObject* found) const;
 
 private:
     friend class AwakeBatch;
@@ -149,8 +155,11 @@ private:
     void Unlist(Component& component);
     void CompactLists();
     void BuildDrawList();
-    void CollectDraws(const GameObject& object, Vec3 parentPosition, Vec3 parentScale,
-                      uint32_t& sceneIndex);
+    void CollectDrawSources(const GameObject& object, int32_t parentNode);
+    // Called wherever what is drawn or found by name may change: objects made, destroyed,
+    // renamed, moved in the tree or switched on or off, renderers added, removed, enabled or
+    // disabled.
+    void MarkTreeChanged() { ++m_TreeVersion; }
     template <class Call>
     void ForEachLiveComponent(Call&& call);
 
@@ -180,8 +189,34 @@ private:
     std::vector<Camera*> m_Cameras;
     std::vector<AppEvent> m_Events;
     DrawList m_DrawList;
+    // The scene's active objects in a walk of the scene and their renderers, kept between
+    // frames while nothing in the tree changes, so a frame reads only transforms and renderers
+    // instead of walking every object's components.
+    struct DrawNode {
+        const GameObject* object;
+        int32_t parent;
+    };
+    struct DrawSource {
+        const Renderer* renderer;
+        uint32_t node;
+    };
+    struct NodeWorld {
+        Vec3 position{};
+        Vec3 scale{1.0f, 1.0f, 1.0f};
+    };
+    std::vector<DrawNode> m_DrawNodes;
+    std::vector<DrawSource> m_DrawSources;
+    std::vector<NodeWorld> m_DrawNodeWorld;
+    uint64_t m_TreeVersion = 1;
+    uint64_t m_DrawTreeBuilt = 0;
+    // Objects found by path (null when there was none), kept while the tree stays the same:
+    // drivers and bots look the same buttons up every frame.
+    mutable std::unordered_map<std::string, Ref<GameObject>> m_PathCache;
+    mutable uint64_t m_PathCacheBuilt = 0;
     std::vector<uint64_t> m_DrawKeys;
-    std::vector<DrawItem> m_DrawScratch;
+    // The previous frame's keys in walk order, and each item's place in the sorted list.
+    std::vector<uint64_t> m_DrawKeysBefore;
+    std::vector<uint32_t> m_DrawRank;
     size_t m_RendererCount = 0;
     int m_AwakeBatchDepth = 0;
     bool m_ListsDirty = false;

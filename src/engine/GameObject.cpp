@@ -84,6 +84,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     std::unique_ptr<GameObject> owned = std::move(*it);
     from.erase(it);
 
+    self.m_Engine->MarkTreeChanged();
     m_Parent = parent;
     auto& to = parent != nullptr ? parent->m_Children : self.m_Engine->m_Roots;
     to.push_back(std::move(owned));
@@ -112,6 +113,7 @@ void Transform::SetSiblingIndex(size_t index) {
     if (index == current) {
         return;
     }
+    m_GameObject->m_Engine->MarkTreeChanged();
     std::unique_ptr<GameObject> owned = std::move(siblings[current]);
     siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(current));
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), std::move(owned));
@@ -145,6 +147,11 @@ GameObject::GameObject(Engine& engine, std::string name)
     : m_Engine(&engine), m_Transform(*this), m_Name(std::move(name)) {}
 
 GameObject::~GameObject() = default;
+
+void GameObject::SetName(std::string name) {
+    m_Name = std::move(name);
+    m_Engine->MarkTreeChanged();
+}
 
 void GameObject::SetActive(bool active) {
     if (m_ActiveSelf == active) {

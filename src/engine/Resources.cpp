@@ -1,7 +1,11 @@
 #include "engine/Resources.h"
 
+#include "engine/JsonReader.h"
+
+#include <fmt/format.h>
+
 #include <fstream>
-#include <sstream>
+#include <system_error>
 
 namespace engine {
 
@@ -31,17 +35,37 @@ Result<nlohmann::json> Resources::LoadJson(std::string_view assetPath) const {
     if (!file) {
         return Error{file.error()};
     }
+    const std::string name(assetPath);
+    std::error_code error;
+    const auto status = std::filesystem::status(*file, error);
+    if (!std::filesystem::exists(status)) {
+        return Error{"asset \"" + name + "\" not found (" + file->string() + ")"};
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        return Error{"asset \"" + name + "\" is not a regular file (" + file->string() + ")"};
+    }
     std::ifstream in(*file, std::ios::binary);
     if (!in) {
-        return Error{"asset \"" + std::string(assetPath) + "\" not found (" + file->string() + ")"};
+        return Error{"asset \"" + name + "\" cannot be opened (" + file->string() + ")"};
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    try {
-        return nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        return Error{"asset \"" + std::string(assetPath) + "\" does not parse: " + e.what()};
+    // Read with a bound rather than trusting the size the folder reports: it may change.
+    std::string text;
+    char chunk[64 * 1024];
+    while (text.size() <= kMaxAssetBytes && in.read(chunk, sizeof chunk).gcount() > 0) {
+        text.append(chunk, static_cast<std::size_t>(in.gcount()));
     }
+    if (in.bad()) {
+        return Error{"asset \"" + name + "\" cannot be read (" + file->string() + ")"};
+    }
+    if (text.size() > kMaxAssetBytes) {
+        return Error{fmt::format("asset \"{}\" is larger than {} bytes ({})", name,
+                                 kMaxAssetBytes, file->string())};
+    }
+    auto parsed = ParseJson(text);
+    if (!parsed) {
+        return Error{"asset \"" + name + "\" " + parsed.error()};
+    }
+    return parsed;
 }
 
 }  // namespace engine

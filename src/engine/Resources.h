@@ -1,11 +1,13 @@
 // Loads data assets by their path under the content folder ("LevelDatas/Level_5" is the file
-// content/LevelDatas/Level_5.json). A missing or malformed asset is an error value, never a crash.
+// content/LevelDatas/Level_5.json). A missing or malformed asset is an error value, never a crash;
+// only regular files are read, and at most kMaxAssetBytes of them.
 #pragma once
 
 #include "engine/Result.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 
@@ -13,12 +15,16 @@ namespace engine {
 
 class Resources {
 public:
+    // Far above any shipped file (the largest is some tens of KB): a bigger one is not content.
+    static constexpr std::uintmax_t kMaxAssetBytes = 4u * 1024u * 1024u;
+
     explicit Resources(std::filesystem::path contentRoot);
 
     const std::filesystem::path& Root() const { return m_Root; }
 
     // The parsed JSON of the asset, or an error naming the asset and the fault. Paths are
-    // relative, use "/" and may not climb out of the content folder.
+    // relative, use "/" and may not climb out of the content folder. A FIFO, a device or a
+    // folder is refused rather than read, and so is a file above kMaxAssetBytes.
     Result<nlohmann::json> LoadJson(std::string_view assetPath) const;
 
     // The file an asset path names, or an error when the path is not a safe relative path.

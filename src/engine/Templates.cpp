@@ -12,16 +12,18 @@ const std::string& TemplateRef::name() const {
 
 TemplateRef MakeTemplate(std::string name, std::function<void(GameObject& root)> build) {
     return TemplateRef(
-        std::make_shared<const Template>(Template{std::move(name), std::move(build)}));
+        std::make_shared<const Template>(Template{std::move(name), std::move(build), {}}));
 }
 
 TemplateRef TemplateRegistry::Register(std::string name,
-                                       std::function<void(GameObject& root)> build) {
+                                       std::function<void(GameObject& root)> build,
+                                       std::any definition) {
     if (auto existing = m_Templates.find(name); existing != m_Templates.end()) {
         spdlog::error("Template \"{}\" is registered twice; the first one is kept", name);
         return existing->second;
     }
-    TemplateRef source = MakeTemplate(name, std::move(build));
+    TemplateRef source(std::make_shared<const Template>(
+        Template{name, std::move(build), std::move(definition)}));
     m_Templates.emplace(std::move(name), source);
     return source;
 }

@@ -4,6 +4,7 @@
 
 #include "engine/Math.h"
 
+#include <any>
 #include <functional>
 #include <map>
 #include <memory>
@@ -20,6 +21,9 @@ struct Template {
     std::string name;
     // Adds components and children to the new root object and sets their values.
     std::function<void(GameObject& root)> build;
+    // What the recipe was made from, when content described it (a maze's layout, a room
+    // object's definition), so that readers of the content need not read the file again.
+    std::any definition;
 };
 
 // A reference to a template that may be empty (a missing or unset template).
@@ -33,6 +37,11 @@ public:
     const Template* get() const { return m_Template.get(); }
     // Empty text for an empty reference.
     const std::string& name() const;
+    // The definition the template was made from, or nullptr (none, or not a T).
+    template <class T>
+    const T* definition() const {
+        return m_Template != nullptr ? std::any_cast<T>(&m_Template->definition) : nullptr;
+    }
     bool operator==(const TemplateRef& other) const { return m_Template == other.m_Template; }
 
 private:
@@ -48,7 +57,8 @@ public:
 
     // Registers a template; a name that is already taken is refused with an error log and the
     // template registered first is returned.
-    TemplateRef Register(std::string name, std::function<void(GameObject& root)> build);
+    TemplateRef Register(std::string name, std::function<void(GameObject& root)> build,
+                         std::any definition = {});
     // The template of that name, or an empty reference.
     TemplateRef Find(std::string_view name) const;
     bool Contains(std::string_view name) const { return static_cast<bool>(Find(name)); }

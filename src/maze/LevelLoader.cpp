@@ -3,6 +3,7 @@
 #include "core/PowerJson.h"
 #include "engine/Resources.h"
 #include "engine/Templates.h"
+#include "maze/FightRule.h"
 #include "maze/ItemDefinition.h"
 #include "maze/MazeLayout.h"
 #include "maze/MazeTemplates.h"
@@ -10,7 +11,6 @@
 #include <fmt/format.h>
 
 #include <limits>
-#include <map>
 #include <optional>
 
 namespace mightmaze {
@@ -22,39 +22,6 @@ using nlohmann::json;
 engine::Error Fault(std::string_view source, std::string_view what) {
     return engine::Error{fmt::format("level \"{}\": {}", source, what)};
 }
-
-bool StartsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
-// The kind a "Slots/..." template builds, read from its definition; none for other templates
-// (enemies and bosses) and for definitions that cannot be read (they were refused at
-// registration and so are unknown templates anyway).
-class ItemKinds {
-public:
-    explicit ItemKinds(const engine::Resources& resources) : m_Resources(resources) {}
-
-    std::optional<SlotType> KindOf(const std::string& templateName) {
-        if (!StartsWith(templateName, fmt::format("{}/", kSlotFolder))) {
-            return std::nullopt;
-        }
-        auto known = m_Kinds.find(templateName);
-        if (known == m_Kinds.end()) {
-            std::optional<SlotType> kind;
-            if (auto asset = m_Resources.LoadJson(templateName)) {
-                if (auto def = ItemDefinition::FromJson(*asset, templateName)) {
-                    kind = def->type;
-                }
-            }
-            known = m_Kinds.emplace(templateName, kind).first;
-        }
-        return known->second;
-    }
-
-private:
-    const engine::Resources& m_Resources;
-    std::map<std::string, std::optional<SlotType>> m_Kinds;
-};
 
 }  // namespace
 
@@ -70,10 +37,10 @@ engine::Result<MazeData> LoadMazeData(const engine::Resources& resources,
     if (!asset) {
         return Fault(assetPath, asset.error());
     }
-    return MazeDataFromJson(*asset, resources, templates, assetPath);
+    return MazeDataFromJson(*asset, templates, assetPath);
 }
 
-engine::Result<MazeData> MazeDataFromJson(const json& asset, const engine::Resources& resources,
+engine::Result<MazeData> MazeDataFromJson(const json& asset,
                                           const engine::TemplateRegistry& templates,
                                           std::string_view source) {
     if (!asset.is_object()) {
@@ -103,13 +70,9 @@ engine::Result<MazeData> MazeDataFromJson(const json& asset, const engine::Resou
         return Fault(source, fmt::format("unknown maze template \"{}\"", mazeTemplate));
     }
     // The room count and the entry room come from the layout the template was built from.
-    auto layoutAsset = resources.LoadJson(mazeTemplate);
-    if (!layoutAsset) {
-        return Fault(source, fmt::format("maze \"{}\": {}", mazeTemplate, layoutAsset.error()));
-    }
-    auto layout = MazeLayout::FromJson(*layoutAsset, mazeTemplate);
-    if (!layout) {
-        return Fault(source, layout.error());
+    const MazeLayout* layout = data.mazeTemplate.definition<MazeLayout>();
+    if (layout == nullptr) {
+        return Fault(source, fmt::format("template \"{}\" builds no maze", mazeTemplate));
     }
     if (layout->FirstRoomIndex() < 0) {
         return Fault(source, fmt::format("maze \"{}\" has no isFirst room, so it cannot be entered",
@@ -125,7 +88,6 @@ engine::Result<MazeData> MazeDataFromJson(const json& asset, const engine::Resou
                                          layout->rooms.size(), mazeTemplate));
     }
 
-    ItemKinds kinds(resources);
     for (size_t i = 0; i < slots->size(); ++i) {
         const json& entry = (*slots)[i];
         auto slotFault = [&](std::string_view what) {
@@ -156,6 +118,11 @@ engine::Result<MazeData> MazeDataFromJson(const json& asset, const engine::Resou
             return slotFault(value.error());
         }
         slot.power = *value;
+        if (IsCharacterSlot(slot.type) && slot.power.value < kMinFighterPower) {
+            return slotFault(fmt::format(
+                "{} of power {} gives a fight that cannot end (the least is {})",
+                ToString(slot.type), slot.power.value, kMinFighterPower));
+        }
 
         if (auto hasItem = entry.find("hasItem"); hasItem != entry.end()) {
             if (!hasItem->is_boolean()) {
@@ -174,7 +141,9 @@ engine::Result<MazeData> MazeDataFromJson(const json& asset, const engine::Resou
             return slotFault(fmt::format("unknown template \"{}\"", name));
         }
         // An item template must build the slot's kind; an enemy or boss slot needs a character.
-        const std::optional<SlotType> builds = kinds.KindOf(name);
+        const ItemDefinition* item = slot.slotTemplate.definition<ItemDefinition>();
+        const std::optional<SlotType> builds =
+            item != nullptr ? std::optional<SlotType>(item->type) : std::nullopt;
         if (builds && *builds != slot.type) {
             return slotFault(fmt::format("template \"{}\" builds a {}, not a {}", name,
                                          ToString(*builds), ToString(slot.type)));

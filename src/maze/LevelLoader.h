@@ -23,16 +23,17 @@ namespace mightmaze {
 std::string LevelAssetPath(std::int32_t level, bool isBonus);
 
 // Loads and checks a level: it must parse, name only known slot types and registered templates,
-// hold one slot per room of its maze, and its maze must have an entry room. The maze and item
+// hold one slot per room of its maze, and its maze must have an entry room; an enemy or boss
+// needs a power of at least kMinFighterPower, so that every fight ends. The maze and item
 // templates must be registered first (RegisterMazeTemplates).
 engine::Result<MazeData> LoadMazeData(const engine::Resources& resources,
                                       const engine::TemplateRegistry& templates,
                                       std::string_view assetPath);
 
-// The same checks on a level already parsed; `source` names it in messages. The maze layout is
-// read from the asset the maze template is named after.
+// The same checks on a level already parsed; `source` names it in messages. The maze layout and
+// the kinds of the room objects are those the templates were registered with: no file is read
+// again.
 engine::Result<MazeData> MazeDataFromJson(const nlohmann::json& asset,
-                                          const engine::Resources& resources,
                                           const engine::TemplateRegistry& templates,
                                           std::string_view source);
 

@@ -22,6 +22,9 @@ struct RoomLayout {
 };
 
 struct MazeLayout {
+    // Rows and columns are each at most this many (a larger grid is no level anyone plays).
+    static constexpr int kMaxSide = 64;
+
     int rows = 0;
     int cols = 0;
     // Outside the grid, where the player stands when the level loads.

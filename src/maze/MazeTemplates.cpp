@@ -154,17 +154,14 @@ void BuildItem(engine::GameObject& root, const ItemDefinition& def) {
 
 engine::TemplateRef RegisterMazeTemplate(engine::TemplateRegistry& templates, std::string name,
                                          MazeLayout layout) {
-    return templates.Register(
-        std::move(name),
-        [layout = std::move(layout)](engine::GameObject& root) { BuildMaze(root, layout); });
+    auto build = [layout](engine::GameObject& root) { BuildMaze(root, layout); };
+    return templates.Register(std::move(name), std::move(build), std::move(layout));
 }
 
 engine::TemplateRef RegisterItemTemplate(engine::TemplateRegistry& templates, std::string name,
                                          ItemDefinition definition) {
-    return templates.Register(std::move(name),
-                              [definition = std::move(definition)](engine::GameObject& root) {
-                                  BuildItem(root, definition);
-                              });
+    auto build = [definition](engine::GameObject& root) { BuildItem(root, definition); };
+    return templates.Register(std::move(name), std::move(build), std::move(definition));
 }
 
 std::vector<engine::Error> RegisterMazeTemplates(engine::Engine& engine,

@@ -1,6 +1,7 @@
 // The templates of the maze and of the item-like room objects, built from content: each maze
 // layout content/Mazes/<name>.json becomes the template "Mazes/<name>", each room object
-// content/Slots/<name>.json the template "Slots/<name>". Level files name them so.
+// content/Slots/<name>.json the template "Slots/<name>". Level files name them so. Each file is
+// read once, here; the template keeps what was read (TemplateRef::definition).
 #pragma once
 
 #include "engine/Result.h"

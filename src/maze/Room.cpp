@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "maze/BaseItem.h"
+#include "maze/FightRule.h"
 #include "maze/IRoomSlot.h"
 #include "presentation/CameraController.h"
 #include "ui/UIController.h"
@@ -116,7 +117,7 @@ void Room::CombatBranch(PlayerController& player, EnemyController& enemy, engine
 
 void Room::BossBranch(PlayerController& player, EnemyController& boss, engine::Vec3 playerPoint,
                       engine::Vec3 enemyPoint) {
-    if (player.CurrentPower() < boss.CurrentPower()) {
+    if (!PlayerWinsFight(player.CurrentPower(), boss.CurrentPower())) {
         CombatBranch(player, boss, playerPoint, enemyPoint);
         return;
     }

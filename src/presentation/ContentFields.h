@@ -1,46 +1,22 @@
-// Reads the fields of one object of a content file (numbers, names, pairs, colours) and keeps
-// the first fault with where it was found, so a loader can check once and report it.
+// The particle emitter of a content entry (an effect, the player's power aura), read with the
+// content reader: texture, colour, rate, lifetime, size, speed and duration.
 #pragma once
 
-#include "engine/Math.h"
+#include "engine/JsonReader.h"
 #include "engine/ParticleRenderer.h"
-#include "engine/Rendering.h"
-
-#include <nlohmann/json.hpp>
-
-#include <string>
-#include <string_view>
-#include <vector>
 
 namespace mightmaze {
 
-class FieldReader {
-public:
-    // `where` names the file and the entry in messages ("Characters/Characters: enemies[2]").
-    FieldReader(const nlohmann::json& object, std::string where);
-
-    // A missing optional field gives the fallback; a field of the wrong kind is a fault.
-    float Float(std::string_view key, float fallback);
-    std::string String(std::string_view key);
-    std::string OptionalString(std::string_view key);
-    // [x, y]
-    engine::Vec2 Vec2(std::string_view key, engine::Vec2 fallback);
-    // [r, g, b, a], each 0 to 1
-    engine::Color Color(std::string_view key, engine::Color fallback);
-    std::vector<std::string> Strings(std::string_view key);
-    engine::ParticleEmitter Emitter();
-
-    bool ok() const { return m_Error.empty(); }
-    // The first fault, naming the place and the field; empty when ok().
-    const std::string& error() const { return m_Error; }
-
-private:
-    const nlohmann::json* Field(std::string_view key);
-    void Fail(std::string_view key, std::string_view what);
-
-    const nlohmann::json& m_Object;
-    std::string m_Where;
-    std::string m_Error;
-};
+inline engine::ParticleEmitter ReadEmitter(engine::JsonReader& fields) {
+    engine::ParticleEmitter emitter;
+    emitter.texture = fields.Text("texture");
+    emitter.startColor = fields.Colour("color", emitter.startColor);
+    emitter.rate = fields.Float("rate", emitter.rate);
+    emitter.lifetime = fields.Float("lifetime", emitter.lifetime);
+    emitter.startSize = fields.Float("size", emitter.startSize);
+    emitter.startSpeed = fields.Float("speed", emitter.startSpeed);
+    emitter.duration = fields.Float("duration", emitter.duration);
+    return emitter;
+}
 
 }  // namespace mightmaze

@@ -42,11 +42,11 @@ engine::Result<std::vector<std::string>> RegisterEffectTemplates(engine::Engine&
     std::vector<EffectDefinition> definitions;
     std::set<std::string> seen;
     for (size_t i = 0; i < list->size(); ++i) {
-        FieldReader fields((*list)[i], fmt::format("{}: effects[{}]", assetPath, i));
+        engine::JsonReader fields((*list)[i], fmt::format("{}: effects[{}]", assetPath, i));
         EffectDefinition definition;
-        definition.name = fields.String("name");
+        definition.name = fields.Name("name");
         definition.duration = fields.Float("duration", definition.duration);
-        definition.emitter = fields.Emitter();
+        definition.emitter = ReadEmitter(fields);
         if (!fields.ok()) {
             return engine::Error{fields.error()};
         }

@@ -10,7 +10,7 @@
 #include "engine/Resources.h"
 #include "engine/Templates.h"
 #include "engine/save/MemorySaveStore.h"
-#include "levelcheck/LevelCheck.h"
+#include "maze/RouteSolver.h"
 #include "maze/LevelLoader.h"
 #include "platform/ScriptedAnalyticsLogger.h"
 

@@ -124,6 +124,57 @@ TEST_F(EngineTest, DrawListIsSortedByLayerThenOrderThenSceneOrder) {
     EXPECT_EQ(m_Backend.lastDrawCount(), 7u);
 }
 
+// The draw list is kept between frames while nothing changes, so every kind of change must
+// show in the very next frame's list.
+TEST_F(EngineTest, DrawListFollowsEveryChangeOfTheSceneInTheNextFrame) {
+    auto addSprite = [this](const char* name, int order, engine::GameObject* parent = nullptr) {
+        engine::GameObject* object = m_Engine.CreateGameObject(name, parent);
+        auto* sprite = object->AddComponent<engine::SpriteRenderer>();
+        sprite->sprite = name;
+        sprite->SetSortingOrder(order);
+        return object;
+    };
+    auto drawn = [this] {
+        std::vector<std::string> names;
+        for (const engine::DrawItem& item : m_Engine.drawList().items) {
+            names.push_back(static_cast<const engine::SpriteRenderer*>(item.renderer)->sprite +
+                            "@" + std::to_string(static_cast<int>(item.position.x)));
+        }
+        return names;
+    };
+    engine::GameObject* a = addSprite("a", 1);
+    engine::GameObject* b = addSprite("b", 2);
+    engine::GameObject* c = addSprite("c", 3);
+    m_Engine.Step();
+    EXPECT_THAT(drawn(), ElementsAre("a@0", "b@0", "c@0"));
+
+    b->GetComponent<engine::SpriteRenderer>()->SetSortingOrder(0);
+    a->transform()->SetLocalPosition({5.0f, 0.0f, 0.0f});
+    m_Engine.Step();
+    EXPECT_THAT(drawn(), ElementsAre("b@0", "a@5", "c@0"));
+
+    c->SetActive(false);
+    addSprite("d", 1, a)->transform()->SetLocalPosition({1.0f, 0.0f, 0.0f});
+    m_Engine.Step();
+    EXPECT_THAT(drawn(), ElementsAre("b@0", "a@5", "d@6"));
+
+    a->transform()->Find("d")->SetParent(b->transform(), false);
+    c->SetActive(true);
+    c->GetComponent<engine::SpriteRenderer>()->SetSortingOrder(0);
+    c->transform()->SetSiblingIndex(0);
+    m_Engine.Step();
+    EXPECT_THAT(drawn(), ElementsAre("c@0", "b@0", "a@5", "d@1"));
+
+    m_Engine.Destroy(a);
+    b->GetComponent<engine::SpriteRenderer>()->SetEnabled(false);
+    m_Engine.Step();
+    EXPECT_THAT(drawn(), ElementsAre("c@0", "d@1"));
+
+    m_Engine.Destroy(c->GetComponent<engine::SpriteRenderer>());
+    m_Engine.Step();
+    EXPECT_THAT(drawn(), ElementsAre("d@1"));
+}
+
 TEST_F(EngineTest, CameraProjectsTheCentreOfItsViewToTheCentreOfTheScreen) {
     m_Backend.SetScreen({1000, 2000, 400.0f});
     engine::GameObject* rig = m_Engine.CreateGameObject("Camera");

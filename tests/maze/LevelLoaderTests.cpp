@@ -1,6 +1,8 @@
 #include "MazeSceneFixture.h"
 #include "engine/Log.h"
+#include "maze/ItemDefinition.h"
 #include "maze/LevelLoader.h"
+#include "maze/MazeLayout.h"
 
 #include "TestNames.h"
 #include <gtest/gtest.h>
@@ -227,6 +229,20 @@ INSTANTIATE_TEST_SUITE_P(
                                         return level.dump();
                                     },
                                     "slot 1: \"power\".\"value\" must be a whole 32-bit number"},
+                      // The winner deals its power each blow: under 1 a fight never ends.
+                      MalformedCase{"BossOfNegativePower",
+                                    [](json level) {
+                                        level["slots"][8]["type"] = "Boss";
+                                        level["slots"][8]["power"]["value"] = -5;
+                                        return level.dump();
+                                    },
+                                    "slot 8: Boss of power -5 gives a fight that cannot end"},
+                      MalformedCase{"EnemyOfPowerZero",
+                                    [](json level) {
+                                        level["slots"][8]["power"]["value"] = 0;
+                                        return level.dump();
+                                    },
+                                    "slot 8: Enemy of power 0 gives a fight that cannot end"},
                       MalformedCase{"NoLevelNumber",
                                     [](json level) {
                                         level.erase("level");
@@ -234,6 +250,40 @@ INSTANTIATE_TEST_SUITE_P(
                                     },
                                     "\"level\" must be a level number"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MalformedLevelTest, ALevelLoadReadsNoLayoutOrObjectFileAgain) {
+    Write("LevelDatas/Level_7", GoodLevel().dump());
+    // What registration read is what the loader uses: the files may be gone by then.
+    std::filesystem::remove_all(m_Root / "Slots");
+    std::filesystem::remove_all(m_Root / "Mazes");
+    auto data = LoadMazeData(m_Resources, m_Engine.templates(), "LevelDatas/Level_7");
+    ASSERT_TRUE(data.ok()) << data.error();
+    EXPECT_EQ(data->slots.size(), 9u);
+    ASSERT_NE(data->slots[0].slotTemplate.definition<ItemDefinition>(), nullptr);
+    EXPECT_EQ(data->slots[0].slotTemplate.definition<ItemDefinition>()->type, SlotType::Item);
+}
+
+TEST_F(MalformedLevelTest, AnOlderFileWithVectorsAsObjectsStillLoadsWithALogLine) {
+    json older = json::parse(std::ifstream(m_Root / "Mazes/Maze_3x3.json"));
+    const auto asObject = [](const json& pair) { return json{{"x", pair[0]}, {"y", pair[1]}}; };
+    older["startPoint"] = asObject(older["startPoint"]);
+    for (json& room : older["rooms"]) {
+        room["position"] = asObject(room["position"]);
+    }
+    Write("Mazes/Older", older.dump());
+    engine::LogCapture log;
+    engine::HeadlessBackend backend;
+    engine::Engine fresh(backend);
+    EXPECT_TRUE(RegisterMazeTemplates(fresh, m_Resources).empty());
+    const MazeLayout* read = fresh.templates().Find("Mazes/Older").definition<MazeLayout>();
+    const MazeLayout* shipped = fresh.templates().Find("Mazes/Maze_3x3").definition<MazeLayout>();
+    ASSERT_NE(read, nullptr);
+    ASSERT_NE(shipped, nullptr);
+    EXPECT_EQ(read->startPoint, shipped->startPoint);
+    EXPECT_EQ(read->rooms[4].position, shipped->rooms[4].position);
+    EXPECT_TRUE(log.HasFragment(spdlog::level::info,
+                                "\"Mazes/Older\": room 0: \"position\" is written {\"x\", \"y\"}"));
+}
 
 TEST_F(MalformedLevelTest, AMissingLevelFileIsRefused) {
     auto data = LoadMazeData(m_Resources, m_Engine.templates(), "LevelDatas/Level_8");

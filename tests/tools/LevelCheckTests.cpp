@@ -1,5 +1,5 @@
 // The checker on small mazes written here, whose answers are worked out by hand.
-#include "levelcheck/LevelCheck.h"
+#include "maze/RouteSolver.h"
 
 #include <gtest/gtest.h>
 

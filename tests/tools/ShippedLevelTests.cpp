@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -102,16 +103,20 @@ TEST(ShippedLevels, GridComesFromTheMazeTemplate) {
 // A copy of the shipped content with one level file replaced.
 class FaultyLevel : public ::testing::Test {
 protected:
-    FaultyLevel()
-        : m_Root(std::filesystem::temp_directory_path() /
-                 fmt::format("mm_levelcheck_{}",
-                             ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+    FaultyLevel() : m_Root(std::filesystem::temp_directory_path() / FolderName()) {
         std::filesystem::remove_all(m_Root);
         std::filesystem::copy(MM_CONTENT_DIR, m_Root, std::filesystem::copy_options::recursive);
     }
     ~FaultyLevel() override {
         std::error_code ignored;
         std::filesystem::remove_all(m_Root, ignored);
+    }
+
+    // One folder per test; a parameterised test's name holds a "/".
+    static std::string FolderName() {
+        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(test.begin(), test.end(), '/', '_');
+        return "mm_levelcheck_" + test;
     }
 
     LevelReport CheckWritten(const LevelFile& file, const std::string& json) {
@@ -208,6 +213,67 @@ TEST_F(FaultyLevel, FileTheLoaderRefusesFails) {
     EXPECT_FALSE(report.problems.empty());
     EXPECT_FALSE(report.ok());
 }
+
+TEST_F(FaultyLevel, BossOfNegativePowerIsRefusedNotCalledWinnable) {
+    const LevelFile file{1, false, "LevelDatas/Level_1"};
+    const LevelReport report = CheckWritten(
+        file, Row("1", false, kItem,
+                  R"({"type": "Boss", "power": {"type": "Sum", "value": -5}, )"
+                  R"("slotTemplate": "Characters/Enemy_Goblin"})"));
+    EXPECT_FALSE(report.verdict);
+    EXPECT_TRUE(Mentions(report, "Boss of power -5 gives a fight that cannot end"))
+        << fmt::format("{}", report.problems);
+    EXPECT_FALSE(report.ok());
+}
+
+struct RefusedContent {
+    const char* name;
+    // The file under the content folder and how it is changed.
+    const char* asset;
+    void (*change)(nlohmann::json& asset);
+    const char* fault;
+};
+
+void PrintTo(const RefusedContent& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ContentTheGameRefuses : public FaultyLevel,
+                              public ::testing::WithParamInterface<RefusedContent> {};
+
+// The checker opens the content as the game scene does, so what stops the game fails here.
+TEST_P(ContentTheGameRefuses, FailsTheCheck) {
+    const RefusedContent& c = GetParam();
+    const std::filesystem::path file = m_Root / c.asset;
+    nlohmann::json asset = nlohmann::json::parse(std::ifstream(file));
+    c.change(asset);
+    std::ofstream(file) << (asset.is_discarded() ? std::string("{\"music\": [") : asset.dump());
+    auto checker = ContentChecker::Open(m_Root);
+    ASSERT_FALSE(checker);
+    EXPECT_NE(checker.error().find(c.fault), std::string::npos) << checker.error();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ContentTheGameRefuses,
+    ::testing::Values(
+        RefusedContent{"DuplicateCatalogueEntry", "Skins/SkinCatalogue.json",
+                       [](nlohmann::json& a) {
+                           a["skeletonDatas"].push_back(a["skeletonDatas"][0]);
+                       },
+                       "The skin catalogue cannot be used"},
+        RefusedContent{"NegativePrice", "Skins/SkinCatalogue.json",
+                       [](nlohmann::json& a) { a["skeletonDatas"][1]["price"] = -10; },
+                       "\"price\" must be a whole number of coins"},
+        RefusedContent{"BrokenCatalogue", "Skins/SkinCatalogue.json",
+                       [](nlohmann::json& a) { a = nlohmann::json::array(); },
+                       "The skin catalogue cannot be used"},
+        RefusedContent{"BrokenClipLists", "Audio/AudioClips.json",
+                       [](nlohmann::json& a) { a = nlohmann::json(nlohmann::json::value_t::discarded); },
+                       "The clip lists cannot be used"},
+        RefusedContent{"ClipListOfNumbers", "Audio/AudioClips.json",
+                       [](nlohmann::json& a) { a["sounds"] = {1, 2}; },
+                       "The clip lists cannot be used"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace mightmaze::levelcheck

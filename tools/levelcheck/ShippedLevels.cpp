@@ -1,8 +1,10 @@
 #include "levelcheck/ShippedLevels.h"
 
 #include "characters/CharacterTemplates.h"
+#include "core/SkeletonData.h"
 #include "maze/LevelLoader.h"
 #include "maze/MazeTemplates.h"
+#include "presentation/AudioController.h"
 #include "presentation/EffectTemplates.h"
 
 #include <fmt/format.h>
@@ -40,7 +42,17 @@ engine::Result<std::unique_ptr<ContentChecker>> ContentChecker::Open(
     const std::filesystem::path& contentDir) {
     std::unique_ptr<ContentChecker> checker(new ContentChecker(contentDir));
     engine::Engine& engine = *checker->m_Engine;
-    // In the game scene's order: characters look up effects by name.
+    // Everything the game scene refuses to start with, in its order: characters look up effects
+    // by name.
+    auto catalogue = SkeletonContainer::Load(checker->m_Resources);
+    if (!catalogue) {
+        return engine::Error{
+            fmt::format("The skin catalogue cannot be used: {}", catalogue.error())};
+    }
+    auto clips = AudioClipLists::Load(checker->m_Resources);
+    if (!clips) {
+        return engine::Error{fmt::format("The clip lists cannot be used: {}", clips.error())};
+    }
     auto effects = RegisterEffectTemplates(engine, checker->m_Resources);
     if (!effects) {
         return engine::Error{fmt::format("The effects cannot be used: {}", effects.error())};

@@ -6,7 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/Resources.h"
 #include "engine/Result.h"
-#include "levelcheck/LevelCheck.h"
+#include "maze/RouteSolver.h"
 #include "maze/MazeData.h"
 
 #include <cstdint>
@@ -46,7 +46,9 @@ struct LevelReport {
 // A headless scene with the templates registered as the game scene registers them.
 class ContentChecker {
 public:
-    // An error when the effects or characters cannot be registered (no level could load).
+    // An error for content the game refuses to start with: a skin catalogue or clip lists that
+    // cannot be used (malformed, an entry twice, a negative price, ...), or effects or
+    // characters that cannot be registered.
     static engine::Result<std::unique_ptr<ContentChecker>> Open(
         const std::filesystem::path& contentDir);
 

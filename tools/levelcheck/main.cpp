@@ -1,5 +1,6 @@
 // levelcheck: proves that every shipped level loads, is sound content and can be won. Prints one
-// line per level with its shortest winning route; exits 1 when a level fails, 2 on bad flags.
+// line per level with its shortest winning route; exits 1 when a level or content the game
+// refuses to start with fails, 2 on bad flags.
 #include "levelcheck/ShippedLevels.h"
 
 #include <fmt/format.h>
@@ -38,7 +39,7 @@ int main(int argc, char** argv) {
     auto checker = ContentChecker::Open(contentDir);
     if (!checker) {
         fmt::print(stderr, "{}\n", checker.error());
-        return 2;
+        return 1;
     }
     std::vector<LevelFile> files;
     for (const LevelFile& file : ShippedLevelFiles()) {

@@ -1,5 +1,7 @@
 #include "engine/skeleton/SkeletonData.h"
 
+#include "engine/JsonReader.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -112,19 +114,20 @@ private:
     }
 
     Vec2 Pair(const json& object, const char* key, const std::string& where, Vec2 fallback) const {
-        const json* value = Optional(object, key, where, json::value_t::array);
-        if (value == nullptr) {
+        auto it = object.find(key);
+        if (it == object.end()) {
             return fallback;
         }
-        if (value->size() != 2 || !(*value)[0].is_number() || !(*value)[1].is_number()) {
+        Vec2 pair;
+        bool oldForm = false;
+        std::string badAxis;
+        if (!it->is_array() || !ReadVector(*it, pair, oldForm, badAxis)) {
             Fail(where, fmt::format("\"{}\" is not a pair of numbers [x, y]", key));
         }
-        const auto x = (*value)[0].get<double>();
-        const auto y = (*value)[1].get<double>();
-        if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > 1e6 || std::fabs(y) > 1e6) {
+        if (std::fabs(pair.x) > 1e6f || std::fabs(pair.y) > 1e6f) {
             Fail(where, fmt::format("\"{}\" is out of range", key));
         }
-        return {static_cast<float>(x), static_cast<float>(y)};
+        return pair;
     }
 
     std::string Name(const json& object, const std::string& where) const {

@@ -137,10 +137,9 @@ void Button::ApplyLook() {
     graphic->SetTint(!m_Interactable ? disabledColor : m_Pressed ? pressedColor : normalColor);
 }
 
-GameObject* FindByPath(const Engine& engine, std::string_view path) {
-    if (path.empty()) {
-        return nullptr;
-    }
+namespace {
+
+GameObject* SearchPath(const Engine& engine, std::string_view path) {
     if (GameObject* found = engine.Find(path)) {
         return found;
     }
@@ -155,6 +154,20 @@ GameObject* FindByPath(const Engine& engine, std::string_view path) {
         }
     }
     return nullptr;
+}
+
+}  // namespace
+
+GameObject* FindByPath(const Engine& engine, std::string_view path) {
+    if (path.empty()) {
+        return nullptr;
+    }
+    if (std::optional<GameObject*> remembered = engine.RememberedPath(path)) {
+        return *remembered;
+    }
+    GameObject* found = SearchPath(engine, path);
+    engine.RememberPath(path, found);
+    return found;
 }
 
 Result<Button*> ClickByPath(Engine& engine, std::string_view path) {

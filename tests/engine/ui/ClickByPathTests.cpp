@@ -43,6 +43,34 @@ TEST_F(ClickByPathTest, ClicksAButtonByItsViewAndFieldName) {
     EXPECT_THAT(m_Icons, ::testing::ElementsAre(0, 0, 0, 1));
 }
 
+// Lookups are remembered while the tree stays the same; every change of the tree is seen by
+// the next lookup.
+TEST_F(ClickByPathTest, FindsWhatThePathNamesAfterTheTreeChanges) {
+    engine::GameObject* battle = engine::FindByPath(m_Engine, "MenuUI/m_BattleBtn");
+    ASSERT_NE(battle, nullptr);
+    EXPECT_EQ(engine::FindByPath(m_Engine, "MenuUI/m_PlayBtn"), nullptr);
+
+    battle->SetName("m_PlayBtn");
+    EXPECT_EQ(engine::FindByPath(m_Engine, "MenuUI/m_PlayBtn"), battle);
+    EXPECT_EQ(engine::FindByPath(m_Engine, "MenuUI/m_BattleBtn"), nullptr);
+
+    engine::GameObject* added = Element("m_BattleBtn", engine::FindByPath(m_Engine, "MenuUI"),
+                                        {}, {10.0f, 10.0f});
+    EXPECT_EQ(engine::FindByPath(m_Engine, "MenuUI/m_BattleBtn"), added);
+
+    engine::GameObject* icons = engine::FindByPath(m_Engine, "BuySkinPopup/m_IconSkins");
+    engine::GameObject* last = engine::FindByPath(m_Engine, "BuySkinPopup/m_IconSkins/3");
+    last->transform()->SetSiblingIndex(0);
+    EXPECT_EQ(engine::FindByPath(m_Engine, "BuySkinPopup/m_IconSkins/0"), last);
+    last->transform()->SetParent(nullptr, false);
+    EXPECT_EQ(engine::FindByPath(m_Engine, "BuySkinPopup/m_IconSkins/3"), nullptr);
+    EXPECT_EQ(icons->transform()->childCount(), 3u);
+
+    m_Engine.Destroy(added);
+    m_Engine.Step();
+    EXPECT_EQ(engine::FindByPath(m_Engine, "MenuUI/m_BattleBtn"), nullptr);
+}
+
 struct ErrorCase {
     const char* path;
     const char* message;

@@ -1,10 +1,10 @@
-#include "levelcheck/LevelCheck.h"
+#include "maze/RouteSolver.h"
 
-#include "backend/headless/HeadlessBackend.h"
 #include "core/Power.h"
-#include "engine/Engine.h"
+#include "engine/Templates.h"
+#include "maze/FightRule.h"
 #include "maze/Maze.h"
-#include "maze/Room.h"
+#include "maze/MazeLayout.h"
 
 #include <algorithm>
 #include <array>
@@ -115,9 +115,9 @@ public:
         switch (slot.type) {
             case SlotType::Enemy:
             case SlotType::Boss:
-                // Ties go to the player; a boss it can match is a staged fight it wins, a
-                // stronger one a plain fight it loses.
-                if (power < slot.power.value) {
+                // A boss the player can match is a staged fight it wins, a stronger one a
+                // plain fight it loses.
+                if (!PlayerWinsFight(power, slot.power.value)) {
                     return {Entry::Kind::Died, claimed, power};
                 }
                 // The last enemy ends the level before its power is handed over.
@@ -349,14 +349,20 @@ LevelGrid GridOf(const Maze& maze) {
 }
 
 LevelGrid GridOf(const engine::TemplateRef& mazeTemplate) {
-    if (!mazeTemplate) {
+    const MazeLayout* layout = mazeTemplate.definition<MazeLayout>();
+    return layout != nullptr ? LevelGrid{layout->rows, layout->cols, layout->FirstRoomIndex()}
+                             : LevelGrid{};
+}
+
+std::vector<Direction> FindRoute(const MazeData& data) {
+    const LevelGrid grid = GridOf(data.mazeTemplate);
+    if (!GridFits(data, grid)) {
         return {};
     }
-    engine::HeadlessBackend backend;
-    engine::Engine scratch(backend);
-    engine::GameObject* root = scratch.Instantiate(mazeTemplate);
-    const Maze* maze = root != nullptr ? root->GetComponent<Maze>() : nullptr;
-    return maze != nullptr ? GridOf(*maze) : LevelGrid{};
+    const Rules rules(data, grid);
+    Solver solver(rules, grid);
+    std::int32_t finalPower = 0;
+    return solver.ShortestRoute(finalPower);
 }
 
 LevelVerdict CheckLevel(const MazeData& data, const LevelGrid& grid) {

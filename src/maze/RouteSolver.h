@@ -1,5 +1,6 @@
 // Proves whether a level can be won: searches every move a player starting at power 3 (no pet,
-// no double power) can make through the maze and returns the shortest winning route.
+// no double power) can make through the maze and returns the shortest winning route. The level
+// checker and the bot use it; fights are decided by the game's own rule (FightRule.h).
 #pragma once
 
 #include "maze/MazeData.h"
@@ -38,9 +39,9 @@ struct LevelGrid {
 
 // The grid a built maze has.
 LevelGrid GridOf(const Maze& maze);
-// The grid of a maze template, read by building the template once in a scene of its own, so
-// that it is the grid the game builds. An empty template, or one that builds no maze, gives an
-// empty grid.
+// The grid of a maze template, from the layout it was registered with (the layout the game
+// builds the maze from). An empty template, or one registered without a layout, gives an empty
+// grid.
 LevelGrid GridOf(const engine::TemplateRef& mazeTemplate);
 
 // The checker keeps the claimed rooms in one 32-bit set.
@@ -68,5 +69,8 @@ struct LevelVerdict {
 LevelVerdict CheckLevel(const MazeData& data, const LevelGrid& grid);
 // The same, with the grid read from the level's maze template.
 LevelVerdict CheckLevel(const MazeData& data);
+// Only the shortest winning route (empty when there is none), for a player that needs no
+// verdict: what the bot walks.
+std::vector<Direction> FindRoute(const MazeData& data);
 
 }  // namespace mightmaze::levelcheck

@@ -1,0 +1,369 @@
+#include "engine/JsonReader.h"
+
+#include "engine/Log.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+using nlohmann::json;
+
+bool Finite(const json& value) {
+    return value.is_number() && std::isfinite(value.get<double>()) &&
+           std::fabs(value.get<double>()) <= std::numeric_limits<float>::max();
+}
+
+bool IntFits(const json& value, std::int64_t min, std::int64_t max) {
+    if (!value.is_number_integer()) {
+        return false;
+    }
+    if (value.is_number_unsigned()) {
+        // The parser keeps every literal without a sign as unsigned, 0 too.
+        const auto number = value.get<std::uint64_t>();
+        return max >= 0 && number <= static_cast<std::uint64_t>(max) &&
+               (min <= 0 || number >= static_cast<std::uint64_t>(min));
+    }
+    return value.get<std::int64_t>() >= min && value.get<std::int64_t>() <= max;
+}
+
+// Only for values IntFits accepted.
+std::int64_t AsInt(const json& value) {
+    return value.is_number_unsigned() ? static_cast<std::int64_t>(value.get<std::uint64_t>())
+                                      : value.get<std::int64_t>();
+}
+
+// Appends the value to `out` until it is `limit` long. Each level of nesting appends at least
+// one character before going deeper, so the recursion is never deeper than `limit`.
+void Describe(const json& value, std::string& out, std::size_t limit) {
+    if (out.size() > limit) {
+        return;
+    }
+    if (value.is_object()) {
+        out += '{';
+        bool first = true;
+        for (auto it = value.begin(); it != value.end() && out.size() <= limit; ++it) {
+            if (!first) {
+                out += ',';
+            }
+            first = false;
+            out += json(it.key()).dump(-1, ' ', false, json::error_handler_t::replace);
+            out += ':';
+            Describe(it.value(), out, limit);
+        }
+        out += '}';
+    } else if (value.is_array()) {
+        out += '[';
+        bool first = true;
+        for (auto it = value.begin(); it != value.end() && out.size() <= limit; ++it) {
+            if (!first) {
+                out += ',';
+            }
+            first = false;
+            Describe(*it, out, limit);
+        }
+        out += ']';
+    } else {
+        out += value.dump(-1, ' ', false, json::error_handler_t::replace);
+    }
+}
+
+}  // namespace
+
+int JsonDepth(std::string_view text, int limit) {
+    int depth = 0;
+    int deepest = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        switch (c) {
+            case '"':
+                inString = true;
+                break;
+            case '[':
+            case '{':
+                deepest = std::max(deepest, ++depth);
+                if (deepest > limit) {
+                    return deepest;
+                }
+                break;
+            case ']':
+            case '}':
+                --depth;
+                break;
+            default:
+                break;
+        }
+    }
+    return deepest;
+}
+
+Result<json> ParseJson(std::string_view text, int maxDepth) {
+    if (JsonDepth(text, maxDepth) > maxDepth) {
+        return Error{fmt::format("nests arrays and objects deeper than {} levels", maxDepth)};
+    }
+    try {
+        return json::parse(text);
+    } catch (const json::exception& e) {
+        return Error{fmt::format("does not parse: {}", e.what())};
+    }
+}
+
+std::string DescribeJson(const json& value, std::size_t maxLength) {
+    std::string text;
+    Describe(value, text, maxLength);
+    if (text.size() > maxLength) {
+        text.resize(maxLength);
+        text += "...";
+    }
+    return text;
+}
+
+bool ReadVector(const json& value, Vec2& out, bool& oldForm, std::string& badAxis) {
+    oldForm = false;
+    badAxis.clear();
+    if (value.is_array()) {
+        if (value.size() != 2 || !Finite(value[0]) || !Finite(value[1])) {
+            return false;
+        }
+        out = {value[0].get<float>(), value[1].get<float>()};
+        return true;
+    }
+    if (!value.is_object()) {
+        return false;
+    }
+    Vec2 read;
+    for (const auto& [axis, coordinate] : value.items()) {
+        if (axis != "x" && axis != "y") {
+            return false;
+        }
+        if (!Finite(coordinate)) {
+            badAxis = axis;
+            return false;
+        }
+        (axis == "x" ? read.x : read.y) = coordinate.get<float>();
+    }
+    out = read;
+    oldForm = true;
+    return true;
+}
+
+JsonReader::JsonReader(const json& object, std::string where)
+    : m_Object(object), m_Where(std::move(where)) {
+    if (!m_Object.is_object()) {
+        m_Error = fmt::format("{}: must be an object, found {}", m_Where, DescribeJson(m_Object));
+    }
+}
+
+const json* JsonReader::Find(std::string_view key) const {
+    if (!m_Object.is_object()) {
+        return nullptr;
+    }
+    const auto found = m_Object.find(key);
+    return found != m_Object.end() ? &*found : nullptr;
+}
+
+const json* JsonReader::Required(std::string_view key) {
+    const json* field = Find(key);
+    if (field == nullptr && m_Object.is_object()) {
+        Fail(key, "is missing");
+    }
+    return field;
+}
+
+void JsonReader::Fail(std::string_view key, std::string_view what) {
+    if (m_Error.empty()) {
+        m_Error = fmt::format("{}: \"{}\" {}", m_Where, key, what);
+    }
+}
+
+void JsonReader::FailEntry(std::string_view what) {
+    if (m_Error.empty()) {
+        m_Error = fmt::format("{}: {}", m_Where, what);
+    }
+}
+
+float JsonReader::Float(std::string_view key, float fallback) {
+    const json* field = Find(key);
+    if (field == nullptr) {
+        return fallback;
+    }
+    if (!Finite(*field)) {
+        Fail(key, fmt::format("must be a number, found {}", DescribeJson(*field)));
+        return fallback;
+    }
+    return field->get<float>();
+}
+
+std::int64_t JsonReader::Int(std::string_view key, std::int64_t fallback, std::int64_t min,
+                             std::int64_t max) {
+    const json* field = Find(key);
+    if (field == nullptr) {
+        return fallback;
+    }
+    if (!IntFits(*field, min, max)) {
+        Fail(key, fmt::format("must be a whole number from {} to {}, found {}", min, max,
+                              DescribeJson(*field)));
+        return fallback;
+    }
+    return AsInt(*field);
+}
+
+bool JsonReader::Bool(std::string_view key, bool fallback) {
+    const json* field = Find(key);
+    if (field == nullptr) {
+        return fallback;
+    }
+    if (!field->is_boolean()) {
+        Fail(key, fmt::format("must be true or false, found {}", DescribeJson(*field)));
+        return fallback;
+    }
+    return field->get<bool>();
+}
+
+std::string JsonReader::Name(std::string_view key) {
+    const json* field = Find(key);
+    if (field == nullptr || !field->is_string() || field->get_ref<const std::string&>().empty()) {
+        Fail(key, "must be a name");
+        return {};
+    }
+    return field->get<std::string>();
+}
+
+std::string JsonReader::Text(std::string_view key) {
+    const json* field = Find(key);
+    if (field == nullptr || field->is_null()) {
+        return {};
+    }
+    if (!field->is_string()) {
+        Fail(key, fmt::format("must be a name, found {}", DescribeJson(*field)));
+        return {};
+    }
+    return field->get<std::string>();
+}
+
+std::vector<std::string> JsonReader::Names(std::string_view key) {
+    const json* field = Find(key);
+    if (field == nullptr) {
+        return {};
+    }
+    std::vector<std::string> names;
+    const bool isList = field->is_array();
+    for (const json& entry : isList ? *field : json::array()) {
+        if (!entry.is_string() || entry.get_ref<const std::string&>().empty()) {
+            break;
+        }
+        names.push_back(entry.get<std::string>());
+    }
+    if (!isList || names.size() != field->size()) {
+        Fail(key, "must be a list of names");
+        return {};
+    }
+    return names;
+}
+
+std::vector<std::int64_t> JsonReader::Ints(std::string_view key, std::int64_t min,
+                                           std::int64_t max) {
+    const json* field = Find(key);
+    if (field == nullptr) {
+        return {};
+    }
+    std::vector<std::int64_t> numbers;
+    const bool isList = field->is_array();
+    for (const json& entry : isList ? *field : json::array()) {
+        if (!IntFits(entry, min, max)) {
+            break;
+        }
+        numbers.push_back(AsInt(entry));
+    }
+    if (!isList || numbers.size() != field->size()) {
+        Fail(key, fmt::format("must be a list of whole numbers from {} to {}", min, max));
+        return {};
+    }
+    return numbers;
+}
+
+Vec2 JsonReader::Vector(std::string_view key, Vec2 fallback) {
+    const json* field = Find(key);
+    if (field == nullptr) {
+        return fallback;
+    }
+    Vec2 value;
+    bool oldForm = false;
+    std::string badAxis;
+    if (!ReadVector(*field, value, oldForm, badAxis)) {
+        if (badAxis.empty()) {
+            Fail(key,
+                 fmt::format("must be a pair of numbers [x, y], found {}", DescribeJson(*field)));
+        } else {
+            Fail(fmt::format("{}.{}", key, badAxis),
+                 fmt::format("must be a number, found {}", DescribeJson((*field)[badAxis])));
+        }
+        return fallback;
+    }
+    if (oldForm) {
+        spdlog::info("{}: \"{}\" is written {{\"x\", \"y\"}}, the older form of [x, y]", m_Where,
+                     key);
+    }
+    return value;
+}
+
+Color JsonReader::Colour(std::string_view key, Color fallback) {
+    const json* field = Find(key);
+    if (field == nullptr) {
+        return fallback;
+    }
+    bool valid = field->is_array() && field->size() == 4;
+    for (std::size_t i = 0; valid && i < 4; ++i) {
+        valid = Finite((*field)[i]) && (*field)[i].get<double>() >= 0.0 &&
+                (*field)[i].get<double>() <= 1.0;
+    }
+    if (!valid) {
+        Fail(key, fmt::format("must be a colour [r, g, b, a], each from 0 to 1, found {}",
+                              DescribeJson(*field)));
+        return fallback;
+    }
+    return Color{(*field)[0].get<float>(), (*field)[1].get<float>(), (*field)[2].get<float>(),
+                 (*field)[3].get<float>()};
+}
+
+const json* JsonReader::List(std::string_view key, bool required) {
+    const json* field = required ? Required(key) : Find(key);
+    if (field == nullptr) {
+        return nullptr;
+    }
+    if (!field->is_array()) {
+        Fail(key, fmt::format("must be a list, found {}", DescribeJson(*field)));
+        return nullptr;
+    }
+    return field;
+}
+
+void JsonReader::OnlyFields(std::initializer_list<std::string_view> known) {
+    if (!m_Object.is_object()) {
+        return;
+    }
+    for (const auto& [name, value] : m_Object.items()) {
+        if (std::find(known.begin(), known.end(), name) == known.end()) {
+            FailEntry(fmt::format("unknown field \"{}\"", name));
+            return;
+        }
+    }
+}
+
+}  // namespace engine
