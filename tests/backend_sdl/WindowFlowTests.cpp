@@ -222,6 +222,9 @@ TEST(WindowFlowTest, MenuLevelBossFightAndVictoryAreShownAsTheyShouldBe) {
 // A mouse drag on the HUD's stick, as the window's events bring it: the knob sits under the
 // pointer while the pointer is inside the ring, and stays inside the ring beyond it.
 TEST(WindowFlowTest, TheStickKnobFollowsTheMouseAndStaysInItsRing) {
+    // Off screen, so that the real pointer's events on the shared test display (other tests'
+    // windows opening under it) do not mix with the drag.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
     WindowGame game;
     ASSERT_TRUE(game.ok());
     ASSERT_TRUE(game.Play("wait 3.5\nclick MenuUI/m_BattleBtn\nwait 3\ntap\nwait 1\n"));
