@@ -1,7 +1,7 @@
 #include "app/Autopilot.h"
 
 #include "app/GameScene.h"
-#include "backend/headless/ScriptableBackend.h"
+#include "backend/ScriptableBackend.h"
 #include "characters/PlayerController.h"
 #include "core/DataManager.h"
 #include "core/GameController.h"

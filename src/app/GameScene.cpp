@@ -18,6 +18,7 @@
 #include "presentation/BackgroundController.h"
 #include "presentation/CameraController.h"
 #include "presentation/EffectTemplates.h"
+#include "ui/BareHud.h"
 #include "ui/UIController.h"
 
 #include <fmt/format.h>
@@ -50,11 +51,24 @@ CameraController::Settings CameraSettings() {
     return settings;
 }
 
+// The screen manager over a level screen that is only the stick.
+UIController* BuildBareInterface(engine::Engine& engine, platform::IAnalyticsLogger* analytics) {
+    engine::GameObject* root = engine.CreateGameObject("UIController");
+    engine::GameObject* hudObject = engine.CreateGameObject("GameplayUI", root);
+    auto* hud = hudObject->AddComponent<BareHud>();
+    hud->SetJoystick(
+        engine.CreateGameObject("joystick", hudObject)->AddComponent<engine::Joystick>());
+    auto* controller = root->AddComponent<UIController>();
+    controller->Configure(UIController::Views{.gameplayUI = hud}, analytics);
+    return controller;
+}
+
 }  // namespace
 
 engine::Result<std::unique_ptr<GameScene>> GameScene::Build(engine::Engine& engine,
                                                             const engine::Resources& resources,
-                                                            platform::IAnalyticsLogger* analytics) {
+                                                            platform::IAnalyticsLogger* analytics,
+                                                            const Options& options) {
     // Everything that can be refused is read before the first object is made.
     auto catalogue = SkeletonContainer::Load(resources);
     if (!catalogue) {
@@ -122,11 +136,14 @@ engine::Result<std::unique_ptr<GameScene>> GameScene::Build(engine::Engine& engi
         auto* camera = cameraObject->AddComponent<engine::Camera>();
         camera->SetOrthographicSize(kCameraBeginOrthoSize);
         auto* cameraController = cameraObject->AddComponent<CameraController>();
-        cameraController->Configure(camera, CameraSettings());
+        cameraController->Configure(
+            camera, options.instantCamera ? CameraController::Settings{} : CameraSettings());
         scene->m_Camera = cameraController;
 
         scene->m_Ads = engine.CreateGameObject("AdsManager")->AddComponent<AdsManager>();
-        scene->m_UI = userInterface.Build();
+        scene->m_UI = options.ui == Options::Interface::Full
+                          ? userInterface.Build()
+                          : BuildBareInterface(engine, analytics);
     }
     userInterface.HideStartingViews();
     return scene;

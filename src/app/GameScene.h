@@ -33,8 +33,25 @@ class PlayerController;
 class UIController;
 struct MazeData;
 
+// What to build besides the controllers, the camera, the sound and the templates.
+struct GameSceneOptions {
+    enum class Interface {
+        // The screen manager with a bare level screen (only the stick), which carries a
+        // level on by itself: for tests of play and tools that need no screens.
+        None,
+        // The canvas with every screen, panel and popup, as the game shows it.
+        Full,
+    };
+    Interface ui = Interface::Full;
+    // The camera's opening and fight moves take no time, so that play starts in the frame
+    // after the opening (tests of play rather than of the opening).
+    bool instantCamera = false;
+};
+
 class GameScene {
 public:
+    using Options = GameSceneOptions;
+
     // The scene in `engine`, or an error naming the content at fault (a catalogue, clip list,
     // effect or character file that cannot be used). Faults of single maze or room-object files
     // do not stop the scene: they are logged and kept in contentFaults(), and a level that
@@ -42,7 +59,7 @@ public:
     // log). The engine and the logger must outlive the scene.
     static engine::Result<std::unique_ptr<GameScene>> Build(
         engine::Engine& engine, const engine::Resources& resources,
-        platform::IAnalyticsLogger* analytics = nullptr);
+        platform::IAnalyticsLogger* analytics = nullptr, const Options& options = {});
 
     // Loads "LevelDatas/Level_{level}" (or its bonus level) and hands it to the controller, as
     // the menu does; an error, and nothing loaded, when the level file is refused.

@@ -1,6 +1,6 @@
 // Builds the user interface of the game scene as an editor would: the canvas and event system,
-// the three screens with every widget, panel and popup, their configured values (the coin reward
-// and the double power from content) and the references between them.
+// then the screens through their builders in src/app/views (each screen's builder makes its own
+// panels and popups), with the values content sets (the coin reward, the double power, ...).
 #pragma once
 
 #include "characters/PetData.h"

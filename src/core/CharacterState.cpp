@@ -8,6 +8,8 @@ namespace {
 
 constexpr std::array<std::string_view, 8> kStateNames = {"None", "Idle", "Move",    "Attack",
                                                          "Hurt", "Die",  "Victory", "Provoke"};
+static_assert(NamesMatchEnum<CharacterState>(kStateNames),
+              "the names of CharacterState must follow its enumerators");
 
 }  // namespace
 

@@ -34,6 +34,8 @@ constexpr float kDamageEffectHeight = 3.0f;
 
 constexpr std::array<std::string_view, 5> kGameStateNames{"None", "Playing", "Fighting", "Pause",
                                                           "Finish"};
+static_assert(NamesMatchEnum<GameState>(kGameStateNames),
+              "the names of GameState must follow its enumerators");
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // and the progression after it, and is the one place where coins, keys and skins change.
 #pragma once
 
+#include "core/Event.h"
 #include "core/Power.h"
 #include "core/SkeletonData.h"
 #include "core/SkinData.h"
@@ -29,51 +30,6 @@ struct PetData;
 enum class GameState : std::int32_t { None = 0, Playing = 1, Fighting = 2, Pause = 3, Finish = 4 };
 
 std::string_view ToString(GameState state);
-
-// A multicast notification. Handlers added or removed while it is raised take effect from the
-// next raise, except that a removed handler is not called any more.
-template <class... Args>
-class Event {
-public:
-    using Handler = std::function<void(Args...)>;
-
-    // Returns the id to remove the handler with.
-    int Add(Handler handler) {
-        const int id = ++m_LastId;
-        m_Handlers.push_back({id, std::make_shared<Handler>(std::move(handler))});
-        return id;
-    }
-    void Remove(int id) {
-        std::erase_if(m_Handlers, [id](const Entry& entry) { return entry.id == id; });
-    }
-    size_t count() const { return m_Handlers.size(); }
-
-    void Invoke(Args... args) const {
-        const std::vector<Entry> snapshot = m_Handlers;
-        for (const Entry& entry : snapshot) {
-            if (IsSubscribed(entry.id)) {
-                (*entry.handler)(args...);
-            }
-        }
-    }
-
-private:
-    struct Entry {
-        int id;
-        std::shared_ptr<Handler> handler;
-    };
-    bool IsSubscribed(int id) const {
-        for (const Entry& entry : m_Handlers) {
-            if (entry.id == id) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    std::vector<Entry> m_Handlers;
-    int m_LastId = 0;
-};
 
 class GameController : public engine::Component {
 public:

@@ -8,6 +8,8 @@ namespace mightmaze {
 namespace {
 
 constexpr std::array<std::string_view, 4> kPowerTypeNames = {"Sum", "Sub", "Mul", "Div"};
+static_assert(NamesMatchEnum<PowerType>(kPowerTypeNames),
+              "the names of PowerType must follow its enumerators");
 
 // Unsigned arithmetic wraps by definition, and converting back to a signed type is modular since
 // C++20: together they give two's-complement wrapping without undefined behaviour.

@@ -10,6 +10,8 @@ namespace {
 
 constexpr std::array<std::string_view, 5> kSkinTypeNames = {"NoobElf", "NoobViking", "Female",
                                                             "Boss", "Hero"};
+static_assert(NamesMatchEnum<SkinType>(kSkinTypeNames),
+              "the names of SkinType must follow its enumerators");
 
 }  // namespace
 

@@ -10,6 +10,8 @@ namespace {
 
 constexpr std::array<std::string_view, 6> kSlotTypeNames = {"Enemy",      "Item", "Chest",
                                                             "DragonBall", "Trap", "Boss"};
+static_assert(NamesMatchEnum<SlotType>(kSlotTypeNames),
+              "the names of SlotType must follow its enumerators");
 
 }  // namespace
 

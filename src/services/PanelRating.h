@@ -2,7 +2,7 @@
 // "done for good" flag come with the engagement work; until then the prompt never opens.
 #pragma once
 
-#include "core/GameController.h"
+#include "core/Event.h"
 #include "engine/Component.h"
 
 namespace mightmaze {

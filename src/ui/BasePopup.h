@@ -3,7 +3,7 @@
 // the animator's "Hide" trigger at once, so the closing animation plays during the delay.
 #pragma once
 
-#include "core/GameController.h"
+#include "core/Event.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/ui/Animator.h"

@@ -1,6 +1,7 @@
 #include "ui/BuySkinPopup.h"
 
 #include "core/DataManager.h"
+#include "core/GameController.h"
 #include "core/SkinData.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"

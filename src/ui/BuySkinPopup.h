@@ -20,6 +20,8 @@
 
 namespace mightmaze {
 
+class GameController;
+
 class IconSkin;
 
 class BuySkinPopup : public BasePopup {

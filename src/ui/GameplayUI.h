@@ -11,7 +11,7 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "ui/BaseUI.h"
+#include "ui/LevelScreen.h"
 
 #include <functional>
 #include <vector>
@@ -28,7 +28,7 @@ class NewSkinPopup;
 class Tutorial;
 class VictoryPopup;
 
-class GameplayUI : public BaseUI {
+class GameplayUI : public LevelScreen {
 public:
     struct Parts {
         engine::Joystick* joystick = nullptr;
@@ -57,15 +57,15 @@ public:
     void Show() override;
     void UpdateVisual() override;
 
-    void OpenResultPopup(bool isWinned, bool isBonus);
-    void OpenNewSkinPopup(const SkeletonData& data);
-    // Flies a key from `keyPos` (a canvas position measured from the canvas centre) into the
-    // first empty slot; it counts when it lands.
-    void PlayKeyEffect(engine::Vec2 keyPos);
-    void ShowOnStartGame();
-    void ShowFightTutorial();
-    // Re-opens the level after a retry: every pending tween and delayed call is cancelled.
-    void Reset();
+    engine::Joystick* Stick() const override { return joystick.Get(); }
+    void OpenResultPopup(bool isWinned, bool isBonus) override;
+    void OpenNewSkinPopup(const SkeletonData& data) override;
+    // Flies the key into the first empty slot; it counts when it lands.
+    void PlayKeyEffect(engine::Vec2 keyPos) override;
+    void ShowOnStartGame() override;
+    void ShowFightTutorial() override;
+    // Every pending tween and delayed call is cancelled.
+    void Reset() override;
 
     Power X2Power() const { return m_X2Power; }
 

@@ -1,6 +1,7 @@
 #include "ui/IconSkin.h"
 
 #include "core/DataManager.h"
+#include "core/GameController.h"
 #include "ui/BaseUI.h"
 
 namespace mightmaze {

@@ -2,7 +2,7 @@
 // not, an outline while selected, and a burst when the skin is unlocked in the shop.
 #pragma once
 
-#include "core/GameController.h"
+#include "core/Event.h"
 #include "core/SkeletonData.h"
 #include "engine/Component.h"
 #include "engine/ParticleRenderer.h"
@@ -12,6 +12,8 @@
 #include "engine/ui/Outline.h"
 
 namespace mightmaze {
+
+class GameController;
 
 class IconSkin : public engine::Component {
 public:

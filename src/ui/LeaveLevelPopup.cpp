@@ -1,5 +1,6 @@
 #include "ui/LeaveLevelPopup.h"
 
+#include "core/GameController.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 

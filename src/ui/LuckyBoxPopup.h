@@ -14,6 +14,8 @@
 
 namespace mightmaze {
 
+class GameController;
+
 class KeyUI;
 class LuckyBox;
 

@@ -1,7 +1,6 @@
 #include "ui/UIController.h"
 
 #include "core/DataManager.h"
-#include "core/GameController.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -10,7 +9,7 @@
 #include "presentation/CameraController.h"
 #include "services/PanelRating.h"
 #include "ui/BasePopup.h"
-#include "ui/GameplayUI.h"
+#include "ui/LevelScreen.h"
 #include "ui/LoadingUI.h"
 #include "ui/MenuUI.h"
 
@@ -52,8 +51,8 @@ void UIController::OnDestroy() {
 }
 
 engine::Joystick* UIController::Joystick() const {
-    const GameplayUI* hud = m_GameplayUI.Get();
-    return hud != nullptr ? hud->joystick.Get() : m_Joystick.Get();
+    const LevelScreen* hud = m_GameplayUI.Get();
+    return hud != nullptr ? hud->Stick() : nullptr;
 }
 
 void UIController::Record(std::string request) {
@@ -91,12 +90,11 @@ void UIController::ShowMenu() {
 
 void UIController::ShowGameplay(bool isRetried) {
     Record(fmt::format("ShowGameplay({})", Flag(isRetried)));
-    GameplayUI* hud = m_GameplayUI.Get();
+    LevelScreen* hud = m_GameplayUI.Get();
     if (hud == nullptr) {
-        if (engine::Joystick* joystick = m_Joystick.Get()) {
-            joystick->Enable();
-        }
-    } else if (!isRetried) {
+        return;
+    }
+    if (!isRetried) {
         ShowUI(hud);
     } else {
         hud->Reset();
@@ -105,44 +103,36 @@ void UIController::ShowGameplay(bool isRetried) {
 
 void UIController::ShowGameOver(bool isWinned, bool isBonus) {
     Record(fmt::format("ShowGameOver({}, {})", Flag(isWinned), Flag(isBonus)));
-    if (GameplayUI* hud = m_GameplayUI.Get()) {
+    if (LevelScreen* hud = m_GameplayUI.Get()) {
         hud->OpenResultPopup(isWinned, isBonus);
-    } else if (engine::Joystick* joystick = m_Joystick.Get()) {
-        joystick->Disable();
     }
 }
 
 void UIController::OpenNewSkinPopup(const SkeletonData& data) {
     Record(fmt::format("OpenNewSkinPopup({})", data.skin));
-    if (GameplayUI* hud = m_GameplayUI.Get()) {
+    if (LevelScreen* hud = m_GameplayUI.Get()) {
         hud->OpenNewSkinPopup(data);
     }
 }
 
 void UIController::ShowOnStartGame() {
     Record("ShowOnStartGame()");
-    if (GameplayUI* hud = m_GameplayUI.Get()) {
+    if (LevelScreen* hud = m_GameplayUI.Get()) {
         hud->ShowOnStartGame();
-    } else if (GameController::Instance != nullptr) {
-        GameController::Instance->StartGame();
     }
 }
 
 void UIController::ShowFightTutorial() {
     Record("ShowFightTutorial()");
-    if (GameplayUI* hud = m_GameplayUI.Get()) {
+    if (LevelScreen* hud = m_GameplayUI.Get()) {
         hud->ShowFightTutorial();
-    } else if (GameController::Instance != nullptr) {
-        GameController::Instance->StartFighting();
     }
 }
 
 void UIController::MoveKeyUI(engine::Vec3 keyPos) {
     Record(fmt::format("MoveKeyUI({}, {})", keyPos.x, keyPos.y));
-    if (GameplayUI* hud = m_GameplayUI.Get()) {
+    if (LevelScreen* hud = m_GameplayUI.Get()) {
         hud->PlayKeyEffect(WorldToScreenPoint(keyPos));
-    } else if (GameController::Instance != nullptr) {
-        GameController::Instance->AddKey(1);
     }
 }
 

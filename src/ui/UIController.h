@@ -25,7 +25,7 @@ class IAnalyticsLogger;
 }
 
 class BaseUI;
-class GameplayUI;
+class LevelScreen;
 class LoadingUI;
 class MenuUI;
 class PanelRating;
@@ -38,19 +38,16 @@ public:
     struct Views {
         LoadingUI* loadingUI = nullptr;
         MenuUI* menuUI = nullptr;
-        GameplayUI* gameplayUI = nullptr;
+        // The game's `GameplayUI`, or a `BareHud` in a scene without screens.
+        LevelScreen* gameplayUI = nullptr;
         PanelRating* ratingPanel = nullptr;
         engine::Canvas* canvas = nullptr;
     };
     // Configured by the scene. The analytics logger (may be none) receives the views' events.
     void Configure(const Views& views, platform::IAnalyticsLogger* analytics);
 
-    // The HUD's joystick, which steers the player.
+    // The level screen's joystick, which steers the player.
     engine::Joystick* Joystick() const;
-    // A scene without screens (the game folders' own tests, tools) gives the stick here; with no
-    // HUD the manager also carries a level on by itself: play starts when the opening camera
-    // move ends, a boss fight starts at once, and a dropped key counts at once.
-    void SetJoystick(engine::Joystick* joystick) { m_Joystick = joystick; }
 
     void ShowLoading();
     void ShowMenu();
@@ -91,12 +88,11 @@ private:
 
     engine::Ref<LoadingUI> m_LoadingUI;
     engine::Ref<MenuUI> m_MenuUI;
-    engine::Ref<GameplayUI> m_GameplayUI;
+    engine::Ref<LevelScreen> m_GameplayUI;
     engine::Ref<PanelRating> m_RatingPanel;
     engine::Ref<engine::Canvas> m_Canvas;
     engine::Ref<BaseUI> m_CurrentUI;
     engine::Ref<engine::Camera> m_Camera;
-    engine::Ref<engine::Joystick> m_Joystick;
     std::vector<std::string> m_Requests;
     platform::IAnalyticsLogger* m_Analytics = nullptr;
     bool m_RatingHooked = false;

@@ -1,14 +1,13 @@
-// A headless scene with the controllers the characters call and the shipped templates, plus
+// A headless scene without screens (instant camera) and the shipped templates, plus
 // one-room levels made on the spot, so that a test can put the player in front of one slot.
 #pragma once
 
-#include "ads/AdsManager.h"
+#include "app/GameScene.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "characters/CharacterTemplates.h"
 #include "characters/PlayerController.h"
 #include "core/DataManager.h"
 #include "core/GameController.h"
-#include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Resources.h"
 #include "engine/save/MemorySaveStore.h"
@@ -18,15 +17,13 @@
 #include "maze/MazeLayout.h"
 #include "maze/MazeTemplates.h"
 #include "maze/Room.h"
-#include "presentation/AudioController.h"
-#include "presentation/CameraController.h"
-#include "presentation/EffectTemplates.h"
 #include "ui/UIController.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,28 +33,17 @@ class CharacterScene : public ::testing::Test {
 protected:
     void SetUp() override {
         DataManager::Bind(&m_Store);
-        ASSERT_TRUE(RegisterEffectTemplates(m_Engine, m_Resources).ok());
-        auto characters = RegisterCharacterTemplates(m_Engine, m_Resources);
-        ASSERT_TRUE(characters.ok()) << characters.error();
-        m_Characters = characters.value();
-        EXPECT_TRUE(RegisterMazeTemplates(m_Engine, m_Resources).empty());
+        auto scene = GameScene::Build(m_Engine, m_Resources, nullptr,
+                                      {GameScene::Options::Interface::None, true});
+        ASSERT_TRUE(scene.ok()) << scene.error();
+        m_Scene = std::move(scene.value());
+        EXPECT_TRUE(m_Scene->contentFaults().empty());
+        m_Characters.pets = m_Scene->pets();
         m_OneRoomMaze =
             RegisterMazeTemplate(m_Engine.templates(), "Mazes/Test_1x1", MazeLayout::Grid(1, 1, 0));
-        auto catalogue = SkeletonContainer::Load(m_Resources);
-        ASSERT_TRUE(catalogue.ok()) << catalogue.error();
-
-        auto batch = m_Engine.DeferAwake();
-        m_Controller = m_Engine.CreateGameObject("GameController")->AddComponent<GameController>();
-        m_Controller->SetSkeletonDataContainer(catalogue.value());
-        m_Controller->SetPlayerTemplate(m_Characters.player);
-        m_Engine.CreateGameObject("AudioController")->AddComponent<AudioController>();
-        engine::GameObject* cameraObject = m_Engine.CreateGameObject("Main Camera");
-        cameraObject->AddComponent<CameraController>()->Configure(
-            cameraObject->AddComponent<engine::Camera>(), {});
-        m_UI = m_Engine.CreateGameObject("UIController")->AddComponent<UIController>();
-        m_Joystick = m_Engine.CreateGameObject("joystick")->AddComponent<engine::Joystick>();
-        m_UI->SetJoystick(m_Joystick);
-        m_Engine.CreateGameObject("AdsManager")->AddComponent<AdsManager>();
+        m_Controller = m_Scene->controller();
+        m_UI = m_Scene->ui();
+        m_Joystick = m_Scene->joystick();
     }
     void TearDown() override { DataManager::Bind(nullptr); }
 
@@ -121,6 +107,7 @@ protected:
     engine::Resources m_Resources{MM_CONTENT_DIR};
     engine::HeadlessBackend m_Backend;
     engine::Engine m_Engine{m_Backend};
+    std::unique_ptr<GameScene> m_Scene;
     CharacterTemplates m_Characters;
     engine::TemplateRef m_OneRoomMaze;
     GameController* m_Controller = nullptr;

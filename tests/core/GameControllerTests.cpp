@@ -1,7 +1,7 @@
 #include "ControllerScope.h"
 #include "ads/AdsManager.h"
+#include "app/GameScene.h"
 #include "backend/headless/HeadlessBackend.h"
-#include "characters/CharacterTemplates.h"
 #include "characters/PlayerController.h"
 #include "core/DataManager.h"
 #include "core/GameController.h"
@@ -12,12 +12,10 @@
 #include "engine/save/MemorySaveStore.h"
 #include "maze/LevelLoader.h"
 #include "maze/Maze.h"
-#include "maze/MazeTemplates.h"
 #include "maze/Room.h"
 #include "platform/ScriptedAnalyticsLogger.h"
 #include "presentation/AudioController.h"
 #include "presentation/CameraController.h"
-#include "presentation/EffectTemplates.h"
 #include "ui/UIController.h"
 
 #include "TestNames.h"
@@ -25,6 +23,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -131,25 +130,18 @@ class ControllerFlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         DataManager::Bind(&m_Store);
-        ASSERT_TRUE(RegisterEffectTemplates(m_Engine, m_Resources).ok());
-        auto characters = RegisterCharacterTemplates(m_Engine, m_Resources);
-        ASSERT_TRUE(characters.ok()) << characters.error();
-        EXPECT_TRUE(RegisterMazeTemplates(m_Engine, m_Resources).empty());
-
-        auto batch = m_Engine.DeferAwake();
-        m_Controller = m_Engine.CreateGameObject("GameController")->AddComponent<GameController>();
+        auto scene = GameScene::Build(m_Engine, m_Resources, &m_Analytics,
+                                      {GameScene::Options::Interface::None, true});
+        ASSERT_TRUE(scene.ok()) << scene.error();
+        m_Scene = std::move(scene.value());
+        EXPECT_TRUE(m_Scene->contentFaults().empty());
+        m_Controller = m_Scene->controller();
         m_Controller->SetSkeletonDataContainer(Catalogue());
-        m_Controller->SetPlayerTemplate(characters->player);
-        m_Controller->SetAnalyticsLogger(&m_Analytics);
-        auto* audio = m_Engine.CreateGameObject("AudioController")->AddComponent<AudioController>();
-        audio->Configure(m_Engine.music(), m_Engine.sound(),
-                         AudioClipLists{{{"bgm_ingame"}, {"bgm_ingame_boss"}}, {}});
-        engine::GameObject* cameraObject = m_Engine.CreateGameObject("Main Camera");
-        m_Camera = cameraObject->AddComponent<CameraController>();
-        m_Camera->Configure(cameraObject->AddComponent<engine::Camera>(), {});
-        m_UI = m_Engine.CreateGameObject("UIController")->AddComponent<UIController>();
-        m_UI->SetJoystick(m_Engine.CreateGameObject("joystick")->AddComponent<engine::Joystick>());
-        m_Ads = m_Engine.CreateGameObject("AdsManager")->AddComponent<AdsManager>();
+        m_Scene->audio()->Configure(m_Engine.music(), m_Engine.sound(),
+                                    AudioClipLists{{{"bgm_ingame"}, {"bgm_ingame_boss"}}, {}});
+        m_Camera = m_Scene->camera();
+        m_UI = m_Scene->ui();
+        m_Ads = m_Scene->ads();
     }
     void TearDown() override { DataManager::Bind(nullptr); }
 
@@ -173,6 +165,7 @@ protected:
     engine::Resources m_Resources{MM_CONTENT_DIR};
     engine::HeadlessBackend m_Backend;
     engine::Engine m_Engine{m_Backend};
+    std::unique_ptr<GameScene> m_Scene;
     GameController* m_Controller = nullptr;
     CameraController* m_Camera = nullptr;
     UIController* m_UI = nullptr;

@@ -1,24 +1,22 @@
-// A level scene as the game assembles it: the controllers, the HUD's joystick, the camera and the
-// sound player, with the shipped effect, character, maze and room object templates. A test plays
-// a level written as slots through the real controller and player, steering with the joystick.
+// A level scene as the game assembles it, without screens and with an instant camera: the
+// controllers, the bare HUD's joystick, the camera and the sound player, with the shipped effect,
+// character, maze and room object templates. A test plays a level written as slots through the
+// real controller and player, steering with the joystick.
 #pragma once
 
 #include "MazeTestSupport.h"
-#include "ads/AdsManager.h"
-#include "characters/CharacterTemplates.h"
+#include "app/GameScene.h"
 #include "characters/PlayerController.h"
 #include "core/GameController.h"
-#include "engine/Camera.h"
 #include "engine/ui/Joystick.h"
 #include "presentation/AudioController.h"
-#include "presentation/BackgroundController.h"
 #include "presentation/CameraController.h"
-#include "presentation/EffectTemplates.h"
 #include "ui/UIController.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,45 +33,18 @@ protected:
     ~MazeSceneTest() override { DataManager::Bind(nullptr); }
 
     void SetUp() override {
-        auto effects = RegisterEffectTemplates(m_Engine, m_Resources);
-        ASSERT_TRUE(effects.ok()) << effects.error();
-        auto characters = RegisterCharacterTemplates(m_Engine, m_Resources);
-        ASSERT_TRUE(characters.ok()) << characters.error();
-        for (const engine::Error& fault : RegisterMazeTemplates(m_Engine, m_Resources)) {
+        auto scene = GameScene::Build(m_Engine, m_Resources, nullptr,
+                                      {GameScene::Options::Interface::None, true});
+        ASSERT_TRUE(scene.ok()) << scene.error();
+        m_Scene = std::move(scene.value());
+        for (const engine::Error& fault : m_Scene->contentFaults()) {
             ADD_FAILURE() << fault.message;
         }
-        auto catalogue = SkeletonContainer::Load(m_Resources);
-        ASSERT_TRUE(catalogue.ok()) << catalogue.error();
-        auto clips = AudioClipLists::Load(m_Resources);
-        ASSERT_TRUE(clips.ok()) << clips.error();
-        m_Engine.sortingLayers().Set({"Background", "Default", "Character", "Vfx", "UI"});
-
-        {
-            auto batch = m_Engine.DeferAwake();
-            m_Controller =
-                m_Engine.CreateGameObject("GameController")->AddComponent<GameController>();
-            m_Controller->SetSkeletonDataContainer(std::move(*catalogue));
-            m_Controller->SetPlayerTemplate(characters->player);
-            m_Controller->SetDamageEffects(characters->damageEffects);
-
-            m_Audio = m_Engine.CreateGameObject("AudioController")->AddComponent<AudioController>();
-            m_Audio->Configure(m_Engine.music(), m_Engine.sound(), std::move(*clips));
-
-            m_Engine.CreateGameObject("BackgroundController")->AddComponent<BackgroundController>();
-
-            engine::GameObject* cameraObject = m_Engine.CreateGameObject("Main Camera");
-            auto* camera = cameraObject->AddComponent<engine::Camera>();
-            m_Camera = cameraObject->AddComponent<CameraController>();
-            m_Camera->Configure(camera, CameraController::Settings{});
-
-            engine::GameObject* uiObject = m_Engine.CreateGameObject("UIController");
-            m_Joystick =
-                m_Engine.CreateGameObject("joystick", uiObject)->AddComponent<engine::Joystick>();
-            m_UI = uiObject->AddComponent<UIController>();
-            m_UI->SetJoystick(m_Joystick.Get());
-
-            m_Engine.CreateGameObject("AdsManager")->AddComponent<AdsManager>();
-        }
+        m_Controller = m_Scene->controller();
+        m_Audio = m_Scene->audio();
+        m_Camera = m_Scene->camera();
+        m_UI = m_Scene->ui();
+        m_Joystick = m_Scene->joystick();
         m_Engine.Step();
     }
 
@@ -174,6 +145,7 @@ protected:
     engine::HeadlessBackend m_Backend;
     engine::Engine m_Engine{m_Backend};
     engine::Resources m_Resources;
+    std::unique_ptr<GameScene> m_Scene;
     engine::Ref<GameController> m_Controller;
     engine::Ref<AudioController> m_Audio;
     engine::Ref<CameraController> m_Camera;

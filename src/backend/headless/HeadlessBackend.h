@@ -3,7 +3,7 @@
 #pragma once
 
 #include "backend/headless/RecordingAudioDevice.h"
-#include "backend/headless/ScriptableBackend.h"
+#include "backend/ScriptableBackend.h"
 #include "engine/Backend.h"
 #include "engine/Input.h"
 #include "engine/Math.h"

@@ -4,7 +4,7 @@
 // pacing, screenshots, and the same pushed input the script driver gives the headless backend.
 #pragma once
 
-#include "backend/headless/ScriptableBackend.h"
+#include "backend/ScriptableBackend.h"
 #include "backend/sdl/Picture.h"
 #include "backend/sdl/SdlAudioDevice.h"
 #include "backend/sdl/SdlPainter.h"

@@ -1,6 +1,6 @@
 // What the script driver needs from a backend to play a script into the game: input and app
 // events pushed for the next frame, a frame length override, and the record of sounds played.
-// The headless and the window backend both implement it.
+// The headless and the window backend both implement it, so it sits beside both.
 #pragma once
 
 #include "engine/Backend.h"

@@ -1,0 +1,70 @@
+#include "app/views/Views.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/GameplayUI.h"
+
+namespace mightmaze::views {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+namespace {
+
+const TutorialText kStartTutorial{"StartTutorial", "Beat every enemy!",
+                                  "Tap to start, then steer with the stick", kClear};
+const TutorialText kFightTutorial{"FightTutorial", "BOSS FIGHT!", "Tap to fight",
+                                  Color{0.3f, 0.0f, 0.05f, 0.35f}};
+
+engine::Joystick* Stick(Widgets& ui, GameObject* parent) {
+    GameObject* base = ui.Image("joystick", parent, "ui_joystick_base", Vec2{0.0f, -700.0f},
+                                Vec2{380.0f, 380.0f}, Color{1.0f, 1.0f, 1.0f, 0.85f})
+                           ->gameObject();
+    auto* stick = base->AddComponent<engine::Joystick>();
+    stick->handle = ui.Picture("Handle", base, "ui_joystick_knob", Vec2{}, Vec2{170.0f, 170.0f})
+                        ->GetComponent<engine::RectTransform>();
+    return stick;
+}
+
+}  // namespace
+
+// The in-game HUD over the battlefield, with the tutorials and popups of a level.
+GameplayUI* BuildGameplayUI(ViewContext& context, GameObject* parent) {
+    Widgets& ui = context.ui;
+    GameObject* root = ui.Stretched("GameplayUI", parent);
+    GameplayUI::Parts hud;
+    hud.backBtn = ui.IconButton("m_BackBtn", root, "ui_button_blue", "ui_back",
+                                Vec2{-440.0f, 860.0f}, Vec2{140.0f, 140.0f});
+    hud.retryBtn = ui.IconButton("m_RetryBtn", root, "ui_button_blue", "ui_retry",
+                                 Vec2{440.0f, 860.0f}, Vec2{140.0f, 140.0f});
+    hud.levelTxt =
+        ui.Label("m_LevelTxt", root, "Level 1", Vec2{0.0f, 860.0f}, Vec2{600.0f, 130.0f}, 90.0f);
+    hud.coinTxt = ui.CoinCounter(root, "m_CoinTxt", Vec2{-330.0f, 700.0f});
+    hud.keys = ui.KeySlots(root, Vec2{300.0f, 700.0f});
+    hud.x2PowerBtn = ui.Button("m_X2PowerBtn", root, "ui_button_orange", "x2 POWER",
+                               Vec2{330.0f, -520.0f}, Vec2{360.0f, 140.0f}, kAdBadge);
+    hud.joystick = Stick(ui, root);
+
+    engine::Image* keyEffect =
+        ui.Picture("m_KeyEffect", root, "ui_key", Vec2{}, Vec2{110.0f, 110.0f});
+    hud.keyEffect = keyEffect->GetComponent<engine::RectTransform>();
+    context.HideAtStart(keyEffect->gameObject());
+
+    hud.startTutorial = BuildTutorial(context, root, kStartTutorial);
+    hud.fightTutorial = BuildTutorial(context, root, kFightTutorial);
+    hud.choosePetPopup = BuildChoosePetPopup(context, root);
+    hud.luckyBoxPopup = BuildLuckyBoxPopup(context, root);
+    hud.victoryPopup = BuildVictoryPopup(context, root);
+    hud.defeatPopup = BuildDefeatPopup(context, root);
+    hud.bonusPopup = BuildBonusPopup(context, root);
+    hud.newSkinPopup = BuildNewSkinPopup(context, root);
+    BuildBackKey(parent, BuildLeaveLevelPopup(context, root));
+
+    auto* gameplay = root->AddComponent<GameplayUI>();
+    gameplay->Configure(hud, context.economy.x2Power);
+    context.HideAtStart(root);
+    return gameplay;
+}
+
+}  // namespace mightmaze::views

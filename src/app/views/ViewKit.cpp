@@ -1,0 +1,162 @@
+#include "app/views/ViewKit.h"
+
+#include "engine/ParticleRenderer.h"
+#include "engine/skeleton/SkeletonGraphic.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Outline.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "ui/KeyUI.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace mightmaze::views {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+GameObject* Widgets::Node(std::string name, GameObject* parent, Vec2 position, Vec2 size) {
+    GameObject* object = m_Engine.CreateGameObject(std::move(name), parent);
+    auto* rect = object->AddComponent<engine::RectTransform>();
+    rect->anchoredPosition = position;
+    rect->sizeDelta = size;
+    return object;
+}
+
+GameObject* Widgets::Stretched(std::string name, GameObject* parent) {
+    GameObject* object = m_Engine.CreateGameObject(std::move(name), parent);
+    object->AddComponent<engine::RectTransform>()->Stretch();
+    return object;
+}
+
+engine::Image* Widgets::Image(std::string name, GameObject* parent, std::string sprite,
+                              Vec2 position, Vec2 size, Color color) {
+    auto* image = Node(std::move(name), parent, position, size)->AddComponent<engine::Image>();
+    image->sprite = std::move(sprite);
+    image->color = color;
+    return image;
+}
+
+engine::Image* Widgets::Background(GameObject* parent, Color color) {
+    engine::Image* image = Image("Background", parent, "ui_backdrop", Vec2{}, Vec2{}, color);
+    image->GetComponent<engine::RectTransform>()->Stretch();
+    return image;
+}
+
+engine::Image* Widgets::Picture(std::string name, GameObject* parent, std::string sprite,
+                                Vec2 position, Vec2 size, Color color) {
+    engine::Image* image = Image(std::move(name), parent, std::move(sprite), position, size, color);
+    image->raycastTarget = false;
+    return image;
+}
+
+engine::Text* Widgets::Label(std::string name, GameObject* parent, std::string text, Vec2 position,
+                             Vec2 size, float fontSize, Color color, bool outlined) {
+    GameObject* object = Node(std::move(name), parent, position, size);
+    auto* label = object->AddComponent<engine::Text>();
+    label->text = std::move(text);
+    label->fontSize = fontSize;
+    label->color = color;
+    if (outlined) {
+        auto* outline = object->AddComponent<engine::Outline>();
+        outline->effectColor = kShadow;
+        outline->effectDistance = Vec2{3.0f, -4.0f};
+    }
+    return label;
+}
+
+engine::Button* Widgets::Button(std::string name, GameObject* parent, std::string face,
+                                std::string caption, Vec2 position, Vec2 size, std::string badge) {
+    engine::Image* image = Image(std::move(name), parent, std::move(face), position, size);
+    GameObject* object = image->gameObject();
+    auto* button = object->AddComponent<engine::Button>();
+    button->targetGraphic = image;
+    const float badgeSize = size.y * 0.55f;
+    const float shift = badge.empty() ? 0.0f : badgeSize * 0.5f + 8.0f;
+    if (!caption.empty()) {
+        const float fontSize = std::min(size.y * 0.42f, 64.0f);
+        Label("Caption", object, std::move(caption), Vec2{shift, 4.0f},
+              Vec2{size.x - 40.0f - shift * 2.0f, size.y}, fontSize);
+    }
+    if (!badge.empty()) {
+        Picture("Badge", object, std::move(badge),
+                Vec2{-size.x * 0.5f + badgeSize * 0.5f + 24.0f, 4.0f}, Vec2{badgeSize, badgeSize});
+    }
+    return button;
+}
+
+engine::Button* Widgets::IconButton(std::string name, GameObject* parent, std::string face,
+                                    std::string icon, Vec2 position, Vec2 size) {
+    engine::Button* button = Button(std::move(name), parent, std::move(face), "", position, size);
+    Picture("Icon", button->gameObject(), std::move(icon), Vec2{},
+            Vec2{size.x * 0.62f, size.y * 0.62f});
+    return button;
+}
+
+void Widgets::Backdrop(GameObject* parent, Color color) {
+    GameObject* object = Stretched("Backdrop", parent);
+    auto* image = object->AddComponent<engine::Image>();
+    image->sprite = "ui_backdrop";
+    image->color = color;
+}
+
+engine::skel::SkeletonGraphic* Widgets::Figure(GameObject* parent, Vec2 position, Vec2 size) {
+    return Node("Figure", parent, position, size)->AddComponent<engine::skel::SkeletonGraphic>();
+}
+
+engine::Text* Widgets::CoinCounter(GameObject* parent, const std::string& textName, Vec2 position) {
+    GameObject* pill =
+        Picture("Coins", parent, "ui_panel_dark", position, Vec2{330.0f, 110.0f})->gameObject();
+    Picture("Icon", pill, "ui_coin", Vec2{-120.0f, 0.0f}, Vec2{96.0f, 96.0f});
+    return Label(textName, pill, "0", Vec2{40.0f, 2.0f}, Vec2{220.0f, 100.0f}, 60.0f);
+}
+
+std::vector<KeyUI*> Widgets::KeySlots(GameObject* parent, Vec2 position) {
+    GameObject* pill = Picture("m_Keys", parent, "ui_panel_dark", position, kKeyPill)->gameObject();
+    std::vector<KeyUI*> keys;
+    for (int i = 0; i < kKeySlots; ++i) {
+        const float x = kKeySpacing * static_cast<float>(i - (kKeySlots - 1) / 2);
+        engine::Image* slot =
+            Picture(fmt::format("{}", i), pill, "ui_key_empty", Vec2{x, 0.0f}, kKeySlot);
+        auto* key = slot->gameObject()->AddComponent<KeyUI>();
+        key->SetUnlockObject(
+            Picture("m_Unlock", slot->gameObject(), "ui_key", Vec2{}, kKeySlot)->gameObject());
+        keys.push_back(key);
+    }
+    return keys;
+}
+
+engine::ParticleRenderer* Widgets::GoldBurst(GameObject* object) {
+    auto* burst = object->AddComponent<engine::ParticleRenderer>();
+    burst->emitter.startColor = kGold;
+    burst->emitter.playOnAwake = false;
+    burst->emitter.duration = 0.4f;
+    return burst;
+}
+
+GameObject* Widgets::PopupFrameObjects(const PopupFrame& frame, GameObject* parent,
+                                       GameObject*& card, engine::Animator*& animator) {
+    GameObject* root = Stretched(frame.name, parent);
+    root->AddComponent<engine::CanvasGroup>();
+    animator = root->AddComponent<engine::Animator>();
+    Backdrop(root);
+    card = Image("Card", root, "ui_panel", Vec2{0.0f, 40.0f}, frame.card)->gameObject();
+    Picture("Ribbon", card, "ui_button_orange", Vec2{0.0f, frame.card.y * 0.5f - 10.0f},
+            Vec2{frame.card.x * 0.78f, 150.0f});
+    Label("Title", card, frame.title, Vec2{0.0f, frame.card.y * 0.5f - 6.0f},
+          Vec2{frame.card.x * 0.74f, 140.0f}, 78.0f);
+    return root;
+}
+
+engine::Text* CaptionOf(const engine::Button& button) {
+    engine::Transform* caption = button.gameObject()->transform()->Find("Caption");
+    return caption != nullptr ? caption->gameObject()->GetComponent<engine::Text>() : nullptr;
+}
+
+}  // namespace mightmaze::views

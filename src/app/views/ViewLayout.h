@@ -1,0 +1,67 @@
+// The layout values the views share, in one table: the reference screen, the palette, and the
+// frame of every popup (its card, its title, where the ad under it goes). A view's own widget
+// positions stay in its builder, beside the widgets they place.
+#pragma once
+
+#include "engine/Math.h"
+#include "engine/Rendering.h"
+
+namespace mightmaze::views {
+
+// The layout is made for a 1080 x 1920 portrait screen; positions are from the centre.
+inline constexpr engine::Vec2 kReference{1080.0f, 1920.0f};
+
+inline constexpr engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr engine::Color kGold{1.0f, 0.84f, 0.25f, 1.0f};
+inline constexpr engine::Color kInk{0.16f, 0.13f, 0.27f, 1.0f};
+inline constexpr engine::Color kShadow{0.08f, 0.05f, 0.16f, 0.85f};
+inline constexpr engine::Color kDim{0.04f, 0.03f, 0.10f, 0.72f};
+inline constexpr engine::Color kSky{0.36f, 0.62f, 0.95f, 1.0f};
+inline constexpr engine::Color kNight{0.13f, 0.10f, 0.30f, 1.0f};
+inline constexpr engine::Color kClear{1.0f, 1.0f, 1.0f, 0.0f};
+
+// The video badge on the buttons of rewarded offers.
+inline constexpr const char* kAdBadge = "ui_ad_badge";
+
+// The frame of a popup: the object's name, the card's size, the ribbon's title and the vertical
+// offset of the medium-rectangle ad under it (0: the ad sits centred).
+struct PopupFrame {
+    const char* name;
+    engine::Vec2 card;
+    const char* title;
+    float mrecOffset = 0.0f;
+};
+
+// The result popups keep their ad clear of their buttons.
+inline constexpr float kResultMrecOffset = -620.0f;
+
+inline constexpr PopupFrame kShopFrame{"BuySkinPopup", {1040.0f, 1760.0f}, "SKINS"};
+inline constexpr PopupFrame kChoosePetFrame{"ChoosePetPopup", {900.0f, 1040.0f}, "CHOOSE A PET"};
+inline constexpr PopupFrame kLuckyBoxFrame{"LuckyBoxPopup", {960.0f, 1600.0f}, "LUCKY BOX"};
+inline constexpr PopupFrame kVictoryFrame{
+    "VictoryPopup", {900.0f, 1100.0f}, "VICTORY!", kResultMrecOffset};
+inline constexpr PopupFrame kDefeatFrame{
+    "DefeatPopup", {900.0f, 1000.0f}, "DEFEAT", kResultMrecOffset};
+inline constexpr PopupFrame kBonusFrame{
+    "BonusPopup", {900.0f, 1000.0f}, "BONUS DONE!", kResultMrecOffset};
+inline constexpr PopupFrame kNewSkinFrame{"NewSkinPopup", {900.0f, 1100.0f}, "NEW SKIN!"};
+inline constexpr PopupFrame kLeaveLevelFrame{"LeaveLevelPopup", {860.0f, 560.0f}, "LEAVE THE LEVEL?"};
+
+// The two buttons at the foot of a result popup: the rewarded offer left, going on right.
+inline constexpr engine::Vec2 kResultButton{390.0f, 150.0f};
+inline constexpr float kResultButtonX = 205.0f;
+
+// A row of key slots (the HUD's and the lucky box's): three slots 115 apart on a dark pill.
+inline constexpr int kKeySlots = 3;
+inline constexpr engine::Vec2 kKeyPill{380.0f, 110.0f};
+inline constexpr engine::Vec2 kKeySlot{96.0f, 96.0f};
+inline constexpr float kKeySpacing = 115.0f;
+
+// Boxes of the lucky box: enough for its three keys and the three more a rewarded ad gives.
+inline constexpr int kLuckyBoxes = 9;
+
+// The skin shop's grid of icons.
+inline constexpr int kShopRows = 2;
+inline constexpr float kShopCell = 250.0f;
+
+}  // namespace mightmaze::views

@@ -1,0 +1,58 @@
+// One builder per view of the interface, each named after its view's class and kept in
+// <Class>View.cpp in this folder. A builder makes the view's objects under `parent`, configures the
+// view and returns it; a new view is one new builder and one call where its parent is built.
+#pragma once
+
+#include "app/views/ViewKit.h"
+
+namespace mightmaze {
+
+class BonusPopup;
+class BuySkinPopup;
+class ChoosePetPopup;
+class DefeatPopup;
+class GameplayUI;
+class LeaveLevelPopup;
+class LoadingUI;
+class LuckyBoxPopup;
+class MenuUI;
+class NewSkinPopup;
+class PanelRating;
+class SettingPanel;
+class Tutorial;
+class VictoryPopup;
+
+namespace views {
+
+// The screens, on the canvas.
+LoadingUI* BuildLoadingUI(ViewContext& context, engine::GameObject* parent);
+MenuUI* BuildMenuUI(ViewContext& context, engine::GameObject* parent);
+GameplayUI* BuildGameplayUI(ViewContext& context, engine::GameObject* parent);
+PanelRating* BuildPanelRating(ViewContext& context, engine::GameObject* parent);
+
+// Over the menu.
+SettingPanel* BuildSettingPanel(ViewContext& context, engine::GameObject* parent);
+BuySkinPopup* BuildBuySkinPopup(ViewContext& context, engine::GameObject* parent);
+
+// Over the HUD.
+struct TutorialText {
+    const char* name;
+    const char* caption;
+    const char* hint;
+    engine::Color dim;
+};
+Tutorial* BuildTutorial(ViewContext& context, engine::GameObject* parent, const TutorialText& text);
+ChoosePetPopup* BuildChoosePetPopup(ViewContext& context, engine::GameObject* parent);
+LuckyBoxPopup* BuildLuckyBoxPopup(ViewContext& context, engine::GameObject* parent);
+VictoryPopup* BuildVictoryPopup(ViewContext& context, engine::GameObject* parent);
+DefeatPopup* BuildDefeatPopup(ViewContext& context, engine::GameObject* parent);
+BonusPopup* BuildBonusPopup(ViewContext& context, engine::GameObject* parent);
+NewSkinPopup* BuildNewSkinPopup(ViewContext& context, engine::GameObject* parent);
+// The question the back key asks before it leaves a level.
+LeaveLevelPopup* BuildLeaveLevelPopup(ViewContext& context, engine::GameObject* parent);
+
+// The back key's handler on the canvas, knowing every view it closes.
+void BuildBackKey(engine::GameObject* canvas, LeaveLevelPopup* confirm);
+
+}  // namespace views
+}  // namespace mightmaze

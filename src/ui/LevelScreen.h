@@ -1,0 +1,31 @@
+// The screen a level is played on, as the screen manager drives it: the opening, the boss fight,
+// a key dropped, the result and a retry. `GameplayUI` is the game's; `BareHud` stands in for it
+// in a scene built without screens.
+#pragma once
+
+#include "core/SkeletonData.h"
+#include "engine/Math.h"
+#include "ui/BaseUI.h"
+
+namespace engine {
+class Joystick;
+}
+
+namespace mightmaze {
+
+class LevelScreen : public BaseUI {
+public:
+    // The stick that steers the player.
+    virtual engine::Joystick* Stick() const = 0;
+    // The second half of a level's opening, once the camera move has ended.
+    virtual void ShowOnStartGame() = 0;
+    virtual void ShowFightTutorial() = 0;
+    // A key dropped at `keyPos` (a canvas position measured from the canvas centre).
+    virtual void PlayKeyEffect(engine::Vec2 keyPos) = 0;
+    virtual void OpenResultPopup(bool isWinned, bool isBonus) = 0;
+    virtual void OpenNewSkinPopup(const SkeletonData& data) = 0;
+    // Re-opens the level after a retry.
+    virtual void Reset() = 0;
+};
+
+}  // namespace mightmaze
