@@ -1,6 +1,8 @@
 // The flags of the game binary, parsed once in main.
 #pragma once
 
+#include "platform/LocalDateTime.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -36,6 +38,10 @@ struct CommandLine {
 
     // The headless demo: the bot playing, without a frame count or a script.
     bool demo() const { return !frames && !script; }
+    // The wall clock the game reads for dates (the reminder schedule); none: the computer's.
+    std::optional<platform::LocalDateTime> now;
+    // Print the pending reminder schedule and exit.
+    bool notifications = false;
 };
 
 // The game's version, from the build.

@@ -236,6 +236,16 @@ SpriteArt Icon(std::string_view name) {
         pen.Poly(StarPoints({50, 54}, 5, 44, 20));
         c.FillEllipse(38 * pen.s, 36 * pen.s, 7 * pen.s, 4 * pen.s,
                       Paint::Solid({1.0f, 1.0f, 1.0f, 0.6f}));
+    } else if (name == "ui_star_silver") {
+        pen.fill = Paint::Vertical(Rgb(0xe4e8ee), Rgb(0x9aa3b0), 8 * pen.s, 92 * pen.s);
+        pen.Poly(StarPoints({50, 54}, 5, 44, 20));
+    } else if (name == "ui_wifi_off") {
+        pen.fill = Paint::Solid(Rgb(0xf4f6fb));
+        pen.Arc(50, 80, 54, 9, -50, 50);
+        pen.Arc(50, 80, 36, 9, -50, 50);
+        pen.Arc(50, 80, 18, 9, -50, 50);
+        pen.Ellipse(50, 80, 7, 7);
+        pen.Slash();
     } else if (name == "ui_hand") {
         pen.Line({44, 16}, {44, 56}, 16);
         pen.RoundRect(30, 46, 50, 44, 16);
