@@ -28,9 +28,8 @@ LeaveLevelPopup* BuildLeaveLevelPopup(ViewContext& context, GameObject* parent) 
 }
 
 void BuildBackKey(GameObject* canvas, LeaveLevelPopup* confirm) {
-    // The views the key closes, each by its own button; the result popups, the tutorials, the
-    // rating prompt and the offline blocker ask for a choice, so the key does nothing while they
-    // are open.
+    // The views the key closes, each by its own button; the result popups and the tutorials ask
+    // for a choice, so the key does nothing while they are open.
     canvas->AddComponent<BackKey>()->Configure(
         {{"LeaveLevelPopup", "LeaveLevelPopup/m_NoBtn"},
          {"BuySkinPopup", "BuySkinPopup/m_BackBtn"},
@@ -42,9 +41,7 @@ void BuildBackKey(GameObject* canvas, LeaveLevelPopup* confirm) {
          {"DefeatPopup", ""},
          {"BonusPopup", ""},
          {"StartTutorial", ""},
-         {"FightTutorial", ""},
-         {"PanelRating", ""},
-         {"PanelNoInternet", ""}},
+         {"FightTutorial", ""}},
         kLeaveButton, confirm);
 }
 
