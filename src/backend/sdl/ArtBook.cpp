@@ -743,7 +743,7 @@ SpriteArt ArtBook::Make(std::string_view name) const {
         return Button(0xff8a7a, 0xe5393a, 0xa3232b);
     }
     if (name == "ui_button_grey") {
-        return Button(0xe0e4ea, 0x9aa1ad, 0x6b7280);
+        return Button(0x8a93a3, 0x4f5765, 0x363c47);
     }
     if (name == "ui_panel") {
         return Panel(0xfffaf0, 0xffe9c8, 0xd9b27a, 0.3f);
