@@ -743,7 +743,7 @@ SpriteArt ArtBook::Make(std::string_view name) const {
         return Button(0xff8a7a, 0xe5393a, 0xa3232b);
     }
     if (name == "ui_button_grey") {
-        return Button(0x8a93a3, 0x4f5765, 0x363c47);
+        return Button(0x707a8a, 0x3e4552, 0x2a2f38);
     }
     if (name == "ui_panel") {
         return Panel(0xfffaf0, 0xffe9c8, 0xd9b27a, 0.3f);
