@@ -17,6 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "presentation/art/GameFigures.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,6 @@ public:
         }
         engine::sdl::testing::PrepareVideoAndAudio();
         engine::sdl::SdlOptions options = engine::sdl::testing::TestOptions();
-        options.contentDir = MM_CONTENT_DIR;
         auto backend = SdlBackend::Create(options);
         EXPECT_TRUE(backend.ok()) << (backend.ok() ? "" : backend.error());
         if (!backend) {
@@ -57,6 +57,8 @@ public:
         EXPECT_TRUE(scene.ok()) << (scene.ok() ? "" : scene.error());
         if (scene) {
             m_Scene = std::move(scene.value());
+            m_Backend->SetArt(
+                art::GameArtBook(engine::Resources(MM_CONTENT_DIR), m_Scene->pets()).Source());
             m_Driver = std::make_unique<app::ScriptDriver>(*m_Engine, *m_Backend, *m_Scene, nullptr,
                                                            m_Out);
         }
