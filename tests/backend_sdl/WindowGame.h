@@ -132,15 +132,16 @@ public:
         return {{low.x, low.y}, {high.x, high.y}};
     }
 
-    // The window drawn again with every graphic, sprite and world text at and under the objects left
-    // out (no frame runs, so nothing else moves): what they add to the picture is the
+    // The window drawn again with every graphic, sprite and world text at and under the objects
+    // left out (no frame runs, so nothing else moves): what they add to the picture is the
     // difference.
     Picture CaptureWithout(const std::vector<engine::GameObject*>& objects) {
         std::vector<std::pair<engine::Graphic*, engine::Color>> graphics;
         std::vector<std::pair<engine::TextRenderer*, engine::Color>> texts;
         std::vector<std::pair<engine::SpriteRenderer*, engine::Color>> sprites;
         for (engine::GameObject* object : objects) {
-            for (engine::Graphic* graphic : object->GetComponentsInChildren<engine::Graphic>(true)) {
+            for (engine::Graphic* graphic :
+                 object->GetComponentsInChildren<engine::Graphic>(true)) {
                 graphics.emplace_back(graphic, graphic->color);
                 graphic->color.a = 0.0f;
             }

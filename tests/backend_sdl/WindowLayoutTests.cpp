@@ -105,9 +105,9 @@ TEST(WindowLayoutTest, OnAFreshSaveTheMenuMarksLevelOneLocksTheRestAndTheSetting
     EXPECT_TRUE(IsEmpty(game.DrawnExtent("MenuUI/Figure")))
         << "the figure shows around the panel at " << Show(game.DrawnExtent("MenuUI/Figure"));
     EXPECT_TRUE(IsEmpty(game.DrawnExtent("MenuUI/Stand")));
-    for (const auto& [name, box] : {std::pair{"title", title}, std::pair{"level row", row},
-                                    std::pair{"balance", coins},
-                                    std::pair{"settings button", settingBtn}}) {
+    for (const auto& [name, box] :
+         {std::pair{"title", title}, std::pair{"level row", row}, std::pair{"balance", coins},
+          std::pair{"settings button", settingBtn}}) {
         EXPECT_FALSE(Overlap(panel, box))
             << "the panel " << Show(panel) << " covers the " << name << " " << Show(box);
     }
@@ -121,8 +121,9 @@ TEST(WindowLayoutTest, TheShopKeepsItsRibbonOnScreenTheBalanceOnShowAndItsPrices
     const Rect balance = game.DrawnExtent("MenuUI/m_CoinText");
     ASSERT_FALSE(IsEmpty(balance));
     const Picture before = game.CaptureNow();
-    ASSERT_TRUE(game.Play("click MenuUI/m_SkinBtn\nwait 0.6\nclick BuySkinPopup/m_IconSkins/5\n"
-                          "wait 0.6\n"));
+    ASSERT_TRUE(
+        game.Play("click MenuUI/m_SkinBtn\nwait 0.6\nclick BuySkinPopup/m_IconSkins/5\n"
+                  "wait 0.6\n"));
     game.Capture("layout_shop");
 
     const SDL_Rect area = game.backend().gameArea();
@@ -207,9 +208,8 @@ TEST_P(WindowTutorialTest, TheStartTutorialNamesTheGoalOfTheLevelAndCoversNoNumb
             continue;
         }
         ++numbers;
-        EXPECT_FALSE(Overlap(number, drawn))
-            << "the tutorial " << Show(drawn) << " covers \"" << text->text << "\" at "
-            << Show(number);
+        EXPECT_FALSE(Overlap(number, drawn)) << "the tutorial " << Show(drawn) << " covers \""
+                                             << text->text << "\" at " << Show(number);
     }
     EXPECT_GE(numbers, 4) << "the battlefield shows too few numbers to judge";
 }

@@ -73,8 +73,8 @@ inline Rect ChangedBox(const Picture& a, const Picture& b, const SdlBackend& bac
         for (int x = 0; x < area.w; ++x) {
             const Picture::Pixel p = a.At(area.x + x, area.y + y);
             const Picture::Pixel q = b.At(area.x + x, area.y + y);
-            const int difference = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g),
-                                             std::abs(p.b - q.b)});
+            const int difference =
+                std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
             if (difference > 24) {
                 const float gx = static_cast<float>(x);
                 const float gy = static_cast<float>(area.h - 1 - y);

@@ -56,10 +56,12 @@ TEST_P(GoalTest, TheStartTutorialNamesTheGoalOfTheLevelItStarts) {
     EXPECT_EQ(ActiveAt("GameplayUI/StartTutorial/Band/BonusCaption"), !goal.beatEnemies);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Levels, GoalTest,
-    ::testing::Values(GoalCase{"Level2", 2, false, true}, GoalCase{"Bonus5", 5, true, false}),
-    [](const ::testing::TestParamInfo<GoalCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Levels, GoalTest,
+                         ::testing::Values(GoalCase{"Level2", 2, false, true},
+                                           GoalCase{"Bonus5", 5, true, false}),
+                         [](const ::testing::TestParamInfo<GoalCase>& info) {
+                             return info.param.name;
+                         });
 
 TEST_F(HudTest, TheStickAndTheDoublePowerLeaveTheScreenForABossFightAndComeBackWithPlay) {
     // Level 1: up, up, up, then the boss on the right; it is not the last enemy.
@@ -72,8 +74,7 @@ TEST_F(HudTest, TheStickAndTheDoublePowerLeaveTheScreenForABossFightAndComeBackW
     auto* stick = Get<engine::Joystick>("GameplayUI/joystick");
     ASSERT_NE(stick, nullptr);
     stick->SetDirection({1.0f, 0.0f});
-    ASSERT_TRUE(
-        StepUntil([this] { return controller().CurrentState() == GameState::Fighting; }));
+    ASSERT_TRUE(StepUntil([this] { return controller().CurrentState() == GameState::Fighting; }));
     stick->Reset();
     Frames(1);
     EXPECT_FALSE(ActiveAt("GameplayUI/joystick")) << "the stick is drawn in the fight";

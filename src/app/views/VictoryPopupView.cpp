@@ -20,9 +20,8 @@ VictoryPopup* BuildVictoryPopup(ViewContext& context, GameObject* parent) {
         ui.Picture("m_ProgressImg", card, "", Vec2{0.0f, 20.0f}, Vec2{340.0f, 340.0f});
     won.fillImg = ui.Picture("m_FillImg", card, "", Vec2{0.0f, 20.0f}, Vec2{340.0f, 340.0f});
     won.fillImg->fillMethod = engine::FillMethod::Vertical;
-    won.percentTxt =
-        ui.Label("m_PercentTxt", card, "0%", Vec2{0.0f, -200.0f}, Vec2{400.0f, 100.0f}, 72.0f,
-                 kInk, false);
+    won.percentTxt = ui.Label("m_PercentTxt", card, "0%", Vec2{0.0f, -200.0f}, Vec2{400.0f, 100.0f},
+                              72.0f, kInk, false);
     won.x3Btn = ui.Button("m_X3Btn", card, "ui_button_green", "x3 COINS",
                           Vec2{-kResultButtonX, -390.0f}, kResultButton, kAdBadge);
     won.nextBtn = ui.Button("m_NextBtn", card, "ui_button_blue", "NEXT",

@@ -26,8 +26,8 @@ inline constexpr engine::Color kAmber{0.62f, 0.30f, 0.0f, 1.0f};
 inline constexpr const char* kAdBadge = "ui_ad_badge";
 
 // The frame of a popup: the object's name, the card's size, the ribbon's title, the vertical
-// offset of the medium-rectangle ad under it (0: the ad sits centred) and the card's height on
-// the screen (its centre's offset from the screen's).
+// offset of the medium-rectangle ad under it (0: the ad sits centred) and how far the card's
+// centre sits above the screen's (below when negative).
 struct PopupFrame {
     const char* name;
     engine::Vec2 card;
