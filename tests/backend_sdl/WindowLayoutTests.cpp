@@ -55,7 +55,8 @@ bool WaitForPopup(WindowGame& game, const std::string& popup) {
     return false;
 }
 
-TEST(WindowLayoutTest, OnAFreshSaveTheMenuMarksLevelOneLocksTheRestAndTheSettingsHideNoTitle) {
+// A fresh save: the menu, its settings and the shop.
+TEST(WindowLayoutTest, OnAFreshSaveTheMenuItsSettingsAndTheShopShowEveryPartClearAndReadable) {
     WindowGame game;
     ASSERT_TRUE(game.ok());
     ASSERT_TRUE(game.Play("wait 3.5\n"));
@@ -111,13 +112,9 @@ TEST(WindowLayoutTest, OnAFreshSaveTheMenuMarksLevelOneLocksTheRestAndTheSetting
         EXPECT_FALSE(Overlap(panel, box))
             << "the panel " << Show(panel) << " covers the " << name << " " << Show(box);
     }
-}
 
-TEST(WindowLayoutTest, TheShopKeepsItsRibbonOnScreenTheBalanceOnShowAndItsPricesReadable) {
-    // No coins: neither the selected locked skin nor a random one can be paid.
-    WindowGame game;
-    ASSERT_TRUE(game.ok());
-    ASSERT_TRUE(game.Play("wait 3.5\n"));
+    // The shop, with no coins: neither the selected locked skin nor a random one can be paid.
+    ASSERT_TRUE(game.Play("click MenuUI/m_SettingBtn\nframes 2\n"));
     const Rect balance = game.DrawnExtent("MenuUI/m_CoinText");
     ASSERT_FALSE(IsEmpty(balance));
     const Picture before = game.CaptureNow();
@@ -130,9 +127,9 @@ TEST(WindowLayoutTest, TheShopKeepsItsRibbonOnScreenTheBalanceOnShowAndItsPrices
     const Rect screen{{0.0f, 0.0f}, {static_cast<float>(area.w), static_cast<float>(area.h)}};
     const Rect ribbon = game.WidgetRect("BuySkinPopup/Ribbon", 0.0f);
     EXPECT_TRUE(Inside(ribbon, screen)) << "the ribbon " << Show(ribbon) << " leaves the screen";
-    const Rect title = game.DrawnExtent("BuySkinPopup/Card/Title");
-    EXPECT_TRUE(Inside(title, ribbon)) << Show(title);
-    EXPECT_LT(title.max.y, screen.max.y - 2.0f) << "the title touches the top edge";
+    const Rect shopTitle = game.DrawnExtent("BuySkinPopup/Card/Title");
+    EXPECT_TRUE(Inside(shopTitle, ribbon)) << Show(shopTitle);
+    EXPECT_LT(shopTitle.max.y, screen.max.y - 2.0f) << "the title touches the top edge";
 
     // The balance shows as it did before the shop opened: not behind the card, not dimmed.
     EXPECT_FALSE(Overlap(game.DrawnExtent("MenuUI/Coins"), game.DrawnExtent("BuySkinPopup/Card")));

@@ -66,18 +66,18 @@ inline Rect ChangedBox(const Picture& a, const Picture& b, const SdlBackend& bac
     constexpr float kFar = std::numeric_limits<float>::max();
     Rect box{{kFar, kFar}, {-kFar, -kFar}};
     const SDL_Rect area = backend.gameArea();
-    if (a.width != b.width || a.height != b.height) {
+    if (a.width != b.width || a.height != b.height || a.rgba.size() != b.rgba.size()) {
         return box;
     }
-    for (int y = 0; y < area.h; ++y) {
-        for (int x = 0; x < area.w; ++x) {
-            const Picture::Pixel p = a.At(area.x + x, area.y + y);
-            const Picture::Pixel q = b.At(area.x + x, area.y + y);
-            const int difference =
-                std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
-            if (difference > 24) {
-                const float gx = static_cast<float>(x);
-                const float gy = static_cast<float>(area.h - 1 - y);
+    for (int y = std::max(area.y, 0); y < std::min(area.y + area.h, a.height); ++y) {
+        const size_t row = static_cast<size_t>(y) * static_cast<size_t>(a.width);
+        for (int x = std::max(area.x, 0); x < std::min(area.x + area.w, a.width); ++x) {
+            const uint8_t* p = &a.rgba[(row + static_cast<size_t>(x)) * 4];
+            const uint8_t* q = &b.rgba[(row + static_cast<size_t>(x)) * 4];
+            if (std::abs(p[0] - q[0]) > 24 || std::abs(p[1] - q[1]) > 24 ||
+                std::abs(p[2] - q[2]) > 24) {
+                const float gx = static_cast<float>(x - area.x);
+                const float gy = static_cast<float>(area.y + area.h - 1 - y);
                 box.min = {std::min(box.min.x, gx), std::min(box.min.y, gy)};
                 box.max = {std::max(box.max.x, gx + 1.0f), std::max(box.max.y, gy + 1.0f)};
             }
