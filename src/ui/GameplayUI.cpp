@@ -43,6 +43,8 @@ void GameplayUI::Configure(const Parts& parts, Power x2Power) {
     m_CoinTxt = parts.coinTxt;
     m_StartTutorial = parts.startTutorial;
     m_FightTutorial = parts.fightTutorial;
+    m_GoalObj = parts.goalObj;
+    m_BonusGoalObj = parts.bonusGoalObj;
     m_ChoosePetPopup = parts.choosePetPopup;
     m_LuckyBoxPopup = parts.luckyBoxPopup;
     m_NewSkinPopup = parts.newSkinPopup;
@@ -156,8 +158,28 @@ void GameplayUI::UpdateVisual() {
     if (m_RetryBtn) {
         m_RetryBtn->gameObject()->SetActive(!saved.isBonus);
     }
+    if (m_GoalObj) {
+        m_GoalObj->SetActive(!saved.isBonus || !m_BonusGoalObj);
+    }
+    if (m_BonusGoalObj) {
+        m_BonusGoalObj->SetActive(saved.isBonus);
+    }
+    ShowPlayControls();
+}
+
+void GameplayUI::Update() {
+    ShowPlayControls();
+}
+
+void GameplayUI::ShowPlayControls() {
+    const GameController* controller = m_Controller.Get();
+    const bool fighting =
+        controller != nullptr && controller->CurrentState() == GameState::Fighting;
+    if (joystick) {
+        joystick->gameObject()->SetActive(!fighting);
+    }
     if (m_X2PowerBtn) {
-        m_X2PowerBtn->gameObject()->SetActive(!saved.isBonus);
+        m_X2PowerBtn->gameObject()->SetActive(!fighting && !DataManager::PlayerData().isBonus);
     }
 }
 

@@ -39,6 +39,10 @@ public:
         engine::Text* coinTxt = nullptr;
         Tutorial* startTutorial = nullptr;
         Tutorial* fightTutorial = nullptr;
+        // The start tutorial's caption naming the level's goal: one for normal levels, one for
+        // bonus levels (beating enemies, claiming every room).
+        engine::GameObject* goalObj = nullptr;
+        engine::GameObject* bonusGoalObj = nullptr;
         ChoosePetPopup* choosePetPopup = nullptr;
         LuckyBoxPopup* luckyBoxPopup = nullptr;
         NewSkinPopup* newSkinPopup = nullptr;
@@ -79,8 +83,12 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
+    void Update() override;
 
 private:
+    // The stick and the double-power button are drawn except during a boss fight, where taps
+    // strike and neither can be used; the double power never on a bonus level.
+    void ShowPlayControls();
     void CheckForOpenChoosePet();
     bool CheckLuckyBox() const;
     void OpenLuckyBox(std::function<void()> callback);
@@ -103,6 +111,8 @@ private:
     engine::Ref<engine::Text> m_CoinTxt;
     engine::Ref<Tutorial> m_StartTutorial;
     engine::Ref<Tutorial> m_FightTutorial;
+    engine::Ref<engine::GameObject> m_GoalObj;
+    engine::Ref<engine::GameObject> m_BonusGoalObj;
     engine::Ref<ChoosePetPopup> m_ChoosePetPopup;
     engine::Ref<LuckyBoxPopup> m_LuckyBoxPopup;
     engine::Ref<NewSkinPopup> m_NewSkinPopup;

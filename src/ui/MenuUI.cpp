@@ -30,6 +30,9 @@ void MenuUI::Configure(const Parts& parts, engine::Resources resources) {
     m_ProgressTexts.assign(parts.progressTexts.begin(), parts.progressTexts.end());
     m_ProgressImages.assign(parts.progressImages.begin(), parts.progressImages.end());
     m_LockImages.assign(parts.lockImages.begin(), parts.lockImages.end());
+    m_CurrentImages.assign(parts.currentImages.begin(), parts.currentImages.end());
+    m_LaterImages.assign(parts.laterImages.begin(), parts.laterImages.end());
+    m_BattleLevelText = parts.battleLevelText;
     m_SkinBtn = parts.skinBtn;
     m_BattleBtn = parts.battleBtn;
     m_PlayBtn = parts.playBtn;
@@ -109,6 +112,9 @@ void MenuUI::SetDisplay() {
     const std::int32_t level = saved.level;
     const std::int32_t first = level - (level - 1) % kBlockSize;
     const std::int32_t place = level % kBlockSize;
+    if (m_BattleLevelText) {
+        m_BattleLevelText->text = fmt::format("Level {}", level);
+    }
     for (size_t i = 0; i < m_ProgressImages.size(); ++i) {
         const auto shown = static_cast<std::int32_t>(first + static_cast<std::int32_t>(i));
         if (i < m_ProgressTexts.size() && m_ProgressTexts[i]) {
@@ -116,6 +122,14 @@ void MenuUI::SetDisplay() {
         }
         if (i < m_LockImages.size() && m_LockImages[i]) {
             m_LockImages[i]->gameObject()->SetActive(shown > saved.maxLevel);
+        }
+        // The level to play next stands out; those after it, not reached yet, carry a small lock
+        // (the large lock already covers the levels that do not exist).
+        if (i < m_CurrentImages.size() && m_CurrentImages[i]) {
+            m_CurrentImages[i]->gameObject()->SetActive(shown == level);
+        }
+        if (i < m_LaterImages.size() && m_LaterImages[i]) {
+            m_LaterImages[i]->gameObject()->SetActive(shown > level && shown <= saved.maxLevel);
         }
         if (m_ProgressImages[i]) {
             const bool marked =

@@ -27,6 +27,12 @@ public:
         std::vector<engine::Text*> progressTexts;
         std::vector<engine::Image*> progressImages;
         std::vector<engine::Image*> lockImages;
+        // One per position: the highlight of the level to play next, and the small lock of the
+        // levels after it that the player has not reached.
+        std::vector<engine::Image*> currentImages;
+        std::vector<engine::Image*> laterImages;
+        // The battle button's line naming the level it starts.
+        engine::Text* battleLevelText = nullptr;
         engine::Button* skinBtn = nullptr;
         engine::Button* battleBtn = nullptr;
         engine::Button* playBtn = nullptr;
@@ -67,6 +73,9 @@ private:
     std::vector<engine::Ref<engine::Text>> m_ProgressTexts;
     std::vector<engine::Ref<engine::Image>> m_ProgressImages;
     std::vector<engine::Ref<engine::Image>> m_LockImages;
+    std::vector<engine::Ref<engine::Image>> m_CurrentImages;
+    std::vector<engine::Ref<engine::Image>> m_LaterImages;
+    engine::Ref<engine::Text> m_BattleLevelText;
     engine::Ref<engine::Button> m_SkinBtn;
     engine::Ref<engine::Button> m_BattleBtn;
     engine::Ref<engine::Button> m_PlayBtn;

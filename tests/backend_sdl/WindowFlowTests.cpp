@@ -2,23 +2,16 @@
 // menu, level 1, its boss fight and the victory popup, each captured and checked for the screen
 // it should show (the widgets' and figures' places read from the running scene). Setting
 // MM_SCREENSHOT_DIR keeps the four pictures there.
-#include "WindowTestSupport.h"
-#include "app/GameScene.h"
-#include "app/ScriptDriver.h"
-#include "app/StateReport.h"
+#include "WindowGame.h"
 #include "characters/EnemyController.h"
-#include "core/DataManager.h"
-#include "engine/Engine.h"
-#include "engine/Resources.h"
-#include "engine/save/MemorySaveStore.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Graphic.h"
+#include "characters/HealthBar.h"
 #include "maze/Maze.h"
 #include "maze/Room.h"
-#include "presentation/art/GameFigures.h"
+#include "ui/UIController.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -33,119 +26,10 @@ using engine::sdl::Picture;
 using engine::sdl::SdlBackend;
 using engine::sdl::testing::Bluish;
 using engine::sdl::testing::Greenish;
+using engine::sdl::testing::IsEmpty;
 using engine::sdl::testing::Reddish;
 using engine::sdl::testing::ShareIn;
-
-class WindowGame {
-public:
-    WindowGame() : m_Binding(m_Store) {
-        engine::sdl::testing::PrepareVideoAndAudio();
-        engine::sdl::SdlOptions options = engine::sdl::testing::TestOptions();
-        auto backend = SdlBackend::Create(options);
-        EXPECT_TRUE(backend.ok()) << (backend.ok() ? "" : backend.error());
-        if (!backend) {
-            return;
-        }
-        m_Backend = std::move(backend.value());
-        m_Engine = std::make_unique<engine::Engine>(*m_Backend);
-        m_Engine->random().Seed(1);
-        auto scene = GameScene::Build(*m_Engine, engine::Resources(MM_CONTENT_DIR));
-        EXPECT_TRUE(scene.ok()) << (scene.ok() ? "" : scene.error());
-        if (scene) {
-            m_Scene = std::move(scene.value());
-            m_Backend->SetArt(
-                art::GameArtBook(engine::Resources(MM_CONTENT_DIR), m_Scene->pets()).Source());
-            m_Driver = std::make_unique<app::ScriptDriver>(*m_Engine, *m_Backend, *m_Scene, nullptr,
-                                                           m_Out);
-        }
-    }
-    ~WindowGame() {
-        m_Driver.reset();
-        m_Scene.reset();
-        m_Engine.reset();
-    }
-
-    bool ok() const { return m_Driver != nullptr; }
-
-    // Plays script lines; false (and the reason as a test failure) when one is refused.
-    bool Play(const std::string& lines) {
-        std::istringstream in(lines);
-        std::ostringstream err;
-        const int status = m_Driver->Run(in, err);
-        EXPECT_EQ(status, app::kScriptDone) << err.str();
-        return status == app::kScriptDone;
-    }
-
-    nlohmann::ordered_json State() {
-        return app::BuildStateReport(*m_Engine, *m_Scene, m_Backend->audio());
-    }
-
-    Picture Capture(const std::string& name) {
-        auto picture = m_Backend->Capture();
-        EXPECT_TRUE(picture.ok()) << (picture.ok() ? "" : picture.error());
-        if (!picture) {
-            return {};
-        }
-        // The file is what a person would look at: it must hold the same picture.
-        const auto path = std::filesystem::temp_directory_path() / ("mm_window_" + name + ".png");
-        EXPECT_TRUE(engine::sdl::WritePng(*picture, path).ok());
-        auto read = engine::sdl::ReadPng(path);
-        EXPECT_TRUE(read.ok());
-        if (read) {
-            EXPECT_EQ(read->rgba, picture->rgba);
-        }
-        std::filesystem::remove(path);
-        if (const char* keep = std::getenv("MM_SCREENSHOT_DIR")) {
-            EXPECT_TRUE(
-                engine::sdl::WritePng(*picture, std::filesystem::path(keep) / (name + ".png"))
-                    .ok());
-        }
-        return std::move(picture.value());
-    }
-
-    // A widget's rectangle in game pixels, shrunk by `inset` on each side.
-    engine::Rect WidgetRect(const std::string& path, float inset = 12.0f) {
-        const engine::GameObject* object = engine::FindByPath(*m_Engine, path);
-        EXPECT_NE(object, nullptr) << path;
-        const auto* graphic = object != nullptr ? object->GetComponent<engine::Graphic>() : nullptr;
-        EXPECT_NE(graphic, nullptr) << path;
-        if (graphic == nullptr) {
-            return {};
-        }
-        const engine::Rect rect = graphic->screenRect();
-        return {rect.min + engine::Vec2{inset, inset}, rect.max - engine::Vec2{inset, inset}};
-    }
-
-    // A box of world units around a world point, in game pixels.
-    engine::Rect WorldBox(engine::Vec3 centre, engine::Vec2 half) {
-        const engine::Camera* camera = m_Engine->mainCamera();
-        EXPECT_NE(camera, nullptr);
-        if (camera == nullptr) {
-            return {};
-        }
-        const engine::Vec3 low = camera->WorldToScreenPoint(centre - engine::Vec3(half));
-        const engine::Vec3 high = camera->WorldToScreenPoint(centre + engine::Vec3(half));
-        return {{low.x, low.y}, {high.x, high.y}};
-    }
-
-    engine::Engine& engine() { return *m_Engine; }
-    GameScene& scene() { return *m_Scene; }
-    SdlBackend& backend() { return *m_Backend; }
-
-private:
-    struct Binding {
-        explicit Binding(engine::MemorySaveStore& store) { DataManager::Bind(&store); }
-        ~Binding() { DataManager::Bind(nullptr); }
-    };
-
-    engine::MemorySaveStore m_Store;
-    Binding m_Binding;
-    std::unique_ptr<SdlBackend> m_Backend;
-    std::unique_ptr<engine::Engine> m_Engine;
-    std::unique_ptr<GameScene> m_Scene;
-    std::unique_ptr<app::ScriptDriver> m_Driver;
-    std::ostringstream m_Out;
-};
+using windowtest::WindowGame;
 
 bool LightFloor(Picture::Pixel p) {
     return p.r > 150 && p.g > 180 && p.g >= p.b;
@@ -186,6 +70,8 @@ TEST(WindowFlowTest, MenuLevelBossFightAndVictoryAreShownAsTheyShouldBe) {
                          LightFloor);
     }
     EXPECT_GT(floor / maze->RoomCount(), 0.5);
+    EXPECT_FALSE(IsEmpty(game.DrawnExtent("GameplayUI/joystick"))) << "no stick in play";
+    EXPECT_FALSE(IsEmpty(game.DrawnExtent("GameplayUI/m_X2PowerBtn")));
 
     ASSERT_TRUE(game.Play(Moves({"up", "right"}) + "wait 0.5\n"));
     const auto fight = game.State();
@@ -204,6 +90,29 @@ TEST(WindowFlowTest, MenuLevelBossFightAndVictoryAreShownAsTheyShouldBe) {
     EXPECT_GT(ShareIn(boss, game.backend(),
                       game.WorldBox(feet + engine::Vec3{0.0f, 1.0f, 0.0f}, {0.6f, 0.6f}), Reddish),
               0.3);
+    // Taps strike in the fight: neither the stick nor the double power is drawn.
+    EXPECT_TRUE(IsEmpty(game.DrawnExtent("GameplayUI/joystick"))) << "the stick shows in a fight";
+    EXPECT_TRUE(IsEmpty(game.DrawnExtent("GameplayUI/m_X2PowerBtn")));
+    // The fight tutorial's words leave both health bars in sight.
+    const auto tutorialShown = [&game] {
+        const std::vector<std::string> popups = game.scene().ui()->OpenPopups();
+        return std::find(popups.begin(), popups.end(), "FightTutorial") != popups.end();
+    };
+    for (int i = 0; i < 60 && !tutorialShown(); ++i) {
+        ASSERT_TRUE(game.Play("frames 3\n"));
+    }
+    ASSERT_TRUE(game.Play("wait 0.5\n"));
+    game.Capture("fight_tutorial");
+    const engine::Rect words = game.DrawnExtent("FightTutorial/Band");
+    ASSERT_FALSE(IsEmpty(words)) << "no fight tutorial on screen";
+    int bars = 0;
+    for (HealthBar* bar : game.engine().FindObjectsOfType<HealthBar>()) {
+        const engine::Rect shown = game.DrawnExtent(bar->gameObject());
+        EXPECT_FALSE(IsEmpty(shown)) << "a health bar is hidden";
+        EXPECT_FALSE(engine::sdl::testing::Overlap(shown, words)) << "the words cover a health bar";
+        ++bars;
+    }
+    EXPECT_EQ(bars, 2) << "the player's and the boss's";
 
     std::string taps;
     for (int i = 0; i < 10; ++i) {
@@ -219,6 +128,10 @@ TEST(WindowFlowTest, MenuLevelBossFightAndVictoryAreShownAsTheyShouldBe) {
     const auto before = engine::sdl::testing::AtGamePoint(level, game.backend(), {5.0f, 300.0f});
     const auto after = engine::sdl::testing::AtGamePoint(victory, game.backend(), {5.0f, 300.0f});
     EXPECT_LT(after.r + after.g + after.b, before.r + before.g + before.b);
+    // Its texts stand out from the cream card.
+    for (const char* text : {"VictoryPopup/m_CointTxt", "VictoryPopup/m_PercentTxt"}) {
+        EXPECT_GE(game.TextContrast(text), 4.5) << text;
+    }
 }
 
 // A mouse drag on the HUD's stick, as the window's events bring it: the knob sits under the

@@ -36,6 +36,61 @@ TEST_F(HudTest, ABonusLevelIsLabelledBonusAndHasNeitherRetryNorDoublePower) {
     EXPECT_FALSE(ActiveAt("GameplayUI/m_X2PowerBtn"));
 }
 
+struct GoalCase {
+    const char* name;
+    std::int32_t level;
+    bool isBonus;
+    // Which of the start tutorial's captions the level shows: its enemies, or its rooms.
+    bool beatEnemies;
+};
+
+class GoalTest : public UISceneTest, public ::testing::WithParamInterface<GoalCase> {};
+
+TEST_P(GoalTest, TheStartTutorialNamesTheGoalOfTheLevelItStarts) {
+    const GoalCase& goal = GetParam();
+    DataManager::SaveLevel(goal.level);
+    DataManager::SaveBonus(goal.isBonus);
+    StartLevelFromMenu();
+    ASSERT_TRUE(StepUntil([this] { return PopupOpen("StartTutorial"); }));
+    EXPECT_EQ(ActiveAt("GameplayUI/StartTutorial/Band/Caption"), goal.beatEnemies);
+    EXPECT_EQ(ActiveAt("GameplayUI/StartTutorial/Band/BonusCaption"), !goal.beatEnemies);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, GoalTest,
+                         ::testing::Values(GoalCase{"Level2", 2, false, true},
+                                           GoalCase{"Bonus5", 5, true, false}),
+                         [](const ::testing::TestParamInfo<GoalCase>& info) {
+                             return info.param.name;
+                         });
+
+TEST_F(HudTest, TheStickAndTheDoublePowerLeaveTheScreenForABossFightAndComeBackWithPlay) {
+    // Level 1: up, up, up, then the boss on the right; it is not the last enemy.
+    PlayLevel(1);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(autopilot().Walk({0.0f, 1.0f}));
+    }
+    EXPECT_TRUE(ActiveAt("GameplayUI/joystick"));
+    EXPECT_TRUE(ActiveAt("GameplayUI/m_X2PowerBtn"));
+    auto* stick = Get<engine::Joystick>("GameplayUI/joystick");
+    ASSERT_NE(stick, nullptr);
+    stick->SetDirection({1.0f, 0.0f});
+    ASSERT_TRUE(StepUntil([this] { return controller().CurrentState() == GameState::Fighting; }));
+    stick->Reset();
+    Frames(1);
+    EXPECT_FALSE(ActiveAt("GameplayUI/joystick")) << "the stick is drawn in the fight";
+    EXPECT_FALSE(ActiveAt("GameplayUI/m_X2PowerBtn")) << "the double power is drawn in the fight";
+
+    for (int blow = 0; blow < 60 && controller().CurrentState() == GameState::Fighting; ++blow) {
+        Tap();
+        Frames(20);
+    }
+    ASSERT_EQ(controller().CurrentState(), GameState::Playing) << "the fight did not end in play";
+    Frames(1);
+    EXPECT_TRUE(ActiveAt("GameplayUI/joystick"));
+    EXPECT_TRUE(ActiveAt("GameplayUI/m_X2PowerBtn"));
+    EXPECT_TRUE(CanClick("GameplayUI/m_X2PowerBtn")) << "the offer was lost in the fight";
+}
+
 struct OpeningCase {
     std::int32_t level;
     bool isBonus;

@@ -23,6 +23,9 @@ struct RowCase {
     // One character per position: 'x' shown, '.' hidden.
     std::string marks;
     std::string locks;
+    // The level to play next, and the levels after it not reached yet.
+    std::string current;
+    std::string later;
 };
 
 class MenuRowTest : public UISceneTest, public ::testing::WithParamInterface<RowCase> {
@@ -52,6 +55,9 @@ TEST_P(MenuRowTest, TheRowShowsTheBlockOfTheSavedLevelWithItsMarksAndLocks) {
     EXPECT_EQ(texts, row.texts);
     EXPECT_EQ(Shown("Mark"), row.marks);
     EXPECT_EQ(Shown("Lock"), row.locks);
+    EXPECT_EQ(Shown("Current"), row.current);
+    EXPECT_EQ(Shown("Later"), row.later);
+    EXPECT_EQ(TextAt("MenuUI/m_BattleLevelTxt"), fmt::format("Level {}", row.level));
     EXPECT_TRUE(ActiveAt("MenuUI/m_BattleObj"));
     EXPECT_FALSE(ActiveAt("MenuUI/m_PlayObj"));
     EXPECT_FALSE(ActiveAt("MenuUI/m_BonusTextObj"));
@@ -59,13 +65,14 @@ TEST_P(MenuRowTest, TheRowShowsTheBlockOfTheSavedLevelWithItsMarksAndLocks) {
 
 INSTANTIATE_TEST_SUITE_P(
     SavedLevels, MenuRowTest,
-    ::testing::Values(RowCase{1, 16, {"1", "2", "3", "4", "5"}, ".....", "....."},
-                      RowCase{3, 16, {"1", "2", "3", "4", "5"}, "xx...", "....."},
-                      RowCase{5, 16, {"1", "2", "3", "4", "5"}, "xxxxx", "....."},
-                      RowCase{6, 16, {"6", "7", "8", "9", "10"}, ".....", "....."},
-                      RowCase{11, 12, {"11", "12", "13", "14", "15"}, ".....", "..xxx"},
-                      RowCase{12, 12, {"11", "12", "13", "14", "15"}, "x....", "..xxx"},
-                      RowCase{16, 16, {"16", "17", "18", "19", "20"}, ".....", ".xxxx"}),
+    ::testing::Values(
+        RowCase{1, 16, {"1", "2", "3", "4", "5"}, ".....", ".....", "x....", ".xxxx"},
+        RowCase{3, 16, {"1", "2", "3", "4", "5"}, "xx...", ".....", "..x..", "...xx"},
+        RowCase{5, 16, {"1", "2", "3", "4", "5"}, "xxxxx", ".....", "....x", "....."},
+        RowCase{6, 16, {"6", "7", "8", "9", "10"}, ".....", ".....", "x....", ".xxxx"},
+        RowCase{11, 12, {"11", "12", "13", "14", "15"}, ".....", "..xxx", "x....", ".x..."},
+        RowCase{12, 12, {"11", "12", "13", "14", "15"}, "x....", "..xxx", ".x...", "....."},
+        RowCase{16, 16, {"16", "17", "18", "19", "20"}, ".....", ".xxxx", "x....", "....."}),
     [](const ::testing::TestParamInfo<RowCase>& info) {
         return "Level" + std::to_string(info.param.level) + "Of" +
                std::to_string(info.param.maxLevel);

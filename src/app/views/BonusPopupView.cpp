@@ -14,8 +14,8 @@ BonusPopup* BuildBonusPopup(ViewContext& context, GameObject* parent) {
     auto* popup = ui.PopupRoot<BonusPopup>(kBonusFrame, parent, card);
     ui.Picture("Chest", card, "chest_open", Vec2{0.0f, 150.0f}, Vec2{320.0f, 260.0f});
     ui.Picture("Coin", card, "ui_coin", Vec2{-110.0f, -60.0f}, Vec2{120.0f, 120.0f});
-    engine::Text* coins =
-        ui.Label("m_CointTxt", card, "0", Vec2{70.0f, -60.0f}, Vec2{300.0f, 120.0f}, 90.0f, kGold);
+    engine::Text* coins = ui.Label("m_CointTxt", card, "0", Vec2{70.0f, -60.0f},
+                                   Vec2{300.0f, 120.0f}, 90.0f, kAmber, false);
     engine::Button* x2 = ui.Button("m_X3Btn", card, "ui_button_green", "x2 COINS",
                                    Vec2{-kResultButtonX, -330.0f}, kResultButton, kAdBadge);
     engine::Button* next = ui.Button("m_NextBtn", card, "ui_button_blue", "NEXT",

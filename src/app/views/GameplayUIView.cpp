@@ -12,9 +12,10 @@ using engine::Vec2;
 
 namespace {
 
-const TutorialText kStartTutorial{"StartTutorial", "Beat every enemy!",
+// A bonus level has no enemy: it is won by claiming every room.
+const TutorialText kStartTutorial{"StartTutorial", "Beat every enemy!", "Claim every room!",
                                   "Tap to start, then steer with the stick", kClear};
-const TutorialText kFightTutorial{"FightTutorial", "BOSS FIGHT!", "Tap to fight",
+const TutorialText kFightTutorial{"FightTutorial", "BOSS FIGHT!", nullptr, "Tap to fight",
                                   Color{0.3f, 0.0f, 0.05f, 0.35f}};
 
 engine::Joystick* Stick(Widgets& ui, GameObject* parent) {
@@ -51,8 +52,11 @@ GameplayUI* BuildGameplayUI(ViewContext& context, GameObject* parent) {
     hud.keyEffect = keyEffect->GetComponent<engine::RectTransform>();
     context.HideAtStart(keyEffect->gameObject());
 
-    hud.startTutorial = BuildTutorial(context, root, kStartTutorial);
-    hud.fightTutorial = BuildTutorial(context, root, kFightTutorial);
+    const TutorialView start = BuildTutorial(context, root, kStartTutorial);
+    hud.startTutorial = start.tutorial;
+    hud.goalObj = start.caption;
+    hud.bonusGoalObj = start.bonusCaption;
+    hud.fightTutorial = BuildTutorial(context, root, kFightTutorial).tutorial;
     hud.choosePetPopup = BuildChoosePetPopup(context, root);
     hud.luckyBoxPopup = BuildLuckyBoxPopup(context, root);
     hud.victoryPopup = BuildVictoryPopup(context, root);

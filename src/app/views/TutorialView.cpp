@@ -1,23 +1,37 @@
 #include "app/views/Views.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "ui/Tutorial.h"
 
 namespace mightmaze::views {
 
 using engine::Vec2;
 
-// A clear layer over the HUD that takes the tap.
-Tutorial* BuildTutorial(ViewContext& context, engine::GameObject* parent,
-                        const TutorialText& text) {
+// A clear layer over the HUD that takes the tap. Its texts sit on a dark band at the foot of the
+// screen, over the stick and the double-power button (neither can be used until the tap), so
+// that they cover no room of the maze, no number and no health bar.
+TutorialView BuildTutorial(ViewContext& context, engine::GameObject* parent,
+                           const TutorialText& text) {
     Widgets& ui = context.ui;
     engine::GameObject* root = ui.Stretched(text.name, parent);
     root->AddComponent<engine::Image>()->color = text.dim;
-    ui.Label("Caption", root, text.caption, Vec2{0.0f, 260.0f}, Vec2{1000.0f, 160.0f}, 96.0f,
-             kGold);
-    ui.Picture("Hand", root, "ui_hand", Vec2{60.0f, -240.0f}, Vec2{200.0f, 200.0f});
-    ui.Label("Hint", root, text.hint, Vec2{0.0f, -420.0f}, Vec2{1000.0f, 100.0f}, 60.0f);
+    engine::GameObject* band = ui.Picture("Band", root, "ui_panel_dark", Vec2{0.0f, kTutorialBandY},
+                                          kTutorialBand, engine::Color{1.0f, 1.0f, 1.0f, 0.88f})
+                                   ->gameObject();
+    const auto caption = [&](const char* name, const char* words) {
+        return ui.Label(name, band, words, Vec2{0.0f, 175.0f}, Vec2{1000.0f, 130.0f}, 90.0f, kGold)
+            ->gameObject();
+    };
+    TutorialView view;
+    view.caption = caption("Caption", text.caption);
+    if (text.bonusCaption != nullptr) {
+        view.bonusCaption = caption("BonusCaption", text.bonusCaption);
+    }
+    ui.Label("Hint", band, text.hint, Vec2{0.0f, 70.0f}, Vec2{1000.0f, 90.0f}, 56.0f);
+    ui.Picture("Hand", band, "ui_hand", Vec2{0.0f, -90.0f}, Vec2{180.0f, 180.0f});
     context.HideAtStart(root);
-    return root->AddComponent<Tutorial>();
+    view.tutorial = root->AddComponent<Tutorial>();
+    return view;
 }
 
 }  // namespace mightmaze::views

@@ -146,7 +146,7 @@ GameObject* Widgets::PopupFrameObjects(const PopupFrame& frame, GameObject* pare
     root->AddComponent<engine::CanvasGroup>();
     animator = root->AddComponent<engine::Animator>();
     Backdrop(root);
-    card = Image("Card", root, "ui_panel", Vec2{0.0f, 40.0f}, frame.card)->gameObject();
+    card = Image("Card", root, "ui_panel", Vec2{0.0f, frame.cardY}, frame.card)->gameObject();
     Picture("Ribbon", card, "ui_button_orange", Vec2{0.0f, frame.card.y * 0.5f - 10.0f},
             Vec2{frame.card.x * 0.78f, 150.0f});
     Label("Title", card, frame.title, Vec2{0.0f, frame.card.y * 0.5f - 6.0f},

@@ -19,23 +19,29 @@ inline constexpr engine::Color kDim{0.04f, 0.03f, 0.10f, 0.72f};
 inline constexpr engine::Color kSky{0.36f, 0.62f, 0.95f, 1.0f};
 inline constexpr engine::Color kNight{0.13f, 0.10f, 0.30f, 1.0f};
 inline constexpr engine::Color kClear{1.0f, 1.0f, 1.0f, 0.0f};
+// Amounts (coins, power) on the cream cards: gold would melt into the cream.
+inline constexpr engine::Color kAmber{0.62f, 0.30f, 0.0f, 1.0f};
 
 // The video badge on the buttons of rewarded offers.
 inline constexpr const char* kAdBadge = "ui_ad_badge";
 
-// The frame of a popup: the object's name, the card's size, the ribbon's title and the vertical
-// offset of the medium-rectangle ad under it (0: the ad sits centred).
+// The frame of a popup: the object's name, the card's size, the ribbon's title, the vertical
+// offset of the medium-rectangle ad under it (0: the ad sits centred) and how far the card's
+// centre sits above the screen's (below when negative).
 struct PopupFrame {
     const char* name;
     engine::Vec2 card;
     const char* title;
     float mrecOffset = 0.0f;
+    float cardY = 40.0f;
 };
 
 // The result popups keep their ad clear of their buttons.
 inline constexpr float kResultMrecOffset = -620.0f;
 
-inline constexpr PopupFrame kShopFrame{"BuySkinPopup", {1040.0f, 1760.0f}, "SKINS"};
+// The shop's card leaves the top of the screen to the menu's coin balance, which stays on show
+// above the shop, and keeps its ribbon inside the screen.
+inline constexpr PopupFrame kShopFrame{"BuySkinPopup", {1040.0f, 1640.0f}, "SKINS", 0.0f, -120.0f};
 inline constexpr PopupFrame kChoosePetFrame{"ChoosePetPopup", {900.0f, 1040.0f}, "CHOOSE A PET"};
 inline constexpr PopupFrame kLuckyBoxFrame{"LuckyBoxPopup", {960.0f, 1600.0f}, "LUCKY BOX"};
 inline constexpr PopupFrame kVictoryFrame{
@@ -56,6 +62,11 @@ inline constexpr int kKeySlots = 3;
 inline constexpr engine::Vec2 kKeyPill{380.0f, 110.0f};
 inline constexpr engine::Vec2 kKeySlot{96.0f, 96.0f};
 inline constexpr float kKeySpacing = 115.0f;
+
+// The band at the foot of the screen where the HUD's stick and double-power button sit, which
+// the tutorials' texts take over while they wait for the tap: the maze above stays readable.
+inline constexpr engine::Vec2 kTutorialBand{1120.0f, 560.0f};
+inline constexpr float kTutorialBandY = -720.0f;
 
 // Boxes of the lucky box: enough for its three keys and the three more a rewarded ad gives.
 inline constexpr int kLuckyBoxes = 9;

@@ -33,13 +33,22 @@ SettingPanel* BuildSettingPanel(ViewContext& context, engine::GameObject* parent
 BuySkinPopup* BuildBuySkinPopup(ViewContext& context, engine::GameObject* parent);
 
 // Over the HUD.
+// A tutorial's words: its caption, a caption for bonus levels when they need another (none: the
+// caption serves every level), the hint, and the dim over the screen.
 struct TutorialText {
     const char* name;
     const char* caption;
+    const char* bonusCaption;
     const char* hint;
     engine::Color dim;
 };
-Tutorial* BuildTutorial(ViewContext& context, engine::GameObject* parent, const TutorialText& text);
+struct TutorialView {
+    Tutorial* tutorial = nullptr;
+    engine::GameObject* caption = nullptr;
+    engine::GameObject* bonusCaption = nullptr;
+};
+TutorialView BuildTutorial(ViewContext& context, engine::GameObject* parent,
+                           const TutorialText& text);
 ChoosePetPopup* BuildChoosePetPopup(ViewContext& context, engine::GameObject* parent);
 LuckyBoxPopup* BuildLuckyBoxPopup(ViewContext& context, engine::GameObject* parent);
 VictoryPopup* BuildVictoryPopup(ViewContext& context, engine::GameObject* parent);

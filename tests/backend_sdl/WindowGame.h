@@ -1,0 +1,237 @@
+// A game in the window for the tests, driven by the same script lines the headless driver plays,
+// with what they look at: captures (kept in MM_SCREENSHOT_DIR when it is set), widget and world
+// boxes in game pixels, where an object shows on screen, and the contrast of a text.
+#pragma once
+
+#include "WindowTestSupport.h"
+#include "app/GameScene.h"
+#include "app/ScriptDriver.h"
+#include "app/StateReport.h"
+#include "core/DataManager.h"
+#include "core/PlayerData.h"
+#include "engine/Engine.h"
+#include "engine/Resources.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/TextRenderer.h"
+#include "engine/save/MemorySaveStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "presentation/art/GameFigures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace mightmaze::windowtest {
+
+using engine::sdl::Picture;
+using engine::sdl::SdlBackend;
+
+class WindowGame {
+public:
+    // `saved`: the progress stored before this launch (none: a fresh save).
+    explicit WindowGame(const PlayerData* saved = nullptr) : m_Binding(m_Store) {
+        if (saved != nullptr) {
+            m_Store.Put(DataManager::kPlayerDataKey, ToJsonText(*saved));
+            DataManager::Bind(&m_Store);
+        }
+        engine::sdl::testing::PrepareVideoAndAudio();
+        engine::sdl::SdlOptions options = engine::sdl::testing::TestOptions();
+        auto backend = SdlBackend::Create(options);
+        EXPECT_TRUE(backend.ok()) << (backend.ok() ? "" : backend.error());
+        if (!backend) {
+            return;
+        }
+        m_Backend = std::move(backend.value());
+        m_Backend->painter().recordFrames = true;
+        m_Engine = std::make_unique<engine::Engine>(*m_Backend);
+        m_Engine->random().Seed(1);
+        auto scene = GameScene::Build(*m_Engine, engine::Resources(MM_CONTENT_DIR));
+        EXPECT_TRUE(scene.ok()) << (scene.ok() ? "" : scene.error());
+        if (scene) {
+            m_Scene = std::move(scene.value());
+            m_Backend->SetArt(
+                art::GameArtBook(engine::Resources(MM_CONTENT_DIR), m_Scene->pets()).Source());
+            m_Driver = std::make_unique<app::ScriptDriver>(*m_Engine, *m_Backend, *m_Scene, nullptr,
+                                                           m_Out);
+        }
+    }
+    ~WindowGame() {
+        m_Driver.reset();
+        m_Scene.reset();
+        m_Engine.reset();
+    }
+
+    bool ok() const { return m_Driver != nullptr; }
+
+    // Plays script lines; false (and the reason as a test failure) when one is refused.
+    bool Play(const std::string& lines) {
+        std::istringstream in(lines);
+        std::ostringstream err;
+        const int status = m_Driver->Run(in, err);
+        EXPECT_EQ(status, app::kScriptDone) << err.str();
+        return status == app::kScriptDone;
+    }
+
+    nlohmann::ordered_json State() {
+        return app::BuildStateReport(*m_Engine, *m_Scene, m_Backend->audio());
+    }
+
+    Picture Capture(const std::string& name) {
+        auto picture = m_Backend->Capture();
+        EXPECT_TRUE(picture.ok()) << (picture.ok() ? "" : picture.error());
+        if (!picture) {
+            return {};
+        }
+        // The file is what a person would look at: it must hold the same picture.
+        const auto path = std::filesystem::temp_directory_path() / ("mm_window_" + name + ".png");
+        EXPECT_TRUE(engine::sdl::WritePng(*picture, path).ok());
+        auto read = engine::sdl::ReadPng(path);
+        EXPECT_TRUE(read.ok());
+        if (read) {
+            EXPECT_EQ(read->rgba, picture->rgba);
+        }
+        std::filesystem::remove(path);
+        if (const char* keep = std::getenv("MM_SCREENSHOT_DIR")) {
+            EXPECT_TRUE(
+                engine::sdl::WritePng(*picture, std::filesystem::path(keep) / (name + ".png"))
+                    .ok());
+        }
+        return std::move(picture.value());
+    }
+
+    // A widget's rectangle in game pixels, shrunk by `inset` on each side.
+    engine::Rect WidgetRect(const std::string& path, float inset = 12.0f) {
+        const engine::GameObject* object = engine::FindByPath(*m_Engine, path);
+        EXPECT_NE(object, nullptr) << path;
+        const auto* graphic = object != nullptr ? object->GetComponent<engine::Graphic>() : nullptr;
+        EXPECT_NE(graphic, nullptr) << path;
+        if (graphic == nullptr) {
+            return {};
+        }
+        const engine::Rect rect = graphic->screenRect();
+        return {rect.min + engine::Vec2{inset, inset}, rect.max - engine::Vec2{inset, inset}};
+    }
+
+    // A box of world units around a world point, in game pixels.
+    engine::Rect WorldBox(engine::Vec3 centre, engine::Vec2 half) {
+        const engine::Camera* camera = m_Engine->mainCamera();
+        EXPECT_NE(camera, nullptr);
+        if (camera == nullptr) {
+            return {};
+        }
+        const engine::Vec3 low = camera->WorldToScreenPoint(centre - engine::Vec3(half));
+        const engine::Vec3 high = camera->WorldToScreenPoint(centre + engine::Vec3(half));
+        return {{low.x, low.y}, {high.x, high.y}};
+    }
+
+    // The window drawn again with every graphic, sprite and world text at and under the objects
+    // left out (no frame runs, so nothing else moves): what they add to the picture is the
+    // difference.
+    Picture CaptureWithout(const std::vector<engine::GameObject*>& objects) {
+        std::vector<std::pair<engine::Graphic*, engine::Color>> graphics;
+        std::vector<std::pair<engine::TextRenderer*, engine::Color>> texts;
+        std::vector<std::pair<engine::SpriteRenderer*, engine::Color>> sprites;
+        for (engine::GameObject* object : objects) {
+            for (engine::Graphic* graphic :
+                 object->GetComponentsInChildren<engine::Graphic>(true)) {
+                graphics.emplace_back(graphic, graphic->color);
+                graphic->color.a = 0.0f;
+            }
+            for (engine::TextRenderer* text :
+                 object->GetComponentsInChildren<engine::TextRenderer>(true)) {
+                texts.emplace_back(text, text->color);
+                text->color.a = 0.0f;
+            }
+            for (engine::SpriteRenderer* sprite :
+                 object->GetComponentsInChildren<engine::SpriteRenderer>(true)) {
+                sprites.emplace_back(sprite, sprite->color);
+                sprite->color.a = 0.0f;
+            }
+        }
+        Picture picture = CaptureNow();
+        for (auto& [graphic, color] : graphics) {
+            graphic->color = color;
+        }
+        for (auto& [text, color] : texts) {
+            text->color = color;
+        }
+        for (auto& [sprite, color] : sprites) {
+            sprite->color = color;
+        }
+        return picture;
+    }
+    Picture CaptureWithout(const std::string& path) {
+        engine::GameObject* object = engine::FindByPath(*m_Engine, path);
+        EXPECT_NE(object, nullptr) << path;
+        return object != nullptr ? CaptureWithout(std::vector{object}) : Picture{};
+    }
+    Picture CaptureNow() {
+        auto picture = m_Backend->Capture();
+        EXPECT_TRUE(picture.ok()) << (picture.ok() ? "" : picture.error());
+        return picture ? std::move(picture.value()) : Picture{};
+    }
+
+    // Where the object at `path` shows on screen now, in game pixels: the box of the pixels it
+    // changes (empty when it shows nowhere: inactive, clear or wholly covered).
+    engine::Rect DrawnExtent(const std::string& path) {
+        const Picture with = CaptureNow();
+        return engine::sdl::testing::ChangedBox(with, CaptureWithout(path), *m_Backend);
+    }
+    engine::Rect DrawnExtent(engine::GameObject* object) {
+        const Picture with = CaptureNow();
+        return engine::sdl::testing::ChangedBox(with, CaptureWithout(std::vector{object}),
+                                                *m_Backend);
+    }
+
+    // The contrast ratio of the text at `path` against what it is drawn on, taken under the
+    // pixels the text changes.
+    double TextContrast(const std::string& path) {
+        const engine::GameObject* object = engine::FindByPath(*m_Engine, path);
+        const auto* text = object != nullptr ? object->GetComponent<engine::Text>() : nullptr;
+        EXPECT_NE(text, nullptr) << path;
+        if (text == nullptr) {
+            return 0.0;
+        }
+        const Picture with = CaptureNow();
+        return engine::sdl::testing::ContrastUnder(with, CaptureWithout(path), text->DrawColor(),
+                                                   *m_Backend);
+    }
+
+    // The strings the painter drew in the frame on screen now.
+    std::vector<std::string> DrawnStrings() {
+        CaptureNow();
+        std::vector<std::string> strings;
+        for (const auto& [text, size] : m_Backend->painter().lastFrame().strings) {
+            strings.push_back(text);
+        }
+        return strings;
+    }
+
+    engine::Engine& engine() { return *m_Engine; }
+    GameScene& scene() { return *m_Scene; }
+    SdlBackend& backend() { return *m_Backend; }
+
+private:
+    struct Binding {
+        explicit Binding(engine::MemorySaveStore& store) { DataManager::Bind(&store); }
+        ~Binding() { DataManager::Bind(nullptr); }
+    };
+
+    engine::MemorySaveStore m_Store;
+    Binding m_Binding;
+    std::unique_ptr<SdlBackend> m_Backend;
+    std::unique_ptr<engine::Engine> m_Engine;
+    std::unique_ptr<GameScene> m_Scene;
+    std::unique_ptr<app::ScriptDriver> m_Driver;
+    std::ostringstream m_Out;
+};
+
+}  // namespace mightmaze::windowtest

@@ -1,0 +1,222 @@
+// The layout of the screens as the window shows them, read off captured pictures: where each
+// part shows (the pixels it changes), what covers what, whether a mark is drawn, and how well a
+// text stands out from what it is drawn on.
+#include "WindowGame.h"
+#include "engine/TextRenderer.h"
+#include "engine/ui/Button.h"
+#include "maze/Maze.h"
+
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace mightmaze {
+namespace {
+
+using engine::Rect;
+using engine::sdl::Picture;
+using engine::sdl::testing::Greenish;
+using engine::sdl::testing::Inside;
+using engine::sdl::testing::IsEmpty;
+using engine::sdl::testing::Overlap;
+using engine::sdl::testing::ShareIn;
+using windowtest::WindowGame;
+
+// Text at least this far from its background reads easily (the usual mark for body text).
+constexpr double kReadable = 4.5;
+
+bool Has(const std::vector<std::string>& strings, const std::string& text) {
+    return std::find(strings.begin(), strings.end(), text) != strings.end();
+}
+
+std::string Show(const Rect& box) {
+    return IsEmpty(box) ? std::string("nowhere")
+                        : fmt::format("({:.0f},{:.0f})-({:.0f},{:.0f})", box.min.x, box.min.y,
+                                      box.max.x, box.max.y);
+}
+
+// Frames until `popup` is listed on screen, then long enough for its opening to settle.
+bool WaitForPopup(WindowGame& game, const std::string& popup) {
+    for (int i = 0; i < 100; ++i) {
+        const auto popups = game.State()["popups"];
+        if (std::find(popups.begin(), popups.end(), popup) != popups.end()) {
+            return game.Play("wait 0.6\n");
+        }
+        if (!game.Play("frames 6\n")) {
+            return false;
+        }
+    }
+    ADD_FAILURE() << popup << " never came";
+    return false;
+}
+
+// A fresh save: the menu, its settings and the shop.
+TEST(WindowLayoutTest, OnAFreshSaveTheMenuItsSettingsAndTheShopShowEveryPartClearAndReadable) {
+    WindowGame game;
+    ASSERT_TRUE(game.ok());
+    ASSERT_TRUE(game.Play("wait 3.5\n"));
+    ASSERT_EQ(game.State()["screen"], "Menu");
+    const Picture menu = game.Capture("layout_menu");
+
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(fmt::format("position {}", i));
+        const std::string slot = fmt::format("MenuUI/m_ProgressObj/{}", i);
+        const Rect slotRect = game.WidgetRect(slot, 0.0f);
+        const Rect current = game.DrawnExtent(slot + "/Current");
+        const Rect later = game.DrawnExtent(slot + "/Later");
+        if (i == 0) {
+            EXPECT_FALSE(IsEmpty(current)) << "the level to play is not marked";
+            EXPECT_GT(ShareIn(menu, game.backend(), game.WidgetRect(slot), Greenish), 0.6);
+            EXPECT_TRUE(IsEmpty(later)) << "the level to play is locked at " << Show(later);
+        } else {
+            EXPECT_TRUE(IsEmpty(current)) << "a later level is marked at " << Show(current);
+            EXPECT_LT(ShareIn(menu, game.backend(), game.WidgetRect(slot), Greenish), 0.05);
+            EXPECT_FALSE(IsEmpty(later)) << "a level not reached shows no lock";
+        }
+        // Whatever the slot shows stays on the slot, and its number stays readable.
+        for (const Rect& mark : {current, later}) {
+            if (!IsEmpty(mark)) {
+                EXPECT_TRUE(Inside(mark, {slotRect.min - engine::Vec2{10.0f, 10.0f},
+                                          slotRect.max + engine::Vec2{10.0f, 10.0f}}))
+                    << Show(mark) << " strays from the slot " << Show(slotRect);
+            }
+        }
+        EXPECT_FALSE(IsEmpty(game.DrawnExtent(slot + "/Text")));
+    }
+    EXPECT_TRUE(Has(game.DrawnStrings(), "Level 1")) << "the battle button names no level";
+    EXPECT_TRUE(Inside(game.DrawnExtent("MenuUI/m_BattleLevelTxt"),
+                       game.WidgetRect("MenuUI/m_BattleBtn", 0.0f)));
+
+    // The settings panel lies over the whole figure and its stand, clear of the title, the row,
+    // the balance and the button that closes it.
+    const Rect title = game.DrawnExtent("MenuUI/Title");
+    const Rect row = game.DrawnExtent("MenuUI/m_ProgressObj");
+    const Rect coins = game.DrawnExtent("MenuUI/Coins");
+    const Rect settingBtn = game.DrawnExtent("MenuUI/m_SettingBtn");
+    ASSERT_FALSE(IsEmpty(game.DrawnExtent("MenuUI/Figure"))) << "no figure on the menu";
+    ASSERT_TRUE(game.Play("click MenuUI/m_SettingBtn\nframes 2\n"));
+    game.Capture("layout_settings");
+    const Rect panel = game.DrawnExtent("MenuUI/m_SettingPanel");
+    ASSERT_FALSE(IsEmpty(panel));
+    EXPECT_TRUE(IsEmpty(game.DrawnExtent("MenuUI/Figure")))
+        << "the figure shows around the panel at " << Show(game.DrawnExtent("MenuUI/Figure"));
+    EXPECT_TRUE(IsEmpty(game.DrawnExtent("MenuUI/Stand")));
+    for (const auto& [name, box] :
+         {std::pair{"title", title}, std::pair{"level row", row}, std::pair{"balance", coins},
+          std::pair{"settings button", settingBtn}}) {
+        EXPECT_FALSE(Overlap(panel, box))
+            << "the panel " << Show(panel) << " covers the " << name << " " << Show(box);
+    }
+
+    // The shop, with no coins: neither the selected locked skin nor a random one can be paid.
+    ASSERT_TRUE(game.Play("click MenuUI/m_SettingBtn\nframes 2\n"));
+    const Rect balance = game.DrawnExtent("MenuUI/m_CoinText");
+    ASSERT_FALSE(IsEmpty(balance));
+    const Picture before = game.CaptureNow();
+    ASSERT_TRUE(
+        game.Play("click MenuUI/m_SkinBtn\nwait 0.6\nclick BuySkinPopup/m_IconSkins/5\n"
+                  "wait 0.6\n"));
+    game.Capture("layout_shop");
+
+    const SDL_Rect area = game.backend().gameArea();
+    const Rect screen{{0.0f, 0.0f}, {static_cast<float>(area.w), static_cast<float>(area.h)}};
+    const Rect ribbon = game.WidgetRect("BuySkinPopup/Ribbon", 0.0f);
+    EXPECT_TRUE(Inside(ribbon, screen)) << "the ribbon " << Show(ribbon) << " leaves the screen";
+    const Rect shopTitle = game.DrawnExtent("BuySkinPopup/Card/Title");
+    EXPECT_TRUE(Inside(shopTitle, ribbon)) << Show(shopTitle);
+    EXPECT_LT(shopTitle.max.y, screen.max.y - 2.0f) << "the title touches the top edge";
+
+    // The balance shows as it did before the shop opened: not behind the card, not dimmed.
+    EXPECT_FALSE(Overlap(game.DrawnExtent("MenuUI/Coins"), game.DrawnExtent("BuySkinPopup/Card")));
+    const Picture open = game.CaptureNow();
+    long difference = 0;
+    long pixels = 0;
+    for (int y = static_cast<int>(balance.min.y); y < static_cast<int>(balance.max.y); ++y) {
+        for (int x = static_cast<int>(balance.min.x); x < static_cast<int>(balance.max.x); ++x) {
+            const engine::Vec2 at{static_cast<float>(x), static_cast<float>(y)};
+            const auto p = engine::sdl::testing::AtGamePoint(before, game.backend(), at);
+            const auto q = engine::sdl::testing::AtGamePoint(open, game.backend(), at);
+            difference += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+            ++pixels;
+        }
+    }
+    ASSERT_GT(pixels, 0);
+    EXPECT_LT(static_cast<double>(difference) / static_cast<double>(pixels * 3), 2.0)
+        << "the balance is dimmed with the menu";
+    EXPECT_GE(game.TextContrast("MenuUI/m_CoinText"), kReadable);
+
+    for (const char* price : {"BuySkinPopup/m_BuyBtn", "BuySkinPopup/m_UnlockPriceBtn"}) {
+        SCOPED_TRACE(price);
+        const engine::GameObject* object = engine::FindByPath(game.engine(), price);
+        ASSERT_NE(object, nullptr);
+        const auto* button = object->GetComponent<engine::Button>();
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(button->interactable()) << "the price can be paid with no coins";
+        EXPECT_GE(game.TextContrast(std::string(price) + "/Caption"), kReadable);
+    }
+}
+
+struct TutorialCase {
+    const char* name;
+    std::int32_t level;
+    bool isBonus;
+    const char* caption;
+    const char* notShown;
+};
+
+class WindowTutorialTest : public ::testing::TestWithParam<TutorialCase> {};
+
+TEST_P(WindowTutorialTest, TheStartTutorialNamesTheGoalOfTheLevelAndCoversNoNumber) {
+    const TutorialCase& tutorial = GetParam();
+    PlayerData saved;
+    saved.level = tutorial.level;
+    saved.isBonus = tutorial.isBonus;
+    WindowGame game(&saved);
+    ASSERT_TRUE(game.ok());
+    ASSERT_TRUE(game.Play(std::string("wait 3.5\nclick MenuUI/") +
+                          (tutorial.isBonus ? "m_PlayBtn" : "m_BattleBtn") + "\n"));
+    ASSERT_TRUE(WaitForPopup(game, "StartTutorial"));
+    game.Capture(std::string("layout_tutorial_") + tutorial.name);
+
+    const std::vector<std::string> strings = game.DrawnStrings();
+    EXPECT_TRUE(Has(strings, tutorial.caption));
+    EXPECT_FALSE(Has(strings, tutorial.notShown));
+
+    // Every number on the battlefield (rooms, enemies, the player), as it shows without the
+    // tutorial, lies clear of what the tutorial draws.
+    engine::GameObject* overlay = engine::FindByPath(game.engine(), "GameplayUI/StartTutorial");
+    ASSERT_NE(overlay, nullptr);
+    const Picture bare = game.CaptureWithout(std::vector{overlay});
+    const Rect drawn = engine::sdl::testing::ChangedBox(game.CaptureNow(), bare, game.backend());
+    ASSERT_FALSE(IsEmpty(drawn));
+    int numbers = 0;
+    for (engine::TextRenderer* text : game.engine().FindObjectsOfType<engine::TextRenderer>()) {
+        if (text->text.empty() || !text->gameObject()->activeInHierarchy()) {
+            continue;
+        }
+        const Rect number = engine::sdl::testing::ChangedBox(
+            bare, game.CaptureWithout(std::vector{overlay, text->gameObject()}), game.backend());
+        if (IsEmpty(number)) {
+            continue;
+        }
+        ++numbers;
+        EXPECT_FALSE(Overlap(number, drawn)) << "the tutorial " << Show(drawn) << " covers \""
+                                             << text->text << "\" at " << Show(number);
+    }
+    EXPECT_GE(numbers, 4) << "the battlefield shows too few numbers to judge";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, WindowTutorialTest,
+    ::testing::Values(TutorialCase{"Level1", 1, false, "Beat every enemy!", "Claim every room!"},
+                      TutorialCase{"BonusAfterLevel5", 5, true, "Claim every room!",
+                                   "Beat every enemy!"}),
+    [](const ::testing::TestParamInfo<TutorialCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace mightmaze
