@@ -5,6 +5,7 @@
 #include "app/ScriptDriver.h"
 #include "app/StateReport.h"
 #include "backend/headless/HeadlessBackend.h"
+#include "backend/sdl/RendererChoice.h"
 #include "backend/sdl/SdlBackend.h"
 #include "core/DataManager.h"
 #include "engine/Engine.h"
@@ -102,6 +103,8 @@ std::optional<int> RunWindow(const RunContext& run) {
     const CommandLine& commandLine = run.commandLine;
     engine::sdl::SdlOptions options;
     options.contentDir = run.resources.Root();
+    options.rendererVerdict = commandLine.saveDir.value_or(engine::DefaultSaveDir()) /
+                              engine::sdl::kRendererVerdictFileName;
     // Scripted and photographed runs repeat exactly; a screenshot run does not wait for the clock.
     options.fixedStep = run.script != nullptr || commandLine.screenshot.has_value();
     options.paced = !commandLine.screenshot.has_value();

@@ -38,12 +38,14 @@ struct SdlOptions {
     bool pauseOnFocusLoss = true;
     // The skin and pet portraits are painted from this content folder; empty: plain panels.
     std::filesystem::path contentDir;
+    // Where the renderer verdict of this machine is kept (beside the save); empty: not kept.
+    std::filesystem::path rendererVerdict;
 };
 
-// The renderer the window is drawn with: the accelerated one where the machine has one (a GL
-// that Mesa runs on the processor does not count), SDL's software renderer otherwise. Null when
-// neither can be made (SDL_GetError says why).
-SDL_Renderer* CreateWindowRenderer(SDL_Window* window);
+// The renderer the window is drawn with (see RendererChoice.h): the accelerated one where the
+// machine has graphics hardware, SDL's software renderer where GL could only run on the
+// processor. Null when none can be made (SDL_GetError says why).
+SDL_Renderer* CreateWindowRenderer(SDL_Window* window, const std::filesystem::path& verdictFile);
 
 class SdlBackend final : public IBackend, public IScriptableBackend {
 public:
