@@ -46,6 +46,11 @@ public:
     engine::Vec2 mrecPosition() const { return _mrecPosition; }
     int appOpenRequests() const { return _appOpenRequests; }
 
+    // Starts the ad network again if needed and asks every used format to load; the offline
+    // guard calls it when the network returns. No network is wired in yet: only counted.
+    void TryInitAndRequestAd() { ++_reloadRequests; }
+    int reloadRequests() const { return _reloadRequests; }
+
     // What was asked for, in order (the state line and tests read them).
     const std::vector<InterstitialRequest>& interstitialRequests() const {
         return _interstitialRequests;
@@ -65,6 +70,7 @@ private:
     int _interstitialsShown = 0;
     int _rewardedShown = 0;
     int _appOpenRequests = 0;
+    int _reloadRequests = 0;
     engine::Vec2 _mrecPosition;
     bool _isMrecShow = false;
     bool _mrecVisible = false;

@@ -87,8 +87,17 @@ bool Autopilot::IsPlaying() const {
 }
 
 bool Autopilot::ReachMenu() {
-    return StepUntil(
-        [&] { return m_Scene.ui() != nullptr && m_Scene.ui()->CurrentScreen() == "Menu"; }, 600);
+    if (!StepUntil(
+            [&] { return m_Scene.ui() != nullptr && m_Scene.ui()->CurrentScreen() == "Menu"; },
+            600)) {
+        return false;
+    }
+    // The rating prompt after a won level is answered "later", as a player in a hurry does.
+    if (PopupOpen("PanelRating")) {
+        return Click("PanelRating/_btnLater", 1) &&
+               StepUntil([&] { return !PopupOpen("PanelRating"); }, 1);
+    }
+    return true;
 }
 
 bool Autopilot::StartLevelFromMenu() {

@@ -40,7 +40,7 @@ public:
     // frames while it opens; false when it never could be.
     bool Click(std::string_view path, int maxFrames = kMaxFramesPerStep);
 
-    // Through the loading screen to the menu.
+    // Through the loading screen to the menu, a rating prompt over it answered "later".
     bool ReachMenu();
     // On the menu: the battle button, or the play button of a pending bonus level, then the
     // level's opening until play starts.

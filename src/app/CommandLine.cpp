@@ -41,6 +41,21 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     cli.add_flag("--offline", result.offline, "Take the network as down");
     cli.add_option("--ads", ads, "Whether the house ads fill their requests")
         ->check(CLI::IsMember({"fill", "nofill"}));
+    std::string now;
+    auto* nowOption =
+        cli.add_option("--now", now, "The wall clock's date and time, YYYY-MM-DDTHH:MM (local)")
+            ->check(CLI::Validator(
+                [](std::string& text) {
+                    return platform::LocalDateTime::Parse(text)
+                               ? std::string()
+                               : "expected a date and time as YYYY-MM-DDTHH:MM, got " + text;
+                },
+                "YYYY-MM-DDTHH:MM"));
+    cli.add_flag("--notifications", result.notifications,
+                 "Print the pending reminder schedule (local time, title, body, channel) and exit")
+        ->excludes(scriptOption)
+        ->excludes("--bot")
+        ->excludes(framesOption);
     auto* saveOption =
         cli.add_option("--save-dir", saveDir, "Folder of the save file (default: the data folder)");
     auto* contentOption = cli.add_option("--content", contentDir, "Content folder to load");
@@ -76,6 +91,9 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     }
     if (*remoteOption) {
         result.remoteConfig = remoteConfig;
+    }
+    if (*nowOption) {
+        result.now = platform::LocalDateTime::Parse(now);
     }
     result.adsFill = ads == "fill";
     return {result, 0};

@@ -1,6 +1,8 @@
 // The flags of the game binary, parsed once in main.
 #pragma once
 
+#include "platform/LocalDateTime.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -29,6 +31,10 @@ struct CommandLine {
     bool offline = false;
     // Whether the house ads fill their requests ("fill", the default, or "nofill").
     bool adsFill = true;
+    // The wall clock the game reads for dates (the reminder schedule); none: the computer's.
+    std::optional<platform::LocalDateTime> now;
+    // Print the pending reminder schedule and exit.
+    bool notifications = false;
 };
 
 struct ParseOutcome {

@@ -18,7 +18,12 @@
 #include "presentation/BackgroundController.h"
 #include "presentation/CameraController.h"
 #include "presentation/EffectTemplates.h"
+#include "services/NotificationManager.h"
+#include "services/PanelNoInternet.h"
+#include "services/PanelRating.h"
+#include "services/RemoteConfigControl.h"
 #include "ui/BareHud.h"
+#include "ui/ToastView.h"
 #include "ui/UIController.h"
 
 #include <fmt/format.h>
@@ -69,6 +74,7 @@ engine::Result<std::unique_ptr<GameScene>> GameScene::Build(engine::Engine& engi
                                                             const engine::Resources& resources,
                                                             platform::IAnalyticsLogger* analytics,
                                                             const Options& options) {
+    const GameServices& services = options.services;
     // Everything that can be refused is read before the first object is made.
     auto catalogue = SkeletonContainer::Load(resources);
     if (!catalogue) {
@@ -92,12 +98,23 @@ engine::Result<std::unique_ptr<GameScene>> GameScene::Build(engine::Engine& engi
     scene->m_ContentFaults = RegisterMazeTemplates(engine, resources);
     scene->m_Pets = characters->pets;
     scene->m_Analytics = analytics;
+    scene->m_Reachability = services.reachability;
+    if (scene->m_Reachability == nullptr) {
+        scene->m_OwnReachability = std::make_unique<platform::ScriptedNetworkReachability>(true);
+        scene->m_Reachability = scene->m_OwnReachability.get();
+    }
     engine.sortingLayers().Set(kSortingLayers);
+    // A reminder asset that cannot be used schedules nothing and leaves what is pending alone.
+    auto reminders = NotificationConfig::Load(resources);
+    if (!reminders) {
+        spdlog::error("No reminders are scheduled: {}", reminders.error());
+    }
 
     // The values are set before any Awake runs, as an editor's scene would have them.
-    UIScene userInterface(engine, resources,
-                          UISceneInputs{characters->pets, characters->skeletons,
-                                        catalogue->skeletonDatas.size(), analytics});
+    UIScene userInterface(
+        engine, resources,
+        UISceneInputs{characters->pets, characters->skeletons, catalogue->skeletonDatas.size(),
+                      analytics, services.review, scene->m_Reachability, services.bridge});
     {
         auto batch = engine.DeferAwake();
 
@@ -141,9 +158,22 @@ engine::Result<std::unique_ptr<GameScene>> GameScene::Build(engine::Engine& engi
         scene->m_Camera = cameraController;
 
         scene->m_Ads = engine.CreateGameObject("AdsManager")->AddComponent<AdsManager>();
+        engine.CreateGameObject("RemoteConfigControl")->AddComponent<RemoteConfigControl>();
+        auto* notifications =
+            engine.CreateGameObject("NotificationManager")->AddComponent<NotificationManager>();
+        if (reminders) {
+            notifications->Configure(std::move(reminders.value()), services.notifications,
+                                     services.clock);
+        }
         scene->m_UI = options.ui == Options::Interface::Full
                           ? userInterface.Build()
                           : BuildBareInterface(engine, analytics);
+        engine::GameObject* canvas = engine.Find("Canvas");
+        if (canvas != nullptr) {
+            scene->m_RatingPanel = canvas->GetComponentInChildren<PanelRating>(true);
+            scene->m_NoInternet = canvas->GetComponentInChildren<PanelNoInternet>(true);
+            scene->m_Toast = canvas->GetComponentInChildren<ToastView>(true);
+        }
     }
     userInterface.HideStartingViews();
     return scene;
@@ -184,6 +214,18 @@ CameraController* GameScene::camera() const {
 
 AdsManager* GameScene::ads() const {
     return m_Ads.Get();
+}
+
+PanelRating* GameScene::ratingPanel() const {
+    return m_RatingPanel.Get();
+}
+
+PanelNoInternet* GameScene::noInternetPanel() const {
+    return m_NoInternet.Get();
+}
+
+ToastView* GameScene::toast() const {
+    return m_Toast.Get();
 }
 
 Maze* GameScene::currentMaze() const {

@@ -6,6 +6,8 @@
 #include "engine/Ref.h"
 #include "engine/Resources.h"
 #include "engine/Result.h"
+#include "platform/INetworkReachability.h"
+#include "platform/LocalDateTime.h"
 
 #include <cstdint>
 #include <memory>
@@ -21,7 +23,10 @@ namespace mightmaze {
 
 namespace platform {
 class IAnalyticsLogger;
-}
+class ILocalNotifications;
+class IPhoneBridge;
+class IStoreReview;
+}  // namespace platform
 
 class AdsManager;
 class AudioController;
@@ -32,6 +37,22 @@ class Maze;
 class PlayerController;
 class UIController;
 struct MazeData;
+
+class PanelNoInternet;
+class PanelRating;
+class ToastView;
+
+// The phone services the scene's engagement parts use; each may be none. Without a network the
+// scene keeps one of its own that is online and that the script driver's `net on|off` sets.
+struct GameServices {
+    platform::INetworkReachability* reachability = nullptr;
+    platform::IPhoneBridge* bridge = nullptr;
+    platform::IStoreReview* review = nullptr;
+    // Without one no reminder is scheduled.
+    platform::ILocalNotifications* notifications = nullptr;
+    // The wall clock the reminders count days from; none: the computer's.
+    platform::WallClock clock;
+};
 
 // What to build besides the controllers, the camera, the sound and the templates.
 struct GameSceneOptions {
@@ -46,6 +67,8 @@ struct GameSceneOptions {
     // The camera's opening and fight moves take no time, so that play starts in the frame
     // after the opening (tests of play rather than of the opening).
     bool instantCamera = false;
+    // The phone services the scene uses.
+    GameServices services = {};
 };
 
 class GameScene {
@@ -75,6 +98,11 @@ public:
     BackgroundController* background() const;
     CameraController* camera() const;
     AdsManager* ads() const;
+    PanelRating* ratingPanel() const;
+    PanelNoInternet* noInternetPanel() const;
+    ToastView* toast() const;
+    // The network the offline blocker reads.
+    platform::INetworkReachability* reachability() const { return m_Reachability; }
     // Where the game's analytics events go; null when they are only logged.
     platform::IAnalyticsLogger* analytics() const { return m_Analytics; }
     const std::vector<engine::Error>& contentFaults() const { return m_ContentFaults; }
@@ -93,6 +121,11 @@ private:
     engine::Ref<BackgroundController> m_Background;
     engine::Ref<CameraController> m_Camera;
     engine::Ref<AdsManager> m_Ads;
+    engine::Ref<PanelRating> m_RatingPanel;
+    engine::Ref<PanelNoInternet> m_NoInternet;
+    engine::Ref<ToastView> m_Toast;
+    std::unique_ptr<platform::ScriptedNetworkReachability> m_OwnReachability;
+    platform::INetworkReachability* m_Reachability = nullptr;
     std::vector<engine::Error> m_ContentFaults;
     std::vector<PetData> m_Pets;
     platform::IAnalyticsLogger* m_Analytics = nullptr;

@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
+#include "platform/INetworkReachability.h"
 
 #include <fmt/format.h>
 
@@ -268,8 +269,14 @@ std::optional<engine::Error> ScriptDriver::Execute(const ScriptCommand& command)
             break;
         case ScriptCommandKind::Net:
             m_NetworkOn = command.networkOn;
-            spdlog::warn("script: \"net {}\" taken, but the network stand-in is not built yet",
-                         command.networkOn ? "on" : "off");
+            if (auto* network =
+                    dynamic_cast<platform::ScriptedNetworkReachability*>(m_Scene.reachability())) {
+                network->SetOnline(command.networkOn);
+            } else {
+                spdlog::warn("script: \"net {}\" has no effect: this run reads the computer's "
+                             "network",
+                             command.networkOn ? "on" : "off");
+            }
             break;
         case ScriptCommandKind::Pause:
             // The game sees the pause, then the resume on the next frame, which runs. Neither

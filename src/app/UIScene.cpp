@@ -1,6 +1,8 @@
 #include "app/UIScene.h"
 
+#include "app/EngagementViews.h"
 #include "app/views/Views.h"
+#include "core/DataManager.h"
 #include "core/PowerJson.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -102,7 +104,11 @@ UIController* UIScene::Build() {
     screens.loadingUI = views::BuildLoadingUI(context, canvasObject);
     screens.menuUI = views::BuildMenuUI(context, canvasObject);
     screens.gameplayUI = views::BuildGameplayUI(context, canvasObject);
-    screens.ratingPanel = views::BuildPanelRating(context, canvasObject);
+    screens.ratingPanel = BuildRatingPanel(m_Engine, canvasObject, m_Inputs.review,
+                                           DataManager::BoundStore(), m_StartHidden);
+    BuildNoInternetPanel(m_Engine, canvasObject, m_Inputs.reachability, m_Inputs.bridge,
+                         m_StartHidden);
+    BuildToast(m_Engine, canvasObject, m_StartHidden);
 
     auto* controller = canvasObject->AddComponent<UIController>();
     controller->Configure(screens, m_Inputs.analytics);

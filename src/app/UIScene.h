@@ -22,7 +22,10 @@ namespace mightmaze {
 
 namespace platform {
 class IAnalyticsLogger;
-}
+class INetworkReachability;
+class IPhoneBridge;
+class IStoreReview;
+}  // namespace platform
 
 class UIController;
 
@@ -33,6 +36,11 @@ struct UISceneInputs {
     // Entries of the skin catalogue: the shop has an icon for each.
     size_t catalogueSize = 0;
     platform::IAnalyticsLogger* analytics = nullptr;
+    // The rating prompt's review flow and the offline blocker's network and phone bridge (each
+    // may be none).
+    platform::IStoreReview* review = nullptr;
+    const platform::INetworkReachability* reachability = nullptr;
+    platform::IPhoneBridge* bridge = nullptr;
 };
 
 // The values of the views that content sets ("UI/Economy"); a missing or wrong value keeps its

@@ -15,9 +15,19 @@
 #include "engine/save/SaveLocation.h"
 #include "engine/save/SqliteSaveStore.h"
 #include "engine/ui/Button.h"
+#include "platform/DesktopLocalNotifications.h"
+#include "platform/DesktopNetworkReachability.h"
+#include "platform/DesktopPhoneBridge.h"
 #include "platform/IAnalyticsLogger.h"
+#include "platform/IStoreReview.h"
 #include "platform/JsonLinesAnalyticsLogger.h"
 #include "platform/ScriptedAnalyticsLogger.h"
+#include "platform/ScriptedLocalNotifications.h"
+#include "presentation/art/GameFigures.h"
+#include "presentation/sound/Tunes.h"
+#include "services/NotificationData.h"
+#include "services/NotificationManager.h"
+#include "ui/ToastView.h"
 
 #include <fstream>
 #include <iostream>
@@ -59,6 +69,99 @@ struct AnalyticsLoggers {
         }
     }
 };
+
+// The wall clock the game reads for dates: `--now`, else the computer's.
+mightmaze::platform::WallClock WallClockOf(const CommandLine& commandLine) {
+    if (commandLine.now) {
+        return [now = *commandLine.now] { return now; };
+    }
+    return mightmaze::platform::LocalDateTime::Now;
+}
+
+// The phone services of this run. The window played by hand reads the computer's network;
+// headless, scripted and photographed runs are online unless `--offline` (or the driver's `net
+// off`) says otherwise, so that they never depend on the machine. The reminder schedule is kept in
+// the data folder by the window, and by headless runs only when they name their save folder.
+struct PhoneServices {
+    std::unique_ptr<mightmaze::platform::INetworkReachability> network;
+    mightmaze::platform::DesktopPhoneBridge bridge;
+    mightmaze::platform::DesktopStoreReview review;
+    std::unique_ptr<mightmaze::platform::ILocalNotifications> notifications;
+    mightmaze::platform::WallClock clock;
+
+    PhoneServices(const CommandLine& commandLine, bool window, bool repeatable) {
+        if (window && !repeatable && !commandLine.offline) {
+            network = std::make_unique<mightmaze::platform::DesktopNetworkReachability>();
+        } else {
+            network = std::make_unique<mightmaze::platform::ScriptedNetworkReachability>(
+                !commandLine.offline);
+        }
+        if (commandLine.saveDir || window) {
+            const auto dir = commandLine.saveDir.value_or(engine::DefaultSaveDir());
+            notifications = std::make_unique<mightmaze::platform::DesktopLocalNotifications>(
+                dir / mightmaze::platform::kNotificationsFileName);
+        } else {
+            notifications = std::make_unique<mightmaze::platform::ScriptedLocalNotifications>();
+        }
+        clock = WallClockOf(commandLine);
+    }
+
+    mightmaze::GameServices ForScene() {
+        return {network.get(), &bridge, &review, notifications.get(), clock};
+    }
+
+    // Toasts and the review's thank-you show in the scene's toast view (also logged).
+    void ShowIn(mightmaze::GameScene& scene) {
+        engine::Ref<mightmaze::ToastView> toast(scene.toast());
+        bridge.SetToastSink([toast](const std::string& text) {
+            if (mightmaze::ToastView* view = toast.Get()) {
+                view->Show(text);
+            }
+        });
+        review.SetOnRequested([toast] {
+            if (mightmaze::ToastView* view = toast.Get()) {
+                view->Show("Thank you for rating Mightmaze!");
+            }
+        });
+    }
+};
+
+// `--notifications`: prints the pending reminders kept in the data folder, one line each. When
+// none are kept yet (the game never ran there), they are scheduled first, as a launch does.
+int PrintNotifications(const CommandLine& commandLine, const engine::Resources& resources) {
+    const auto dir = commandLine.saveDir.value_or(engine::DefaultSaveDir());
+    const auto file = dir / mightmaze::platform::kNotificationsFileName;
+    auto schedule = mightmaze::platform::DesktopLocalNotifications::ReadSchedule(file);
+    if (!schedule) {
+        std::cerr << "mightmaze: " << schedule.error() << std::endl;
+        return 1;
+    }
+    if (schedule->empty()) {
+        auto config = mightmaze::NotificationConfig::Load(resources);
+        if (!config) {
+            std::cerr << "mightmaze: " << config.error() << std::endl;
+            return 1;
+        }
+        std::error_code error;
+        std::filesystem::create_directories(dir, error);
+        mightmaze::platform::DesktopLocalNotifications notifications(file);
+        engine::HeadlessBackend backend;
+        engine::Engine engine(backend);
+        engine.random().Seed(commandLine.seed.value_or(std::random_device{}()));
+        auto* manager = engine.CreateGameObject("NotificationManager")
+                            ->AddComponent<mightmaze::NotificationManager>();
+        manager->Configure(std::move(config.value()), &notifications, WallClockOf(commandLine));
+        engine.Step();
+        engine.Quit();
+        schedule = notifications.pending();
+    }
+    for (const auto& notification : *schedule) {
+        std::cout << mightmaze::platform::DesktopLocalNotifications::FormatLine(notification)
+                  << '\n';
+    }
+    std::cout << std::flush;
+    return 0;
+}
 
 // The script's lines, from a file or standard input; null (and the reason on stderr) when the
 // file cannot be read.
@@ -102,7 +205,7 @@ struct RunContext {
 std::optional<int> RunWindow(const RunContext& run) {
     const CommandLine& commandLine = run.commandLine;
     engine::sdl::SdlOptions options;
-    options.contentDir = run.resources.Root();
+    options.sounds = mightmaze::sound::TuneSource();
     options.rendererVerdict = commandLine.saveDir.value_or(engine::DefaultSaveDir()) /
                               engine::sdl::kRendererVerdictFileName;
     // Scripted and photographed runs repeat exactly; a screenshot run does not wait for the clock.
@@ -126,11 +229,18 @@ std::optional<int> RunWindow(const RunContext& run) {
     {
         engine::Engine engine(window);
         engine.random().Seed(commandLine.seed.value_or(std::random_device{}()));
-        auto scene = mightmaze::GameScene::Build(engine, run.resources, &run.analytics.fanOut);
+        // Scripted and photographed runs repeat exactly, whatever the machine's network.
+        PhoneServices services(commandLine, true,
+                               run.script != nullptr || commandLine.screenshot.has_value());
+        auto scene = mightmaze::GameScene::Build(
+            engine, run.resources, &run.analytics.fanOut,
+            mightmaze::GameSceneOptions{.services = services.ForScene()});
         if (!scene) {
             spdlog::error("The game cannot start: {}", scene.error());
             return 1;
         }
+        window.SetArt(mightmaze::art::GameArtBook(run.resources, (*scene)->pets()).Source());
+        services.ShowIn(**scene);
         if (run.script != nullptr) {
             mightmaze::app::ScriptDriver driver(engine, window, **scene, &run.analytics.recorder,
                                                 std::cout);
@@ -186,6 +296,9 @@ int main(int argc, char** argv) {
     }
 
     const engine::Resources resources(commandLine.contentDir.value_or(MM_CONTENT_DIR));
+    if (commandLine.notifications) {
+        return PrintNotifications(commandLine, resources);
+    }
     auto store = OpenSaveStore(commandLine);
     mightmaze::DataManager::Bind(store.get());
     AnalyticsLoggers analytics(commandLine);
@@ -203,7 +316,13 @@ int main(int argc, char** argv) {
     {
         engine::Engine engine(backend);
         engine.random().Seed(commandLine.seed.value_or(std::random_device{}()));
-        auto scene = mightmaze::GameScene::Build(engine, resources, &analytics.fanOut);
+        PhoneServices services(commandLine, false, script != nullptr);
+        auto scene = mightmaze::GameScene::Build(
+            engine, resources, &analytics.fanOut,
+            mightmaze::GameSceneOptions{.services = services.ForScene()});
+        if (scene) {
+            services.ShowIn(**scene);
+        }
         if (!scene) {
             spdlog::error("The game cannot start: {}", scene.error());
             exitCode = 1;

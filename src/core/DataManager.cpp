@@ -138,6 +138,10 @@ bool Owns(const mightmaze::PlayerData& data, std::string_view name, SkinType typ
 
 }  // namespace
 
+engine::ISaveStore* DataManager::BoundStore() {
+    return TheStore().saveStore;
+}
+
 void DataManager::Bind(engine::ISaveStore* store) {
     Store& s = TheStore();
     s.saveStore = store;

@@ -23,6 +23,8 @@ public:
     // records, so the next read loads from `store`. The store must outlive its use here; with
     // none bound, records start new and saves are logged as failed.
     static void Bind(engine::ISaveStore* store);
+    // The bound save store, for the single saved values of the services; null when none is.
+    static engine::ISaveStore* BoundStore();
 
     // The cached records. Readers must not keep the reference across a Bind.
     static const mightmaze::PlayerData& PlayerData();

@@ -1,11 +1,18 @@
 #include "ui/Tutorial.h"
 
 #include "engine/Engine.h"
+#include "engine/ui/EventSystem.h"
 
 namespace mightmaze {
 
 void Tutorial::Update() {
     if (m_Dismissed || !engine().input().GetPointerDown()) {
+        return;
+    }
+    // A tap on a view over the hint (the offline blocker, the rating prompt) is not its tap.
+    const engine::UIHit hit =
+        engine::EventSystem::Raycast(engine(), engine().input().pointerPosition());
+    if (hit.object != nullptr && !hit.object->transform()->IsChildOf(*transform())) {
         return;
     }
     m_Dismissed = true;

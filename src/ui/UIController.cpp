@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "platform/IAnalyticsLogger.h"
 #include "presentation/CameraController.h"
+#include "services/PanelNoInternet.h"
 #include "services/PanelRating.h"
 #include "ui/BasePopup.h"
 #include "ui/LevelScreen.h"
@@ -208,7 +209,10 @@ void CollectPopups(const engine::Transform& at, std::vector<std::string>& names)
     if (!object->activeInHierarchy()) {
         return;
     }
-    if (object->GetComponent<BasePopup>() != nullptr) {
+    // The rating prompt and the offline blocker are listed while they are up, as popups are.
+    const auto* blocker = object->GetComponent<PanelNoInternet>();
+    if (object->GetComponent<BasePopup>() != nullptr ||
+        object->GetComponent<PanelRating>() != nullptr || (blocker != nullptr && blocker->isShow)) {
         names.push_back(object->name());
     }
     for (size_t i = 0; i < at.childCount(); ++i) {

@@ -71,7 +71,8 @@ public:
 
     // "Loading", "Menu", "Gameplay", or empty before the first switch.
     std::string CurrentScreen() const;
-    // The popups and tutorials on screen now, by object name, in hierarchy order.
+    // The popups and tutorials on screen now, with the rating prompt and the offline blocker while
+    // they are up, by object name, in hierarchy order.
     std::vector<std::string> OpenPopups() const;
     // What game code asked of the screens, in order, written as the call: "ShowGameOver(true,
     // false)". Also logged at debug level.

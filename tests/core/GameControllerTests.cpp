@@ -129,8 +129,9 @@ class ControllerFlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         DataManager::Bind(&m_Store);
-        auto scene = GameScene::Build(m_Engine, m_Resources, &m_Analytics,
-                                      {GameScene::Options::Interface::None, true});
+        auto scene =
+            GameScene::Build(m_Engine, m_Resources, &m_Analytics,
+                             {.ui = GameScene::Options::Interface::None, .instantCamera = true});
         ASSERT_TRUE(scene.ok()) << scene.error();
         m_Scene = std::move(scene.value());
         EXPECT_TRUE(m_Scene->contentFaults().empty());

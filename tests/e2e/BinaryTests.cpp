@@ -115,6 +115,44 @@ TEST_F(BinaryTest, RunsFramesAndPrintsTheStateLine) {
               nlohmann::json::parse(R"({"soundOn": true, "musicOn": true, "hapticOn": true})"));
 }
 
+TEST_F(BinaryTest, OfflineAtLaunchPutsTheBlockerOverTheMenu) {
+    const RunResult run = Launch("--headless --offline --frames 240 --seed 7 " + SaveArgs());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto state = LastState(run);
+    EXPECT_EQ(state["screen"], "Menu");
+    EXPECT_EQ(state["popups"], nlohmann::json::array({"PanelNoInternet"}));
+}
+
+TEST_F(BinaryTest, ALaunchKeepsAMonthOfRemindersThatNotificationsPrints) {
+    // 2026-01-01 is a Thursday: 9 weekend days follow in the next 30, so 78 reminders.
+    const RunResult launch =
+        Launch("--headless --frames 2 --now 2026-01-01T08:00 --seed 3 " + SaveArgs());
+    ASSERT_EQ(launch.exitCode, 0) << launch.err;
+    ASSERT_TRUE(fs::exists(m_Dir / "save" / "notifications.json"));
+    const RunResult printed = Launch("--notifications " + SaveArgs());
+    ASSERT_EQ(printed.exitCode, 0) << printed.err;
+    std::istringstream lines(printed.out);
+    std::vector<std::string> schedule;
+    for (std::string line; std::getline(lines, line);) {
+        schedule.push_back(line);
+    }
+    ASSERT_EQ(schedule.size(), 78u) << printed.out;
+    EXPECT_EQ(schedule.front().substr(0, 17), "2026-01-02 18:00\t");
+    EXPECT_EQ(schedule.back().substr(0, 17), "2026-01-31 22:00\t");
+    for (const std::string& line : schedule) {
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 3) << line;
+        EXPECT_TRUE(line.ends_with("\tdefault_channel")) << line;
+    }
+}
+
+TEST_F(BinaryTest, ANowThatIsNotADateExitsWithTwo) {
+    for (const char* now : {"2026-02-30T10:00", "tomorrow", "2026-01-01T25:00"}) {
+        const RunResult run = Launch(std::string("--headless --frames 1 --now ") + now);
+        EXPECT_EQ(run.exitCode, 2) << now;
+        EXPECT_NE(run.err.find("--now"), std::string::npos) << run.err;
+    }
+}
+
 TEST_F(BinaryTest, ReadsTheProgressKeptInTheSaveFolder) {
     {
         auto store = engine::SqliteSaveStore::Open(m_Dir / "save" / "save.db");

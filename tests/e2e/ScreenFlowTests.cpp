@@ -1,6 +1,7 @@
 // Whole flows from launch through the script driver, as another program playing the game
 // through `--script -` would: it reads the state line after each input and decides the next
 // line (a click by path, the stick, a tap). Routes come from the level checker.
+#include "ads/AdsManager.h"
 #include "app/GameScene.h"
 #include "app/ScriptDriver.h"
 #include "backend/headless/HeadlessBackend.h"
@@ -13,6 +14,7 @@
 #include "maze/RouteSolver.h"
 #include "maze/LevelLoader.h"
 #include "platform/ScriptedAnalyticsLogger.h"
+#include "services/RemoteConfigControl.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -200,7 +202,11 @@ protected:
 
     // From the menu: the level's button, its opening and its route to the result popup.
     json PlayLevelFromMenu() {
-        const json menu = WaitForScreen("Menu");
+        json menu = WaitForScreen("Menu");
+        // The rating prompt after a won level is answered "later".
+        if (Contains(menu["popups"], "PanelRating")) {
+            menu = Do("click PanelRating/_btnLater");
+        }
         const std::int32_t level = menu["saved"]["level"];
         const bool isBonus = menu["saved"]["isBonus"];
         Do(isBonus ? "click MenuUI/m_PlayBtn" : "click MenuUI/m_BattleBtn");
@@ -404,6 +410,64 @@ TEST_F(DriverGame, LevelFiveOffersThePetsAndATakenPetJoinsThePlayer) {
     const json playing = PlayOpening();
     // The first pet adds its power once: 3 + 5.
     EXPECT_EQ(playing["player"]["power"], 8);
+}
+
+TEST_F(DriverGame, NetOffDuringALevelBlocksItNextFrameAndNetOnLetsPlayGoOnWhereItWas) {
+    WaitForScreen("Menu");
+    Do("click MenuUI/m_BattleBtn");
+    const json playing = PlayOpening();
+    const int room = playing["player"]["room"];
+    const auto route = RouteOf(1, false);
+    ASSERT_FALSE(route.empty());
+    const std::string stick{levelcheck::ToString(route.front())};
+
+    const json off = Do("net off\nframes 1");
+    EXPECT_TRUE(Contains(off["popups"], "PanelNoInternet"));
+    EXPECT_EQ(off["gameState"], "Pause");
+    // Under the blocker neither the stick nor a tap nor the back button reaches the level.
+    const json held = Do("stick " + stick + "\nwait 1\nstick none\ntap\nwait 0.5");
+    EXPECT_EQ(held["player"]["room"], room);
+    EXPECT_EQ(held["screen"], "Gameplay");
+    EXPECT_TRUE(Contains(held["popups"], "PanelNoInternet"));
+
+    const json on = Do("net on\nframes 1");
+    EXPECT_FALSE(Contains(on["popups"], "PanelNoInternet"));
+    EXPECT_EQ(on["gameState"], "Playing");
+    EXPECT_EQ(on["player"]["room"], room);
+    EXPECT_EQ(m_Scene->ads()->reloadRequests(), 1);
+    const json moved = Push(route.front());
+    EXPECT_NE(moved["player"]["room"], room) << "play goes on from the room it was in";
+}
+
+TEST_F(DriverGame, WithTheRemoteSwitchOffNoNetworkBlocksNothing) {
+    WaitForScreen("Menu");
+    ASSERT_NE(RemoteConfigControl::Instance, nullptr);
+    RemoteConfigControl::Instance->offline_play_on_off = false;
+    const json off = Do("net off\nwait 1");
+    EXPECT_FALSE(Contains(off["popups"], "PanelNoInternet"));
+    Do("click MenuUI/m_BattleBtn");
+    EXPECT_EQ(PlayOpening()["gameState"], "Playing");
+}
+
+TEST_F(DriverGame, AWonLevelBeforeAnOddOneAsksForARatingOverTheMenuUntilAnswered) {
+    DataManager::SaveLevel(2);
+    WaitForScreen("Menu");
+    Do("click MenuUI/m_BattleBtn");
+    PlayOpening();
+    for (levelcheck::Direction direction : RouteOf(2, false)) {
+        if (!ResultOf(Push(direction)).empty()) {
+            break;
+        }
+    }
+    WaitForPopup("VictoryPopup");
+    Do("click VictoryPopup/m_NextBtn");
+    const json asked = WaitForScreen("Menu");
+    EXPECT_EQ(asked["saved"]["level"], 3);
+    ASSERT_TRUE(Contains(asked["popups"], "PanelRating"));
+    const json never = Do("click PanelRating/_btnNever");
+    EXPECT_FALSE(Contains(never["popups"], "PanelRating"));
+    EXPECT_EQ(never["screen"], "Menu");
+    EXPECT_TRUE(m_Store.GetBool("IS_SHOW_RATE", false));
 }
 
 }  // namespace

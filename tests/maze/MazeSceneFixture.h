@@ -33,8 +33,9 @@ protected:
     ~MazeSceneTest() override { DataManager::Bind(nullptr); }
 
     void SetUp() override {
-        auto scene = GameScene::Build(m_Engine, m_Resources, nullptr,
-                                      {GameScene::Options::Interface::None, true});
+        auto scene =
+            GameScene::Build(m_Engine, m_Resources, nullptr,
+                             {.ui = GameScene::Options::Interface::None, .instantCamera = true});
         ASSERT_TRUE(scene.ok()) << scene.error();
         m_Scene = std::move(scene.value());
         for (const engine::Error& fault : m_Scene->contentFaults()) {

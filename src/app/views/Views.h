@@ -16,7 +16,6 @@ class LoadingUI;
 class LuckyBoxPopup;
 class MenuUI;
 class NewSkinPopup;
-class PanelRating;
 class SettingPanel;
 class Tutorial;
 class VictoryPopup;
@@ -27,7 +26,6 @@ namespace views {
 LoadingUI* BuildLoadingUI(ViewContext& context, engine::GameObject* parent);
 MenuUI* BuildMenuUI(ViewContext& context, engine::GameObject* parent);
 GameplayUI* BuildGameplayUI(ViewContext& context, engine::GameObject* parent);
-PanelRating* BuildPanelRating(ViewContext& context, engine::GameObject* parent);
 
 // Over the menu.
 SettingPanel* BuildSettingPanel(ViewContext& context, engine::GameObject* parent);

@@ -1,0 +1,46 @@
+// The desktop's local notifications: a computer shows none, so the pending schedule is kept in a
+// JSON file in the data folder, rewritten whole at every change, where `mightmaze
+// --notifications` reads it. A file that cannot be written is reported once; the game goes on.
+#pragma once
+
+#include "engine/Result.h"
+#include "platform/ILocalNotifications.h"
+
+#include <filesystem>
+
+namespace mightmaze::platform {
+
+// The file's name beside the save file.
+inline constexpr const char* kNotificationsFileName = "notifications.json";
+
+class DesktopLocalNotifications final : public ILocalNotifications {
+public:
+    explicit DesktopLocalNotifications(std::filesystem::path file);
+
+    void Initialize(const std::vector<NotificationChannel>& channels) override;
+    std::optional<LocalNotification> CreateNotification() override { return LocalNotification{}; }
+    void ScheduleNotification(const LocalNotification& notification) override;
+    void CancelAllPendingNotifications() override;
+    // A computer starts the game by itself, never from a notification.
+    bool OpenedFromNotification() const override { return false; }
+    void DismissAllDisplayedNotifications() override {}
+
+    const std::vector<LocalNotification>& pending() const { return m_Pending; }
+
+    // The schedule stored in `file`: empty when there is none, an error when it cannot be read.
+    static engine::Result<std::vector<LocalNotification>> ReadSchedule(
+        const std::filesystem::path& file);
+    // One line per notification: "YYYY-MM-DD HH:MM<TAB>title<TAB>body<TAB>channel", tabs and
+    // line breaks inside the texts written as spaces.
+    static std::string FormatLine(const LocalNotification& notification);
+
+private:
+    void Write();
+
+    std::filesystem::path m_Path;
+    std::vector<NotificationChannel> m_Channels;
+    std::vector<LocalNotification> m_Pending;
+    bool m_FailureReported = false;
+};
+
+}  // namespace mightmaze::platform
