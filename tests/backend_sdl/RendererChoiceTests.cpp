@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 namespace engine::sdl {
@@ -21,6 +22,10 @@ struct ChoiceCase {
     RendererFacts facts;
     Kind expected;
 };
+
+void PrintTo(const ChoiceCase& choice, std::ostream* out) {
+    *out << choice.name;
+}
 
 RendererFacts Hardware() {
     RendererFacts facts;
