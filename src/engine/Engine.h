@@ -185,7 +185,6 @@ private:
     std::vector<Component*> m_LateUpdateList;
     std::vector<Ref<Component>> m_PendingStarts;
     std::vector<Ref<Component>> m_StartScratch;
-    std::vector<Ref<Component>> m_StartsWaiting;
     std::vector<Ref<Component>> m_AwakeBatch;
     std::vector<Ref<GameObject>> m_DestroyObjects;
     std::vector<Ref<Component>> m_DestroyComponents;
