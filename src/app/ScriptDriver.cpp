@@ -1,6 +1,8 @@
 #include "app/ScriptDriver.h"
 
+#include "ads/AdsManager.h"
 #include "app/GameScene.h"
+#include "app/PlatformServices.h"
 #include "app/StateReport.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "engine/Engine.h"
@@ -184,16 +186,19 @@ engine::Result<std::optional<ScriptCommand>> ParseScriptLine(std::string_view li
         return std::optional<ScriptCommand>{command};
     }
     if (name == "ad") {
-        if (auto error = oneArgument("ad close|reward")) {
-            return *error;
+        constexpr std::string_view kForm = "ad close|reward|fail|fill on|fill off";
+        if (arguments == 2 && words[1] == "fill" && (words[2] == "on" || words[2] == "off")) {
+            command.kind = ScriptCommandKind::AdFill;
+            command.adFill = words[2] == "on";
+            return std::optional<ScriptCommand>{command};
         }
-        if (words[1] != "close" && words[1] != "reward") {
-            return LineError(lineNumber, fmt::format("unknown ad action \"{}\", expected "
-                                                     "\"ad close|reward\"",
-                                                     words[1]));
+        if (arguments != 1 || (words[1] != "close" && words[1] != "reward" && words[1] != "fail")) {
+            return LineError(lineNumber, fmt::format("unknown ad action \"{}\", expected \"{}\"",
+                                                     Trim(text.substr(name.size())), kForm));
         }
-        command.kind =
-            words[1] == "close" ? ScriptCommandKind::AdClose : ScriptCommandKind::AdReward;
+        command.kind = words[1] == "close"    ? ScriptCommandKind::AdClose
+                       : words[1] == "reward" ? ScriptCommandKind::AdReward
+                                              : ScriptCommandKind::AdFail;
         return std::optional<ScriptCommand>{command};
     }
     if (name == "net") {
@@ -221,11 +226,46 @@ bool ScriptDriver::isFinished() const {
     return m_Quit || m_Engine.isQuitRequested();
 }
 
+namespace {
+
+enum class LineRead { Line, End, TooLong };
+
+// The next line without its end; a line longer than kMaxScriptLineBytes is not read in full.
+LineRead ReadLine(std::istream& in, std::string& line) {
+    line.clear();
+    std::streambuf* buffer = in.rdbuf();
+    for (;;) {
+        const int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return line.empty() ? LineRead::End : LineRead::Line;
+        }
+        if (c == '\n') {
+            return LineRead::Line;
+        }
+        if (line.size() == kMaxScriptLineBytes) {
+            return LineRead::TooLong;
+        }
+        line.push_back(static_cast<char>(c));
+    }
+}
+
+}  // namespace
+
 int ScriptDriver::Run(std::istream& in, std::ostream& err) {
     std::string line;
     int lineNumber = 0;
-    while (!isFinished() && std::getline(in, line)) {
+    while (!isFinished()) {
+        const LineRead read = ReadLine(in, line);
+        if (read == LineRead::End) {
+            break;
+        }
         ++lineNumber;
+        if (read == LineRead::TooLong) {
+            err << "mightmaze: script line " << lineNumber << ": longer than "
+                << kMaxScriptLineBytes / 1024 << " KB" << std::endl;
+            return kScriptBadLine;
+        }
         auto parsed = ParseScriptLine(line, lineNumber);
         if (!parsed) {
             err << "mightmaze: script " << parsed.error() << std::endl;
@@ -263,26 +303,26 @@ std::optional<engine::Error> ScriptDriver::Execute(const ScriptCommand& command)
             break;
         case ScriptCommandKind::AdClose:
         case ScriptCommandKind::AdReward:
+        case ScriptCommandKind::AdFail:
             ++m_AdCommands;
-            spdlog::warn("script: \"ad {}\" taken, but the ad stand-in is not built yet",
-                         command.kind == ScriptCommandKind::AdClose ? "close" : "reward");
+            ActOnAd(command.kind);
+            break;
+        case ScriptCommandKind::AdFill:
+            m_Scene.services().scriptedAds().SetFill(command.adFill);
+            m_Scene.services().nativeAds().SetFill(command.adFill);
             break;
         case ScriptCommandKind::Net:
             m_NetworkOn = command.networkOn;
-            if (auto* network =
-                    dynamic_cast<platform::ScriptedNetworkReachability*>(m_Scene.reachability())) {
-                network->SetOnline(command.networkOn);
-            } else {
-                spdlog::warn("script: \"net {}\" has no effect: this run reads the computer's "
-                             "network",
-                             command.networkOn ? "on" : "off");
-            }
+            m_Scene.services().network().SetOnline(command.networkOn);
             break;
         case ScriptCommandKind::Pause:
             // The game sees the pause, then the resume on the next frame, which runs. Neither
             // clock runs while the app is paused, as on a phone.
             m_Backend.PushAppEvent(engine::AppEvent::Pause);
             m_Engine.Step();
+            if (platform::ScriptedWallClock* clock = m_Scene.services().scriptedClock()) {
+                clock->Advance(std::chrono::duration<double>(command.seconds));
+            }
             m_Backend.PushAppEvent(engine::AppEvent::Resume);
             RunFrames(1);
             break;
@@ -295,6 +335,31 @@ std::optional<engine::Error> ScriptDriver::Execute(const ScriptCommand& command)
             break;
     }
     return std::nullopt;
+}
+
+void ScriptDriver::ActOnAd(ScriptCommandKind kind) {
+    platform::HouseAdMediation* ads = m_Scene.services().houseAds();
+    if (ads == nullptr) {
+        spdlog::warn("script: this run's ads play out at once; nothing to act on");
+        return;
+    }
+    bool done = true;
+    if (kind == ScriptCommandKind::AdClose) {
+        done = ads->CloseAd();
+        AdsManager* manager = m_Scene.ads();
+        if (!done && manager != nullptr && manager->isFakeOnScreen()) {
+            manager->CloseIntersFake_OnClick();
+            done = true;
+        }
+    } else if (kind == ScriptCommandKind::AdReward) {
+        done = ads->RewardAd();
+    } else {
+        ads->FailAd();
+    }
+    if (!done) {
+        spdlog::warn("script: no {} ad on screen",
+                     kind == ScriptCommandKind::AdReward ? "rewarded" : "full-screen");
+    }
 }
 
 void ScriptDriver::RunFrames(long long frames) {

@@ -33,6 +33,8 @@ enum class ScriptCommandKind {
     Click,
     AdClose,
     AdReward,
+    AdFail,
+    AdFill,
     Net,
     Pause,
     Quit,
@@ -49,8 +51,9 @@ struct ScriptCommand {
     engine::Vec2 stick;
     // Click: the object path.
     std::string path;
-    // Net: whether the network is up.
+    // Net: whether the network is up; AdFill: whether later loads fill.
     bool networkOn = false;
+    bool adFill = false;
 
     bool operator==(const ScriptCommand&) const = default;
 };
@@ -62,6 +65,9 @@ inline constexpr double kMaxScriptSeconds = 24.0 * 60.0 * 60.0;
 // One line of a script: a command, nothing for a blank line or a `#` comment, or an error whose
 // message starts with "line N: ".
 engine::Result<std::optional<ScriptCommand>> ParseScriptLine(std::string_view line, int lineNumber);
+
+// The longest script line read: a longer one is an error, not a line to wait for without end.
+inline constexpr std::size_t kMaxScriptLineBytes = 64 * 1024;
 
 // Exit status of a script run.
 inline constexpr int kScriptDone = 0;
@@ -87,13 +93,14 @@ public:
     bool isFinished() const;
     // What `net on|off` set last; nothing before the first.
     std::optional<bool> networkOn() const { return m_NetworkOn; }
-    // `ad close` and `ad reward` lines taken so far.
+    // `ad close`, `ad reward` and `ad fail` lines taken so far.
     int adCommands() const { return m_AdCommands; }
 
 private:
     void RunFrames(long long frames);
     void ApplyStick();
     void PrintState();
+    void ActOnAd(ScriptCommandKind kind);
 
     engine::Engine& m_Engine;
     engine::IScriptableBackend& m_Backend;

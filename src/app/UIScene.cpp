@@ -105,7 +105,7 @@ UIController* UIScene::Build() {
     screens.menuUI = views::BuildMenuUI(context, canvasObject);
     screens.gameplayUI = views::BuildGameplayUI(context, canvasObject);
     screens.ratingPanel = BuildRatingPanel(m_Engine, canvasObject, m_Inputs.review,
-                                           DataManager::BoundStore(), m_StartHidden);
+                                           DataManager::SaveStore(), m_StartHidden);
     BuildNoInternetPanel(m_Engine, canvasObject, m_Inputs.reachability, m_Inputs.bridge,
                          m_StartHidden);
     BuildToast(m_Engine, canvasObject, m_StartHidden);

@@ -2,6 +2,7 @@
 #include "app/Bot.h"
 #include "app/CommandLine.h"
 #include "app/GameScene.h"
+#include "app/PlatformServices.h"
 #include "app/ScriptDriver.h"
 #include "app/StateReport.h"
 #include "backend/headless/HeadlessBackend.h"
@@ -29,6 +30,7 @@
 #include "services/NotificationManager.h"
 #include "ui/ToastView.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -78,54 +80,6 @@ mightmaze::platform::WallClock WallClockOf(const CommandLine& commandLine) {
     return mightmaze::platform::LocalDateTime::Now;
 }
 
-// The phone services of this run. The window played by hand reads the computer's network;
-// headless, scripted and photographed runs are online unless `--offline` (or the driver's `net
-// off`) says otherwise, so that they never depend on the machine. The reminder schedule is kept in
-// the data folder by the window, and by headless runs only when they name their save folder.
-struct PhoneServices {
-    std::unique_ptr<mightmaze::platform::INetworkReachability> network;
-    mightmaze::platform::DesktopPhoneBridge bridge;
-    mightmaze::platform::DesktopStoreReview review;
-    std::unique_ptr<mightmaze::platform::ILocalNotifications> notifications;
-    mightmaze::platform::WallClock clock;
-
-    PhoneServices(const CommandLine& commandLine, bool window, bool repeatable) {
-        if (window && !repeatable && !commandLine.offline) {
-            network = std::make_unique<mightmaze::platform::DesktopNetworkReachability>();
-        } else {
-            network = std::make_unique<mightmaze::platform::ScriptedNetworkReachability>(
-                !commandLine.offline);
-        }
-        if (commandLine.saveDir || window) {
-            const auto dir = commandLine.saveDir.value_or(engine::DefaultSaveDir());
-            notifications = std::make_unique<mightmaze::platform::DesktopLocalNotifications>(
-                dir / mightmaze::platform::kNotificationsFileName);
-        } else {
-            notifications = std::make_unique<mightmaze::platform::ScriptedLocalNotifications>();
-        }
-        clock = WallClockOf(commandLine);
-    }
-
-    mightmaze::GameServices ForScene() {
-        return {network.get(), &bridge, &review, notifications.get(), clock};
-    }
-
-    // Toasts and the review's thank-you show in the scene's toast view (also logged).
-    void ShowIn(mightmaze::GameScene& scene) {
-        engine::Ref<mightmaze::ToastView> toast(scene.toast());
-        bridge.SetToastSink([toast](const std::string& text) {
-            if (mightmaze::ToastView* view = toast.Get()) {
-                view->Show(text);
-            }
-        });
-        review.SetOnRequested([toast] {
-            if (mightmaze::ToastView* view = toast.Get()) {
-                view->Show("Thank you for rating Mightmaze!");
-            }
-        });
-    }
-};
-
 // `--notifications`: prints the pending reminders kept in the data folder, one line each. When
 // none are kept yet (the game never ran there), they are scheduled first, as a launch does.
 int PrintNotifications(const CommandLine& commandLine, const engine::Resources& resources) {
@@ -169,6 +123,12 @@ std::istream* OpenScript(const std::string& script, std::ifstream& file) {
     if (script == "-") {
         return &std::cin;
     }
+    // Only a regular file: a folder reads as empty, and a FIFO or a device would block or never end.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(script, ec)) {
+        std::cerr << "mightmaze: the script \"" << script << "\" is not a regular file" << std::endl;
+        return nullptr;
+    }
     file.open(script);
     if (!file) {
         std::cerr << "mightmaze: the script \"" << script << "\" cannot be read" << std::endl;
@@ -191,6 +151,27 @@ void PressBackOnEscape(engine::Engine& engine) {
     if (auto clicked = engine::ClickByPath(engine, kBackButton); !clicked) {
         spdlog::debug("Escape: {}", clicked.error());
     }
+}
+
+// The phone services of this run: house ads filling as --ads says, the remote values from
+// --remote-config, and the attribution file where the analytics file goes.
+// The phone services of a run. Only the window played by hand reads the computer's network;
+// headless, scripted and photographed runs are online unless `--offline` (or the driver's `net
+// off`) says otherwise, so that they repeat exactly whatever the machine's network.
+mightmaze::app::PlatformOptions PlatformOptionsOf(const CommandLine& commandLine, bool fixedStep,
+                                                  bool computerNetwork) {
+    mightmaze::app::PlatformOptions options;
+    options.computerNetwork = computerNetwork;
+    options.now = commandLine.now;
+    options.ads = mightmaze::app::PlatformOptions::Ads::House;
+    options.adsFill = commandLine.adsFill;
+    options.remoteConfig = commandLine.remoteConfig;
+    options.offline = commandLine.offline;
+    if (commandLine.saveDir || !commandLine.headless) {
+        options.dataDir = commandLine.saveDir.value_or(engine::DefaultSaveDir());
+    }
+    options.scripted = fixedStep;
+    return options;
 }
 
 struct RunContext {
@@ -229,18 +210,17 @@ std::optional<int> RunWindow(const RunContext& run) {
     {
         engine::Engine engine(window);
         engine.random().Seed(commandLine.seed.value_or(std::random_device{}()));
-        // Scripted and photographed runs repeat exactly, whatever the machine's network.
-        PhoneServices services(commandLine, true,
-                               run.script != nullptr || commandLine.screenshot.has_value());
-        auto scene = mightmaze::GameScene::Build(
-            engine, run.resources, &run.analytics.fanOut,
-            mightmaze::GameSceneOptions{.services = services.ForScene()});
+        mightmaze::app::PlatformServices services(PlatformOptionsOf(
+            commandLine, options.fixedStep,
+            run.script == nullptr && !commandLine.screenshot.has_value()));
+        auto scene =
+            mightmaze::GameScene::Build(engine, run.resources, &run.analytics.fanOut,
+                                        mightmaze::GameScene::Options{.services = &services});
         if (!scene) {
             spdlog::error("The game cannot start: {}", scene.error());
             return 1;
         }
         window.SetArt(mightmaze::art::GameArtBook(run.resources, (*scene)->pets()).Source());
-        services.ShowIn(**scene);
         if (run.script != nullptr) {
             mightmaze::app::ScriptDriver driver(engine, window, **scene, &run.analytics.recorder,
                                                 std::cout);
@@ -316,13 +296,9 @@ int main(int argc, char** argv) {
     {
         engine::Engine engine(backend);
         engine.random().Seed(commandLine.seed.value_or(std::random_device{}()));
-        PhoneServices services(commandLine, false, script != nullptr);
+        mightmaze::app::PlatformServices services(PlatformOptionsOf(commandLine, true, false));
         auto scene = mightmaze::GameScene::Build(
-            engine, resources, &analytics.fanOut,
-            mightmaze::GameSceneOptions{.services = services.ForScene()});
-        if (scene) {
-            services.ShowIn(**scene);
-        }
+            engine, resources, &analytics.fanOut, mightmaze::GameScene::Options{.services = &services});
         if (!scene) {
             spdlog::error("The game cannot start: {}", scene.error());
             exitCode = 1;

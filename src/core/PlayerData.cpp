@@ -99,11 +99,20 @@ nlohmann::json ToJson(const PlayerData& data) {
 
 Recovered<PlayerData> ReadPlayerData(const nlohmann::json& record) {
     RecordReader reader("player_data", record);
+    reader.RejectUnknownFields({"level", "coin", "key", "progressUnlocking", "maxLevel", "isBonus",
+                                "isTutorial", "skins", "currentSkin", "unlockingSkin"});
     PlayerData data;
-    reader.Int32("maxLevel", data.maxLevel, 1);
+    // Nothing changes it, and a number beyond the levels the game ships would send the player to
+    // levels that do not exist.
+    const std::int32_t shippedLevels = data.maxLevel;
+    reader.Int32("maxLevel", data.maxLevel, 1, shippedLevels);
     // A level outside 1..maxLevel has no level data; the game wraps such a number to 1 anyway.
     reader.Int32("level", data.level, 1, data.maxLevel);
     reader.Int64("coin", data.coin);
+    if (data.coin < 0) {
+        reader.Reject("coin", *reader.Find("coin"), "a coin count of 0 or more", "using 0");
+        data.coin = 0;
+    }
     reader.Int32("key", data.key);
     reader.Int32("progressUnlocking", data.progressUnlocking);
     reader.Bool("isBonus", data.isBonus);

@@ -28,6 +28,7 @@ nlohmann::json ToJson(const SettingData& data) {
 
 Recovered<SettingData> ReadSettingData(const nlohmann::json& record) {
     RecordReader reader("setting_data", record);
+    reader.RejectUnknownFields({"soundOn", "musicOn", "hapticOn"});
     SettingData data;
     reader.Bool("soundOn", data.soundOn);
     reader.Bool("musicOn", data.musicOn);

@@ -98,6 +98,40 @@ INSTANTIATE_TEST_SUITE_P(
                       TrapCase{"MulSubtracts", 10, {PowerType::Mul, 2}, false, 8},
                       TrapCase{"SumOnZeroPowerKills", 0, {PowerType::Sum, 1}, true, 0}));
 
+struct HealthCase {
+    const char* name;
+    std::int64_t health;
+    std::int32_t blow;
+    std::int64_t expected;
+};
+
+void PrintTo(const HealthCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+TEST(BattleHealthRule, IsThreeTimesThePowerPastThe32BitRangeAndNeverNone) {
+    EXPECT_EQ(BattleHealth(100), 300);
+    EXPECT_EQ(BattleHealth(kMax), 3 * std::int64_t{kMax});
+    EXPECT_EQ(BattleHealth(0), 1);
+    EXPECT_EQ(BattleHealth(kMin), 1);
+}
+
+class BlowRule : public ::testing::TestWithParam<HealthCase> {};
+
+TEST_P(BlowRule, TakesThePowerAndAtLeastOne) {
+    const HealthCase& c = GetParam();
+    EXPECT_EQ(ApplyBlow(c.health, c.blow), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BlowRule,
+    ::testing::Values(HealthCase{"TakesThePower", 300, 100, 200},
+                      HealthCase{"HugeBlowOnHugeHealth", 3 * std::int64_t{kMax}, kMax,
+                                 2 * std::int64_t{kMax}},
+                      HealthCase{"PastZeroGoesNegative", 10, kMax, 10 - std::int64_t{kMax}},
+                      HealthCase{"NoPowerStillTakesOne", 5, 0, 4},
+                      HealthCase{"NegativePowerStillTakesOne", 5, kMin, 4}));
+
 struct TextCase {
     std::int64_t value;
     const char* text;

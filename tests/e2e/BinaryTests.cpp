@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include <poll.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,9 +32,11 @@ struct RunResult {
 class BinaryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_Dir = fs::temp_directory_path() /
-                ("mm_e2e_" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        // A parameterised test's name holds a '/': one folder per case, none left behind; and one
+        // per process, so that runs of the suite side by side never share a save folder.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        m_Dir = fs::temp_directory_path() / ("mm_e2e_" + std::to_string(getpid()) + "_" + name);
         fs::remove_all(m_Dir);
         fs::create_directories(m_Dir);
     }
@@ -99,7 +104,7 @@ TEST_F(BinaryTest, RunsFramesAndPrintsTheStateLine) {
     const auto state = LastState(run);
     EXPECT_EQ(state["frame"], 120);
     EXPECT_DOUBLE_EQ(state["time"].get<double>(), 2.0);
-    for (const char* key : {"screen", "popups", "gameState", "player", "maze", "music",
+    for (const char* key : {"screen", "popups", "buttons", "gameState", "player", "maze", "music",
                             "soundMuted", "sounds", "events", "ads"}) {
         EXPECT_TRUE(state.contains(key)) << key;
     }
@@ -229,7 +234,14 @@ TEST_F(BinaryTest, TheBotPlaysTheWholeCycleAndSavesWhereItEnds) {
     ASSERT_EQ(finished.size(), 16u);
     EXPECT_EQ(finished.front(), "level_1_finish");
     EXPECT_EQ(finished.back(), "level_16_finish");
-    EXPECT_EQ(events.front(), "level_1_start");
+    // The house ads' impressions of the banner and the medium rectangle may come before it.
+    const auto firstOfTheGame =
+        std::find_if(events.begin(), events.end(), [](const std::string& event) {
+            return event != "ad_impression" && !event.starts_with("inters_") &&
+                   !event.starts_with("rewarded_");
+        });
+    ASSERT_NE(firstOfTheGame, events.end());
+    EXPECT_EQ(*firstOfTheGame, "level_1_start");
     EXPECT_EQ(std::count(events.begin(), events.end(), "click_victory_next"), 16);
     EXPECT_EQ(state["events"], nlohmann::json(events));
 }
@@ -248,7 +260,10 @@ TEST_F(BinaryTest, AScriptFilePlaysItsLinesAndPrintsAStateLineForEachState) {
     EXPECT_EQ(states[0]["screen"], "Menu");
     EXPECT_EQ(states[0]["events"], nlohmann::json::array());
     EXPECT_EQ(states[1]["frame"], 214);
-    EXPECT_NE(run.err.find("not built yet"), std::string::npos) << run.err;
+    // Offline and without fill no ad is up, so the close finds nothing to act on.
+    EXPECT_NE(run.err.find("no full-screen ad on screen"), std::string::npos) << run.err;
+    EXPECT_EQ(states[1]["ads"]["onScreen"], nullptr);
+    EXPECT_EQ(states[1]["ads"]["loaded"], nlohmann::json::array());
 }
 
 struct ScriptFault {
@@ -276,7 +291,104 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ScriptFault{"state\nframes ten\nstate\n", 2, "script line 2:"},
                       ScriptFault{"state\n\n# two\nstick north\n", 2, "script line 4:"},
                       ScriptFault{"state\nclick MenuUI/m_BattleBtn\nstate\n", 3,
-                                  "script line 2: click MenuUI/m_BattleBtn"}));
+                                  "script line 2: click MenuUI/m_BattleBtn"},
+                      ScriptFault{"state\nwait 1" + std::string(70000, ' ') + "\nstate\n", 2,
+                                  "script line 2: longer than 64 KB"}));
+
+// Inputs the binary refuses with status 2 before it plays anything: a script that is not a
+// regular file (a folder reads as empty, a FIFO or a device never ends) and flags out of range.
+struct RefusedInput {
+    const char* name;
+    std::function<std::string(const fs::path& dir)> args;
+    const char* says;
+};
+
+class RefusedInputTest : public BinaryTest, public ::testing::WithParamInterface<RefusedInput> {};
+
+TEST_P(RefusedInputTest, ExitsWithTwoAndSaysWhy) {
+    const RunResult run = Launch("--headless " + GetParam().args(m_Dir));
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_NE(run.err.find(GetParam().says), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty()) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, RefusedInputTest,
+    ::testing::Values(
+        RefusedInput{"ScriptIsAFolder",
+                     [](const fs::path& dir) { return "--script " + dir.string(); },
+                     "is not a regular file"},
+        RefusedInput{"ScriptIsAFifo",
+                     [](const fs::path& dir) {
+                         const fs::path fifo = dir / "script.fifo";
+                         EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+                         return "--script " + fifo.string();
+                     },
+                     "is not a regular file"},
+        RefusedInput{"ScriptIsDevZero", [](const fs::path&) { return "--script /dev/zero"; },
+                     "is not a regular file"},
+        RefusedInput{"NegativeSeed", [](const fs::path&) { return "--frames 1 --seed -1"; },
+                     "--seed"},
+        RefusedInput{"SeedPastTwoToThe64",
+                     [](const fs::path&) { return "--frames 1 --seed 18446744073709551616"; },
+                     "--seed"},
+        RefusedInput{"EmptySaveFolder", [](const fs::path&) { return "--frames 1 --save-dir ''"; },
+                     "must not be empty"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BinaryTest, TheLargestSeedIsTaken) {
+    EXPECT_EQ(Launch("--headless --frames 1 --seed 18446744073709551615").exitCode, 0);
+}
+
+// A saved record nested tens of thousands of levels deep once crashed every launch: it is kept
+// aside with the damaged file, and the game starts from what else was saved.
+TEST_F(BinaryTest, ADeeplyNestedSavedRecordIsKeptAsideAndTheGameStarts) {
+    const auto file = m_Dir / "save" / "save.db";
+    {
+        auto store = engine::SqliteSaveStore::Open(file);
+        ASSERT_TRUE(store) << store.error();
+        ASSERT_TRUE((*store)->SaveText("player_data", R"({"level": 4, "coin": 99})"));
+        ASSERT_TRUE((*store)->SaveText("setting_data",
+                                       R"({"soundOn": false, "musicOn": true, "hapticOn": true})"));
+    }
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        const std::string nested =
+            "{\"coin\": " + std::string(60000, '[') + std::string(60000, ']') + "}";
+        sqlite3_stmt* update = nullptr;
+        sqlite3_prepare_v2(db, "UPDATE records SET value = ?1 WHERE key = 'player_data'", -1,
+                           &update, nullptr);
+        sqlite3_bind_text(update, 1, nested.c_str(), static_cast<int>(nested.size()),
+                          SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(update), SQLITE_DONE);
+        sqlite3_finalize(update);
+        sqlite3_close(db);
+    }
+    const RunResult run = Launch("--headless --frames 1 " + SaveArgs());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("player_data"), std::string::npos) << run.err;
+    bool keptAside = false;
+    for (const auto& entry : fs::directory_iterator(m_Dir / "save")) {
+        keptAside |= entry.path().filename().string().find("save.db.damaged-") == 0;
+    }
+    EXPECT_TRUE(keptAside);
+    const auto state = LastState(run);
+    EXPECT_EQ(state["saved"]["level"], 1);
+    EXPECT_EQ(state["settings"]["soundOn"], false);
+}
+
+// A FIFO where the save file belongs would block the game at its first read.
+TEST_F(BinaryTest, ASaveFileThatIsAFifoIsLeftAloneAndTheGameStarts) {
+    fs::create_directories(m_Dir / "save");
+    const fs::path fifo = m_Dir / "save" / "save.db";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const RunResult run = Launch("--headless --frames 1 " + SaveArgs());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("not a regular file"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("will NOT be kept"), std::string::npos) << run.err;
+    EXPECT_TRUE(fs::is_fifo(fifo));
+}
 
 TEST_F(BinaryTest, TheSettingsSwitchesSurviveARestartOnTheSameSaveFolder) {
     const auto script = WriteScript(
