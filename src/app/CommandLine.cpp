@@ -7,6 +7,10 @@
 
 namespace mightmaze::app {
 
+std::string_view Version() {
+    return MM_VERSION;
+}
+
 namespace {
 
 // A seed in decimal digits within 0..2^64-1: a sign, a fraction or a number past the range would
@@ -83,6 +87,15 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
                 },
                 "DIR"));
     auto* contentOption = cli.add_option("--content", contentDir, "Content folder to load");
+    std::string logLevel;
+    auto* logOption =
+        cli.add_option("--log-level", logLevel,
+                       "Log level: trace, debug, info, warn, error or off (default: info; the "
+                       "headless demo: warn)")
+            ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
+    cli.set_version_flag("--version", std::string("mightmaze ") + std::string(Version()),
+                         "Print the version and exit");
+
     auto* seedOption = cli.add_option("--seed", seed, "Seed of the game's random source")
                            ->check(CLI::Validator(
                                [](std::string& text) {
@@ -97,6 +110,9 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         std::cout << cli.help();
+        return {std::nullopt, 0};
+    } catch (const CLI::CallForVersion&) {
+        std::cout << "mightmaze " << Version() << std::endl;
         return {std::nullopt, 0};
     } catch (const CLI::ParseError& e) {
         std::cerr << "mightmaze: " << e.what() << "\n\n" << cli.help();
@@ -123,6 +139,9 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     }
     if (*remoteOption) {
         result.remoteConfig = remoteConfig;
+    }
+    if (*logOption) {
+        result.logLevel = logLevel;
     }
     if (*nowOption) {
         result.now = platform::LocalDateTime::Parse(now);

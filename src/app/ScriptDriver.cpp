@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Joystick.h"
 #include "platform/INetworkReachability.h"
 
@@ -37,6 +38,26 @@ constexpr StickName kSticks[] = {
     {"right", {1.0f, 0.0f}},      {"upleft", {-1.0f, 1.0f}},    {"upright", {1.0f, 1.0f}},
     {"downleft", {-1.0f, -1.0f}}, {"downright", {1.0f, -1.0f}}, {"none", {0.0f, 0.0f}},
 };
+
+struct KeyName {
+    std::string_view name;
+    engine::Key key;
+};
+
+constexpr KeyName kKeys[] = {
+    {"escape", engine::Key::Escape}, {"space", engine::Key::Space},
+    {"enter", engine::Key::Enter},   {"backspace", engine::Key::Backspace},
+    {"up", engine::Key::Up},         {"down", engine::Key::Down},
+    {"left", engine::Key::Left},     {"right", engine::Key::Right},
+    {"w", engine::Key::W},           {"a", engine::Key::A},
+    {"s", engine::Key::S},           {"d", engine::Key::D},
+};
+
+// The layout's reference canvas, which `press` points are given on.
+constexpr engine::Vec2 kReferenceCanvas{1080.0f, 1920.0f};
+
+// The scene's canvas, the root of every view.
+constexpr std::string_view kCanvasPath = "Canvas";
 
 constexpr bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
@@ -89,6 +110,18 @@ std::optional<int> ParseFrameCount(std::string_view text) {
         return std::nullopt;
     }
     return static_cast<int>(frames);
+}
+
+// A canvas coordinate: a plain decimal number from 0 to `limit`.
+std::optional<float> ParseCoordinate(std::string_view text, float limit) {
+    double value = 0.0;
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
+        value < 0.0 || value > limit) {
+        return std::nullopt;
+    }
+    return static_cast<float>(value);
 }
 
 int FramesOf(double seconds) {
@@ -184,6 +217,38 @@ engine::Result<std::optional<ScriptCommand>> ParseScriptLine(std::string_view li
         command.kind = ScriptCommandKind::Click;
         command.path = std::string(Trim(text.substr(name.size())));
         return std::optional<ScriptCommand>{command};
+    }
+    if (name == "press") {
+        if (arguments != 2) {
+            return LineError(lineNumber, "expected \"press X Y\"");
+        }
+        const auto x = ParseCoordinate(words[1], kReferenceCanvas.x);
+        const auto y = ParseCoordinate(words[2], kReferenceCanvas.y);
+        if (!x || !y) {
+            return LineError(lineNumber,
+                             fmt::format("\"{} {}\" is not a point of the canvas, 0 to {} by 0 to {}",
+                                         words[1], words[2], kReferenceCanvas.x,
+                                         kReferenceCanvas.y));
+        }
+        command.kind = ScriptCommandKind::Press;
+        command.point = engine::Vec2{*x, *y};
+        return std::optional<ScriptCommand>{command};
+    }
+    if (name == "key") {
+        constexpr std::string_view kForm =
+            "key escape|space|enter|backspace|up|down|left|right|w|a|s|d";
+        if (auto error = oneArgument(kForm)) {
+            return *error;
+        }
+        for (const KeyName& key : kKeys) {
+            if (key.name == words[1]) {
+                command.kind = ScriptCommandKind::Key;
+                command.key = key.key;
+                return std::optional<ScriptCommand>{command};
+            }
+        }
+        return LineError(lineNumber,
+                         fmt::format("unknown key \"{}\", expected \"{}\"", words[1], kForm));
     }
     if (name == "ad") {
         constexpr std::string_view kForm = "ad close|reward|fail|fill on|fill off";
@@ -301,6 +366,12 @@ std::optional<engine::Error> ScriptDriver::Execute(const ScriptCommand& command)
                 return engine::Error{clicked.error()};
             }
             break;
+        case ScriptCommandKind::Press:
+            Press(command.point);
+            break;
+        case ScriptCommandKind::Key:
+            PressKey(command.key);
+            break;
         case ScriptCommandKind::AdClose:
         case ScriptCommandKind::AdReward:
         case ScriptCommandKind::AdFail:
@@ -367,6 +438,27 @@ void ScriptDriver::RunFrames(long long frames) {
         ApplyStick();
         m_Engine.Step();
     }
+}
+
+void ScriptDriver::Press(engine::Vec2 canvasPoint) {
+    // The scene's canvas puts the point on the screen, wherever the window is scaled.
+    const engine::GameObject* root = engine::FindByPath(m_Engine, kCanvasPath);
+    const engine::Canvas* canvas =
+        root != nullptr ? root->GetComponent<engine::Canvas>() : nullptr;
+    m_Backend.PushTap(canvas != nullptr ? canvas->CanvasToScreen(canvasPoint) : canvasPoint);
+    RunFrames(1);
+}
+
+void ScriptDriver::PressKey(engine::Key key) {
+    // Down in one frame and up in the next, as a quick press on a keyboard. Space is also the
+    // tap at the centre of the screen, as in the window.
+    m_Backend.PushKeyDown(key);
+    if (key == engine::Key::Space) {
+        m_Backend.PushTap();
+    }
+    RunFrames(1);
+    m_Backend.PushKeyUp(key);
+    RunFrames(1);
 }
 
 void ScriptDriver::ApplyStick() {

@@ -1,8 +1,9 @@
 // The script driver: plays lines of input (waits, frames, taps, the stick, clicks,
-// pauses) into the running game and prints the state line on request, so that tests, tools and
+// pointer presses, keys, pauses) into the running game and prints the state line on request, so that tests, tools and
 // people can reproduce any flow, also interactively through standard input.
 #pragma once
 
+#include "engine/Input.h"
 #include "engine/Math.h"
 #include "engine/Result.h"
 
@@ -31,6 +32,8 @@ enum class ScriptCommandKind {
     Tap,
     Stick,
     Click,
+    Press,
+    Key,
     AdClose,
     AdReward,
     AdFail,
@@ -51,6 +54,10 @@ struct ScriptCommand {
     engine::Vec2 stick;
     // Click: the object path.
     std::string path;
+    // Press: the point on the reference canvas (1080 x 1920, origin at the bottom left).
+    engine::Vec2 point;
+    // Key: the key pressed.
+    engine::Key key = engine::Key::Space;
     // Net: whether the network is up; AdFill: whether later loads fill.
     bool networkOn = false;
     bool adFill = false;
@@ -98,6 +105,8 @@ public:
 
 private:
     void RunFrames(long long frames);
+    void Press(engine::Vec2 canvasPoint);
+    void PressKey(engine::Key key);
     void ApplyStick();
     void PrintState();
     void ActOnAd(ScriptCommandKind kind);

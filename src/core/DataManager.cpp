@@ -1,9 +1,9 @@
 #include "core/DataManager.h"
 
 #include "core/GameController.h"
-#include "core/JsonWriter.h"
 #include "core/Saturating.h"
 #include "engine/Log.h"
+#include "engine/save/JsonText.h"
 
 #include <algorithm>
 #include <optional>
@@ -45,7 +45,7 @@ void KeepAside(engine::ISaveStore& saveStore, std::string_view key, const std::s
     if (isJson) {
         payload = stored;
     } else {
-        JsonWriter(payload).String(stored);
+        payload = engine::RecordText(nlohmann::json(stored));
     }
     for (int n = 1; n <= kMaxBackups; ++n) {
         std::string backup = std::string(key) + ".damaged";

@@ -18,6 +18,7 @@
 #include "presentation/CameraController.h"
 #include "ui/UIController.h"
 
+#include "TestNames.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -233,7 +234,8 @@ TEST_P(ResultPopupOrderTest, TheResultPopupIsAskedForBeforeTheProgressIsSaved) {
     EXPECT_EQ(requestsAtSave.front().back(), popup);
 }
 
-INSTANTIATE_TEST_SUITE_P(NormalAndBonus, ResultPopupOrderTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(NormalAndBonus, ResultPopupOrderTest, ::testing::Bool(),
+    mmtest::ParamName());
 
 TEST_F(ControllerFlowTest, ALossSavesNothingAndPauses) {
     SaveProgress(7, false);
@@ -307,7 +309,8 @@ TEST_P(ApplicationQuitTest, QuittingTheAppFromTheMenuSkipsAPendingBonusLevel) {
     EXPECT_FALSE(m_Store.StoredPlayerData().isBonus);
 }
 
-INSTANTIATE_TEST_SUITE_P(WithAndWithoutBonus, ApplicationQuitTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutBonus, ApplicationQuitTest, ::testing::Bool(),
+    mmtest::ParamName());
 
 struct TutorialCase {
     const char* name;

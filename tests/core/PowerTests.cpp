@@ -1,6 +1,7 @@
 #include "core/Power.h"
 #include "core/Utils.h"
 
+#include "TestNames.h"
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -39,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RuleCase{"AddOverflowWraps", kMax, {PowerType::Sum, 1}, kMin},
                       RuleCase{"MulOverflowWraps", kMax, {PowerType::Mul, 2}, -2},
                       RuleCase{"MulLowestByMinusOne", kMin, {PowerType::Mul, -1}, kMin},
-                      RuleCase{"MulByZero", 123, {PowerType::Mul, 0}, 0}));
+                      RuleCase{"MulByZero", 123, {PowerType::Mul, 0}, 0}),
+    mmtest::ParamName());
 
 class LossRule : public ::testing::TestWithParam<RuleCase> {};
 
@@ -59,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RuleCase{"SubSubtracts", 7, {PowerType::Sub, 3}, 4},
                       RuleCase{"SumStillSubtracts", 7, {PowerType::Sum, 3}, 4},
                       RuleCase{"MulStillSubtracts", 7, {PowerType::Mul, 3}, 4},
-                      RuleCase{"SubOverflowWraps", kMin, {PowerType::Sub, 1}, kMax}));
+                      RuleCase{"SubOverflowWraps", kMin, {PowerType::Sub, 1}, kMax}),
+    mmtest::ParamName());
 
 struct TrapCase {
     const char* name;
@@ -96,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // Other types do not kill by themselves, then the loss rule subtracts.
                       TrapCase{"SumSubtracts", 10, {PowerType::Sum, 4}, false, 6},
                       TrapCase{"MulSubtracts", 10, {PowerType::Mul, 2}, false, 8},
-                      TrapCase{"SumOnZeroPowerKills", 0, {PowerType::Sum, 1}, true, 0}));
+                      TrapCase{"SumOnZeroPowerKills", 0, {PowerType::Sum, 1}, true, 0}),
+    mmtest::ParamName());
 
 struct HealthCase {
     const char* name;
@@ -157,7 +161,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{1000000000000, "1000B"},
                       TextCase{std::numeric_limits<std::int64_t>::max(), "9223372036.8B"},
                       TextCase{-5, "-5"}, TextCase{-5000, "-5000"},
-                      TextCase{std::numeric_limits<std::int64_t>::min(), "-9223372036854775808"}));
+                      TextCase{std::numeric_limits<std::int64_t>::min(), "-9223372036854775808"}),
+    mmtest::ParamName());
 
 TEST(RoomLabels, SignFollowsType) {
     EXPECT_EQ(GainLabel({PowerType::Mul, 2}), "x2");

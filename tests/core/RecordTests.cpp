@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/save/MemorySaveStore.h"
 
+#include "TestNames.h"
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -75,8 +76,9 @@ TEST(PlayerDataJson, InvalidUtf8IsReplacedNotWrittenRaw) {
     PlayerData data;
     data.skins.emplace_back("bad\xff\xc3(end\xe2\x82", SkinType::Hero);
     nlohmann::json parsed = nlohmann::json::parse(ToJsonText(data));
-    EXPECT_EQ(parsed["skins"][1]["skinName"],
-              "bad\xef\xbf\xbd\xef\xbf\xbd(end\xef\xbf\xbd\xef\xbf\xbd");
+    // One U+FFFD per broken sequence, as Unicode recommends: the stray byte, the lead byte
+    // without its follower, and the three-byte sequence cut short.
+    EXPECT_EQ(parsed["skins"][1]["skinName"], "bad\xef\xbf\xbd\xef\xbf\xbd(end\xef\xbf\xbd");
 }
 
 // A stored record that cannot be used as it is: what the player gets back, what the log says,
@@ -219,7 +221,8 @@ INSTANTIATE_TEST_SUITE_P(
         // One flipped bit in a name: the coins cannot be read, and the record is kept aside so
         // that they can still be recovered.
         DamagedCase{"FlippedBitInAFieldName", R"({"level": 2, "cgin": 5000})",
-                    [](PlayerData& p) { p.level = 2; }, warn, R"("cgin" holds 5000)", true}));
+                    [](PlayerData& p) { p.level = 2; }, warn, R"("cgin" holds 5000)", true}),
+    mmtest::ParamName());
 
 TEST(DamagedRecords, SettingsFieldWithAFlippedNameIsLoggedAndKeptAside) {
     engine::MemorySaveStore store;

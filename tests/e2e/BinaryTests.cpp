@@ -1,6 +1,7 @@
 // The game binary as a tool sees it: flags, exit codes, the state line and the save folder.
 #include "engine/save/SqliteSaveStore.h"
 
+#include "TestNames.h"
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -32,19 +33,20 @@ struct RunResult {
 class BinaryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // A parameterised test's name holds a '/': one folder per case, none left behind; and one
-        // per process, so that runs of the suite side by side never share a save folder.
+        // One folder per test; a parameterised test's name ("Name/2") holds a slash.
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::replace(name.begin(), name.end(), '/', '_');
-        m_Dir = fs::temp_directory_path() / ("mm_e2e_" + std::to_string(getpid()) + "_" + name);
+        m_Dir = fs::temp_directory_path() / ("mm_e2e_" + std::to_string(::getpid()) + "_" + name);
         fs::remove_all(m_Dir);
         fs::create_directories(m_Dir);
     }
     void TearDown() override { fs::remove_all(m_Dir); }
 
-    RunResult Launch(const std::string& args) {
+    // `environment`: variables set (or unset with env's -u) for the run.
+    RunResult Launch(const std::string& args, const std::string& environment = {}) {
         const auto errFile = m_Dir / "stderr.txt";
-        const std::string command = std::string(MM_BINARY) + " " + args + " 2>" + errFile.string();
+        const std::string command = "env " + environment + " " + std::string(MM_BINARY) + " " +
+                                    args + " 2>" + errFile.string();
         RunResult run;
         FILE* pipe = popen(command.c_str(), "r");
         EXPECT_NE(pipe, nullptr);
@@ -293,7 +295,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ScriptFault{"state\nclick MenuUI/m_BattleBtn\nstate\n", 3,
                                   "script line 2: click MenuUI/m_BattleBtn"},
                       ScriptFault{"state\nwait 1" + std::string(70000, ' ') + "\nstate\n", 2,
-                                  "script line 2: longer than 64 KB"}));
+                                  "script line 2: longer than 64 KB"}),
+    mmtest::ParamName());
 
 // Inputs the binary refuses with status 2 before it plays anything: a script that is not a
 // regular file (a folder reads as empty, a FIFO or a device never ends) and flags out of range.
@@ -512,6 +515,55 @@ TEST_F(BinaryTest, AScriptOnStandardInputIsPlayedLineByLineAsItArrives) {
     EXPECT_EQ(second["screen"], "Menu");
     game.Send("quit\n");
     EXPECT_EQ(game.Wait(), 0);
+}
+
+// Without a usable display the binary says so and plays the demo, on a save of its own in the
+// temporary folder, which it removes: the player's save folder stays untouched. The demo shows
+// its level lines and a closing summary, not the state line nor the analytics log lines.
+TEST_F(BinaryTest, WithoutADisplayTheDemoPlaysOnItsOwnSaveAndEndsWithASummary) {
+    const fs::path home = m_Dir / "home";
+    const fs::path temp = m_Dir / "tmp";
+    fs::create_directories(home);
+    fs::create_directories(temp);
+    const std::string environment =
+        "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u MIGHTMAZE_SAVE_DIR HOME=" +
+        home.string() + " XDG_DATA_HOME=" + (home / "data").string() + " TMPDIR=" + temp.string();
+    const RunResult run = Launch("--seed 8", environment);
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.err.find("no display can be used"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("[info]"), std::string::npos) << run.err;
+
+    std::istringstream lines(run.out);
+    std::string line;
+    std::vector<std::string> all;
+    while (std::getline(lines, line)) {
+        all.push_back(line);
+    }
+    ASSERT_EQ(all.size(), 20u) << run.out;
+    EXPECT_EQ(all.front().rfind("level 1: won,", 0), 0u) << all.front();
+    EXPECT_EQ(all.back().rfind("demo: 19 of 19 levels won, ", 0), 0u) << all.back();
+    for (const char* part : {" coins, ", " keys, ", " frames (", " s of play) in ", "x real time"}) {
+        EXPECT_NE(all.back().find(part), std::string::npos) << all.back();
+    }
+    EXPECT_TRUE(fs::is_empty(home)) << "the player's data folder was touched";
+    EXPECT_TRUE(fs::is_empty(temp)) << "the demo's own save was left behind";
+}
+
+TEST_F(BinaryTest, TheVersionAndTheLogLevelFlags) {
+    const RunResult version = Launch("--version");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, std::string("mightmaze ") + MM_VERSION + "\n");
+
+    // A quiet run logs nothing below the level asked for; the default shows the info lines.
+    const std::string script = WriteScript("wait 3.5\nclick MenuUI/m_BattleBtn\nframes 1\n").string();
+    const RunResult quiet =
+        Launch("--headless --log-level error --script " + script + " " + SaveArgs());
+    EXPECT_EQ(quiet.exitCode, 0) << quiet.err;
+    EXPECT_TRUE(quiet.err.empty()) << quiet.err;
+    const RunResult chatty = Launch("--headless --script " + script + " " + SaveArgs());
+    EXPECT_NE(chatty.err.find("[info] Content is loaded from"), std::string::npos) << chatty.err;
+
+    EXPECT_EQ(Launch("--headless --log-level loud").exitCode, 2);
 }
 
 TEST_F(BinaryTest, UnknownFlagsPrintTheUsageAndExitWithTwo) {

@@ -5,6 +5,7 @@
 #include "ui/BuySkinPopup.h"
 #include "ui/IconSkin.h"
 
+#include "TestNames.h"
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -137,7 +138,8 @@ TEST_P(RouletteTest, MakesItsStepsOfAThirdOfASecondThenUnlocksAndWearsThePick) {
 INSTANTIATE_TEST_SUITE_P(Candidates, RouletteTest,
                          ::testing::Values(RouletteCase{11, 10}, RouletteCase{10, 5},
                                            RouletteCase{6, 5}, RouletteCase{5, 3},
-                                           RouletteCase{2, 3}, RouletteCase{1, 1}));
+                                           RouletteCase{2, 3}, RouletteCase{1, 1}),
+    mmtest::ParamName());
 
 TEST_F(ShopTest, TheCoinUnlockTakesThePriceFirstAndIsNotOfferedOnceEverySkinIsOwned) {
     OwnAllBut(1);

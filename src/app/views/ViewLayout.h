@@ -45,6 +45,7 @@ inline constexpr PopupFrame kDefeatFrame{
 inline constexpr PopupFrame kBonusFrame{
     "BonusPopup", {900.0f, 1000.0f}, "BONUS DONE!", kResultMrecOffset};
 inline constexpr PopupFrame kNewSkinFrame{"NewSkinPopup", {900.0f, 1100.0f}, "NEW SKIN!"};
+inline constexpr PopupFrame kLeaveLevelFrame{"LeaveLevelPopup", {860.0f, 560.0f}, "LEAVE THE LEVEL?"};
 
 // The two buttons at the foot of a result popup: the rewarded offer left, going on right.
 inline constexpr engine::Vec2 kResultButton{390.0f, 150.0f};

@@ -164,6 +164,22 @@ void EventSystem::Update() {
         }
         Release(point);
     }
+    if (input.wheelDelta() != Vec2{}) {
+        Wheel(point, input.wheelDelta());
+    }
+}
+
+void EventSystem::Wheel(Vec2 screenPoint, Vec2 notches) {
+    // The scroll view the pointer is over, if the topmost element there is inside one.
+    const UIHit hit = Raycast(engine(), screenPoint);
+    for (Transform* at = hit.object != nullptr ? hit.object->transform() : nullptr; at != nullptr;
+         at = at->parent()) {
+        if (auto* scroll = at->gameObject()->GetComponent<ScrollView>();
+            scroll != nullptr && scroll->isActiveAndEnabled()) {
+            scroll->Scroll(notches);
+            return;
+        }
+    }
 }
 
 void EventSystem::OnDisable() {

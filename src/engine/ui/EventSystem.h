@@ -1,5 +1,6 @@
 // Routes the primary pointer to the UI: a press goes to the topmost control under it in drawing
-// order (later in the hierarchy is on top), so a popup takes the presses over the views beneath.
+// order (later in the hierarchy is on top), so a popup takes the presses over the views beneath;
+// the mouse wheel goes to the scroll view under the pointer.
 // One per scene; it reads the engine's input in its Update.
 #pragma once
 
@@ -50,6 +51,7 @@ private:
     void Press(Vec2 screenPoint);
     void Drag(Vec2 screenPoint);
     void Release(Vec2 screenPoint);
+    void Wheel(Vec2 screenPoint, Vec2 notches);
     IPointerHandler* pressed() const;
 
     Ref<Component> m_Pressed;

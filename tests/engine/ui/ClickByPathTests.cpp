@@ -1,5 +1,6 @@
 #include "UITestSupport.h"
 
+#include "TestNames.h"
 #include <gmock/gmock.h>
 
 namespace uitest {
@@ -130,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"MenuUI/m_Title", "not a button"},
                       ErrorCase{"MenuUI/m_HiddenBtn", "not active"},
                       ErrorCase{"BuySkinPopup/m_IconSkins/0", "not active"},
-                      ErrorCase{"MenuUI/m_LockedBtn", "not interactable"}));
+                      ErrorCase{"MenuUI/m_LockedBtn", "not interactable"}),
+    mmtest::ParamName());
 
 }  // namespace
 }  // namespace uitest
