@@ -1,20 +1,25 @@
 // Frame cost in the SDL window (run it under Xvfb): a whole frame of the menu and of level 1's
-// boss fight (game logic, drawing, present), each next to a bare SDL2 loop in the same program
-// that clears the window and fills as many rectangles (solid colour, on the screen places of
-// what the game drew: pictures, shapes, figure parts, particles) and draws as many strings
-// (cached text textures at the same sizes) as the game's frame did. Target: the game's frame
-// costs at most twice the bare loop's.
+// boss fight, next to the bare loop drawing the same.
+// - the game: its scene in the window (game logic, drawing, present), stepped frame after frame.
+// - the bare side: bench/bare/bare_frame_loop, a program of its own on plain SDL2 and SDL2_ttf
+//   with none of the game's code, in the same 540 x 960 window with the renderer the game drew
+//   with, drawing as many blended textured rectangles, of the same sizes and places, as the
+//   game's frame filled (pictures, shapes, figures, particles) and every string the frame drew as
+//   an outline texture under a fill texture at the same size; textures made once, before the
+//   loop. Its frame times come back through a pipe and are reported as manual time.
+// Three repetitions each, with least, median and greatest. Target: the game's frame costs at
+// most 1.5 times the bare loop's.
 #include "sdl_game_session.h"
+#include "side_by_side.h"
 
-#include "backend/sdl/TextCache.h"
+#include "engine/Log.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
-#include <map>
-#include <memory>
+#include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,138 +27,125 @@ namespace {
 
 using mightmaze::bench::WindowSession;
 
-// What the game drew in its frame, for the bare loop to draw the same amount.
-engine::sdl::PaintedFrame g_MenuFrame;
-engine::sdl::PaintedFrame g_BossFrame;
-
 constexpr int kFrames = 300;
 
-void ReportFrame(benchmark::State& state, const engine::sdl::PaintedFrame& frame) {
-    state.counters["rectangles"] = static_cast<double>(frame.rectangles.size());
-    state.counters["strings"] = static_cast<double>(frame.strings.size());
+// Where the game's recorded frames are kept for the bare loop, with what it needs to draw them
+// as the game did.
+struct Recorded {
+    std::filesystem::path file;
+    size_t rectangles = 0;
+    size_t strings = 0;
+};
+std::filesystem::path g_Dir;
+std::string g_Font;
+std::string g_Renderer;
+Recorded g_Menu;
+Recorded g_Boss;
+
+void Report(benchmark::State& state, const Recorded& recorded) {
+    state.counters["rectangles"] = static_cast<double>(recorded.rectangles);
+    state.counters["strings"] = static_cast<double>(recorded.strings);
 }
 
-void RunGameFrames(benchmark::State& state, const std::string& script,
-                   engine::sdl::PaintedFrame& recorded) {
+void RunGameFrames(benchmark::State& state, const std::string& script, Recorded& recorded,
+                   const char* name) {
     WindowSession session;
     if (!session.error().empty() || !session.Play(script)) {
         state.SkipWithError(session.error().empty() ? "the script failed"
                                                     : session.error().c_str());
         return;
     }
-    session.backend().painter().recordFrames = true;
+    auto& painter = session.backend().painter();
+    painter.recordFrames = true;
     session.engine().Step();
-    recorded = session.backend().painter().lastFrame();
-    session.backend().painter().recordFrames = false;
+    painter.recordFrames = false;
+    recorded.file = g_Dir / name;
+    recorded.rectangles = painter.lastFrame().rectangles.size();
+    recorded.strings = painter.lastFrame().strings.size();
+    mightmaze::bench::WriteFrameFile(painter.lastFrame(), recorded.file);
+    g_Font = painter.text().fontPath();
+    g_Renderer = session.backend().rendererName();
     for (auto _ : state) {
         session.engine().Step();
     }
-    ReportFrame(state, recorded);
+    Report(state, recorded);
 }
 
 void BM_GameMenuFrame(benchmark::State& state) {
-    RunGameFrames(state, "wait 3.5\n", g_MenuFrame);
+    RunGameFrames(state, "wait 3.5\n", g_Menu, "menu.txt");
 }
 
 void BM_GameBossFightFrame(benchmark::State& state) {
-    RunGameFrames(state, mightmaze::bench::ToTheBossFight(), g_BossFrame);
+    RunGameFrames(state, mightmaze::bench::ToTheBossFight(), g_Boss, "boss.txt");
 }
 
-// Plain SDL: a window and renderer as the game makes them, filled rectangles, and each string
-// rendered once.
-class BareLoop {
-public:
-    explicit BareLoop(const engine::sdl::PaintedFrame& frame) : m_Frame(frame) {
-        SDL_InitSubSystem(SDL_INIT_VIDEO);
-        TTF_Init();
-        m_Window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540,
-                                    960, SDL_WINDOW_ALLOW_HIGHDPI);
-        m_Renderer = engine::sdl::CreateWindowRenderer(m_Window);
-        engine::sdl::TextCache fonts(nullptr);
-        for (const auto& [text, size] : frame.strings) {
-            const int points = engine::sdl::TextCache::RoundedSize(size);
-            TTF_Font*& font = m_Fonts[points];
-            if (font == nullptr) {
-                font = TTF_OpenFont(fonts.fontPath().c_str(), points);
-            }
-            SDL_Surface* surface =
-                TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
-            m_Strings.push_back(SDL_CreateTextureFromSurface(m_Renderer, surface));
-            m_StringRects.push_back(SDL_FRect{10.0f, 10.0f, static_cast<float>(surface->w),
-                                              static_cast<float>(surface->h)});
-            SDL_FreeSurface(surface);
-        }
-    }
-    ~BareLoop() {
-        for (SDL_Texture* texture : m_Strings) {
-            SDL_DestroyTexture(texture);
-        }
-        for (auto& [size, font] : m_Fonts) {
-            TTF_CloseFont(font);
-        }
-        SDL_DestroyRenderer(m_Renderer);
-        SDL_DestroyWindow(m_Window);
-        TTF_Quit();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-
-    void Frame() {
-        SDL_Event event;
-        while (SDL_PollEvent(&event) != 0) {
-        }
-        SDL_SetRenderDrawColor(m_Renderer, 40, 30, 60, 255);
-        SDL_RenderClear(m_Renderer);
-        SDL_SetRenderDrawColor(m_Renderer, 90, 160, 80, 255);
-        for (const SDL_FRect& rect : m_Frame.rectangles) {
-            SDL_RenderFillRectF(m_Renderer, &rect);
-        }
-        for (size_t i = 0; i < m_Strings.size(); ++i) {
-            SDL_RenderCopyF(m_Renderer, m_Strings[i], nullptr, &m_StringRects[i]);
-        }
-        SDL_RenderPresent(m_Renderer);
-    }
-
-private:
-    const engine::sdl::PaintedFrame& m_Frame;
-    SDL_Window* m_Window = nullptr;
-    SDL_Renderer* m_Renderer = nullptr;
-    std::map<int, TTF_Font*> m_Fonts;
-    std::vector<SDL_Texture*> m_Strings;
-    std::vector<SDL_FRect> m_StringRects;
-};
-
-void RunBareFrames(benchmark::State& state, const engine::sdl::PaintedFrame& frame) {
-    if (frame.rectangles.empty()) {
+void RunBareFrames(benchmark::State& state, const Recorded& recorded) {
+    if (recorded.file.empty()) {
         state.SkipWithError("the game's frame was not recorded");
         return;
     }
-    BareLoop bare(frame);
-    for (auto _ : state) {
-        bare.Frame();
+    const auto run = mightmaze::bench::RunChild(
+        {MM_BARE_FRAME_LOOP, recorded.file.string(), std::to_string(state.max_iterations), g_Font},
+        g_Renderer);
+    std::vector<double> seconds;
+    std::istringstream lines(run.output);
+    for (long long micros = 0; lines >> micros;) {
+        seconds.push_back(static_cast<double>(micros) / 1e6);
     }
-    ReportFrame(state, frame);
+    if (!run.ok || seconds.size() < static_cast<size_t>(state.max_iterations)) {
+        state.SkipWithError("the bare loop failed");
+        return;
+    }
+    size_t frame = 0;
+    for (auto _ : state) {
+        state.SetIterationTime(seconds[frame++]);
+    }
+    Report(state, recorded);
 }
 
 void BM_BareMenuFrame(benchmark::State& state) {
-    RunBareFrames(state, g_MenuFrame);
+    RunBareFrames(state, g_Menu);
 }
 
 void BM_BareBossFightFrame(benchmark::State& state) {
-    RunBareFrames(state, g_BossFrame);
+    RunBareFrames(state, g_Boss);
+}
+
+double Least(const std::vector<double>& values) {
+    return *std::min_element(values.begin(), values.end());
+}
+
+double Greatest(const std::vector<double>& values) {
+    return *std::max_element(values.begin(), values.end());
 }
 
 // A fixed count of frames, each a real frame of the game (a boss fight lasts only so long).
-BENCHMARK(BM_GameMenuFrame)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareMenuFrame)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GameBossFightFrame)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareBossFightFrame)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+#define MM_FRAME_BENCHMARK(name)                                                               \
+    BENCHMARK(name)                                                                            \
+        ->Iterations(kFrames)                                                                  \
+        ->Repetitions(3)                                                                       \
+        ->ComputeStatistics("min", Least)                                                      \
+        ->ComputeStatistics("max", Greatest)                                                   \
+        ->ReportAggregatesOnly(true)                                                           \
+        ->Unit(benchmark::kMillisecond)
+MM_FRAME_BENCHMARK(BM_GameMenuFrame);
+MM_FRAME_BENCHMARK(BM_BareMenuFrame)->UseManualTime();
+MM_FRAME_BENCHMARK(BM_GameBossFightFrame);
+MM_FRAME_BENCHMARK(BM_BareBossFightFrame)->UseManualTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    spdlog::set_level(spdlog::level::off);
+    char pattern[] = "/tmp/mm_frame_bench_XXXXXX";
+    if (mkdtemp(pattern) == nullptr) {
+        return 1;
+    }
+    g_Dir = pattern;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    std::filesystem::remove_all(g_Dir);
     return 0;
 }

@@ -29,8 +29,8 @@ constexpr int kMaxLuckyBoxes = 32;
 constexpr int kVictoryBarFrames = 110;
 
 // A popup on screen that is not closing.
-bool Showing(const engine::Engine& engine, const UIController& ui, std::string_view name) {
-    const auto popups = ui.OpenPopups();
+bool Showing(const engine::Engine& engine, const std::vector<std::string>& popups,
+             std::string_view name) {
     if (std::find(popups.begin(), popups.end(), name) == popups.end()) {
         return false;
     }
@@ -71,6 +71,8 @@ bool Autopilot::AdOnScreen() const {
 }
 
 bool Autopilot::CloseFullScreenAd(int maxFrames) {
+    // Closing an ad changes the screen outside a frame, as a click does.
+    m_Popups.reset();
     AdsManager* ads = m_Scene.ads();
     if (ads != nullptr && ads->isFakeOnScreen()) {
         // The fake interstitial's close button shows after its delay in real time.
@@ -92,12 +94,23 @@ bool Autopilot::CloseFullScreenAd(int maxFrames) {
     return house->closeButtonShown() && house->CloseAd();
 }
 
-bool Autopilot::PopupOpen(std::string_view name) const {
-    const UIController* ui = m_Scene.ui();
-    if (ui == nullptr) {
-        return false;
+const std::vector<std::string>& Autopilot::OpenPopups() const {
+    const int frame = m_Engine.time().frameCount();
+    const uint64_t tree = m_Engine.treeVersion();
+    if (!m_Popups || m_Popups->frame != frame || m_Popups->tree != tree) {
+        const UIController* ui = m_Scene.ui();
+        m_Popups = PopupsSeen{frame, tree, ui != nullptr ? ui->OpenPopups() : std::vector<std::string>{}};
     }
-    const auto popups = ui->OpenPopups();
+    return m_Popups->names;
+}
+
+bool Autopilot::ClickNow(std::string_view path) {
+    m_Popups.reset();
+    return engine::ClickByPath(m_Engine, path).ok();
+}
+
+bool Autopilot::PopupOpen(std::string_view name) const {
+    const auto& popups = OpenPopups();
     return std::find(popups.begin(), popups.end(), name) != popups.end();
 }
 
@@ -105,7 +118,7 @@ bool Autopilot::Click(std::string_view path, int maxFrames) {
     if (!StepUntil([&] { return CanClick(m_Engine, path); }, maxFrames)) {
         return false;
     }
-    const bool clicked = engine::ClickByPath(m_Engine, path).ok();
+    const bool clicked = ClickNow(path);
     // A navigation goes on once the interstitial it opened has been closed.
     if (clicked && AdOnScreen()) {
         CloseFullScreenAd();
@@ -153,7 +166,7 @@ bool Autopilot::PlayOpening() {
             return true;
         }
         if (CanClick(m_Engine, "ChoosePetPopup/m_NoThanksBtn")) {
-            engine::ClickByPath(m_Engine, "ChoosePetPopup/m_NoThanksBtn");
+            ClickNow("ChoosePetPopup/m_NoThanksBtn");
         } else if (!DeclineOffer() && PopupOpen("StartTutorial") && !tapped) {
             m_Backend.PushTap();
             tapped = true;
@@ -165,23 +178,23 @@ bool Autopilot::PlayOpening() {
 
 bool Autopilot::DeclineOffer() {
     if (CanClick(m_Engine, "NewSkinPopup/m_LoseBtn")) {
-        return engine::ClickByPath(m_Engine, "NewSkinPopup/m_LoseBtn").ok();
+        return ClickNow("NewSkinPopup/m_LoseBtn");
     }
     if (PopupOpen("NewSkinPopup")) {
         return false;
     }
     // The lucky box: its boxes opened while keys are left (a skin it holds is declined above),
     // then closed.
-    if (DataManager::PlayerData().key > 0) {
+    if (DataManager::PlayerData().key > 0 && PopupOpen("LuckyBoxPopup")) {
         for (int box = 0; box < kMaxLuckyBoxes; ++box) {
             const std::string path = "LuckyBoxPopup/m_LuckyBoxes/" + std::to_string(box);
             if (CanClick(m_Engine, path)) {
-                return engine::ClickByPath(m_Engine, path).ok();
+                return ClickNow(path);
             }
         }
     }
     if (CanClick(m_Engine, "LuckyBoxPopup/m_NoThanksBtn")) {
-        return engine::ClickByPath(m_Engine, "LuckyBoxPopup/m_NoThanksBtn").ok();
+        return ClickNow("LuckyBoxPopup/m_NoThanksBtn");
     }
     return false;
 }
@@ -223,9 +236,9 @@ bool Autopilot::Walk(engine::Vec2 direction) {
 }
 
 std::string Autopilot::Result() const {
-    const UIController* ui = m_Scene.ui();
+    const auto& popups = OpenPopups();
     for (const char* popup : {"VictoryPopup", "DefeatPopup", "BonusPopup"}) {
-        if (ui != nullptr && Showing(m_Engine, *ui, popup)) {
+        if (Showing(m_Engine, popups, popup)) {
             return popup;
         }
     }

@@ -5,9 +5,12 @@
 
 #include "engine/Math.h"
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 class Engine;
@@ -70,6 +73,11 @@ public:
     bool declineOffers = true;
 
 private:
+    // The popups on screen (UIController::OpenPopups), read once a frame: the bot asks several
+    // times between two frames, and the screen changes only in a frame, with the tree, or in a
+    // click, which drops what was read.
+    const std::vector<std::string>& OpenPopups() const;
+    bool ClickNow(std::string_view path);
     // Answers an offer on screen with one click, when one can be answered now; whether it did.
     bool DeclineOffer();
     bool IsPlaying() const;
@@ -79,6 +87,12 @@ private:
     engine::Engine& m_Engine;
     engine::IScriptableBackend& m_Backend;
     GameScene& m_Scene;
+    struct PopupsSeen {
+        int frame = 0;
+        uint64_t tree = 0;
+        std::vector<std::string> names;
+    };
+    mutable std::optional<PopupsSeen> m_Popups;
 };
 
 }  // namespace mightmaze::app

@@ -6,6 +6,7 @@
 #include "app/ScriptDriver.h"
 #include "app/StateReport.h"
 #include "backend/headless/HeadlessBackend.h"
+#include "backend/sdl/RendererChoice.h"
 #include "backend/sdl/SdlBackend.h"
 #include "core/DataManager.h"
 #include "engine/Engine.h"
@@ -223,6 +224,8 @@ mightmaze::app::PlatformOptions PlatformOptionsOf(const RunContext& run, bool fi
 std::unique_ptr<engine::sdl::SdlBackend> OpenWindow(const CommandLine& commandLine) {
     engine::sdl::SdlOptions options;
     options.sounds = mightmaze::sound::TuneSource();
+    options.rendererVerdict = commandLine.saveDir.value_or(engine::DefaultSaveDir()) /
+                              engine::sdl::kRendererVerdictFileName;
     // Scripted and photographed runs repeat exactly; a screenshot run does not wait for the clock.
     options.fixedStep = commandLine.script || commandLine.screenshot.has_value();
     options.paced = !commandLine.screenshot.has_value();

@@ -310,15 +310,15 @@ void Engine::RunStarts() {
                 continue;
             }
             if (!component->m_Running) {
-                m_StartsWaiting.push_back(ref);
+                // Disabled before its first frame: its next OnEnable queues it again, so it is
+                // not carried from frame to frame (a scene holds many switched-off popups).
+                component->m_StartQueued = false;
                 continue;
             }
             component->InvokeStart();
         }
     }
     m_StartScratch.clear();
-    // Disabled before their first frame: they wait for the next OnEnable's frame.
-    m_PendingStarts.swap(m_StartsWaiting);
 }
 
 void Engine::RunUpdates() {

@@ -125,6 +125,9 @@ public:
     // nullopt when there is none to reuse. `Remember` keeps a lookup's result (null included).
     std::optional<GameObject*> RememberedPath(std::string_view path) const;
     void RememberPath(std::string_view path, GameObject* found) const;
+    // Grows whenever what is drawn or found by name may have changed (see MarkTreeChanged), so
+    // that callers can keep what they read off the scene while it stays the same.
+    uint64_t treeVersion() const { return m_TreeVersion; }
 
 private:
     friend class AwakeBatch;
@@ -182,7 +185,6 @@ private:
     std::vector<Component*> m_LateUpdateList;
     std::vector<Ref<Component>> m_PendingStarts;
     std::vector<Ref<Component>> m_StartScratch;
-    std::vector<Ref<Component>> m_StartsWaiting;
     std::vector<Ref<Component>> m_AwakeBatch;
     std::vector<Ref<GameObject>> m_DestroyObjects;
     std::vector<Ref<Component>> m_DestroyComponents;

@@ -10,7 +10,8 @@
 #include <array>
 #include <bit>
 #include <limits>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace mightmaze::levelcheck {
 
@@ -41,6 +42,78 @@ struct StateKeyHash {
         h ^= h >> 32;
         return static_cast<std::size_t>(h);
     }
+};
+
+struct PackedHash {
+    std::size_t operator()(std::uint64_t key) const {
+        key ^= key >> 31;
+        key *= 0x9E3779B97F4A7C15ull;
+        key ^= key >> 29;
+        return static_cast<std::size_t>(key);
+    }
+};
+
+// A hash table with open addressing and linear probing: the searches look up and add hundreds of
+// thousands of small keys, where a node-based map spends most of its time allocating nodes and
+// following pointers. Pointers into it do not survive an insertion.
+template <class Key, class Value, class Hash>
+class FlatTable {
+public:
+    FlatTable() { Resize(1024); }
+
+    Value* Find(const Key& key) {
+        for (size_t at = Hash{}(key) & m_Mask;; at = (at + 1) & m_Mask) {
+            if (!m_Used[at]) {
+                return nullptr;
+            }
+            if (m_Keys[at] == key) {
+                return &m_Values[at];
+            }
+        }
+    }
+
+    // The value under `key`, made as `fresh` when there was none, and whether it was made.
+    std::pair<Value*, bool> Insert(const Key& key, const Value& fresh) {
+        if ((m_Count + 1) * 4 > m_Keys.size() * 3) {
+            Resize(m_Keys.size() * 2);
+        }
+        size_t at = Hash{}(key) & m_Mask;
+        for (; m_Used[at]; at = (at + 1) & m_Mask) {
+            if (m_Keys[at] == key) {
+                return {&m_Values[at], false};
+            }
+        }
+        m_Used[at] = 1;
+        m_Keys[at] = key;
+        m_Values[at] = fresh;
+        ++m_Count;
+        return {&m_Values[at], true};
+    }
+
+    size_t size() const { return m_Count; }
+
+private:
+    void Resize(size_t capacity) {
+        std::vector<Key> keys(capacity);
+        std::vector<Value> values(capacity);
+        std::vector<std::uint8_t> used(capacity, 0);
+        std::swap(keys, m_Keys);
+        std::swap(values, m_Values);
+        std::swap(used, m_Used);
+        m_Mask = capacity - 1;
+        m_Count = 0;
+        for (size_t i = 0; i < used.size(); ++i) {
+            if (used[i]) {
+                Insert(keys[i], values[i]);
+            }
+        }
+    }
+
+    std::vector<Key> m_Keys;
+    std::vector<Value> m_Values;
+    std::vector<std::uint8_t> m_Used;
+    size_t m_Mask = 0;
+    size_t m_Count = 0;
 };
 
 // What walking into a room does to the player.
@@ -187,16 +260,15 @@ public:
 
     bool CanWin(std::uint32_t claimed, std::int32_t power) {
         const std::uint64_t key = Pack(claimed, power);
-        if (auto known = m_CanWin.find(key); known != m_CanWin.end()) {
-            return known->second;
+        if (const std::uint8_t* known = m_CanWin.Find(key)) {
+            return *known != 0;
         }
-        Bounds* bounds = nullptr;
         if (m_MorePowerNeverHurts) {
-            bounds = &m_Bounds[claimed];
-            if (power >= bounds->weakestWinning) {
+            const Bounds& bounds = *m_Bounds.Insert(claimed, Bounds{}).first;
+            if (power >= bounds.weakestWinning) {
                 return true;
             }
-            if (power <= bounds->strongestLosing) {
+            if (power <= bounds.strongestLosing) {
                 return false;
             }
         }
@@ -211,13 +283,14 @@ public:
             wins = entry.kind == Entry::Kind::Won ||
                    (entry.kind == Entry::Kind::Moved && CanWin(entry.claimed, entry.power));
         }
-        m_CanWin.emplace(key, wins);
-        // Elements of an unordered_map stay in place while the recursion adds others.
-        if (bounds != nullptr) {
+        m_CanWin.Insert(key, wins ? 1 : 0);
+        // Looked up again: the recursion may have moved the table's entries.
+        if (m_MorePowerNeverHurts) {
+            Bounds& bounds = *m_Bounds.Find(claimed);
             if (wins) {
-                bounds->weakestWinning = std::min<std::int64_t>(bounds->weakestWinning, power);
+                bounds.weakestWinning = std::min<std::int64_t>(bounds.weakestWinning, power);
             } else {
-                bounds->strongestLosing = std::max<std::int64_t>(bounds->strongestLosing, power);
+                bounds.strongestLosing = std::max<std::int64_t>(bounds.strongestLosing, power);
             }
         }
         return wins;
@@ -234,13 +307,14 @@ public:
         std::vector<Node> nodes{{{0, kStartPower, kOutside}, -1, 0, Direction::Up}};
         // Open nodes by pushes made plus the lower bound of pushes left.
         std::vector<std::vector<std::int32_t>> open(1, {0});
-        std::unordered_map<StateKey, std::int32_t, StateKeyHash> fewest{{nodes[0].key, 0}};
+        FlatTable<StateKey, std::int32_t, StateKeyHash> fewest;
+        fewest.Insert(nodes[0].key, 0);
 
         for (size_t bound = 0; bound < open.size(); ++bound) {
             for (size_t at = 0; at < open[bound].size(); ++at) {
                 const std::int32_t index = open[bound][at];
                 const Node node = nodes[static_cast<size_t>(index)];
-                if (fewest[node.key] < node.pushes) {
+                if (*fewest.Find(node.key) < node.pushes) {
                     continue;
                 }
                 for (Direction direction : kDirections) {
@@ -258,11 +332,11 @@ public:
                     }
                     const StateKey to{entry.claimed, entry.power, room};
                     const std::int32_t pushes = node.pushes + 1;
-                    auto [best, added] = fewest.try_emplace(to, pushes);
-                    if (!added && best->second <= pushes) {
+                    auto [best, added] = fewest.Insert(to, pushes);
+                    if (!added && *best <= pushes) {
                         continue;
                     }
-                    best->second = pushes;
+                    *best = pushes;
                     const size_t estimate = static_cast<size_t>(pushes + m_Rules.Left(to.claimed));
                     if (open.size() <= estimate) {
                         open.resize(estimate + 1);
@@ -303,10 +377,10 @@ private:
 
     const Rules& m_Rules;
     const bool m_MorePowerNeverHurts;
-    std::unordered_map<std::uint32_t, Bounds> m_Bounds;
+    FlatTable<std::uint64_t, Bounds, PackedHash> m_Bounds;
     // The rooms each room links to.
     std::vector<std::uint32_t> m_Links;
-    std::unordered_map<std::uint64_t, bool> m_CanWin;
+    FlatTable<std::uint64_t, std::uint8_t, PackedHash> m_CanWin;
     std::size_t m_RouteStates = 0;
 };
 

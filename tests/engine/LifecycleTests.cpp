@@ -232,6 +232,23 @@ TEST_F(EngineTest, StartWaitsUntilADisabledComponentIsEnabled) {
                                        "a.Start", "a.Update", "a.LateUpdate"));
 }
 
+TEST_F(EngineTest, AComponentSwitchedOnAndOffBeforeItsFirstFrameStartsOnceWhenItStaysOn) {
+    engine::GameObject* object = m_Engine.CreateGameObject("A");
+    auto* recorder = object->AddComponent<Recorder>(m_Journal, "a");
+    recorder->SetEnabled(false);
+    Frames(1);
+    recorder->SetEnabled(true);
+    recorder->SetEnabled(false);
+    Frames(1);
+    recorder->SetEnabled(true);
+    recorder->SetEnabled(false);
+    recorder->SetEnabled(true);
+    Frames(2);
+
+    EXPECT_EQ(std::count(m_Journal.begin(), m_Journal.end(), "a.Start"), 1);
+    EXPECT_EQ(std::count(m_Journal.begin(), m_Journal.end(), "a.Update"), 2);
+}
+
 TEST_F(EngineTest, PauseAndQuitReachEveryLiveComponentOnce) {
     m_Engine.CreateGameObject("A")->AddComponent<Recorder>(m_Journal, "a");
     engine::GameObject* hidden = m_Engine.CreateGameObject("B");

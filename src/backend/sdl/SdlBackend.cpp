@@ -1,5 +1,6 @@
 #include "backend/sdl/SdlBackend.h"
 
+#include "backend/sdl/RendererChoice.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 
@@ -55,29 +56,21 @@ std::optional<Key> KeyOf(SDL_Scancode code) {
     }
 }
 
-// A GL renderer that Mesa runs on the processor is slower than SDL's own software renderer and
-// costs far more memory, so it does not count as accelerated.
-bool IsSoftwareGl(SDL_Renderer* renderer) {
+// The name of the GL driver behind an opengl renderer; empty for other renderers.
+std::string GlRendererName(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
         std::strncmp(info.name, "opengl", 6) != 0) {
-        return false;
+        return {};
     }
     using GetString = const unsigned char* (*)(unsigned int);
     auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
     if (getString == nullptr) {
-        return false;
+        return {};
     }
     constexpr unsigned int kGlRenderer = 0x1F01;
     const auto* name = reinterpret_cast<const char*>(getString(kGlRenderer));
-    if (name == nullptr) {
-        return false;
-    }
-    const std::string_view text(name);
-    return text.find("llvmpipe") != std::string_view::npos ||
-           text.find("softpipe") != std::string_view::npos ||
-           text.find("swrast") != std::string_view::npos ||
-           text.find("Software") != std::string_view::npos;
+    return name != nullptr ? name : "";
 }
 
 // SDL falls back to a driver that draws off screen when no display answers (none set, or a
@@ -105,14 +98,40 @@ std::optional<std::string> InvisibleDriver() {
 
 }  // namespace
 
-SDL_Renderer* CreateWindowRenderer(SDL_Window* window) {
+SDL_Renderer* CreateWindowRenderer(SDL_Window* window, const std::filesystem::path& verdictFile) {
     // The software renderer draws into the window's surface; with framebuffer acceleration on
     // SDL would back that surface with GL, which costs time and memory for nothing here.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (renderer != nullptr && IsSoftwareGl(renderer)) {
-        SDL_DestroyRenderer(renderer);
-        renderer = nullptr;
+    const RendererFacts facts = GatherRendererFacts(verdictFile);
+    const RendererChoice choice = ChooseRenderer(facts);
+    spdlog::debug("Renderer: {}", choice.reason);
+    SDL_Renderer* renderer = nullptr;
+    switch (choice.kind) {
+        case RendererChoice::Kind::Requested:
+            return SDL_CreateRenderer(window, -1, 0);
+        case RendererChoice::Kind::Software:
+            break;
+        case RendererChoice::Kind::Accelerated:
+            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+            break;
+        case RendererChoice::Kind::AcceleratedChecked: {
+            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+            if (renderer == nullptr) {
+                break;
+            }
+            const std::string glName = GlRendererName(renderer);
+            const bool onProcessor = IsSoftwareGlName(glName);
+            if (!verdictFile.empty()) {
+                SaveRendererVerdict(verdictFile, {onProcessor, facts.renderNodes, facts.display});
+            }
+            if (onProcessor) {
+                spdlog::info("GL runs on the processor ({}): drawing with the software renderer",
+                             glName);
+                SDL_DestroyRenderer(renderer);
+                renderer = nullptr;
+            }
+            break;
+        }
     }
     if (renderer == nullptr) {
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -161,7 +180,7 @@ Result<std::unique_ptr<SdlBackend>> SdlBackend::Create(SdlOptions options) {
     }
     SDL_SetWindowMinimumSize(backend->m_Window, 180, 320);
 
-    SDL_Renderer* renderer = CreateWindowRenderer(backend->m_Window);
+    SDL_Renderer* renderer = CreateWindowRenderer(backend->m_Window, o.rendererVerdict);
     if (renderer == nullptr) {
         return Error{fmt::format("no renderer can draw in the window: {}", SDL_GetError())};
     }

@@ -41,12 +41,14 @@ struct SdlOptions {
     // plays them. Without art sprites are not drawn; without sounds clips are only recorded.
     SpriteArtSource art;
     SoundArtSource sounds;
+    // Where the renderer verdict of this machine is kept (beside the save); empty: not kept.
+    std::filesystem::path rendererVerdict;
 };
 
-// The renderer the window is drawn with: the accelerated one where the machine has one (a GL
-// that Mesa runs on the processor does not count), SDL's software renderer otherwise. Null when
-// neither can be made (SDL_GetError says why).
-SDL_Renderer* CreateWindowRenderer(SDL_Window* window);
+// The renderer the window is drawn with (see RendererChoice.h): the accelerated one where the
+// machine has graphics hardware, SDL's software renderer where GL could only run on the
+// processor. Null when none can be made (SDL_GetError says why).
+SDL_Renderer* CreateWindowRenderer(SDL_Window* window, const std::filesystem::path& verdictFile);
 
 // The window's first size: the asked size, scaled down (keeping its shape) to fit the display's
 // usable area (the screen less its panels) with room for the window's frame. Nothing smaller

@@ -1,0 +1,179 @@
+// One frame of the game as plain SDL draws it: every rectangle the game's frame filled is a
+// blended texture of that size copied to its place, every string a texture of its outline under
+// a texture of its fill. The frame comes as a text file the window benchmarks write from what the
+// game drew:
+//   rect X Y W H
+//   text PIXELSIZE OUTLINE the string to the end of the line
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace bare {
+
+inline long long NowMicros() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+struct FrameText {
+    int size = 0;
+    int outline = 0;
+    std::string text;
+};
+
+struct FrameFile {
+    std::vector<SDL_Rect> rects;
+    std::vector<FrameText> texts;
+};
+
+inline bool ReadFrameFile(const char* path, FrameFile& frame) {
+    std::ifstream in(path);
+    if (!in) {
+        return false;
+    }
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string kind;
+        words >> kind;
+        if (kind == "rect") {
+            SDL_Rect rect{};
+            words >> rect.x >> rect.y >> rect.w >> rect.h;
+            if (rect.w > 0 && rect.h > 0) {
+                frame.rects.push_back(rect);
+            }
+        } else if (kind == "text") {
+            FrameText text;
+            words >> text.size >> text.outline;
+            words.get();
+            std::getline(words, text.text);
+            if (text.size > 0 && !text.text.empty()) {
+                frame.texts.push_back(std::move(text));
+            }
+        }
+    }
+    return true;
+}
+
+// The window and renderer the game opens: 540 x 960 points, resizable, high-DPI aware, with the
+// renderer SDL_RENDER_DRIVER names (the benchmark passes the one the game drew with).
+struct Window {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+
+    bool Open() {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (window == nullptr) {
+            return false;
+        }
+        renderer = SDL_CreateRenderer(window, -1, 0);
+        return renderer != nullptr;
+    }
+    ~Window() {
+        if (renderer != nullptr) {
+            SDL_DestroyRenderer(renderer);
+        }
+        if (window != nullptr) {
+            SDL_DestroyWindow(window);
+        }
+    }
+};
+
+class Frame {
+public:
+    Frame(SDL_Renderer* renderer, TTF_Font* font, const FrameFile& file) : m_Renderer(renderer) {
+        for (const SDL_Rect& rect : file.rects) {
+            m_Pictures.push_back({Picture(rect.w, rect.h), rect});
+        }
+        int y = 0;
+        for (const FrameText& text : file.texts) {
+            TTF_SetFontSize(font, text.size);
+            Copy fill = Rendered(font, text.text, 0, SDL_Color{255, 255, 255, 255});
+            if (text.outline > 0) {
+                Copy ink = Rendered(font, text.text, text.outline, SDL_Color{40, 30, 60, 255});
+                ink.where.y = y;
+                m_Pictures.push_back(ink);
+                fill.where.x += text.outline;
+                fill.where.y = y + text.outline;
+            } else {
+                fill.where.y = y;
+            }
+            m_Pictures.push_back(fill);
+            y = (y + 37) % 900;
+        }
+    }
+    ~Frame() {
+        for (const Copy& copy : m_Pictures) {
+            SDL_DestroyTexture(copy.texture);
+        }
+    }
+    Frame(const Frame&) = delete;
+    Frame& operator=(const Frame&) = delete;
+
+    void Draw() {
+        SDL_Event event;
+        while (SDL_PollEvent(&event) != 0) {
+        }
+        SDL_SetRenderDrawColor(m_Renderer, 24, 18, 38, 255);
+        SDL_RenderClear(m_Renderer);
+        for (const Copy& copy : m_Pictures) {
+            SDL_RenderCopy(m_Renderer, copy.texture, nullptr, &copy.where);
+        }
+        SDL_RenderPresent(m_Renderer);
+    }
+
+private:
+    struct Copy {
+        SDL_Texture* texture = nullptr;
+        SDL_Rect where{};
+    };
+
+    // A picture with soft edges, so that every pixel is blended.
+    SDL_Texture* Picture(int w, int h) {
+        SDL_Texture* texture =
+            SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        std::vector<std::uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const std::uint32_t alpha = 128u + static_cast<std::uint32_t>((x + y) % 128);
+                pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
+                    alpha << 24 | static_cast<std::uint32_t>(x % 256) << 16 |
+                    static_cast<std::uint32_t>(y % 256) << 8 | 0x80u;
+            }
+        }
+        SDL_UpdateTexture(texture, nullptr, pixels.data(), w * 4);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        return texture;
+    }
+
+    Copy Rendered(TTF_Font* font, const std::string& text, int outline, SDL_Color color) {
+        TTF_SetFontOutline(font, outline);
+        SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), color);
+        TTF_SetFontOutline(font, 0);
+        Copy copy;
+        if (surface == nullptr) {
+            return copy;
+        }
+        copy.texture = SDL_CreateTextureFromSurface(m_Renderer, surface);
+        copy.where = {10, 0, surface->w, surface->h};
+        SDL_FreeSurface(surface);
+        return copy;
+    }
+
+    SDL_Renderer* m_Renderer;
+    std::vector<Copy> m_Pictures;
+};
+
+}  // namespace bare
