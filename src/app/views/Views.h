@@ -16,7 +16,10 @@ class LoadingUI;
 class LuckyBoxPopup;
 class MenuUI;
 class NewSkinPopup;
+class PanelNoInternet;
+class PanelRating;
 class SettingPanel;
+class ToastView;
 class Tutorial;
 class VictoryPopup;
 
@@ -45,6 +48,11 @@ VictoryPopup* BuildVictoryPopup(ViewContext& context, engine::GameObject* parent
 DefeatPopup* BuildDefeatPopup(ViewContext& context, engine::GameObject* parent);
 BonusPopup* BuildBonusPopup(ViewContext& context, engine::GameObject* parent);
 NewSkinPopup* BuildNewSkinPopup(ViewContext& context, engine::GameObject* parent);
+
+// Over everything, last on the canvas: the rating prompt, the offline blocker and the toast.
+PanelRating* BuildPanelRating(ViewContext& context, engine::GameObject* parent);
+PanelNoInternet* BuildPanelNoInternet(ViewContext& context, engine::GameObject* parent);
+ToastView* BuildToastView(ViewContext& context, engine::GameObject* parent);
 
 }  // namespace views
 }  // namespace mightmaze
