@@ -30,8 +30,8 @@ PanelRating* BuildPanelRating(ViewContext& context, GameObject* parent) {
     parts.silverStar = kSilverStar;
 
     GameObject* step1 = ui.Node("_step1", card, Vec2{}, kRatingCard);
-    ui.Label("Title", step1, "ENJOYING MIGHTMAZE?", Vec2{0.0f, 370.0f}, Vec2{860.0f, 120.0f},
-             70.0f, kInk, false);
+    ui.Label("Title", step1, "ENJOYING MIGHTMAZE?", Vec2{0.0f, 370.0f}, Vec2{860.0f, 120.0f}, 70.0f,
+             kInk, false);
     ui.Label("Question", step1, "Tap a star to rate the game", Vec2{0.0f, 250.0f},
              Vec2{860.0f, 90.0f}, 52.0f, kInk, false);
     GameObject* stars = ui.Node("_btnArray", step1, Vec2{0.0f, 80.0f}, Vec2{860.0f, 170.0f});
@@ -44,8 +44,8 @@ PanelRating* BuildPanelRating(ViewContext& context, GameObject* parent) {
                               Vec2{480.0f, 150.0f});
     parts.btnLater = ui.Button("_btnLater", step1, "ui_button_blue", "Later",
                                Vec2{-200.0f, -330.0f}, Vec2{360.0f, 120.0f});
-    parts.btnNever = ui.Button("_btnNever", step1, "ui_button_grey", "Never",
-                               Vec2{200.0f, -330.0f}, Vec2{360.0f, 120.0f});
+    parts.btnNever = ui.Button("_btnNever", step1, "ui_button_grey", "Never", Vec2{200.0f, -330.0f},
+                               Vec2{360.0f, 120.0f});
     parts.step1 = step1;
 
     GameObject* step2 = ui.Node("_step2", card, Vec2{}, kRatingCard);
