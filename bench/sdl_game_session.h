@@ -5,6 +5,8 @@
 #include "app/GameScene.h"
 #include "app/ScriptDriver.h"
 #include "backend/sdl/SdlBackend.h"
+#include "presentation/art/GameFigures.h"
+#include "presentation/sound/Tunes.h"
 #include "core/DataManager.h"
 #include "engine/Engine.h"
 #include "engine/Resources.h"
@@ -33,7 +35,7 @@ public:
         options.fixedStep = true;
         options.paced = false;
         options.pauseOnFocusLoss = false;
-        options.contentDir = MM_CONTENT_DIR;
+        options.sounds = sound::TuneSource();
         auto backend = engine::sdl::SdlBackend::Create(options);
         if (!backend) {
             m_Error = backend.error();
@@ -48,6 +50,8 @@ public:
             return;
         }
         m_Scene = std::move(scene.value());
+        m_Backend->SetArt(
+            art::GameArtBook(engine::Resources(MM_CONTENT_DIR), m_Scene->pets()).Source());
         m_Driver =
             std::make_unique<app::ScriptDriver>(*m_Engine, *m_Backend, *m_Scene, nullptr, m_Out);
     }

@@ -22,6 +22,8 @@
 #include "platform/JsonLinesAnalyticsLogger.h"
 #include "platform/ScriptedAnalyticsLogger.h"
 #include "platform/ScriptedLocalNotifications.h"
+#include "presentation/art/GameFigures.h"
+#include "presentation/sound/Tunes.h"
 #include "services/NotificationData.h"
 #include "services/NotificationManager.h"
 #include "ui/ToastView.h"
@@ -202,7 +204,7 @@ struct RunContext {
 std::optional<int> RunWindow(const RunContext& run) {
     const CommandLine& commandLine = run.commandLine;
     engine::sdl::SdlOptions options;
-    options.contentDir = run.resources.Root();
+    options.sounds = mightmaze::sound::TuneSource();
     // Scripted and photographed runs repeat exactly; a screenshot run does not wait for the clock.
     options.fixedStep = run.script != nullptr || commandLine.screenshot.has_value();
     options.paced = !commandLine.screenshot.has_value();
@@ -234,6 +236,7 @@ std::optional<int> RunWindow(const RunContext& run) {
             spdlog::error("The game cannot start: {}", scene.error());
             return 1;
         }
+        window.SetArt(mightmaze::art::GameArtBook(run.resources, (*scene)->pets()).Source());
         services.ShowIn(**scene);
         if (run.script != nullptr) {
             mightmaze::app::ScriptDriver driver(engine, window, **scene, &run.analytics.recorder,

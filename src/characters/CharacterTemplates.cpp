@@ -440,7 +440,8 @@ engine::Result<CharacterTemplates> RegisterCharacterTemplates(engine::Engine& en
             engine.templates().Register(std::move(recipe.name), std::move(recipe.build));
     }
     for (size_t i = 0; i < pets->size(); ++i) {
-        result.pets.push_back(PetData{(*pets)[i].power, std::move(petTemplates[i])});
+        result.pets.push_back(PetData{(*pets)[i].power, std::move(petTemplates[i]),
+                                      (*pets)[i].skeleton, (*pets)[i].skin});
     }
     return result;
 }

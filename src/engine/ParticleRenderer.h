@@ -4,6 +4,7 @@
 
 #include "engine/Rendering.h"
 
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -33,6 +34,12 @@ public:
     bool isPlaying() const;
     // Seconds of game time since the last Play.
     float playTime() const;
+    // Play was called at least once: before that there are no particles to draw.
+    bool hasPlayed() const { return m_HasPlayed; }
+    // The numbers the backend scatters this play's particles by: from the game's seed, this
+    // renderer's place among the scene's objects and the play's start, never from an address,
+    // so that a seeded run draws the same particles every time.
+    uint64_t seed() const { return m_Seed; }
 
 protected:
     void OnEnable() override;
@@ -40,7 +47,9 @@ protected:
 
 private:
     bool m_Playing = false;
+    bool m_HasPlayed = false;
     double m_StartedAt = 0.0;
+    uint64_t m_Seed = 0;
 };
 
 }  // namespace engine

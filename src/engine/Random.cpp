@@ -12,6 +12,7 @@ constexpr uint64_t kMultiplier = 6364136223846793005ULL;
 }  // namespace
 
 void Random::Seed(uint64_t seed, uint64_t stream) {
+    m_Seed = seed;
     m_State = 0;
     m_Increment = (stream << 1u) | 1u;
     NextUInt();

@@ -16,6 +16,9 @@ public:
     // The same seed (and stream) gives the same sequence. Different streams give unrelated
     // sequences from the same seed.
     void Seed(uint64_t seed, uint64_t stream = kDefaultStream);
+    // The last seed given: what decorations that must not draw from the sequence (particles)
+    // mix into their own numbers, so that a seeded run looks the same every time.
+    uint64_t seed() const { return m_Seed; }
 
     // A uniformly drawn integer in [min, maxExclusive); min when the range is empty.
     int Range(int min, int maxExclusive);
@@ -30,6 +33,7 @@ private:
     // Unbiased integer in [0, bound) (bound > 0).
     uint32_t Bounded(uint32_t bound);
 
+    uint64_t m_Seed = kDefaultSeed;
     uint64_t m_State = 0;
     uint64_t m_Increment = 0;
 };

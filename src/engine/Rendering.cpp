@@ -52,7 +52,12 @@ int Renderer::LayerIndex(const SortingLayers& layers) const {
 
 void ParticleRenderer::Play() {
     m_Playing = true;
+    m_HasPlayed = true;
     m_StartedAt = engine().time().timeAsDouble();
+    const HandleRegistry::Id id = handleId();
+    m_Seed = engine().random().seed() * 0x9e3779b97f4a7c15ULL ^
+             (uint64_t{id.index} << 32 | id.generation) ^
+             static_cast<uint64_t>(engine().time().frameCount());
 }
 
 void ParticleRenderer::Stop() {

@@ -11,10 +11,13 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "presentation/sound/Tunes.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -292,6 +295,32 @@ TEST(SdlBackendTest, ScriptsSeeAFixedStepAndTheirPushedInput) {
     EXPECT_FALSE(game.engine->isApplicationPaused());
 }
 
+TEST(SdlFontTest, TheFontIsFoundThroughFontconfigAndItsAbsenceIsSaidClearly) {
+    const std::string found = TextCache::FindGameFont();
+    ASSERT_FALSE(found.empty());
+    EXPECT_TRUE(std::filesystem::exists(found)) << found;
+
+    // A fontconfig that knows no fonts: no path, and a message that says what to install.
+    const auto config = std::filesystem::temp_directory_path() / "mm-no-fonts.conf";
+    {
+        std::ofstream file(config);
+        file << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+    }
+    const char* previous = std::getenv("FONTCONFIG_FILE");
+    const std::string kept = previous != nullptr ? previous : "";
+    setenv("FONTCONFIG_FILE", config.c_str(), 1);
+    LogCapture log;
+    const std::string none = TextCache::FindGameFont();
+    if (previous != nullptr) {
+        setenv("FONTCONFIG_FILE", kept.c_str(), 1);
+    } else {
+        unsetenv("FONTCONFIG_FILE");
+    }
+    std::filesystem::remove(config);
+    EXPECT_TRUE(none.empty()) << none;
+    EXPECT_TRUE(log.HasFragment(spdlog::level::err, "fonts-dejavu-core"));
+}
+
 TEST(SdlBackendTest, TextIsRenderedOncePerStringAndForgottenWhenNoLongerDrawn) {
     CanvasFixture game;
     ASSERT_TRUE(game.ok());
@@ -377,7 +406,7 @@ TEST(SdlAudioTest, WithoutAnyAudioDeviceTheGameIsSilentButStillRecordsWhatItPlay
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     {
         LogCapture log;
-        SdlAudioDevice device;
+        SdlAudioDevice device(mightmaze::sound::TuneSource());
         EXPECT_FALSE(device.isOpen());
         EXPECT_TRUE(log.HasFragment(spdlog::level::info, "No sound"));
         device.Play(AudioChannelId::Music, "bgm_lobby", 1.0f, true);
@@ -392,7 +421,7 @@ TEST(SdlAudioTest, WithoutAnyAudioDeviceTheGameIsSilentButStillRecordsWhatItPlay
 
 TEST(SdlAudioTest, OnADeviceMusicLoopsOneShotsOverlapAndMuteIsRecorded) {
     testing::PrepareVideoAndAudio();
-    SdlAudioDevice device;
+    SdlAudioDevice device(mightmaze::sound::TuneSource());
     ASSERT_TRUE(device.isOpen()) << "SDL's dummy audio driver should open";
     device.Play(AudioChannelId::Music, "bgm_ingame", 1.0f, true);
     EXPECT_TRUE(device.IsPlaying(AudioChannelId::Music));
@@ -412,7 +441,7 @@ TEST(SdlAudioTest, OnADeviceMusicLoopsOneShotsOverlapAndMuteIsRecorded) {
 
 TEST(SdlAudioTest, MusicThatIsReplacedIsLetGoAndMadeAgainWhenItComesBack) {
     testing::PrepareVideoAndAudio();
-    SdlAudioDevice device;
+    SdlAudioDevice device(mightmaze::sound::TuneSource());
     ASSERT_TRUE(device.isOpen()) << "SDL's dummy audio driver should open";
     device.Play(AudioChannelId::Music, "bgm_lobby", 1.0f, true);
     device.PlayOneShot(AudioChannelId::Sound, "sfx_button_click", 1.0f);

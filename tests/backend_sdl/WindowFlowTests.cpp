@@ -15,6 +15,7 @@
 #include "engine/ui/Graphic.h"
 #include "maze/Maze.h"
 #include "maze/Room.h"
+#include "presentation/art/GameFigures.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,6 @@ public:
     WindowGame() : m_Binding(m_Store) {
         engine::sdl::testing::PrepareVideoAndAudio();
         engine::sdl::SdlOptions options = engine::sdl::testing::TestOptions();
-        options.contentDir = MM_CONTENT_DIR;
         auto backend = SdlBackend::Create(options);
         EXPECT_TRUE(backend.ok()) << (backend.ok() ? "" : backend.error());
         if (!backend) {
@@ -52,6 +52,8 @@ public:
         EXPECT_TRUE(scene.ok()) << (scene.ok() ? "" : scene.error());
         if (scene) {
             m_Scene = std::move(scene.value());
+            m_Backend->SetArt(
+                art::GameArtBook(engine::Resources(MM_CONTENT_DIR), m_Scene->pets()).Source());
             m_Driver = std::make_unique<app::ScriptDriver>(*m_Engine, *m_Backend, *m_Scene, nullptr,
                                                            m_Out);
         }

@@ -6,6 +6,8 @@
 #include "backend/sdl/Picture.h"
 #include "backend/sdl/SdlBackend.h"
 #include "engine/ui/RectTransform.h"
+#include "presentation/art/ArtBook.h"
+#include "presentation/sound/Tunes.h"
 
 #include <SDL.h>
 
@@ -25,6 +27,9 @@ inline SdlOptions TestOptions() {
     options.fixedStep = true;
     options.paced = false;
     options.pauseOnFocusLoss = false;
+    // The game's painted art without figures (their pictures fall back) and its tunes.
+    options.art = mightmaze::art::ArtBook().Source();
+    options.sounds = mightmaze::sound::TuneSource();
     return options;
 }
 

@@ -23,7 +23,7 @@ size_t Index(AudioChannelId channel) {
 
 }  // namespace
 
-SdlAudioDevice::SdlAudioDevice() {
+SdlAudioDevice::SdlAudioDevice(SoundArtSource sounds) : m_Sounds(std::move(sounds)) {
     m_Owner.fill(AudioChannelId::Sound);
     m_Owner[kMusicMix] = AudioChannelId::Music;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -56,13 +56,13 @@ SdlAudioDevice::~SdlAudioDevice() {
 }
 
 Mix_Chunk* SdlAudioDevice::ChunkFor(std::string_view clip) {
-    if (!m_Open) {
+    if (!m_Open || !m_Sounds) {
         return nullptr;
     }
     auto found = m_Clips.find(clip);
     if (found == m_Clips.end()) {
         auto loaded = std::make_unique<Loaded>();
-        loaded->clip = Synthesize(clip, kRate);
+        loaded->clip = m_Sounds(clip, kRate);
         if (loaded->clip.generic) {
             spdlog::warn("No sound is made for the clip \"{}\"; a plain blip plays", clip);
         }

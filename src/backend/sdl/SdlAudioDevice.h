@@ -6,7 +6,7 @@
 #pragma once
 
 #include "backend/headless/RecordingAudioDevice.h"
-#include "backend/sdl/SoundSynth.h"
+#include "engine/Artwork.h"
 #include "engine/Audio.h"
 
 #include <array>
@@ -23,7 +23,8 @@ class SdlAudioDevice final : public IAudioDevice {
 public:
     // Opens the mixer; when that fails (no device, SDL_AUDIODRIVER naming none that works) the
     // reason is logged once and the device stays silent.
-    SdlAudioDevice();
+    // Clips are made by `sounds` on first use; without it nothing is heard, only recorded.
+    explicit SdlAudioDevice(SoundArtSource sounds);
     ~SdlAudioDevice() override;
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
@@ -50,7 +51,7 @@ public:
 
 private:
     struct Loaded {
-        SynthClip clip;
+        SoundArt clip;
         Mix_Chunk* chunk = nullptr;
     };
     static constexpr int kMixChannels = 16;
@@ -62,6 +63,7 @@ private:
     static int OwnMixChannel(AudioChannelId channel);
     void ApplyVolume(int mixChannel);
 
+    SoundArtSource m_Sounds;
     bool m_Open = false;
     RecordingAudioDevice m_Recorder;
     std::map<std::string, std::unique_ptr<Loaded>, std::less<>> m_Clips;

@@ -1,6 +1,5 @@
 #include "backend/sdl/SdlBackend.h"
 
-#include "backend/sdl/Portraits.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 
@@ -121,16 +120,16 @@ Result<std::unique_ptr<SdlBackend>> SdlBackend::Create(SdlOptions options) {
     spdlog::info("Window {}x{} drawn with the {} renderer", o.width, o.height,
                  backend->rendererName());
 
-    FigureSource figures;
-    if (!o.contentDir.empty()) {
-        figures = ContentFigures(o.contentDir);
-    }
-    backend->m_Painter = std::make_unique<SdlPainter>(renderer, ArtBook(std::move(figures)));
-    backend->m_Audio = std::make_unique<SdlAudioDevice>();
+    backend->m_Painter = std::make_unique<SdlPainter>(renderer, o.art);
+    backend->m_Audio = std::make_unique<SdlAudioDevice>(o.sounds);
     backend->UpdateLayout();
     backend->m_LastFrame = SDL_GetPerformanceCounter();
     backend->m_NextDue = backend->m_LastFrame;
     return backend;
+}
+
+void SdlBackend::SetArt(SpriteArtSource art) {
+    m_Painter->SetArt(std::move(art));
 }
 
 SdlBackend::~SdlBackend() {

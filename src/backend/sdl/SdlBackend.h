@@ -8,6 +8,7 @@
 #include "backend/sdl/Picture.h"
 #include "backend/sdl/SdlAudioDevice.h"
 #include "backend/sdl/SdlPainter.h"
+#include "engine/Artwork.h"
 #include "engine/Backend.h"
 #include "engine/Input.h"
 #include "engine/Rendering.h"
@@ -36,8 +37,10 @@ struct SdlOptions {
     bool paced = true;
     // Losing focus pauses the game; minimising always does.
     bool pauseOnFocusLoss = true;
-    // The skin and pet portraits are painted from this content folder; empty: plain panels.
-    std::filesystem::path contentDir;
+    // The game's pictures by sprite name and its clips by name; the window only uploads and
+    // plays them. Without art sprites are not drawn; without sounds clips are only recorded.
+    SpriteArtSource art;
+    SoundArtSource sounds;
 };
 
 // The renderer the window is drawn with: the accelerated one where the machine has one (a GL
@@ -70,6 +73,10 @@ public:
     void PushAppEvent(AppEvent event) override;
     void SetNextFrameDelta(double seconds) override { m_NextDelta = seconds; }
     RecordingAudioDevice& audio() override { return m_Audio->recorder(); }
+
+    // Sprites are drawn from `art` from now on (the game's art book, once its figures are
+    // known); pictures made before are let go.
+    void SetArt(SpriteArtSource art);
 
     // The last drawn frame, drawn again and read back: the whole window, bars included.
     Result<Picture> Capture();

@@ -27,7 +27,7 @@ namespace engine::sdl {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-// The ink of figure and text outlines (the art book's outline colour).
+// The ink of figure and text outlines (the outline colour of all the game's art).
 constexpr Color kInk{0.23f, 0.165f, 0.29f, 1.0f};
 // A line of DejaVu is about 1.16 times its point size.
 constexpr float kPointsPerLine = 0.86f;
@@ -45,10 +45,6 @@ void Tint(SDL_Texture* texture, Color color) {
 
 SDL_Color ToSdlColor(Color c) {
     return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
-}
-
-Color Times(Color a, Color b) {
-    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
 float Luminance(Color c) {
@@ -95,15 +91,34 @@ std::optional<Rect> ScrollClip(const GameObject& object) {
 
 }  // namespace
 
-SdlPainter::SdlPainter(SDL_Renderer* renderer, ArtBook art)
+SdlPainter::SdlPainter(SDL_Renderer* renderer, SpriteArtSource art)
     : m_Renderer(renderer), m_Art(std::move(art)), m_Text(renderer) {}
+
+void SdlPainter::SetArt(SpriteArtSource art) {
+    m_Art = std::move(art);
+    for (auto& [name, sprite] : m_Sprites) {
+        SDL_DestroyTexture(sprite.texture);
+    }
+    m_Sprites.clear();
+    // Prescaled copies and the composed world are made from the old pictures.
+    for (auto& [key, prescaled] : m_Prescaled) {
+        if (prescaled.texture != nullptr) {
+            SDL_DestroyTexture(prescaled.texture);
+        }
+    }
+    m_Prescaled.clear();
+    m_StillWorld.ready = false;
+    m_StillWorld.view = {};
+}
 
 SdlPainter::~SdlPainter() {
     for (auto& [name, sprite] : m_Sprites) {
         SDL_DestroyTexture(sprite.texture);
     }
-    if (m_Figure.texture != nullptr) {
-        SDL_DestroyTexture(m_Figure.texture);
+    for (auto& [owner, figure] : m_Figures) {
+        if (figure.texture != nullptr) {
+            SDL_DestroyTexture(figure.texture);
+        }
     }
     if (m_StillWorld.texture != nullptr) {
         SDL_DestroyTexture(m_StillWorld.texture);
@@ -124,7 +139,7 @@ const SdlPainter::Sprite& SdlPainter::SpriteFor(std::string_view name) {
     if (auto found = m_Sprites.find(name); found != m_Sprites.end()) {
         return found->second;
     }
-    SpriteArt art = m_Art.Make(name);
+    const SpriteArt art = m_Art ? m_Art(name) : SpriteArt{};
     Sprite sprite;
     sprite.width = art.width;
     sprite.height = art.height;
@@ -148,11 +163,24 @@ const SdlPainter::Sprite& SdlPainter::SpriteFor(std::string_view name) {
 SDL_Texture* SdlPainter::ShapeTexture(int shape) {
     SDL_Texture*& texture = m_Shapes[static_cast<size_t>(shape) % m_Shapes.size()];
     if (texture == nullptr) {
-        const SpriteArt art = ArtBook::PaintPartShape(static_cast<skel::Shape>(shape));
+        constexpr int kShapeSize = 64;
+        const skel::FigurePicture picture =
+            skel::RasteriseShape(static_cast<skel::Shape>(shape), kShapeSize);
+        std::vector<uint8_t> rgba(static_cast<size_t>(kShapeSize) * kShapeSize * 4, 0);
+        if (picture.width == kShapeSize && picture.height == kShapeSize) {
+            picture.CopyStraight(rgba.data(), kShapeSize * 4);
+        }
+        // Transparent texels are white, so that filtering blends the edge towards no darker
+        // colour.
+        for (size_t i = 0; i < rgba.size(); i += 4) {
+            if (rgba[i + 3] == 0) {
+                std::fill_n(&rgba[i], 3, uint8_t{255});
+            }
+        }
         texture = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
-                                    art.width, art.height);
+                                    kShapeSize, kShapeSize);
         if (texture != nullptr) {
-            SDL_UpdateTexture(texture, nullptr, art.rgba.data(), art.width * 4);
+            SDL_UpdateTexture(texture, nullptr, rgba.data(), kShapeSize * 4);
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         }
     }
@@ -273,6 +301,7 @@ void SdlPainter::Paint(const DrawList& drawList, int width, int height) {
                 break;
         }
     }
+    FlushCanvasParticles(nullptr);
     SDL_RenderSetClipRect(m_Renderer, nullptr);
 }
 
@@ -477,9 +506,53 @@ void SdlPainter::DrawWorldText(const World& world, const TextRenderer& text, con
 
 void SdlPainter::DrawParticles(const World& world, const ParticleRenderer& particles,
                                const DrawItem& item) {
+    // A canvas object's particles are drawn with the canvas, over its picture.
+    if (Canvas::Of(*particles.gameObject()) != nullptr) {
+        return;
+    }
+    const float scale = std::max(std::fabs(item.scale.x), std::fabs(item.scale.y));
+    AddParticles(particles, ToScreen(world, item.position.xy()), world.pixelsPerUnit * scale);
+}
+
+void SdlPainter::FlushCanvasParticles(const GameObject* next) {
+    const auto contains = [next](const GameObject* object) {
+        for (const Transform* at = next != nullptr ? next->transform() : nullptr; at != nullptr;
+             at = at->parent()) {
+            if (at->gameObject() == object) {
+                return true;
+            }
+        }
+        return false;
+    };
+    while (!m_CanvasParticles.empty() && !contains(m_CanvasParticles.back().object)) {
+        const WaitingParticles waiting = m_CanvasParticles.back();
+        m_CanvasParticles.pop_back();
+        const std::optional<Rect> clip = ScrollClip(*waiting.object);
+        if (clip) {
+            const SDL_FRect area = ToSdl(*clip, m_Height);
+            const SDL_Rect rect{
+                static_cast<int>(std::floor(area.x)), static_cast<int>(std::floor(area.y)),
+                static_cast<int>(std::ceil(area.w)), static_cast<int>(std::ceil(area.h))};
+            SDL_RenderSetClipRect(m_Renderer, &rect);
+        }
+        DrawCanvasParticles(*waiting.particles, waiting.rect);
+        if (clip) {
+            SDL_RenderSetClipRect(m_Renderer, nullptr);
+        }
+    }
+}
+
+void SdlPainter::DrawCanvasParticles(const ParticleRenderer& particles, SDL_FRect rect) {
+    // On the canvas a unit is half the picture's smaller side: a burst stays about its cell.
+    AddParticles(particles, {rect.x + rect.w * 0.5f, rect.y + rect.h * 0.5f},
+                 std::min(rect.w, rect.h) * 0.5f);
+}
+
+void SdlPainter::AddParticles(const ParticleRenderer& particles, SDL_FPoint origin, float unit) {
     const ParticleEmitter& e = particles.emitter;
     const float t = particles.playTime();
-    if (e.rate <= 0.0f || e.lifetime <= 0.0f || !(t >= 0.0f)) {
+    if (!particles.hasPlayed() || e.rate <= 0.0f || e.lifetime <= 0.0f || !(t >= 0.0f) ||
+        unit <= 0.0f) {
         return;
     }
     if (e.looping ? !particles.isPlaying() : t > e.duration + e.lifetime) {
@@ -491,13 +564,13 @@ void SdlPainter::DrawParticles(const World& world, const ParticleRenderer& parti
         return;
     }
     // Particles are a pure function of the play time: particle i is born at i / rate and flies
-    // on a direction and speed hashed from i, so the effect looks the same at any frame rate.
+    // on a direction and speed hashed from i and the play's seed, so the effect looks the same at
+    // any frame rate and in every run of the same seed.
     const float emitEnd = e.looping ? t : std::min(t, e.duration);
     const auto last = static_cast<long long>(std::floor(emitEnd * e.rate));
     long long first = std::max(0LL, static_cast<long long>(std::floor((t - e.lifetime) * e.rate)));
     first = std::max(first, last - kMaxParticles);
-    const uint64_t seed = reinterpret_cast<uintptr_t>(&particles);
-    const float scale = std::max(std::fabs(item.scale.x), std::fabs(item.scale.y));
+    const uint64_t seed = particles.seed();
     m_Vertices.clear();
     m_Indices.clear();
     for (long long i = first; i <= last; ++i) {
@@ -509,16 +582,15 @@ void SdlPainter::DrawParticles(const World& world, const ParticleRenderer& parti
         const uint32_t h = Hash(seed * 1315423911ULL + static_cast<uint64_t>(i));
         const float angle = Unit(h) * 2.0f * kPi;
         const float speed = e.startSpeed * (0.5f + Unit(h >> 16) * 0.7f);
-        const float travel = speed * age * (1.0f - 0.45f * life) * scale;
-        const Vec2 at{item.position.x + std::cos(angle) * travel,
-                      item.position.y + std::sin(angle) * travel};
+        const float travel = speed * age * (1.0f - 0.45f * life) * unit;
         const float grow = std::min(1.0f, life * 6.0f + 0.3f);
-        const float size = e.startSize * scale * grow * (1.0f - 0.4f * life) * world.pixelsPerUnit *
-                           (0.7f + 0.6f * Unit(Hash(h)));
+        const float size =
+            e.startSize * unit * grow * (1.0f - 0.4f * life) * (0.7f + 0.6f * Unit(Hash(h)));
         if (size < 0.5f) {
             continue;
         }
-        const SDL_FPoint centre = ToScreen(world, at);
+        const SDL_FPoint centre{origin.x + std::cos(angle) * travel,
+                                origin.y - std::sin(angle) * travel};
         Color color = e.startColor;
         color.a *= 1.0f - life * life;
         const float spin = (Unit(h >> 8) - 0.5f) * 360.0f * age + Unit(h >> 4) * 360.0f;
@@ -535,260 +607,107 @@ void SdlPainter::DrawParticles(const World& world, const ParticleRenderer& parti
 
 namespace {
 
-// How far a part's shape reaches inside its quad, as the shapes were first painted: 1 pixel
-// short of the edge of a 64-pixel square whose outer half texels are not sampled.
-constexpr float kShapeReach = 31.0f / 31.5f;
-// The rounded rectangle's corner, as a share of its half width and half height.
-constexpr float kCornerShare = 0.22f * 64.0f / 31.5f;
+// The pose of a part as far as its picture goes.
+bool SamePicture(const skel::PartDraw& a, const skel::PartDraw& b) {
+    return a.shape == b.shape && a.position == b.position && a.size == b.size &&
+           a.rotation == b.rotation && a.color == b.color;
+}
 
-// Signed distance in pixels (negative inside) from a point in a part's own frame (y up) to its
-// shape filling the half size (hw, hh), with what the shape needs worked out once per part.
-class ShapeField {
-public:
-    ShapeField(skel::Shape shape, float hw, float hh)
-        : m_Shape(shape), m_Hw(hw * kShapeReach), m_Hh(hh * kShapeReach) {
-        switch (shape) {
-            case skel::Shape::Rect:
-                m_Rx = hw * kCornerShare;
-                m_Ry = hh * kCornerShare;
-                m_InnerX = m_Hw - m_Rx;
-                m_InnerY = m_Hh - m_Ry;
-                m_InvX = 1.0f / m_Rx;
-                m_InvY = 1.0f / m_Ry;
-                m_Scale = std::min(m_Rx, m_Ry);
-                break;
-            case skel::Shape::Ellipse:
-                m_InvX = 1.0f / m_Hw;
-                m_InvY = 1.0f / m_Hh;
-                m_Scale = std::min(m_Hw, m_Hh);
-                break;
-            case skel::Shape::Triangle: {
-                const float length = std::sqrt(4.0f * m_Hh * m_Hh + m_Hw * m_Hw);
-                m_InvX = 2.0f * m_Hh / length;
-                m_InvY = m_Hw / length;
-                break;
-            }
-        }
-    }
-
-    float operator()(float lx, float ly) const {
-        switch (m_Shape) {
-            case skel::Shape::Rect: {
-                const float qx = std::fabs(lx) - m_InnerX;
-                const float qy = std::fabs(ly) - m_InnerY;
-                if (qx > 0.0f && qy > 0.0f) {
-                    const float k =
-                        std::sqrt(qx * qx * m_InvX * m_InvX + qy * qy * m_InvY * m_InvY);
-                    return (k - 1.0f) * m_Scale;
-                }
-                return std::max(std::fabs(lx) - m_Hw, std::fabs(ly) - m_Hh);
-            }
-            case skel::Shape::Ellipse: {
-                const float x = lx * m_InvX;
-                const float y = ly * m_InvY;
-                return (std::sqrt(x * x + y * y) - 1.0f) * m_Scale;
-            }
-            case skel::Shape::Triangle:
-                // Apex at the top middle, base along the bottom.
-                return std::max(-m_Hh - ly, std::fabs(lx) * m_InvX + (ly - m_Hh) * m_InvY);
-        }
-        return 1.0f;
-    }
-
-private:
-    skel::Shape m_Shape;
-    float m_Hw;
-    float m_Hh;
-    float m_Rx = 0.0f;
-    float m_Ry = 0.0f;
-    float m_InnerX = 0.0f;
-    float m_InnerY = 0.0f;
-    float m_InvX = 0.0f;
-    float m_InvY = 0.0f;
-    float m_Scale = 0.0f;
-};
+bool SamePose(const std::vector<skel::PartDraw>& a, const std::vector<skel::PartDraw>& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), SamePicture);
+}
 
 }  // namespace
 
-void SdlPainter::DrawFigure(const std::vector<skel::PartDraw>& parts, float outline, Color tint,
-                            const std::function<skel::PartDraw(const skel::PartDraw&)>& toPixels) {
-    if (parts.empty() || tint.a <= 0.0f) {
+void SdlPainter::DrawFigure(const void* owner, std::vector<skel::PartDraw>& parts,
+                            const skel::FigureStyle& style) {
+    if (parts.empty() || style.tint.a <= 0.0f) {
         return;
     }
-    struct Placed {
-        skel::PartDraw part;
-        float cosA = 1.0f;
-        float sinA = 0.0f;
-    };
-    std::vector<Placed> placed;
-    placed.reserve(parts.size());
-    // The box the outlined figure covers on screen.
-    float minX = static_cast<float>(m_Width);
-    float minY = static_cast<float>(m_Height);
-    float maxX = 0.0f;
-    float maxY = 0.0f;
-    for (const skel::PartDraw& part : parts) {
-        Placed p{toPixels(part)};
-        const float rad = p.part.rotation * kPi / 180.0f;
-        p.cosA = std::cos(rad);
-        p.sinA = std::sin(rad);
-        const float hw = p.part.size.x * 0.5f + outline;
-        const float hh = p.part.size.y * 0.5f + outline;
-        const float reachX = std::fabs(p.cosA) * hw + std::fabs(p.sinA) * hh + 1.0f;
-        const float reachY = std::fabs(p.sinA) * hw + std::fabs(p.cosA) * hh + 1.0f;
-        minX = std::min(minX, p.part.position.x - reachX);
-        maxX = std::max(maxX, p.part.position.x + reachX);
-        minY = std::min(minY, p.part.position.y - reachY);
-        maxY = std::max(maxY, p.part.position.y + reachY);
-        placed.push_back(p);
-    }
-    const int x0 = std::max(0, static_cast<int>(std::floor(minX)));
-    const int y0 = std::max(0, static_cast<int>(std::floor(minY)));
-    const int x1 = std::min(m_Width, static_cast<int>(std::ceil(maxX)));
-    const int y1 = std::min(m_Height, static_cast<int>(std::ceil(maxY)));
-    if (x1 <= x0 || y1 <= y0) {
-        return;
-    }
-    const int w = x1 - x0;
-    const int h = y1 - y0;
-    // A software renderer fills textured triangles a pixel at a time at great cost, so the
-    // figure is painted here, into a picture of its box, and drawn with one plain copy.
-    FigurePicture& picture = m_Figure;
-    picture.pixels.assign(static_cast<size_t>(w) * h * 4, 0.0f);
-    // The outline pass first, all parts grown in ink, so the figure gets one outline around its
-    // silhouette rather than one around every limb; then the parts. Layers are laid over each
-    // other premultiplied, which gives the same picture as drawing them one by one.
-    for (int pass = 0; pass < 2; ++pass) {
-        for (const Placed& p : placed) {
-            const skel::PartDraw& part = p.part;
-            const float grow = pass == 0 ? outline : 0.0f;
-            const float hw = part.size.x * 0.5f + grow;
-            const float hh = part.size.y * 0.5f + grow;
-            if (hw < 0.25f || hh < 0.25f) {
-                continue;
-            }
-            Color color = pass == 0 ? kInk : Times(part.color, tint);
-            if (pass == 0) {
-                color.a = tint.a * part.color.a;
-            }
-            if (color.a <= 0.0f) {
-                continue;
-            }
-            color = {std::clamp(color.r, 0.0f, 1.0f), std::clamp(color.g, 0.0f, 1.0f),
-                     std::clamp(color.b, 0.0f, 1.0f), std::clamp(color.a, 0.0f, 1.0f)};
-            const ShapeField field(part.shape, hw, hh);
-            const float reachX = std::fabs(p.cosA) * hw + std::fabs(p.sinA) * hh + 1.0f;
-            const float reachY = std::fabs(p.sinA) * hw + std::fabs(p.cosA) * hh + 1.0f;
-            const int px0 = std::max(x0, static_cast<int>(std::floor(part.position.x - reachX)));
-            const int px1 = std::min(x1, static_cast<int>(std::ceil(part.position.x + reachX)));
-            const int py0 = std::max(y0, static_cast<int>(std::floor(part.position.y - reachY)));
-            const int py1 = std::min(y1, static_cast<int>(std::ceil(part.position.y + reachY)));
-            for (int y = py0; y < py1; ++y) {
-                const float dy = -(static_cast<float>(y) + 0.5f - part.position.y);
-                // Only the span of the row that the part's quad (and a pixel around) crosses.
-                float from = static_cast<float>(px0) + 0.5f - part.position.x;
-                float to = static_cast<float>(px1) - 0.5f - part.position.x;
-                const auto keep = [&](float along, float offset, float reach) {
-                    // |dx * along + offset| <= reach
-                    if (std::fabs(along) < 1e-6f) {
-                        if (std::fabs(offset) > reach) {
-                            to = from - 1.0f;
-                        }
-                        return;
-                    }
-                    float a = (-reach - offset) / along;
-                    float b = (reach - offset) / along;
-                    if (a > b) {
-                        std::swap(a, b);
-                    }
-                    from = std::max(from, a);
-                    to = std::min(to, b);
-                };
-                keep(p.cosA, dy * p.sinA, hw + 1.0f);
-                keep(-p.sinA, dy * p.cosA, hh + 1.0f);
-                if (to < from) {
-                    continue;
-                }
-                const int sx0 =
-                    std::max(px0, static_cast<int>(std::floor(from + part.position.x - 0.5f)));
-                const int sx1 =
-                    std::min(px1, static_cast<int>(std::ceil(to + part.position.x + 0.5f)));
-                float* out = &picture.pixels[(static_cast<size_t>(y - y0) * w + (sx0 - x0)) * 4];
-                const float dx0 = static_cast<float>(sx0) + 0.5f - part.position.x;
-                // Into the part's frame: turned back by its rotation, a step at a time.
-                float lx = dx0 * p.cosA + dy * p.sinA;
-                float ly = -dx0 * p.sinA + dy * p.cosA;
-                for (int x = sx0; x < sx1; ++x, out += 4, lx += p.cosA, ly -= p.sinA) {
-                    const float cover = std::clamp(0.5f - field(lx, ly), 0.0f, 1.0f);
-                    if (cover <= 0.0f) {
-                        continue;
-                    }
-                    const float a = color.a * cover;
-                    out[0] = color.r * a + out[0] * (1.0f - a);
-                    out[1] = color.g * a + out[1] * (1.0f - a);
-                    out[2] = color.b * a + out[2] * (1.0f - a);
-                    out[3] = a + out[3] * (1.0f - a);
-                }
-            }
-            if (pass == 1) {
-                Record({part.position.x - hw, part.position.y - hh, hw * 2.0f, hh * 2.0f});
-            }
+    if (recordFrames || m_Composing) {
+        for (const skel::PartDraw& part : parts) {
+            Record({part.position.x - part.size.x * 0.5f, part.position.y - part.size.y * 0.5f,
+                    part.size.x, part.size.y});
         }
     }
-    if (picture.texture == nullptr || picture.width < w || picture.height < h) {
-        if (picture.texture != nullptr) {
-            SDL_DestroyTexture(picture.texture);
-        }
-        picture.width = std::max(w, picture.width);
-        picture.height = std::max(h, picture.height);
-        picture.texture =
-            SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING,
-                              picture.width, picture.height);
-        if (picture.texture == nullptr) {
+    // The figure is snapped to whole pixels, so one that only moves (walking, a following
+    // camera) keeps its picture; the half pixel it may shift by does not show.
+    const SDL_Point at{static_cast<int>(std::lround(std::clamp(parts[0].position.x, -1e8f, 1e8f))),
+                       static_cast<int>(std::lround(std::clamp(parts[0].position.y, -1e8f, 1e8f)))};
+    for (skel::PartDraw& part : parts) {
+        part.position = part.position - Vec2{static_cast<float>(at.x), static_cast<float>(at.y)};
+    }
+    CachedFigure& cached = m_Figures[owner];
+    cached.lastUsed = m_FrameNumber;
+    const bool same = cached.texture != nullptr && cached.style == style &&
+                      (!cached.cut || (cached.placedAt.x == at.x && cached.placedAt.y == at.y)) &&
+                      SamePose(cached.parts, parts);
+    if (!same) {
+        // A software renderer fills textured triangles a pixel at a time at great cost, so the
+        // figure is rasterised here, into a picture of its box, and drawn with one plain copy.
+        // Pixels far off screen are cut (a screen's size around it is kept).
+        const skel::PixelBox clip{-m_Width - at.x, -m_Height - at.y, m_Width * 3, m_Height * 3};
+        const skel::FigurePicture picture = skel::RasteriseFigure(parts, style, clip);
+        ++m_FiguresRasterised;
+        cached.parts = parts;
+        cached.style = style;
+        cached.placedAt = at;
+        cached.cut = picture.x <= clip.x || picture.y <= clip.y ||
+                     picture.x + picture.width >= clip.x + clip.width ||
+                     picture.y + picture.height >= clip.y + clip.height;
+        cached.area = {picture.x, picture.y, picture.width, picture.height};
+        if (picture.empty()) {
             return;
         }
-        SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
+        if (cached.texture == nullptr || cached.textureWidth < picture.width ||
+            cached.textureHeight < picture.height) {
+            if (cached.texture != nullptr) {
+                SDL_DestroyTexture(cached.texture);
+            }
+            cached.textureWidth = std::max(picture.width, cached.textureWidth);
+            cached.textureHeight = std::max(picture.height, cached.textureHeight);
+            cached.texture =
+                SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING,
+                                  cached.textureWidth, cached.textureHeight);
+            if (cached.texture == nullptr) {
+                return;
+            }
+            SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
+        }
+        // Back to straight alpha, as the renderer blends, straight into the texture's memory.
+        const SDL_Rect area{0, 0, picture.width, picture.height};
+        void* locked = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(cached.texture, &area, &locked, &pitch) != 0) {
+            return;
+        }
+        picture.CopyStraight(static_cast<uint8_t*>(locked), pitch);
+        SDL_UnlockTexture(cached.texture);
     }
-    // Back to straight alpha, as the renderer blends, straight into the texture's own memory.
-    const SDL_Rect area{0, 0, w, h};
-    void* locked = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(picture.texture, &area, &locked, &pitch) != 0) {
+    if (cached.texture == nullptr || cached.area.w <= 0 || cached.area.h <= 0) {
         return;
     }
-    const auto byte = [](float v) { return static_cast<uint8_t>(std::min(v, 255.0f) + 0.5f); };
-    for (int y = 0; y < h; ++y) {
-        uint8_t* out = static_cast<uint8_t*>(locked) + static_cast<ptrdiff_t>(y) * pitch;
-        const float* in = &picture.pixels[static_cast<size_t>(y) * w * 4];
-        for (int x = 0; x < w; ++x, out += 4, in += 4) {
-            const float a = in[3];
-            if (a <= 0.0f) {
-                std::fill_n(out, 4, uint8_t{0});
-                continue;
-            }
-            const float unpremultiply = 255.0f / a;
-            out[0] = byte(in[0] * unpremultiply);
-            out[1] = byte(in[1] * unpremultiply);
-            out[2] = byte(in[2] * unpremultiply);
-            out[3] = byte(a * 255.0f);
-        }
-    }
-    SDL_UnlockTexture(picture.texture);
-    const SDL_Rect onScreen{x0, y0, w, h};
-    SDL_RenderCopy(m_Renderer, picture.texture, &area, &onScreen);
+    const SDL_Rect area{0, 0, cached.area.w, cached.area.h};
+    const SDL_Rect onScreen{at.x + cached.area.x, at.y + cached.area.y, cached.area.w,
+                            cached.area.h};
+    SDL_RenderCopy(m_Renderer, cached.texture, &area, &onScreen);
 }
 
 void SdlPainter::DrawSkeleton(const World& world, const skel::SkeletonRenderer& skeleton,
                               const DrawItem& item) {
-    const float outline = std::max(1.0f, world.pixelsPerUnit * 0.035f);
-    DrawFigure(skeleton.parts(), outline, {1.0f, 1.0f, 1.0f, 1.0f},
-               [&](const skel::PartDraw& part) {
-                   skel::PartDraw placed = skel::PartToWorld(part, item.position, item.scale);
-                   const SDL_FPoint at = ToScreen(world, placed.position);
-                   placed.position = {at.x, at.y};
-                   placed.size = placed.size * world.pixelsPerUnit;
-                   return placed;
-               });
+    skel::FigureStyle style;
+    style.outline = std::max(1.0f, world.pixelsPerUnit * 0.035f);
+    style.ink = kInk;
+    std::vector<skel::PartDraw> placed;
+    placed.reserve(skeleton.parts().size());
+    for (const skel::PartDraw& part : skeleton.parts()) {
+        skel::PartDraw onScreen = skel::PartToWorld(part, item.position, item.scale);
+        const SDL_FPoint at = ToScreen(world, onScreen.position);
+        onScreen.position = {at.x, at.y};
+        onScreen.size = onScreen.size * world.pixelsPerUnit;
+        placed.push_back(onScreen);
+    }
+    DrawFigure(&skeleton, placed, style);
 }
 
 bool SdlPainter::CoversScreen(const Graphic& graphic) {
@@ -820,6 +739,7 @@ void SdlPainter::DrawUI(const Graphic& graphic) {
         return;
     }
     const GameObject& object = *graphic.gameObject();
+    FlushCanvasParticles(&object);
     const std::optional<Rect> clip = ScrollClip(object);
     if (clip) {
         const SDL_FRect area = ToSdl(*clip, m_Height);
@@ -842,6 +762,10 @@ void SdlPainter::DrawUI(const Graphic& graphic) {
         }
         if (const auto* image = dynamic_cast<const Image*>(&graphic)) {
             DrawImage(*image, rect, color, scale);
+            const auto* particles = object.GetComponent<ParticleRenderer>();
+            if (particles != nullptr && particles->isActiveAndEnabled()) {
+                m_CanvasParticles.push_back({particles, &object, rect});
+            }
         } else if (const auto* text = dynamic_cast<const Text*>(&graphic)) {
             DrawText(*text, rect, color, scale);
         }
@@ -1009,6 +933,16 @@ void SdlPainter::DrawNineSlice(const Sprite& sprite, SDL_FRect dst, Color color)
 void SdlPainter::EndFrame() {
     m_Text.EndFrame();
     ++m_FrameNumber;
+    std::erase_if(m_Figures, [this](const auto& entry) {
+        const CachedFigure& figure = entry.second;
+        if (m_FrameNumber - figure.lastUsed <= 30) {
+            return false;
+        }
+        if (figure.texture != nullptr) {
+            SDL_DestroyTexture(figure.texture);
+        }
+        return true;
+    });
     for (auto it = m_Prescaled.begin(); it != m_Prescaled.end();) {
         if (m_FrameNumber - it->second.lastUsed > 30) {
             if (it->second.texture != nullptr) {
@@ -1135,15 +1069,21 @@ void SdlPainter::DrawSkeletonGraphic(const skel::SkeletonGraphic& graphic, Color
                                      float scale) {
     const Vec2 origin = graphic.origin();
     const float unit = graphic.scale() * scale;
-    const float outline = std::max(1.0f, unit * 0.035f);
-    DrawFigure(graphic.parts(), outline, color, [&](const skel::PartDraw& part) {
-        skel::PartDraw placed = part;
-        placed.position = {
+    skel::FigureStyle style;
+    style.outline = std::max(1.0f, unit * 0.035f);
+    style.ink = kInk;
+    style.tint = color;
+    std::vector<skel::PartDraw> placed;
+    placed.reserve(graphic.parts().size());
+    for (const skel::PartDraw& part : graphic.parts()) {
+        skel::PartDraw onScreen = part;
+        onScreen.position = {
             origin.x * scale + part.position.x * unit,
             static_cast<float>(m_Height) - (origin.y * scale + part.position.y * unit)};
-        placed.size = part.size * unit;
-        return placed;
-    });
+        onScreen.size = part.size * unit;
+        placed.push_back(onScreen);
+    }
+    DrawFigure(&graphic, placed, style);
 }
 
 }  // namespace engine::sdl

@@ -1,12 +1,15 @@
 // Draws one frame's draw list with an SDL renderer: the world through the camera (sprites, world
 // text, particles, skeleton figures with an ink outline), then every UI item on the canvas
 // (images with nine-slice corners and fills, texts, skeleton graphics, outlines, scroll view
-// clipping). Sprite pictures come from the art book and are kept as textures.
+// clipping), with the particles of a canvas object over its picture. Sprite pictures come from
+// the game's art source and are kept as textures; figures are rasterised once per pose and tint.
 #pragma once
 
-#include "backend/sdl/ArtBook.h"
 #include "backend/sdl/TextCache.h"
+#include "engine/Artwork.h"
 #include "engine/Rendering.h"
+#include "engine/skeleton/FigureRaster.h"
+#include "engine/skeleton/SkeletonPlayer.h"
 
 #include <SDL.h>
 
@@ -16,12 +19,14 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace engine {
 class Image;
 class Text;
+class GameObject;
 class Graphic;
 class ParticleRenderer;
 class SpriteRenderer;
@@ -44,7 +49,7 @@ struct PaintedFrame {
 
 class SdlPainter {
 public:
-    SdlPainter(SDL_Renderer* renderer, ArtBook art);
+    SdlPainter(SDL_Renderer* renderer, SpriteArtSource art);
     ~SdlPainter();
     SdlPainter(const SdlPainter&) = delete;
     SdlPainter& operator=(const SdlPainter&) = delete;
@@ -54,6 +59,9 @@ public:
     // Frees what the last frames did not use (text and prescaled textures).
     void EndFrame();
 
+    // Draws sprites from `art` from now on; the pictures made so far are let go.
+    void SetArt(SpriteArtSource art);
+
     TextCache& text() { return m_Text; }
     // What the last Paint drew, kept while `recordFrames` is set.
     const PaintedFrame& lastFrame() const { return m_Frame; }
@@ -62,6 +70,8 @@ public:
     size_t spriteCount() const { return m_Sprites.size(); }
     // The world's still backdrop was copied from its composed picture in the last Paint.
     bool drewStillWorld() const { return m_StillWorld.used; }
+    // Figures rasterised so far (a figure that keeps its pose and tint is copied, not again).
+    uint64_t figuresRasterised() const { return m_FiguresRasterised; }
 
 private:
     struct Sprite {
@@ -81,13 +91,19 @@ private:
 
     const Sprite& SpriteFor(std::string_view name);
     SDL_Texture* ShapeTexture(int shape);
-    // A figure painted on the processor, and the texture it is drawn from (grown to the largest
-    // figure drawn so far).
-    struct FigurePicture {
-        std::vector<float> pixels;
+    // A figure's last picture, kept while its pose and tint stay: its parts relative to where it
+    // was snapped to the pixel grid, and the texture it is copied from.
+    struct CachedFigure {
+        std::vector<skel::PartDraw> parts;
+        skel::FigureStyle style;
+        // The picture reached the clip's edge: it holds for this placement only.
+        bool cut = false;
+        SDL_Point placedAt{};
+        SDL_Rect area{};
         SDL_Texture* texture = nullptr;
-        int width = 0;
-        int height = 0;
+        int textureWidth = 0;
+        int textureHeight = 0;
+        uint64_t lastUsed = 0;
     };
     SDL_FPoint ToScreen(const World& world, Vec2 point) const;
 
@@ -96,9 +112,16 @@ private:
     void DrawParticles(const World& world, const ParticleRenderer& particles, const DrawItem& item);
     void DrawSkeleton(const World& world, const skel::SkeletonRenderer& skeleton,
                       const DrawItem& item);
-    // Parts in pixels (position, size), y down; outline width in pixels.
-    void DrawFigure(const std::vector<skel::PartDraw>& parts, float outline, Color tint,
-                    const std::function<skel::PartDraw(const skel::PartDraw&)>& toPixels);
+    // The figure of `owner` (its renderer), its parts placed in pixels (position, size), y down.
+    void DrawFigure(const void* owner, std::vector<skel::PartDraw>& parts,
+                    const skel::FigureStyle& style);
+    // The particles of an object on the canvas, over its picture in `rect` (screen pixels).
+    void DrawCanvasParticles(const ParticleRenderer& particles, SDL_FRect rect);
+    // Draws the waiting canvas particles whose object is not `next` or one of its parents: they
+    // go over their object's picture and its children, under whatever follows.
+    void FlushCanvasParticles(const GameObject* next);
+    // Queues the particles of `particles` around `centre` (screen pixels), `unit` pixels a unit.
+    void AddParticles(const ParticleRenderer& particles, SDL_FPoint centre, float unit);
 
     void DrawUI(const Graphic& graphic);
     // An image that hides everything drawn before it: opaque, whole, covering the screen.
@@ -167,7 +190,7 @@ private:
     void DrawStillWorld(const DrawList& drawList, size_t end, const World& world);
 
     SDL_Renderer* m_Renderer;
-    ArtBook m_Art;
+    SpriteArtSource m_Art;
     StillWorld m_StillWorld;
     // Record() keeps rectangles in the still world's list while it is composed.
     bool m_Composing = false;
@@ -177,7 +200,14 @@ private:
     TextCache m_Text;
     std::map<std::string, Sprite, std::less<>> m_Sprites;
     std::array<SDL_Texture*, 3> m_Shapes{};
-    FigurePicture m_Figure;
+    std::unordered_map<const void*, CachedFigure> m_Figures;
+    struct WaitingParticles {
+        const ParticleRenderer* particles = nullptr;
+        const GameObject* object = nullptr;
+        SDL_FRect rect{};
+    };
+    std::vector<WaitingParticles> m_CanvasParticles;
+    uint64_t m_FiguresRasterised = 0;
     std::vector<SDL_Vertex> m_Vertices;
     std::vector<int> m_Indices;
     int m_Width = 0;

@@ -2,21 +2,45 @@
 
 #include "engine/Log.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 
 namespace engine::sdl {
 
-namespace {
-
-constexpr const char* kFontCandidates[] = {
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-    "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf",
-    "/usr/local/share/fonts/DejaVuSans-Bold.ttf",
-};
-
-}  // namespace
+std::string TextCache::FindGameFont() {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (config == nullptr) {
+        spdlog::error("No text: fontconfig cannot start (package fontconfig)");
+        return {};
+    }
+    std::string path;
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:bold"));
+    if (pattern != nullptr) {
+        FcConfigSubstitute(config, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
+            FcChar8* file = nullptr;
+            if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file != nullptr) {
+                path = reinterpret_cast<const char*>(file);
+            }
+            FcPatternDestroy(match);
+        }
+        FcPatternDestroy(pattern);
+    }
+    FcConfigDestroy(config);
+    std::error_code error;
+    if (path.empty() || !std::filesystem::exists(path, error)) {
+        spdlog::error(
+            "No text: fontconfig finds no font for \"DejaVu Sans:bold\" (install "
+            "fonts-dejavu-core)");
+        return {};
+    }
+    return path;
+}
 
 TextCache::TextCache(SDL_Renderer* renderer, std::string fontPath) : m_Renderer(renderer) {
     if (TTF_Init() != 0) {
@@ -25,16 +49,9 @@ TextCache::TextCache(SDL_Renderer* renderer, std::string fontPath) : m_Renderer(
     }
     m_StartedFontLibrary = true;
     if (fontPath.empty()) {
-        for (const char* candidate : kFontCandidates) {
-            std::error_code error;
-            if (std::filesystem::exists(candidate, error)) {
-                fontPath = candidate;
-                break;
-            }
-        }
+        fontPath = FindGameFont();
     }
     if (fontPath.empty()) {
-        spdlog::error("No text: DejaVu Sans Bold is not installed (package fonts-dejavu-core)");
         return;
     }
     m_FontPath = std::move(fontPath);

@@ -29,7 +29,8 @@ struct TextTexture {
 
 class TextCache {
 public:
-    // `fontPath` empty: the first DejaVu Sans Bold found in the usual font folders.
+    // `fontPath` empty: DejaVu Sans Bold as fontconfig finds it (or the bold sans it offers
+    // instead).
     TextCache(SDL_Renderer* renderer, std::string fontPath = {});
     ~TextCache();
     TextCache(const TextCache&) = delete;
@@ -38,6 +39,9 @@ public:
     // A font could be opened; without one no text is drawn (and that was logged once).
     bool isReady() const { return !m_FontPath.empty(); }
     const std::string& fontPath() const { return m_FontPath; }
+    // The font file fontconfig gives for the game's face; empty (and the reason logged) when it
+    // knows none.
+    static std::string FindGameFont();
 
     // The texture for `text` at about `pixelSize` (sizes are rounded to a few steps, so that a
     // label growing in a tween does not render anew every frame) in `fill`, with an outline

@@ -5,12 +5,16 @@
 
 #include "engine/Math.h"
 #include "engine/Rendering.h"
+#include "engine/skeleton/FigureRaster.h"
 
 #include <cstdint>
 #include <functional>
 #include <vector>
 
-namespace engine::sdl {
+namespace mightmaze::art {
+
+using engine::Color;
+using engine::Vec2;
 
 // What a shape is filled with: a colour from `top` at y0 to `bottom` at y1 (pixels, y down).
 struct Paint {
@@ -71,6 +75,8 @@ public:
     void Desaturate(float brightness);
     // Multiplies every pixel's alpha.
     void FadeAlpha(float factor);
+    // Lays a rasterised figure over the picture where it stands.
+    void Draw(const engine::skel::FigurePicture& figure);
 
 private:
     void Blend(int x, int y, Color color, float coverage);
@@ -89,4 +95,4 @@ Color Mix(Color a, Color b, float t);
 Color Lighter(Color c, float amount);
 Color Darker(Color c, float amount);
 
-}  // namespace engine::sdl
+}  // namespace mightmaze::art

@@ -1,4 +1,4 @@
-#include "backend/sdl/SoundSynth.h"
+#include "presentation/sound/Tunes.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <numbers>
 
-namespace engine::sdl {
+namespace mightmaze::sound {
+
+using SynthClip = engine::SoundArt;
 
 namespace {
 
@@ -282,96 +284,126 @@ SynthClip Arpeggio(const std::vector<int>& notes, double step, Voice voice, floa
     return track.Finish(false);
 }
 
+using Recipe = SynthClip (*)(std::string_view name, int rate);
+
+struct NamedRecipe {
+    std::string_view name;
+    Recipe make;
+};
+
+// Every clip of the game by name. A new sound is an entry here.
+constexpr NamedRecipe kRecipes[] = {
+    {"bgm_lobby", [](auto, int rate) { return Music(LobbyTune(), rate); }},
+    {"bgm_ingame", [](auto, int rate) { return Music(InGameTune(), rate); }},
+    {"bgm_ingame_boss", [](auto, int rate) { return Music(BossTune(), rate); }},
+    {"sfx_button_click",
+     [](auto, int rate) {
+         Track track(0.09, rate);
+         track.Note(Voice::Sine, 0.0, 0.03, 1400.0f, 0.8f, 0.0f, 900.0f);
+         track.Noise(0.0, 0.02, 0.2f, 0.9f, 200.0f);
+         return track.Finish(false);
+     }},
+    {"sfx_claim_item",
+     [](auto, int rate) {
+         return Arpeggio({72, 76, 79, 84}, 0.06, Voice::Bell, 0.6f, 0.25, rate);
+     }},
+    {"sfx_collect_coin",
+     [](auto, int rate) {
+         Track track(0.45, rate);
+         track.Note(Voice::Square, 0.0, 0.06, Midi(83), 0.35f);
+         track.Note(Voice::Square, 0.07, 0.2, Midi(88), 0.35f);
+         track.Note(Voice::Bell, 0.07, 0.2, Midi(100), 0.15f);
+         return track.Finish(false);
+     }},
+    {"sfx_get_key",
+     [](auto, int rate) {
+         return Arpeggio({84, 88, 91, 96, 91, 96}, 0.05, Voice::Bell, 0.5f, 0.3, rate);
+     }},
+    {"sfx_ingame_lose",
+     [](auto, int rate) {
+         return Arpeggio({67, 66, 65, 64}, 0.24, Voice::Square, 0.4f, 0.5, rate);
+     }},
+    {"sfx_ingame_win",
+     [](auto, int rate) {
+         Track track(1.6, rate);
+         const int notes[] = {72, 76, 79, 84};
+         for (int i = 0; i < 4; ++i) {
+             track.Note(Voice::Square, 0.12 * i, 0.1, Midi(notes[i]), 0.3f);
+         }
+         for (const int note : {72, 76, 79, 84}) {
+             track.Note(Voice::Square, 0.5, 0.7, Midi(note), 0.18f);
+             track.Note(Voice::Bell, 0.5, 0.7, Midi(note + 12), 0.08f);
+         }
+         track.Kick(0.5, 0.5f, false);
+         return track.Finish(false);
+     }},
+    {"sfx_skin_buy_item",
+     [](auto, int rate) {
+         Track track(0.9, rate);
+         for (const int note : {76, 80, 83, 88}) {
+             track.Note(Voice::Bell, 0.0, 0.5, Midi(note), 0.3f);
+         }
+         track.Note(Voice::Bell, 0.15, 0.4, Midi(95), 0.2f);
+         return track.Finish(false);
+     }},
+    {"sfx_unlock_new_chess",
+     [](auto, int rate) {
+         Track track(1.1, rate);
+         track.Note(Voice::Sine, 0.0, 0.6, Midi(60), 0.4f, 0.0f, Midi(84));
+         for (int i = 0; i < 6; ++i) {
+             track.Note(Voice::Bell, 0.1 * i + 0.1, 0.2, Midi(84 + 2 * i), 0.2f,
+                        i % 2 == 0 ? -0.5f : 0.5f);
+         }
+         return track.Finish(false);
+     }},
+    {"sfx_attack",
+     [](auto, int rate) {
+         Track track(0.25, rate);
+         track.Noise(0.0, 0.22, 0.6f, 0.25f, 14.0f);
+         track.Note(Voice::Sine, 0.0, 0.12, 600.0f, 0.25f, 0.0f, 200.0f);
+         return track.Finish(false);
+     }},
+    {"sfx_hurt",
+     [](auto, int rate) {
+         Track track(0.3, rate);
+         track.Note(Voice::Square, 0.0, 0.15, 320.0f, 0.4f, 0.0f, 110.0f);
+         track.Noise(0.0, 0.12, 0.4f, 0.15f, 25.0f);
+         return track.Finish(false);
+     }},
+    {"sfx_die",
+     [](auto, int rate) {
+         Track track(0.8, rate);
+         track.Note(Voice::Triangle, 0.0, 0.55, 420.0f, 0.6f, 0.0f, 70.0f);
+         track.Noise(0.05, 0.5, 0.25f, 0.08f, 6.0f);
+         return track.Finish(false);
+     }},
+    {"sfx_victory",
+     [](auto, int rate) {
+         return Arpeggio({79, 84, 88}, 0.1, Voice::Pluck, 0.6f, 0.35, rate);
+     }},
+    {"sfx_step_1",
+     [](auto name, int rate) {
+         Track track(0.08, rate);
+         track.Noise(0.0, 0.06, 0.5f, name == "sfx_step_1" ? 0.12f : 0.18f, 60.0f);
+         track.Note(Voice::Sine, 0.0, 0.03, name == "sfx_step_1" ? 150.0f : 180.0f, 0.3f);
+         return track.Finish(false);
+     }},
+    {"sfx_step_2",
+     [](auto name, int rate) {
+         Track track(0.08, rate);
+         track.Noise(0.0, 0.06, 0.5f, name == "sfx_step_1" ? 0.12f : 0.18f, 60.0f);
+         track.Note(Voice::Sine, 0.0, 0.03, name == "sfx_step_1" ? 150.0f : 180.0f, 0.3f);
+         return track.Finish(false);
+     }},
+};
+
 }  // namespace
 
 SynthClip Synthesize(std::string_view name, int rate) {
-    if (name == "bgm_lobby") {
-        return Music(LobbyTune(), rate);
-    }
-    if (name == "bgm_ingame") {
-        return Music(InGameTune(), rate);
-    }
-    if (name == "bgm_ingame_boss") {
-        return Music(BossTune(), rate);
-    }
-    if (name == "sfx_button_click") {
-        Track track(0.09, rate);
-        track.Note(Voice::Sine, 0.0, 0.03, 1400.0f, 0.8f, 0.0f, 900.0f);
-        track.Noise(0.0, 0.02, 0.2f, 0.9f, 200.0f);
-        return track.Finish(false);
-    }
-    if (name == "sfx_claim_item") {
-        return Arpeggio({72, 76, 79, 84}, 0.06, Voice::Bell, 0.6f, 0.25, rate);
-    }
-    if (name == "sfx_collect_coin") {
-        Track track(0.45, rate);
-        track.Note(Voice::Square, 0.0, 0.06, Midi(83), 0.35f);
-        track.Note(Voice::Square, 0.07, 0.2, Midi(88), 0.35f);
-        track.Note(Voice::Bell, 0.07, 0.2, Midi(100), 0.15f);
-        return track.Finish(false);
-    }
-    if (name == "sfx_get_key") {
-        return Arpeggio({84, 88, 91, 96, 91, 96}, 0.05, Voice::Bell, 0.5f, 0.3, rate);
-    }
-    if (name == "sfx_ingame_lose") {
-        return Arpeggio({67, 66, 65, 64}, 0.24, Voice::Square, 0.4f, 0.5, rate);
-    }
-    if (name == "sfx_ingame_win") {
-        Track track(1.6, rate);
-        const int notes[] = {72, 76, 79, 84};
-        for (int i = 0; i < 4; ++i) {
-            track.Note(Voice::Square, 0.12 * i, 0.1, Midi(notes[i]), 0.3f);
+    for (const NamedRecipe& recipe : kRecipes) {
+        if (recipe.name == name) {
+            return recipe.make(name, rate);
         }
-        for (const int note : {72, 76, 79, 84}) {
-            track.Note(Voice::Square, 0.5, 0.7, Midi(note), 0.18f);
-            track.Note(Voice::Bell, 0.5, 0.7, Midi(note + 12), 0.08f);
-        }
-        track.Kick(0.5, 0.5f, false);
-        return track.Finish(false);
-    }
-    if (name == "sfx_skin_buy_item") {
-        Track track(0.9, rate);
-        for (const int note : {76, 80, 83, 88}) {
-            track.Note(Voice::Bell, 0.0, 0.5, Midi(note), 0.3f);
-        }
-        track.Note(Voice::Bell, 0.15, 0.4, Midi(95), 0.2f);
-        return track.Finish(false);
-    }
-    if (name == "sfx_unlock_new_chess") {
-        Track track(1.1, rate);
-        track.Note(Voice::Sine, 0.0, 0.6, Midi(60), 0.4f, 0.0f, Midi(84));
-        for (int i = 0; i < 6; ++i) {
-            track.Note(Voice::Bell, 0.1 * i + 0.1, 0.2, Midi(84 + 2 * i), 0.2f,
-                       i % 2 == 0 ? -0.5f : 0.5f);
-        }
-        return track.Finish(false);
-    }
-    if (name == "sfx_attack") {
-        Track track(0.25, rate);
-        track.Noise(0.0, 0.22, 0.6f, 0.25f, 14.0f);
-        track.Note(Voice::Sine, 0.0, 0.12, 600.0f, 0.25f, 0.0f, 200.0f);
-        return track.Finish(false);
-    }
-    if (name == "sfx_hurt") {
-        Track track(0.3, rate);
-        track.Note(Voice::Square, 0.0, 0.15, 320.0f, 0.4f, 0.0f, 110.0f);
-        track.Noise(0.0, 0.12, 0.4f, 0.15f, 25.0f);
-        return track.Finish(false);
-    }
-    if (name == "sfx_die") {
-        Track track(0.8, rate);
-        track.Note(Voice::Triangle, 0.0, 0.55, 420.0f, 0.6f, 0.0f, 70.0f);
-        track.Noise(0.05, 0.5, 0.25f, 0.08f, 6.0f);
-        return track.Finish(false);
-    }
-    if (name == "sfx_victory") {
-        return Arpeggio({79, 84, 88}, 0.1, Voice::Pluck, 0.6f, 0.35, rate);
-    }
-    if (name == "sfx_step_1" || name == "sfx_step_2") {
-        Track track(0.08, rate);
-        track.Noise(0.0, 0.06, 0.5f, name == "sfx_step_1" ? 0.12f : 0.18f, 60.0f);
-        track.Note(Voice::Sine, 0.0, 0.03, name == "sfx_step_1" ? 150.0f : 180.0f, 0.3f);
-        return track.Finish(false);
     }
     // Any other name still sounds, as a soft blip whose pitch is stable for the name.
     uint32_t hash = 2166136261u;
@@ -385,4 +417,8 @@ SynthClip Synthesize(std::string_view name, int rate) {
     return clip;
 }
 
-}  // namespace engine::sdl
+engine::SoundArtSource TuneSource() {
+    return [](std::string_view name, int rate) { return Synthesize(name, rate); };
+}
+
+}  // namespace mightmaze::sound

@@ -1,14 +1,19 @@
-#include "backend/sdl/ArtBook.h"
+#include "presentation/art/ArtBook.h"
 
-#include "backend/sdl/PixelCanvas.h"
 #include "engine/Log.h"
+#include "engine/skeleton/FigureRaster.h"
+#include "presentation/art/PixelCanvas.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <numbers>
+#include <string>
 
-namespace engine::sdl {
+namespace mightmaze::art {
+
+using engine::SpriteArt;
+namespace skel = engine::skel;
 
 namespace {
 
@@ -18,6 +23,7 @@ constexpr float kPi = std::numbers::pi_v<float>;
 const Color kInk = Rgb(0x3b2a4a);
 const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const Color kShadow{0.1f, 0.05f, 0.15f, 0.35f};
+const Paint kWhitePaint = Paint::Solid(kWhite);
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
@@ -101,6 +107,83 @@ void Key(PixelCanvas& c, float s, Color top, Color bottom, Color rim) {
     c.FillEllipse(26 * s, 22 * s, 5 * s, 3 * s, Paint::Solid({1.0f, 1.0f, 1.0f, 0.7f}));
 }
 
+// White, tinted by the image's colour: a gentle light from the top and a darker foot.
+SpriteArt Backdrop() {
+    PixelCanvas c(64, 128);
+    c.FillRoundRect(0, 0, 64, 128, 0, Paint::Vertical(Rgb(0xffffff), Rgb(0xc4c4d0), 0, 128));
+    c.FillEllipse(32, 10, 50, 40, Paint::Solid({1.0f, 1.0f, 1.0f, 0.5f}), 0.0f, 30.0f);
+    return Finish(c);
+}
+
+SpriteArt BarSlot() {
+    PixelCanvas c(96, 40);
+    c.FillRoundRect(2, 2, 92, 36, 18, Paint::Solid(Rgb(0x1e1832)));
+    c.FillRoundRect(5, 5, 86, 30, 15, Paint::Vertical(Rgb(0x2e2748), Rgb(0x4a3f6e), 5, 35));
+    return Finish(c, 19);
+}
+
+SpriteArt BarFill() {
+    PixelCanvas c(96, 40);
+    c.FillRoundRect(4, 4, 88, 32, 16, Paint::Vertical(Rgb(0xffe067), Rgb(0xff9f1c), 4, 36));
+    c.FillRoundRect(12, 8, 72, 8, 4, Paint::Solid({1.0f, 1.0f, 1.0f, 0.45f}));
+    return Finish(c, 19);
+}
+
+SpriteArt CoinPicture() {
+    PixelCanvas c(96, 96);
+    Coin(c, 48, 46, 40);
+    return Finish(c);
+}
+
+// The gold key on a glow, or the dim slot of a key not yet found.
+SpriteArt KeyPicture(bool found) {
+    PixelCanvas c(100, 100);
+    if (found) {
+        c.FillEllipse(50, 50, 44, 44, Paint::Solid(Rgb(0xfff27a, 0.35f)), 0.0f, 12.0f);
+        Key(c, 1.0f, Rgb(0xffe067), Rgb(0xf0a319), kInk);
+    } else {
+        Key(c, 1.0f, Rgb(0x5a5078, 0.8f), Rgb(0x4a4068, 0.8f), Rgb(0x2e2748, 0.8f));
+    }
+    return Finish(c);
+}
+
+SpriteArt JoystickBase() {
+    PixelCanvas c(160, 160);
+    c.FillEllipse(80, 80, 76, 76, Paint::Solid({0.1f, 0.05f, 0.2f, 0.35f}));
+    c.StrokeArc(80, 80, 72, 6, 0, 360, Paint::Solid({1.0f, 1.0f, 1.0f, 0.6f}));
+    const Paint arrow = Paint::Solid({1.0f, 1.0f, 1.0f, 0.75f});
+    c.FillPolygon({{80, 14}, {68, 30}, {92, 30}}, arrow);
+    c.FillPolygon({{80, 146}, {68, 130}, {92, 130}}, arrow);
+    c.FillPolygon({{14, 80}, {30, 68}, {30, 92}}, arrow);
+    c.FillPolygon({{146, 80}, {130, 68}, {130, 92}}, arrow);
+    return Finish(c);
+}
+
+SpriteArt JoystickKnob() {
+    PixelCanvas c(96, 96);
+    c.FillEllipse(48, 52, 40, 40, Paint::Solid(kShadow), 0.0f, 5.0f);
+    c.FillEllipse(48, 48, 40, 40, Paint::Solid(kInk));
+    c.FillEllipse(48, 48, 36, 36, Paint::Vertical(Rgb(0xffffff), Rgb(0xc9d6ea), 12, 84));
+    c.FillEllipse(40, 34, 14, 8, Paint::Solid({1.0f, 1.0f, 1.0f, 0.9f}));
+    return Finish(c);
+}
+
+SpriteArt Logo() {
+    PixelCanvas c(256, 96);
+    c.FillRoundRect(8, 14, 240, 76, 30, Paint::Solid(kShadow), 0.0f, 6.0f);
+    c.FillRoundRect(8, 8, 240, 76, 30, Paint::Solid(kInk));
+    c.FillRoundRect(13, 12, 230, 66, 26, Paint::Vertical(Rgb(0xffe067), Rgb(0xff8a1e), 12, 78));
+    c.FillRoundRect(28, 16, 200, 18, 9, Paint::Solid({1.0f, 1.0f, 1.0f, 0.3f}));
+    return Finish(c, 40);
+}
+
+// The number at the end of a backdrop's name; 0 when there is none.
+int ThemeNumber(std::string_view digits) {
+    int theme = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), theme);
+    return theme;
+}
+
 // White icon shapes with the ink outline, so that they read on every button colour.
 struct IconPen {
     PixelCanvas& c;
@@ -138,132 +221,163 @@ struct IconPen {
     }
 };
 
-SpriteArt Icon(std::string_view name) {
+// An icon in a square of 128 pixels, drawn by `draw` with the pen (units of a 100-unit square).
+SpriteArt Icon(void (*draw)(IconPen&, std::string_view), std::string_view name) {
     PixelCanvas c(128, 128);
     IconPen pen{c, 1.28f};
-    if (name == "ui_settings") {
-        std::vector<Vec2> gear;
-        for (int i = 0; i < 32; ++i) {
-            const float a = static_cast<float>(i) * kPi / 16.0f + kPi / 32.0f;
-            const float r = (i / 2) % 2 == 0 ? 40.0f : 30.0f;
-            gear.push_back({50 + r * std::sin(a), 50 - r * std::cos(a)});
-        }
-        pen.Poly(gear);
-        pen.fill = Paint::Solid(Rgb(0x6b7280));
-        pen.Ellipse(50, 50, 12, 12);
-    } else if (name == "ui_shop") {
-        // A shirt: the skins are what the shop sells.
-        pen.Poly({{34, 14},
-                  {42, 14},
-                  {50, 22},
-                  {58, 14},
-                  {66, 14},
-                  {92, 32},
-                  {80, 50},
-                  {72, 44},
-                  {72, 88},
-                  {28, 88},
-                  {28, 44},
-                  {20, 50},
-                  {8, 32}});
-        pen.fill = Paint::Solid(Rgb(0xffc04a));
-        pen.outline = 3.0f;
-        pen.Poly(StarPoints({50, 60}, 5, 14, 6));
-    } else if (name == "ui_back") {
-        pen.Poly({{14, 50}, {48, 18}, {48, 36}, {86, 36}, {86, 64}, {48, 64}, {48, 82}});
-    } else if (name == "ui_retry") {
-        pen.Arc(50, 52, 28, 12, 40, 320);
-        pen.Poly({{52, 6}, {52, 42}, {74, 22}});
-    } else if (name == "ui_x2") {
-        pen.fill = Paint::Vertical(Rgb(0xffe067), Rgb(0xff9f1c), 10 * pen.s, 90 * pen.s);
-        pen.Ellipse(50, 50, 42, 42);
-        pen.fill = Paint::Solid(kWhite);
-        pen.outline = 3.0f;
-        pen.Line({24, 38}, {44, 62}, 7);
-        pen.Line({44, 38}, {24, 62}, 7);
-        pen.Arc(64, 40, 9, 7, -80, 110);
-        pen.Line({70, 47}, {55, 64}, 7);
-        pen.Line({55, 64}, {76, 64}, 7);
-    } else if (name == "ui_ad_badge") {
-        pen.fill = Paint::Vertical(Rgb(0xff7ab6), Rgb(0xe0397a), 20 * pen.s, 80 * pen.s);
-        pen.RoundRect(10, 22, 80, 56, 16);
-        pen.fill = Paint::Solid(kWhite);
-        pen.outline = 0.0f;
-        pen.Poly({{40, 34}, {40, 66}, {66, 50}});
-    } else if (name == "ui_sound_on" || name == "ui_sound_off") {
-        pen.Poly({{14, 38}, {32, 38}, {54, 18}, {54, 82}, {32, 62}, {14, 62}});
-        if (name == "ui_sound_on") {
-            pen.Arc(54, 50, 16, 6, 45, 135);
-            pen.Arc(54, 50, 30, 6, 40, 140);
-        } else {
-            pen.Slash();
-        }
-    } else if (name == "ui_music_on" || name == "ui_music_off") {
-        pen.Ellipse(30, 74, 13, 10);
-        pen.Ellipse(70, 66, 13, 10);
-        pen.Line({41, 72}, {41, 22}, 7);
-        pen.Line({81, 64}, {81, 16}, 7);
-        pen.Poly({{38, 18}, {84, 10}, {84, 26}, {38, 34}});
-        if (name == "ui_music_off") {
-            pen.Slash();
-        }
-    } else if (name == "ui_haptic_on" || name == "ui_haptic_off") {
-        pen.RoundRect(32, 12, 36, 76, 8);
-        pen.fill = Paint::Solid(Rgb(0x8fb8e0));
-        pen.outline = 0.0f;
-        pen.RoundRect(37, 20, 26, 56, 4);
-        pen.outline = 5.0f;
-        pen.fill = Paint::Solid(kWhite);
-        if (name == "ui_haptic_on") {
-            pen.Line({18, 34}, {18, 66}, 5);
-            pen.Line({82, 34}, {82, 66}, 5);
-            pen.Line({8, 42}, {8, 58}, 5);
-            pen.Line({92, 42}, {92, 58}, 5);
-        } else {
-            pen.Slash();
-        }
-    } else if (name == "ui_lock") {
-        pen.fill = Paint::Solid(Rgb(0xb8c0cc));
-        pen.Arc(50, 42, 20, 9, -90, 90);
-        pen.fill = Paint::Vertical(Rgb(0xffd23f), Rgb(0xf0a319), 40 * pen.s, 90 * pen.s);
-        pen.RoundRect(20, 42, 60, 46, 10);
-        pen.fill = Paint::Solid(kInk);
-        pen.outline = 0.0f;
-        pen.Ellipse(50, 60, 7, 7);
-        pen.Poly({{46, 62}, {54, 62}, {56, 76}, {44, 76}});
-    } else if (name == "ui_star") {
-        pen.fill = Paint::Vertical(Rgb(0xfff07a), Rgb(0xffb21a), 8 * pen.s, 92 * pen.s);
-        pen.Poly(StarPoints({50, 54}, 5, 44, 20));
-        c.FillEllipse(38 * pen.s, 36 * pen.s, 7 * pen.s, 4 * pen.s,
-                      Paint::Solid({1.0f, 1.0f, 1.0f, 0.6f}));
-    } else if (name == "ui_star_silver") {
-        pen.fill = Paint::Vertical(Rgb(0xe4e8ee), Rgb(0x9aa3b0), 8 * pen.s, 92 * pen.s);
-        pen.Poly(StarPoints({50, 54}, 5, 44, 20));
-    } else if (name == "ui_wifi_off") {
-        pen.fill = Paint::Solid(Rgb(0xf4f6fb));
-        pen.Arc(50, 80, 54, 9, -50, 50);
-        pen.Arc(50, 80, 36, 9, -50, 50);
-        pen.Arc(50, 80, 18, 9, -50, 50);
-        pen.Ellipse(50, 80, 7, 7);
-        pen.Slash();
-    } else if (name == "ui_hand") {
-        pen.Line({44, 16}, {44, 56}, 16);
-        pen.RoundRect(30, 46, 50, 44, 16);
-        pen.Line({30, 62}, {18, 48}, 14);
-        pen.fill = Paint::Solid(Rgb(0xffe2c6));
-        pen.outline = 0.0f;
-        pen.Line({44, 16}, {44, 56}, 16);
-        pen.RoundRect(30, 46, 50, 44, 16);
-        pen.Line({30, 62}, {18, 48}, 14);
-        c.StrokeArc(44 * pen.s, 14 * pen.s, 16 * pen.s, 3 * pen.s, -60, 60,
-                    Paint::Solid({1.0f, 1.0f, 1.0f, 0.9f}));
-    } else if (name == "ui_progress_mark") {
-        pen.fill = Paint::Vertical(Rgb(0xfff07a), Rgb(0xffb21a), 8 * pen.s, 92 * pen.s);
-        pen.Poly({{50, 92}, {22, 44}, {50, 8}, {78, 44}});
-    } else {
-        return {};
-    }
+    draw(pen, name);
     return Finish(c);
+}
+
+void DrawSettingsIcon(IconPen& pen, std::string_view) {
+    std::vector<Vec2> gear;
+    for (int i = 0; i < 32; ++i) {
+        const float a = static_cast<float>(i) * kPi / 16.0f + kPi / 32.0f;
+        const float r = (i / 2) % 2 == 0 ? 40.0f : 30.0f;
+        gear.push_back({50 + r * std::sin(a), 50 - r * std::cos(a)});
+    }
+    pen.Poly(gear);
+    pen.fill = Paint::Solid(Rgb(0x6b7280));
+    pen.Ellipse(50, 50, 12, 12);
+}
+
+void DrawShopIcon(IconPen& pen, std::string_view) {
+    // A shirt: the skins are what the shop sells.
+    pen.Poly({{34, 14},
+              {42, 14},
+              {50, 22},
+              {58, 14},
+              {66, 14},
+              {92, 32},
+              {80, 50},
+              {72, 44},
+              {72, 88},
+              {28, 88},
+              {28, 44},
+              {20, 50},
+              {8, 32}});
+    pen.fill = Paint::Solid(Rgb(0xffc04a));
+    pen.outline = 3.0f;
+    pen.Poly(StarPoints({50, 60}, 5, 14, 6));
+}
+
+void DrawBackIcon(IconPen& pen, std::string_view) {
+    pen.Poly({{14, 50}, {48, 18}, {48, 36}, {86, 36}, {86, 64}, {48, 64}, {48, 82}});
+}
+
+void DrawRetryIcon(IconPen& pen, std::string_view) {
+    pen.Arc(50, 52, 28, 12, 40, 320);
+    pen.Poly({{52, 6}, {52, 42}, {74, 22}});
+}
+
+void DrawX2Icon(IconPen& pen, std::string_view) {
+    pen.fill = Paint::Vertical(Rgb(0xffe067), Rgb(0xff9f1c), 10 * pen.s, 90 * pen.s);
+    pen.Ellipse(50, 50, 42, 42);
+    pen.fill = Paint::Solid(kWhite);
+    pen.outline = 3.0f;
+    pen.Line({24, 38}, {44, 62}, 7);
+    pen.Line({44, 38}, {24, 62}, 7);
+    pen.Arc(64, 40, 9, 7, -80, 110);
+    pen.Line({70, 47}, {55, 64}, 7);
+    pen.Line({55, 64}, {76, 64}, 7);
+}
+
+void DrawAdBadgeIcon(IconPen& pen, std::string_view) {
+    pen.fill = Paint::Vertical(Rgb(0xff7ab6), Rgb(0xe0397a), 20 * pen.s, 80 * pen.s);
+    pen.RoundRect(10, 22, 80, 56, 16);
+    pen.fill = Paint::Solid(kWhite);
+    pen.outline = 0.0f;
+    pen.Poly({{40, 34}, {40, 66}, {66, 50}});
+}
+
+void DrawSoundIcon(IconPen& pen, std::string_view name) {
+    pen.Poly({{14, 38}, {32, 38}, {54, 18}, {54, 82}, {32, 62}, {14, 62}});
+    if (name == "ui_sound_on") {
+        pen.Arc(54, 50, 16, 6, 45, 135);
+        pen.Arc(54, 50, 30, 6, 40, 140);
+    } else {
+        pen.Slash();
+    }
+}
+
+void DrawMusicIcon(IconPen& pen, std::string_view name) {
+    pen.Ellipse(30, 74, 13, 10);
+    pen.Ellipse(70, 66, 13, 10);
+    pen.Line({41, 72}, {41, 22}, 7);
+    pen.Line({81, 64}, {81, 16}, 7);
+    pen.Poly({{38, 18}, {84, 10}, {84, 26}, {38, 34}});
+    if (name == "ui_music_off") {
+        pen.Slash();
+    }
+}
+
+void DrawHapticIcon(IconPen& pen, std::string_view name) {
+    pen.RoundRect(32, 12, 36, 76, 8);
+    pen.fill = Paint::Solid(Rgb(0x8fb8e0));
+    pen.outline = 0.0f;
+    pen.RoundRect(37, 20, 26, 56, 4);
+    pen.outline = 5.0f;
+    pen.fill = Paint::Solid(kWhite);
+    if (name == "ui_haptic_on") {
+        pen.Line({18, 34}, {18, 66}, 5);
+        pen.Line({82, 34}, {82, 66}, 5);
+        pen.Line({8, 42}, {8, 58}, 5);
+        pen.Line({92, 42}, {92, 58}, 5);
+    } else {
+        pen.Slash();
+    }
+}
+
+void DrawLockIcon(IconPen& pen, std::string_view) {
+    pen.fill = Paint::Solid(Rgb(0xb8c0cc));
+    pen.Arc(50, 42, 20, 9, -90, 90);
+    pen.fill = Paint::Vertical(Rgb(0xffd23f), Rgb(0xf0a319), 40 * pen.s, 90 * pen.s);
+    pen.RoundRect(20, 42, 60, 46, 10);
+    pen.fill = Paint::Solid(kInk);
+    pen.outline = 0.0f;
+    pen.Ellipse(50, 60, 7, 7);
+    pen.Poly({{46, 62}, {54, 62}, {56, 76}, {44, 76}});
+}
+
+void DrawStarIcon(IconPen& pen, std::string_view) {
+    pen.fill = Paint::Vertical(Rgb(0xfff07a), Rgb(0xffb21a), 8 * pen.s, 92 * pen.s);
+    pen.Poly(StarPoints({50, 54}, 5, 44, 20));
+    pen.c.FillEllipse(38 * pen.s, 36 * pen.s, 7 * pen.s, 4 * pen.s,
+                      Paint::Solid({1.0f, 1.0f, 1.0f, 0.6f}));
+}
+
+// The rating prompt's unlit star.
+void DrawSilverStarIcon(IconPen& pen, std::string_view) {
+    pen.fill = Paint::Vertical(Rgb(0xe4e8ee), Rgb(0x9aa3b0), 8 * pen.s, 92 * pen.s);
+    pen.Poly(StarPoints({50, 54}, 5, 44, 20));
+}
+
+// The offline blocker's crossed-out signal.
+void DrawWifiOffIcon(IconPen& pen, std::string_view) {
+    pen.fill = Paint::Solid(Rgb(0xf4f6fb));
+    pen.Arc(50, 80, 54, 9, -50, 50);
+    pen.Arc(50, 80, 36, 9, -50, 50);
+    pen.Arc(50, 80, 18, 9, -50, 50);
+    pen.Ellipse(50, 80, 7, 7);
+    pen.Slash();
+}
+
+void DrawHandIcon(IconPen& pen, std::string_view) {
+    pen.Line({44, 16}, {44, 56}, 16);
+    pen.RoundRect(30, 46, 50, 44, 16);
+    pen.Line({30, 62}, {18, 48}, 14);
+    pen.fill = Paint::Solid(Rgb(0xffe2c6));
+    pen.outline = 0.0f;
+    pen.Line({44, 16}, {44, 56}, 16);
+    pen.RoundRect(30, 46, 50, 44, 16);
+    pen.Line({30, 62}, {18, 48}, 14);
+    pen.c.StrokeArc(44 * pen.s, 14 * pen.s, 16 * pen.s, 3 * pen.s, -60, 60,
+                    Paint::Solid({1.0f, 1.0f, 1.0f, 0.9f}));
+}
+
+void DrawProgressMarkIcon(IconPen& pen, std::string_view) {
+    pen.fill = Paint::Vertical(Rgb(0xfff07a), Rgb(0xffb21a), 8 * pen.s, 92 * pen.s);
+    pen.Poly({{50, 92}, {22, 44}, {50, 8}, {78, 44}});
 }
 
 // A map of 40 x 60 world units at 10 pixels a unit: soft patches, small details (a tuft is
@@ -519,37 +633,50 @@ SpriteArt Spikes() {
     return Finish(c);
 }
 
-// White effect textures: the particle's colour tints them.
-SpriteArt Effect(std::string_view name) {
+// White effect textures in a square of 64 pixels: the particle's colour tints them.
+SpriteArt Effect(void (*draw)(PixelCanvas&, std::string_view), std::string_view name) {
     PixelCanvas c(64, 64);
-    const Paint white = Paint::Solid(kWhite);
-    if (name == "fx_slash" || name == "fx_axe") {
-        c.StrokeArc(32, 40, 24, name == "fx_axe" ? 10.0f : 6.0f, -70, 70, white, 2.0f);
-        c.StrokeArc(32, 40, 24, 16, -50, 50, Paint::Solid({1.0f, 1.0f, 1.0f, 0.35f}), 6.0f);
-    } else if (name == "fx_smash" || name == "fx_burst") {
-        c.FillEllipse(32, 32, 26, 26, Paint::Solid({1.0f, 1.0f, 1.0f, 0.5f}), 0.0f, 10.0f);
-        c.FillPolygon(StarPoints({32, 32}, 8, 28, 12), white, 0.0f, 1.5f);
-    } else if (name == "fx_spark") {
-        c.FillPolygon(StarPoints({32, 32}, 4, 30, 7), white, 0.0f, 1.5f);
-        c.FillEllipse(32, 32, 10, 10, Paint::Solid({1.0f, 1.0f, 1.0f, 0.8f}), 0.0f, 6.0f);
-    } else if (name == "fx_star") {
-        c.FillPolygon(StarPoints({32, 34}, 5, 28, 12), white, 0.0f, 1.5f);
-    } else if (name == "fx_smoke" || name == "fx_pow_aura") {
-        c.FillEllipse(32, 32, 22, 22, Paint::Solid({1.0f, 1.0f, 1.0f, 0.85f}), 0.0f, 16.0f);
-    } else if (name == "fx_pow") {
-        c.FillPolygon({{32, 4}, {56, 30}, {42, 30}, {42, 58}, {22, 58}, {22, 30}, {8, 30}}, white,
-                      0.0f, 1.5f);
-    } else if (name == "fx_coin") {
-        c.FillEllipse(32, 32, 26, 26, Paint::Solid(Rgb(0xd9d9d9)));
-        c.FillEllipse(32, 32, 20, 20, white);
-        c.FillPolygon(StarPoints({32, 32}, 5, 11, 5), Paint::Solid(Rgb(0xcfcfcf)));
-    } else if (name == "fx_dragonball" || name == "fx_dragonball_glow") {
-        c.FillEllipse(32, 32, 28, 28, Paint::Solid({1.0f, 1.0f, 1.0f, 0.4f}), 0.0f, 12.0f);
-        c.FillEllipse(32, 32, 14, 14, white, 0.0f, 2.0f);
-    } else {
-        return {};
-    }
+    draw(c, name);
     return Finish(c);
+}
+
+void DrawSlashEffect(PixelCanvas& c, std::string_view name) {
+    c.StrokeArc(32, 40, 24, name == "fx_axe" ? 10.0f : 6.0f, -70, 70, kWhitePaint, 2.0f);
+    c.StrokeArc(32, 40, 24, 16, -50, 50, Paint::Solid({1.0f, 1.0f, 1.0f, 0.35f}), 6.0f);
+}
+
+void DrawSmashEffect(PixelCanvas& c, std::string_view) {
+    c.FillEllipse(32, 32, 26, 26, Paint::Solid({1.0f, 1.0f, 1.0f, 0.5f}), 0.0f, 10.0f);
+    c.FillPolygon(StarPoints({32, 32}, 8, 28, 12), kWhitePaint, 0.0f, 1.5f);
+}
+
+void DrawSparkEffect(PixelCanvas& c, std::string_view) {
+    c.FillPolygon(StarPoints({32, 32}, 4, 30, 7), kWhitePaint, 0.0f, 1.5f);
+    c.FillEllipse(32, 32, 10, 10, Paint::Solid({1.0f, 1.0f, 1.0f, 0.8f}), 0.0f, 6.0f);
+}
+
+void DrawStarEffect(PixelCanvas& c, std::string_view) {
+    c.FillPolygon(StarPoints({32, 34}, 5, 28, 12), kWhitePaint, 0.0f, 1.5f);
+}
+
+void DrawSmokeEffect(PixelCanvas& c, std::string_view) {
+    c.FillEllipse(32, 32, 22, 22, Paint::Solid({1.0f, 1.0f, 1.0f, 0.85f}), 0.0f, 16.0f);
+}
+
+void DrawPowEffect(PixelCanvas& c, std::string_view) {
+    c.FillPolygon({{32, 4}, {56, 30}, {42, 30}, {42, 58}, {22, 58}, {22, 30}, {8, 30}}, kWhitePaint,
+                  0.0f, 1.5f);
+}
+
+void DrawCoinEffect(PixelCanvas& c, std::string_view) {
+    c.FillEllipse(32, 32, 26, 26, Paint::Solid(Rgb(0xd9d9d9)));
+    c.FillEllipse(32, 32, 20, 20, kWhitePaint);
+    c.FillPolygon(StarPoints({32, 32}, 5, 11, 5), Paint::Solid(Rgb(0xcfcfcf)));
+}
+
+void DrawDragonballEffect(PixelCanvas& c, std::string_view) {
+    c.FillEllipse(32, 32, 28, 28, Paint::Solid({1.0f, 1.0f, 1.0f, 0.4f}), 0.0f, 12.0f);
+    c.FillEllipse(32, 32, 14, 14, kWhitePaint, 0.0f, 2.0f);
 }
 
 // Where the parts of a figure reach, in skeleton units.
@@ -565,60 +692,8 @@ Box FigureBounds(const std::vector<skel::PartDraw>& parts) {
     return box;
 }
 
-// One skeleton part on the picture: `toPixel` maps skeleton units to pixels (y flipped).
-void PaintPart(PixelCanvas& c, const skel::PartDraw& part, float scale, Vec2 origin, float grow,
-               const Paint* override) {
-    const float rad = part.rotation * kPi / 180.0f;
-    const float cosA = std::cos(rad);
-    const float sinA = std::sin(rad);
-    const Vec2 centre{origin.x + part.position.x * scale, origin.y - part.position.y * scale};
-    const float hx = part.size.x * 0.5f * scale;
-    const float hy = part.size.y * 0.5f * scale;
-    // A point of the part's own frame (x right, y up) in pixels.
-    const auto at = [&](float lx, float ly) {
-        if (part.flipX) {
-            lx = -lx;
-        }
-        return Vec2{centre.x + lx * cosA - ly * sinA, centre.y - (lx * sinA + ly * cosA)};
-    };
-    const Paint paint = override != nullptr
-                            ? *override
-                            : Paint::Vertical(Lighter(part.color, 0.12f), Darker(part.color, 0.08f),
-                                              centre.y - hy, centre.y + hy);
-    switch (part.shape) {
-        case skel::Shape::Rect: {
-            const float round = std::min(hx, hy) * 0.35f;
-            const float ix = std::max(hx - round, 0.0f);
-            const float iy = std::max(hy - round, 0.0f);
-            c.FillPolygon({at(-ix, -iy), at(ix, -iy), at(ix, iy), at(-ix, iy)}, paint,
-                          grow + round);
-            break;
-        }
-        case skel::Shape::Triangle:
-            c.FillPolygon({at(0, hy), at(-hx, -hy), at(hx, -hy)}, paint, grow);
-            break;
-        case skel::Shape::Ellipse: {
-            const float rx = std::max(hx, 0.01f);
-            const float ry = std::max(hy, 0.01f);
-            const float minR = std::min(rx, ry);
-            const float reach = std::max(rx, ry) + grow + 2.0f;
-            c.Fill(
-                [=](float px, float py) {
-                    const float dx = px - centre.x;
-                    const float dy = -(py - centre.y);
-                    const float lx = dx * cosA + dy * sinA;
-                    const float ly = -dx * sinA + dy * cosA;
-                    const float k = std::sqrt((lx / rx) * (lx / rx) + (ly / ry) * (ly / ry));
-                    return (k - 1.0f) * minR;
-                },
-                {centre.x - reach, centre.y - reach, centre.x + reach, centre.y + reach}, paint,
-                grow);
-            break;
-        }
-    }
-}
-
-// A skin's or pet's portrait: the figure in its setup pose on a soft glow, outlined in ink.
+// A skin's or pet's portrait: the figure in its setup pose on a soft glow, outlined in ink, by
+// the same rasteriser that draws the figures in play.
 SpriteArt Portrait(const std::vector<skel::PartDraw>& parts, int width, int height, bool gray,
                    uint32_t glow) {
     PixelCanvas c(width, height);
@@ -634,13 +709,16 @@ SpriteArt Portrait(const std::vector<skel::PartDraw>& parts, int width, int heig
                       h / 2 + (box.minY + box.maxY) / 2 * scale};
     c.FillEllipse(w / 2, origin.y - box.minY * scale - scale * 0.02f, spanX * scale * 0.3f,
                   h * 0.04f, Paint::Solid(kShadow), 0.0f, 3.0f);
-    const Paint ink = Paint::Solid(kInk);
-    for (const skel::PartDraw& part : parts) {
-        PaintPart(c, part, scale, origin, std::max(2.0f, w / 60.0f), &ink);
+    std::vector<skel::PartDraw> placed = parts;
+    for (skel::PartDraw& part : placed) {
+        part.position = {origin.x + part.position.x * scale, origin.y - part.position.y * scale};
+        part.size = part.size * scale;
     }
-    for (const skel::PartDraw& part : parts) {
-        PaintPart(c, part, scale, origin, 0.0f, nullptr);
-    }
+    skel::FigureStyle style;
+    style.outline = std::max(2.0f, w / 60.0f);
+    style.ink = kInk;
+    style.shaded = true;
+    c.Draw(skel::RasteriseFigure(placed, style, {0, 0, width, height}));
     if (gray) {
         c.Desaturate(0.8f);
     }
@@ -674,6 +752,109 @@ SpriteArt Fallback(std::string_view name) {
     art.fallback = true;
     return art;
 }
+
+// A skin's icon or progress picture ("icon_noob_blue_color", "unlock_viking_ice_gray") or a
+// pet's ("icon_Pets/Pet_Cat"): the figure the rest of the name points to, grey when it ends in
+// "_gray". Empty when the figure is not known.
+SpriteArt FigurePicture(std::string_view name, const FigureSource& figures) {
+    if (!figures) {
+        return {};
+    }
+    const bool icon = StartsWith(name, "icon_");
+    std::string_view rest = name.substr(icon ? 5 : 7);
+    bool gray = false;
+    if (EndsWith(rest, "_gray")) {
+        gray = true;
+        rest.remove_suffix(5);
+    } else if (EndsWith(rest, "_color")) {
+        rest.remove_suffix(6);
+    }
+    // A pet's icon names the pet; a skin's names the skin without its "skin_".
+    std::string key(rest);
+    auto parts = figures(key);
+    if (!parts || parts->empty()) {
+        key = "skin_" + key;
+        parts = figures(key);
+    }
+    if (!parts || parts->empty()) {
+        return {};
+    }
+    return icon ? Portrait(*parts, 128, 128, gray, GlowOf(key))
+                : Portrait(*parts, 192, 256, gray, GlowOf(key));
+}
+
+using Recipe = SpriteArt (*)(std::string_view name, const FigureSource& figures);
+
+struct NamedRecipe {
+    std::string_view name;
+    Recipe paint;
+};
+
+// Every sprite by its whole name. A new sprite is a line here.
+constexpr NamedRecipe kRecipes[] = {
+    {"ui_button_green", [](auto, auto&) { return Button(0x9cf05a, 0x3fb02e, 0x2b7a1d); }},
+    {"ui_button_blue", [](auto, auto&) { return Button(0x6fd2ff, 0x2a86e8, 0x1d5aa8); }},
+    {"ui_button_orange", [](auto, auto&) { return Button(0xffc85a, 0xff8a1e, 0xc2590f); }},
+    {"ui_button_red", [](auto, auto&) { return Button(0xff8a7a, 0xe5393a, 0xa3232b); }},
+    {"ui_button_grey", [](auto, auto&) { return Button(0xe0e4ea, 0x9aa1ad, 0x6b7280); }},
+    {"ui_panel", [](auto, auto&) { return Panel(0xfffaf0, 0xffe9c8, 0xd9b27a, 0.3f); }},
+    {"ui_panel_dark", [](auto, auto&) { return Panel(0x4a3f6e, 0x2e2748, 0x1e1832, 0.35f); }},
+    {"ui_backdrop", [](auto, auto&) { return Backdrop(); }},
+    {"ui_bar_bg", [](auto, auto&) { return BarSlot(); }},
+    {"ui_progress_slot", [](auto, auto&) { return BarSlot(); }},
+    {"ui_bar_fill", [](auto, auto&) { return BarFill(); }},
+    {"ui_coin", [](auto, auto&) { return CoinPicture(); }},
+    {"ui_key", [](auto, auto&) { return KeyPicture(true); }},
+    {"key_gold", [](auto, auto&) { return KeyPicture(true); }},
+    {"ui_key_empty", [](auto, auto&) { return KeyPicture(false); }},
+    {"ui_joystick_base", [](auto, auto&) { return JoystickBase(); }},
+    {"ui_joystick_knob", [](auto, auto&) { return JoystickKnob(); }},
+    {"ui_logo", [](auto, auto&) { return Logo(); }},
+    {"ui_settings", [](auto name, auto&) { return Icon(DrawSettingsIcon, name); }},
+    {"ui_shop", [](auto name, auto&) { return Icon(DrawShopIcon, name); }},
+    {"ui_back", [](auto name, auto&) { return Icon(DrawBackIcon, name); }},
+    {"ui_retry", [](auto name, auto&) { return Icon(DrawRetryIcon, name); }},
+    {"ui_x2", [](auto name, auto&) { return Icon(DrawX2Icon, name); }},
+    {"ui_ad_badge", [](auto name, auto&) { return Icon(DrawAdBadgeIcon, name); }},
+    {"ui_sound_on", [](auto name, auto&) { return Icon(DrawSoundIcon, name); }},
+    {"ui_sound_off", [](auto name, auto&) { return Icon(DrawSoundIcon, name); }},
+    {"ui_music_on", [](auto name, auto&) { return Icon(DrawMusicIcon, name); }},
+    {"ui_music_off", [](auto name, auto&) { return Icon(DrawMusicIcon, name); }},
+    {"ui_haptic_on", [](auto name, auto&) { return Icon(DrawHapticIcon, name); }},
+    {"ui_haptic_off", [](auto name, auto&) { return Icon(DrawHapticIcon, name); }},
+    {"ui_lock", [](auto name, auto&) { return Icon(DrawLockIcon, name); }},
+    {"ui_star", [](auto name, auto&) { return Icon(DrawStarIcon, name); }},
+    {"ui_star_silver", [](auto name, auto&) { return Icon(DrawSilverStarIcon, name); }},
+    {"ui_wifi_off", [](auto name, auto&) { return Icon(DrawWifiOffIcon, name); }},
+    {"ui_hand", [](auto name, auto&) { return Icon(DrawHandIcon, name); }},
+    {"ui_progress_mark", [](auto name, auto&) { return Icon(DrawProgressMarkIcon, name); }},
+    {"chest_closed", [](auto, auto&) { return Chest(false); }},
+    {"chest_open", [](auto, auto&) { return Chest(true); }},
+    {"item_power_potion", [](auto, auto&) { return Potion(); }},
+    {"item_dragon_ball", [](auto, auto&) { return DragonBall(); }},
+    {"trap_spikes", [](auto, auto&) { return Spikes(); }},
+    {"fx_slash", [](auto name, auto&) { return Effect(DrawSlashEffect, name); }},
+    {"fx_axe", [](auto name, auto&) { return Effect(DrawSlashEffect, name); }},
+    {"fx_smash", [](auto name, auto&) { return Effect(DrawSmashEffect, name); }},
+    {"fx_burst", [](auto name, auto&) { return Effect(DrawSmashEffect, name); }},
+    {"fx_spark", [](auto name, auto&) { return Effect(DrawSparkEffect, name); }},
+    {"fx_star", [](auto name, auto&) { return Effect(DrawStarEffect, name); }},
+    {"fx_smoke", [](auto name, auto&) { return Effect(DrawSmokeEffect, name); }},
+    {"fx_pow_aura", [](auto name, auto&) { return Effect(DrawSmokeEffect, name); }},
+    {"fx_pow", [](auto name, auto&) { return Effect(DrawPowEffect, name); }},
+    {"fx_coin", [](auto name, auto&) { return Effect(DrawCoinEffect, name); }},
+    {"fx_dragonball", [](auto name, auto&) { return Effect(DrawDragonballEffect, name); }},
+    {"fx_dragonball_glow", [](auto name, auto&) { return Effect(DrawDragonballEffect, name); }},
+};
+
+// Families of sprites whose name carries the recipe's argument: the theme number, the maze's
+// size and theme, the skin or pet whose figure is painted.
+constexpr NamedRecipe kFamilies[] = {
+    {"bg_theme_", [](auto name, auto&) { return Background(ThemeNumber(name.substr(9))); }},
+    {"maze_", [](auto name, auto&) { return MazeBoard(name); }},
+    {"icon_", FigurePicture},
+    {"unlock_", FigurePicture},
+};
 
 }  // namespace
 
@@ -720,159 +901,27 @@ uint32_t HashedColour(std::string_view name) {
     return (channel(r) << 16) | (channel(g) << 8) | channel(b);
 }
 
-SpriteArt ArtBook::PaintPartShape(skel::Shape shape) {
-    constexpr int size = 64;
-    PixelCanvas c(size, size);
-    const float n = static_cast<float>(size);
-    const Paint white = Paint::Solid(kWhite);
-    switch (shape) {
-        case skel::Shape::Rect:
-            c.FillRoundRect(1, 1, n - 2, n - 2, n * 0.22f, white);
-            break;
-        case skel::Shape::Ellipse:
-            c.FillEllipse(n / 2, n / 2, n / 2 - 1, n / 2 - 1, white);
-            break;
-        case skel::Shape::Triangle:
-            c.FillPolygon({{n / 2, 1}, {1, n - 1}, {n - 1, n - 1}}, white);
-            break;
-    }
-    return Finish(c);
-}
+ArtBook::ArtBook(FigureSource figures) : m_Figures(std::move(figures)) {}
 
 SpriteArt ArtBook::Make(std::string_view name) const {
-    if (name == "ui_button_green") {
-        return Button(0x9cf05a, 0x3fb02e, 0x2b7a1d);
-    }
-    if (name == "ui_button_blue") {
-        return Button(0x6fd2ff, 0x2a86e8, 0x1d5aa8);
-    }
-    if (name == "ui_button_orange") {
-        return Button(0xffc85a, 0xff8a1e, 0xc2590f);
-    }
-    if (name == "ui_button_red") {
-        return Button(0xff8a7a, 0xe5393a, 0xa3232b);
-    }
-    if (name == "ui_button_grey") {
-        return Button(0xe0e4ea, 0x9aa1ad, 0x6b7280);
-    }
-    if (name == "ui_panel") {
-        return Panel(0xfffaf0, 0xffe9c8, 0xd9b27a, 0.3f);
-    }
-    if (name == "ui_panel_dark") {
-        return Panel(0x4a3f6e, 0x2e2748, 0x1e1832, 0.35f);
-    }
-    if (name == "ui_backdrop") {
-        // White, tinted by the image's colour: a gentle light from the top and a darker foot.
-        PixelCanvas c(64, 128);
-        c.FillRoundRect(0, 0, 64, 128, 0, Paint::Vertical(Rgb(0xffffff), Rgb(0xc4c4d0), 0, 128));
-        c.FillEllipse(32, 10, 50, 40, Paint::Solid({1.0f, 1.0f, 1.0f, 0.5f}), 0.0f, 30.0f);
-        return Finish(c);
-    }
-    if (name == "ui_bar_bg" || name == "ui_progress_slot") {
-        PixelCanvas c(96, 40);
-        c.FillRoundRect(2, 2, 92, 36, 18, Paint::Solid(Rgb(0x1e1832)));
-        c.FillRoundRect(5, 5, 86, 30, 15, Paint::Vertical(Rgb(0x2e2748), Rgb(0x4a3f6e), 5, 35));
-        return Finish(c, 19);
-    }
-    if (name == "ui_bar_fill") {
-        PixelCanvas c(96, 40);
-        c.FillRoundRect(4, 4, 88, 32, 16, Paint::Vertical(Rgb(0xffe067), Rgb(0xff9f1c), 4, 36));
-        c.FillRoundRect(12, 8, 72, 8, 4, Paint::Solid({1.0f, 1.0f, 1.0f, 0.45f}));
-        return Finish(c, 19);
-    }
-    if (name == "ui_coin") {
-        PixelCanvas c(96, 96);
-        Coin(c, 48, 46, 40);
-        return Finish(c);
-    }
-    if (name == "ui_key" || name == "key_gold" || name == "ui_key_empty") {
-        PixelCanvas c(100, 100);
-        if (name == "ui_key_empty") {
-            Key(c, 1.0f, Rgb(0x5a5078, 0.8f), Rgb(0x4a4068, 0.8f), Rgb(0x2e2748, 0.8f));
-        } else {
-            c.FillEllipse(50, 50, 44, 44, Paint::Solid(Rgb(0xfff27a, 0.35f)), 0.0f, 12.0f);
-            Key(c, 1.0f, Rgb(0xffe067), Rgb(0xf0a319), kInk);
-        }
-        return Finish(c);
-    }
-    if (name == "ui_joystick_base") {
-        PixelCanvas c(160, 160);
-        c.FillEllipse(80, 80, 76, 76, Paint::Solid({0.1f, 0.05f, 0.2f, 0.35f}));
-        c.StrokeArc(80, 80, 72, 6, 0, 360, Paint::Solid({1.0f, 1.0f, 1.0f, 0.6f}));
-        const Paint arrow = Paint::Solid({1.0f, 1.0f, 1.0f, 0.75f});
-        c.FillPolygon({{80, 14}, {68, 30}, {92, 30}}, arrow);
-        c.FillPolygon({{80, 146}, {68, 130}, {92, 130}}, arrow);
-        c.FillPolygon({{14, 80}, {30, 68}, {30, 92}}, arrow);
-        c.FillPolygon({{146, 80}, {130, 68}, {130, 92}}, arrow);
-        return Finish(c);
-    }
-    if (name == "ui_joystick_knob") {
-        PixelCanvas c(96, 96);
-        c.FillEllipse(48, 52, 40, 40, Paint::Solid(kShadow), 0.0f, 5.0f);
-        c.FillEllipse(48, 48, 40, 40, Paint::Solid(kInk));
-        c.FillEllipse(48, 48, 36, 36, Paint::Vertical(Rgb(0xffffff), Rgb(0xc9d6ea), 12, 84));
-        c.FillEllipse(40, 34, 14, 8, Paint::Solid({1.0f, 1.0f, 1.0f, 0.9f}));
-        return Finish(c);
-    }
-    if (name == "ui_logo") {
-        PixelCanvas c(256, 96);
-        c.FillRoundRect(8, 14, 240, 76, 30, Paint::Solid(kShadow), 0.0f, 6.0f);
-        c.FillRoundRect(8, 8, 240, 76, 30, Paint::Solid(kInk));
-        c.FillRoundRect(13, 12, 230, 66, 26, Paint::Vertical(Rgb(0xffe067), Rgb(0xff8a1e), 12, 78));
-        c.FillRoundRect(28, 16, 200, 18, 9, Paint::Solid({1.0f, 1.0f, 1.0f, 0.3f}));
-        return Finish(c, 40);
-    }
-    if (StartsWith(name, "ui_")) {
-        if (SpriteArt icon = Icon(name); icon.width > 0) {
-            return icon;
+    for (const NamedRecipe& recipe : kRecipes) {
+        if (recipe.name == name) {
+            return recipe.paint(name, m_Figures);
         }
     }
-    if (StartsWith(name, "bg_theme_")) {
-        int theme = 0;
-        std::from_chars(name.data() + 9, name.data() + name.size(), theme);
-        return Background(theme);
-    }
-    if (StartsWith(name, "maze_")) {
-        return MazeBoard(name);
-    }
-    if (name == "chest_closed" || name == "chest_open") {
-        return Chest(name == "chest_open");
-    }
-    if (name == "item_power_potion") {
-        return Potion();
-    }
-    if (name == "item_dragon_ball") {
-        return DragonBall();
-    }
-    if (name == "trap_spikes") {
-        return Spikes();
-    }
-    if (StartsWith(name, "fx_")) {
-        if (SpriteArt effect = Effect(name); effect.width > 0) {
-            return effect;
-        }
-    }
-    const bool icon = StartsWith(name, "icon_");
-    const bool unlock = StartsWith(name, "unlock_");
-    if ((icon || unlock) && m_Figures) {
-        std::string_view rest = name.substr(icon ? 5 : 7);
-        bool gray = false;
-        if (EndsWith(rest, "_gray")) {
-            gray = true;
-            rest.remove_suffix(5);
-        } else if (EndsWith(rest, "_color")) {
-            rest.remove_suffix(6);
-        }
-        // Pet icons name the pet ("icon_Pet_Cat"); skin icons the skin without its prefix.
-        const std::string key =
-            StartsWith(rest, "Pet_") ? std::string(rest) : "skin_" + std::string(rest);
-        if (auto parts = m_Figures(key); parts && !parts->empty()) {
-            return icon ? Portrait(*parts, 128, 128, gray, GlowOf(key))
-                        : Portrait(*parts, 192, 256, gray, GlowOf(key));
+    for (const NamedRecipe& family : kFamilies) {
+        if (StartsWith(name, family.name)) {
+            if (SpriteArt art = family.paint(name, m_Figures); art.width > 0) {
+                return art;
+            }
         }
     }
     spdlog::warn("No art is painted for the sprite \"{}\"; it is drawn as a plain panel", name);
     return Fallback(name);
 }
 
-}  // namespace engine::sdl
+engine::SpriteArtSource ArtBook::Source() const {
+    return [book = *this](std::string_view name) { return book.Make(name); };
+}
+
+}  // namespace mightmaze::art

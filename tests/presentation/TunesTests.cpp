@@ -1,8 +1,8 @@
 // The synthesised sound: every clip the game plays is made as a sound of its own (not the blip
 // for unknown names), audible and short, the music loops without a click, and different clips
 // sound different.
-#include "backend/sdl/SoundSynth.h"
 #include "engine/Resources.h"
+#include "presentation/sound/Tunes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,11 @@
 #include <string>
 #include <vector>
 
-namespace engine::sdl {
+namespace mightmaze::sound {
 namespace {
+
+using SynthClip = engine::SoundArt;
+using engine::Resources;
 
 struct ClipCase {
     std::string name;
@@ -86,4 +89,4 @@ TEST(SoundSynthTest, AnUnknownClipStillSoundsAsABlip) {
 }
 
 }  // namespace
-}  // namespace engine::sdl
+}  // namespace mightmaze::sound

@@ -1,39 +1,85 @@
 // The painted art: every sprite the game and its content name has a picture of its own (no
 // plain fallback panel), portraits show each skin in its own colours, and the painter's shapes
 // cover what they should with soft edges.
-#include "backend/sdl/ArtBook.h"
-#include "backend/sdl/PixelCanvas.h"
-#include "backend/sdl/Portraits.h"
+#include "backend/headless/HeadlessBackend.h"
+#include "characters/CharacterTemplates.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "presentation/EffectTemplates.h"
+#include "presentation/art/ArtBook.h"
+#include "presentation/art/GameFigures.h"
+#include "presentation/art/PixelCanvas.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
-namespace engine::sdl {
+namespace mightmaze::art {
 namespace {
 
-// The sprite names the interface draws.
-const std::vector<std::string> kInterfaceSprites{
-    "ui_panel",        "ui_panel_dark",    "ui_backdrop",
-    "ui_button_green", "ui_button_blue",   "ui_button_orange",
-    "ui_button_red",   "ui_button_grey",   "ui_bar_bg",
-    "ui_bar_fill",     "ui_progress_mark", "ui_progress_slot",
-    "ui_lock",         "ui_coin",          "ui_key",
-    "ui_key_empty",    "ui_settings",      "ui_shop",
-    "ui_back",         "ui_retry",         "ui_x2",
-    "ui_ad_badge",     "ui_sound_on",      "ui_sound_off",
-    "ui_music_on",     "ui_music_off",     "ui_haptic_on",
-    "ui_haptic_off",   "ui_joystick_base", "ui_joystick_knob",
-    "ui_hand",         "ui_star",          "ui_logo",
-    "icon_Pet_Cat",    "icon_Pet_Owl",     "bg_theme_0",
-    "bg_theme_1",      "bg_theme_2",       "bg_theme_3",
-    "maze_theme_0",    "maze_theme_1",     "maze_theme_2",
-    "fx_pow_aura"};
+using engine::LogCapture;
+using engine::Resources;
+using engine::SpriteArt;
+
+// The art book the window gets: its figures from the catalogue and from the pets the game
+// registers.
+const ArtBook& ContentBook() {
+    struct Game {
+        Game() : engine(backend) {
+            const Resources resources(MM_CONTENT_DIR);
+            EXPECT_TRUE(RegisterEffectTemplates(engine, resources).ok());
+            auto characters = RegisterCharacterTemplates(engine, resources);
+            EXPECT_TRUE(characters.ok());
+            book = std::make_unique<ArtBook>(
+                GameArtBook(resources, characters ? characters->pets : std::vector<PetData>{}));
+        }
+        engine::HeadlessBackend backend;
+        engine::Engine engine;
+        std::unique_ptr<ArtBook> book;
+    };
+    static const Game game;
+    return *game.book;
+}
+
+// Every sprite name the game's code writes out: string literals of the sprite families in the
+// game's folders (the art book itself aside), and the pet icons made from the pets' names.
+std::vector<std::string> CodeSprites() {
+    const std::regex literal(
+        R"re("((?:ui|icon|unlock|bg|maze|chest|item|trap|fx|key)_[A-Za-z0-9_/]*[A-Za-z0-9])")re");
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(MM_SOURCE_DIR)) {
+        const std::filesystem::path& path = entry.path();
+        const std::string text = path.generic_string();
+        if (!entry.is_regular_file() || text.find("/presentation/art/") != std::string::npos ||
+            text.find("/engine/") != std::string::npos ||
+            (path.extension() != ".cpp" && path.extension() != ".h")) {
+            continue;
+        }
+        std::ifstream file(path);
+        const std::string source((std::istreambuf_iterator<char>(file)),
+                                 std::istreambuf_iterator<char>());
+        for (std::sregex_iterator it(source.begin(), source.end(), literal), end; it != end; ++it) {
+            names.insert((*it)[1].str());
+        }
+    }
+    EXPECT_GT(names.size(), 20u) << "the scan of " << MM_SOURCE_DIR << " found no sprite names";
+    // The pet popup shows "icon_" and the pet's template name.
+    if (auto pets = Resources(MM_CONTENT_DIR).LoadJson("Pets/Pets")) {
+        for (const auto& pet : (*pets)["pets"]) {
+            names.insert("icon_" + PetTemplateName(pet["name"].get<std::string>()));
+        }
+    }
+    return {names.begin(), names.end()};
+}
 
 // Every sprite name the shipped content asks for: room objects, the key, effect textures, maze
 // themes and the catalogue's icons.
@@ -82,7 +128,8 @@ std::vector<std::string> ContentSprites() {
 }
 
 std::vector<std::string> AllSprites() {
-    std::set<std::string> names(kInterfaceSprites.begin(), kInterfaceSprites.end());
+    const std::vector<std::string> code = CodeSprites();
+    std::set<std::string> names(code.begin(), code.end());
     for (const std::string& name : ContentSprites()) {
         names.insert(name);
     }
@@ -125,10 +172,7 @@ MeanColour MeanOfPainted(const SpriteArt& art) {
 
 class EverySprite : public testing::TestWithParam<std::string> {
 protected:
-    static const ArtBook& Book() {
-        static const ArtBook book(ContentFigures(MM_CONTENT_DIR));
-        return book;
-    }
+    static const ArtBook& Book() { return ContentBook(); }
 };
 
 TEST_P(EverySprite, IsPaintedAsItsOwnPicture) {
@@ -144,8 +188,30 @@ TEST_P(EverySprite, IsPaintedAsItsOwnPicture) {
 
 INSTANTIATE_TEST_SUITE_P(GameSprites, EverySprite, testing::ValuesIn(AllSprites()),
                          [](const testing::TestParamInfo<std::string>& info) {
-                             return info.param;
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '/', '_');
+                             return name;
                          });
+
+TEST(ArtBookTest, ThePetsIconsArePaintedFromThePetsOwnFigures) {
+    const SpriteArt cat = ContentBook().Make("icon_Pets/Pet_Cat");
+    const SpriteArt owl = ContentBook().Make("icon_Pets/Pet_Owl");
+    ASSERT_FALSE(cat.fallback);
+    ASSERT_FALSE(owl.fallback);
+    ASSERT_EQ(cat.rgba.size(), owl.rgba.size());
+    // Two figures of their own shapes, each outlined in the game's ink.
+    size_t differ = 0;
+    size_t ink = 0;
+    for (size_t i = 0; i < cat.rgba.size(); i += 4) {
+        differ += (cat.rgba[i + 3] > 200) != (owl.rgba[i + 3] > 200) ? 1 : 0;
+        ink += cat.rgba[i + 3] > 240 && cat.rgba[i] < 80 && cat.rgba[i + 1] < 60 &&
+                       cat.rgba[i + 2] < 90
+                   ? 1
+                   : 0;
+    }
+    EXPECT_GT(static_cast<double>(differ) / static_cast<double>(cat.rgba.size() / 4), 0.03);
+    EXPECT_GT(ink, 50u);
+}
 
 TEST(ArtBookTest, AnUnknownNameIsAPanelInItsOwnColourAndSaysSo) {
     const ArtBook book;
@@ -163,7 +229,7 @@ TEST(ArtBookTest, AnUnknownNameIsAPanelInItsOwnColourAndSaysSo) {
 }
 
 TEST(ArtBookTest, PortraitsWearTheSkinsColoursAndLockedOnesAreGrey) {
-    const ArtBook book(ContentFigures(MM_CONTENT_DIR));
+    const ArtBook& book = ContentBook();
     const MeanColour blue = MeanOfPainted(book.Make("icon_noob_blue_color"));
     const MeanColour red = MeanOfPainted(book.Make("icon_noob_red_color"));
     EXPECT_GT(blue.b - blue.r, red.b - red.r + 20.0);
@@ -232,4 +298,4 @@ TEST(PixelCanvasTest, TransparentTexelsTakeTheirNeighboursColourSoFilteringLeave
 }
 
 }  // namespace
-}  // namespace engine::sdl
+}  // namespace mightmaze::art

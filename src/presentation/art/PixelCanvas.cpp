@@ -1,11 +1,11 @@
-#include "backend/sdl/PixelCanvas.h"
+#include "presentation/art/PixelCanvas.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <utility>
 
-namespace engine::sdl {
+namespace mightmaze::art {
 
 namespace {
 
@@ -255,6 +255,31 @@ void PixelCanvas::FadeAlpha(float factor) {
     }
 }
 
+void PixelCanvas::Draw(const engine::skel::FigurePicture& figure) {
+    for (int y = 0; y < figure.height; ++y) {
+        const int py = figure.y + y;
+        if (py < 0 || py >= m_Height) {
+            continue;
+        }
+        for (int x = 0; x < figure.width; ++x) {
+            const int px = figure.x + x;
+            if (px < 0 || px >= m_Width) {
+                continue;
+            }
+            const uint8_t* in =
+                &figure.premultiplied[(static_cast<size_t>(y) * figure.width + x) * 4];
+            if (in[3] == 0) {
+                continue;
+            }
+            float* p = &m_Pixels[(static_cast<size_t>(py) * m_Width + px) * 4];
+            const float keep = 1.0f - static_cast<float>(in[3]) / 255.0f;
+            for (int c = 0; c < 4; ++c) {
+                p[c] = static_cast<float>(in[c]) / 255.0f + p[c] * keep;
+            }
+        }
+    }
+}
+
 std::vector<Vec2> StarPoints(Vec2 centre, int points, float outer, float inner) {
     std::vector<Vec2> star;
     for (int i = 0; i < points * 2; ++i) {
@@ -284,4 +309,4 @@ Color Darker(Color c, float amount) {
     return Mix(c, {0.0f, 0.0f, 0.0f, c.a}, amount);
 }
 
-}  // namespace engine::sdl
+}  // namespace mightmaze::art

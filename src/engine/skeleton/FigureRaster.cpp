@@ -1,0 +1,302 @@
+#include "engine/skeleton/FigureRaster.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+namespace engine::skel {
+
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+// How far a part's shape reaches inside its quad: 1 pixel short of the edge of a 64-pixel
+// square whose outer half texels are not sampled, as the parts were first drawn.
+constexpr float kShapeReach = 31.0f / 31.5f;
+// The rounded rectangle's corner, as a share of its half width and half height.
+constexpr float kCornerShare = 0.22f * 64.0f / 31.5f;
+
+uint8_t Byte(float v) {
+    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+Color Mix(Color a, Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+            a.a + (b.a - a.a) * t};
+}
+
+// Signed distance in pixels (negative inside) from a point in a part's own frame (y up) to its
+// shape filling the half size (hw, hh), with what the shape needs worked out once per part.
+class ShapeField {
+public:
+    ShapeField(Shape shape, float hw, float hh)
+        : m_Shape(shape), m_Hw(hw * kShapeReach), m_Hh(hh * kShapeReach) {
+        switch (shape) {
+            case Shape::Rect:
+                m_Rx = hw * kCornerShare;
+                m_Ry = hh * kCornerShare;
+                m_InnerX = m_Hw - m_Rx;
+                m_InnerY = m_Hh - m_Ry;
+                m_InvX = 1.0f / m_Rx;
+                m_InvY = 1.0f / m_Ry;
+                m_Scale = std::min(m_Rx, m_Ry);
+                break;
+            case Shape::Ellipse:
+                m_InvX = 1.0f / m_Hw;
+                m_InvY = 1.0f / m_Hh;
+                m_Scale = std::min(m_Hw, m_Hh);
+                break;
+            case Shape::Triangle: {
+                const float length = std::sqrt(4.0f * m_Hh * m_Hh + m_Hw * m_Hw);
+                m_InvX = 2.0f * m_Hh / length;
+                m_InvY = m_Hw / length;
+                break;
+            }
+        }
+    }
+
+    float operator()(float lx, float ly) const {
+        switch (m_Shape) {
+            case Shape::Rect: {
+                const float qx = std::fabs(lx) - m_InnerX;
+                const float qy = std::fabs(ly) - m_InnerY;
+                if (qx > 0.0f && qy > 0.0f) {
+                    const float k =
+                        std::sqrt(qx * qx * m_InvX * m_InvX + qy * qy * m_InvY * m_InvY);
+                    return (k - 1.0f) * m_Scale;
+                }
+                return std::max(std::fabs(lx) - m_Hw, std::fabs(ly) - m_Hh);
+            }
+            case Shape::Ellipse: {
+                const float x = lx * m_InvX;
+                const float y = ly * m_InvY;
+                return (std::sqrt(x * x + y * y) - 1.0f) * m_Scale;
+            }
+            case Shape::Triangle:
+                // Apex at the top middle, base along the bottom.
+                return std::max(-m_Hh - ly, std::fabs(lx) * m_InvX + (ly - m_Hh) * m_InvY);
+        }
+        return 1.0f;
+    }
+
+private:
+    Shape m_Shape;
+    float m_Hw;
+    float m_Hh;
+    float m_Rx = 0.0f;
+    float m_Ry = 0.0f;
+    float m_InnerX = 0.0f;
+    float m_InnerY = 0.0f;
+    float m_InvX = 0.0f;
+    float m_InvY = 0.0f;
+    float m_Scale = 0.0f;
+};
+
+struct Placed {
+    const PartDraw* part = nullptr;
+    float cosA = 1.0f;
+    float sinA = 0.0f;
+};
+
+// How far the part, grown by `grow`, reaches from its centre along x and y.
+std::pair<float, float> Reach(const Placed& p, float grow) {
+    const float hw = p.part->size.x * 0.5f + grow;
+    const float hh = p.part->size.y * 0.5f + grow;
+    return {std::fabs(p.cosA) * hw + std::fabs(p.sinA) * hh + 1.0f,
+            std::fabs(p.sinA) * hw + std::fabs(p.cosA) * hh + 1.0f};
+}
+
+// Lays one part (grown by `grow`) over the picture in `color`, or in its shaded colours.
+void PaintPart(FigurePicture& picture, const Placed& p, float grow, Color color, bool shaded) {
+    const PartDraw& part = *p.part;
+    const float hw = part.size.x * 0.5f + grow;
+    const float hh = part.size.y * 0.5f + grow;
+    if (hw < 0.25f || hh < 0.25f || color.a <= 0.0f) {
+        return;
+    }
+    const ShapeField field(part.shape, hw, hh);
+    const auto [reachX, reachY] = Reach(p, grow);
+    const int x0 = picture.x;
+    const int y0 = picture.y;
+    const int x1 = x0 + picture.width;
+    const int y1 = y0 + picture.height;
+    const int px0 = std::max(x0, static_cast<int>(std::floor(part.position.x - reachX)));
+    const int px1 = std::min(x1, static_cast<int>(std::ceil(part.position.x + reachX)));
+    const int py0 = std::max(y0, static_cast<int>(std::floor(part.position.y - reachY)));
+    const int py1 = std::min(y1, static_cast<int>(std::ceil(part.position.y + reachY)));
+    const Color light = Mix(color, {1.0f, 1.0f, 1.0f, color.a}, 0.12f);
+    const Color dark = Mix(color, {0.0f, 0.0f, 0.0f, color.a}, 0.08f);
+    for (int y = py0; y < py1; ++y) {
+        const float dy = -(static_cast<float>(y) + 0.5f - part.position.y);
+        Color row = color;
+        if (shaded) {
+            row = Mix(light, dark, std::clamp((hh - dy) / (2.0f * hh), 0.0f, 1.0f));
+        }
+        // Only the span of the row that the part's quad (and a pixel around) crosses.
+        float from = static_cast<float>(px0) + 0.5f - part.position.x;
+        float to = static_cast<float>(px1) - 0.5f - part.position.x;
+        const auto keep = [&](float along, float offset, float reach) {
+            // |dx * along + offset| <= reach
+            if (std::fabs(along) < 1e-6f) {
+                if (std::fabs(offset) > reach) {
+                    to = from - 1.0f;
+                }
+                return;
+            }
+            float a = (-reach - offset) / along;
+            float b = (reach - offset) / along;
+            if (a > b) {
+                std::swap(a, b);
+            }
+            from = std::max(from, a);
+            to = std::min(to, b);
+        };
+        keep(p.cosA, dy * p.sinA, hw + 1.0f);
+        keep(-p.sinA, dy * p.cosA, hh + 1.0f);
+        if (to < from) {
+            continue;
+        }
+        const int sx0 = std::max(px0, static_cast<int>(std::floor(from + part.position.x - 0.5f)));
+        const int sx1 = std::min(px1, static_cast<int>(std::ceil(to + part.position.x + 0.5f)));
+        uint8_t* out =
+            &picture.premultiplied[(static_cast<size_t>(y - y0) * picture.width + (sx0 - x0)) * 4];
+        const float dx0 = static_cast<float>(sx0) + 0.5f - part.position.x;
+        // Into the part's frame: turned back by its rotation, a step at a time.
+        float lx = dx0 * p.cosA + dy * p.sinA;
+        float ly = -dx0 * p.sinA + dy * p.cosA;
+        // What a fully covered pixel gets, worked out once a row: most of a part's pixels are.
+        const uint8_t fullAlpha = Byte(row.a);
+        const uint8_t full[4] = {Byte(row.r * row.a), Byte(row.g * row.a), Byte(row.b * row.a),
+                                 fullAlpha};
+        const unsigned fullKeep = 255u - fullAlpha;
+        for (int x = sx0; x < sx1; ++x, out += 4, lx += p.cosA, ly -= p.sinA) {
+            const float cover = 0.5f - field(lx, ly);
+            if (cover <= 0.0f) {
+                continue;
+            }
+            // 8-bit premultiplied "over": the source's premultiplied bytes plus what shows
+            // through of the pixel below.
+            if (cover >= 1.0f) {
+                if (fullKeep == 0) {
+                    std::copy_n(full, 4, out);
+                    continue;
+                }
+                for (int c = 0; c < 4; ++c) {
+                    out[c] = static_cast<uint8_t>(
+                        std::min(255u, full[c] + (out[c] * fullKeep + 127u) / 255u));
+                }
+                continue;
+            }
+            const float a = row.a * cover;
+            const unsigned keep = 255u - Byte(a);
+            const float source[4] = {row.r * a, row.g * a, row.b * a, a};
+            for (int c = 0; c < 4; ++c) {
+                out[c] = static_cast<uint8_t>(
+                    std::min(255u, Byte(source[c]) + (out[c] * keep + 127u) / 255u));
+            }
+        }
+    }
+}
+
+Color Clamped(Color c) {
+    return {std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f), std::clamp(c.b, 0.0f, 1.0f),
+            std::clamp(c.a, 0.0f, 1.0f)};
+}
+
+}  // namespace
+
+void FigurePicture::CopyStraight(uint8_t* out, int pitch) const {
+    // 255 / alpha in 16.16 fixed point, so that no pixel pays for a division.
+    static const std::array<uint32_t, 256> kUnpremultiply = [] {
+        std::array<uint32_t, 256> table{};
+        for (uint32_t a = 1; a < 256; ++a) {
+            table[a] = (255u << 16) / a;
+        }
+        return table;
+    }();
+    for (int y = 0; y < height; ++y) {
+        uint8_t* to = out + static_cast<ptrdiff_t>(y) * pitch;
+        const uint8_t* from = &premultiplied[static_cast<size_t>(y) * width * 4];
+        for (int x = 0; x < width; ++x, to += 4, from += 4) {
+            const unsigned a = from[3];
+            if (a == 0) {
+                std::fill_n(to, 4, uint8_t{0});
+                continue;
+            }
+            if (a == 255) {
+                std::copy_n(from, 4, to);
+                continue;
+            }
+            const uint32_t scale = kUnpremultiply[a];
+            for (int c = 0; c < 3; ++c) {
+                to[c] = static_cast<uint8_t>(std::min(255u, (from[c] * scale + 0x8000u) >> 16));
+            }
+            to[3] = static_cast<uint8_t>(a);
+        }
+    }
+}
+
+FigurePicture RasteriseFigure(const std::vector<PartDraw>& parts, const FigureStyle& style,
+                              PixelBox clip) {
+    FigurePicture picture;
+    if (parts.empty() || style.tint.a <= 0.0f) {
+        return picture;
+    }
+    std::vector<Placed> placed;
+    placed.reserve(parts.size());
+    float minX = 1e9f;
+    float minY = 1e9f;
+    float maxX = -1e9f;
+    float maxY = -1e9f;
+    for (const PartDraw& part : parts) {
+        const float rad = part.rotation * kPi / 180.0f;
+        const Placed p{&part, std::cos(rad), std::sin(rad)};
+        const auto [reachX, reachY] = Reach(p, style.outline);
+        minX = std::min(minX, part.position.x - reachX);
+        maxX = std::max(maxX, part.position.x + reachX);
+        minY = std::min(minY, part.position.y - reachY);
+        maxY = std::max(maxY, part.position.y + reachY);
+        placed.push_back(p);
+    }
+    // Kept in the range of int before the cast: a part thrown far away is only cut off.
+    const auto pixel = [](float v) { return static_cast<int>(std::clamp(v, -1e8f, 1e8f)); };
+    const int x0 = std::max(clip.x, pixel(std::floor(minX)));
+    const int y0 = std::max(clip.y, pixel(std::floor(minY)));
+    const int x1 = std::min(clip.x + clip.width, pixel(std::ceil(maxX)));
+    const int y1 = std::min(clip.y + clip.height, pixel(std::ceil(maxY)));
+    if (x1 <= x0 || y1 <= y0) {
+        return picture;
+    }
+    picture.x = x0;
+    picture.y = y0;
+    picture.width = x1 - x0;
+    picture.height = y1 - y0;
+    picture.premultiplied.assign(static_cast<size_t>(picture.width) * picture.height * 4, 0);
+    if (style.outline > 0.0f) {
+        for (const Placed& p : placed) {
+            Color ink = style.ink;
+            ink.a *= style.tint.a * p.part->color.a;
+            PaintPart(picture, p, style.outline, Clamped(ink), false);
+        }
+    }
+    for (const Placed& p : placed) {
+        const Color c = p.part->color;
+        const Color t = style.tint;
+        PaintPart(picture, p, 0.0f, Clamped({c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a}),
+                  style.shaded);
+    }
+    return picture;
+}
+
+FigurePicture RasteriseShape(Shape shape, int size) {
+    PartDraw part;
+    part.shape = shape;
+    part.position = {static_cast<float>(size) * 0.5f, static_cast<float>(size) * 0.5f};
+    part.size = {static_cast<float>(size), static_cast<float>(size)};
+    FigureStyle style;
+    style.outline = 0.0f;
+    return RasteriseFigure({part}, style, {0, 0, size, size});
+}
+
+}  // namespace engine::skel
