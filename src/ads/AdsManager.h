@@ -1,21 +1,57 @@
-// The ad manager: every navigation goes through ShowInterstitial and every reward through
-// ShowRewarded. No ad network is wired in yet, so both complete at once, no app-open ad is
-// shown, and the medium rectangle under the result popups is only tracked, not drawn.
+// The one way the game shows ads (AdsManager::Instance): it starts the ad SDK, loads and reloads
+// every format, reports every paid impression, and holds the policy of the full-screen ads
+// (capping, the tutorial rule, rewards, app-open rules, the fake and the looped interstitial)
+// and of the banner and medium rectangle.
 #pragma once
 
+#include "ads/AdsSettings.h"
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/Math.h"
+#include "engine/Ref.h"
+#include "platform/IAdMediation.h"
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace mightmaze {
 
+namespace platform {
+class IAnalyticsLogger;
+class IAttribution;
+class INetworkReachability;
+class IPhoneBridge;
+class IWallClock;
+}  // namespace platform
+
+// The phone services the ad manager calls; each may be null (none: that service is absent).
+struct AdsPlatform {
+    platform::IAdMediation* mediation = nullptr;
+    platform::IAttribution* attribution = nullptr;
+    platform::IAnalyticsLogger* analytics = nullptr;
+    platform::INetworkReachability* network = nullptr;
+    platform::IPhoneBridge* bridge = nullptr;
+    const platform::IWallClock* clock = nullptr;
+};
+
 class AdsManager : public engine::Component {
 public:
+    enum TypeAds : std::uint32_t { Banner = 1, Inters = 2, Rewarded = 4, Mrec = 8 };
+
+    using UtcTime = std::chrono::system_clock::time_point;
+
     // The scene's one ad manager; null before its Awake and after its OnDestroy.
     static AdsManager* Instance;
+    // True when a looped interstitial is about to show, false when it has finished.
+    static engine::Event<bool> OnPrepareShowLoopIntersAds;
+
+    // The scene's settings and services, before Awake. The services must outlive the component.
+    void Configure(AdsSettings settings, AdsPlatform platform);
+    // The fake interstitial's full-screen panel and its close button (scene objects).
+    void SetFakeInterstitialViews(engine::GameObject* panel, engine::GameObject* closeButton);
 
     struct InterstitialRequest {
         std::string placement;
@@ -23,57 +59,139 @@ public:
         int typeCapping = 0;
     };
 
+    // Saved launch counter and ads-removed switch.
+    std::int32_t CountOpenGame() const;
+    void SetCountOpenGame(std::int32_t count);
+    bool IsRemoveAds() const;
+    void RemoveAds();
+    void ResetRemoveAds();
+
+    // Whether the phone reports any network.
+    bool CheckInternet() const;
+    // Starts the SDK again if it is not running and the network is up, then loads every format.
+    void TryInitAndRequestAd();
+    void LoadInterstitial();
+    void LoadRewardedAd();
+    void LoadBanner();
+    void InitializeMRecAds();
+    void LoadMREC();
+    // A short toast on the phone.
+    void ShowMessage(const std::string& msg);
+
     // Runs `actionDone` exactly once, whether or not an ad was shown.
     void ShowInterstitial(std::function<void()> actionDone, std::string placement,
                           bool ignoreCapping = false, int typeCapping = 0);
-    // Runs `callBack` when the reward is earned.
+    // Runs `callBack` when the reward is earned, never when no ad is ready.
     void ShowRewarded(std::function<void()> callBack, std::string placement);
-
+    bool IsCanShowAOA() const;
     // The app-open ad; `isFirstTime` from the loading screen.
     void ShowAOA(bool isFirstTime);
+    void ShowIntersFake();
+    void CloseIntersFake_OnClick();
+    void StartLoopIntersAds();
+    void StopLoopIntersAds();
 
-    // The medium-rectangle ad's size in screen pixels (300 x 250 density-independent pixels).
+    void ShowBanner(platform::AdViewPosition position);
+    void ShowBanner();
+    void HideBanner();
+    // The medium rectangle's size in screen pixels (300 x 250 density-independent units).
     engine::Vec2 GetMRecScreenSize() const;
-    // Shows it at a screen position, or again where it was last shown.
-    void ShowMRec(engine::Vec2 position);
+    // At a corner in screen pixels, at a named place, or where it is.
+    void ShowMRec(engine::Vec2 point);
+    void ShowMRec(platform::AdViewPosition position);
     void ShowMRec();
+    // Brings the medium rectangle back after a covering view, if it is still meant to be shown.
+    void RestoreMRec();
     // Hides it and forgets it was shown.
     void HideMRec();
-    // Hides it but keeps it marked as shown, so that ShowMRec() brings it back.
+    // Hides it but keeps it meant to be shown, so that ShowMRec() brings it back.
     void ForceHideMrec();
     bool IsMrecShow() const { return _isMrecShow; }
+
+    // What the state line and tests read.
+    // Whether the SDK was last asked to show (rather than hide) each view.
     bool mrecVisible() const { return _mrecVisible; }
-    engine::Vec2 mrecPosition() const { return _mrecPosition; }
+    bool bannerVisible() const { return _bannerVisible; }
+    // The pixel point of the last ShowMRec(point).
+    engine::Vec2 mrecPosition() const { return _mrecPoint; }
     int appOpenRequests() const { return _appOpenRequests; }
-
-    // Starts the ad network again if needed and asks every used format to load; the offline
-    // guard calls it when the network returns. No network is wired in yet: only counted.
-    void TryInitAndRequestAd() { ++_reloadRequests; }
-    int reloadRequests() const { return _reloadRequests; }
-
-    // What was asked for, in order (the state line and tests read them).
     const std::vector<InterstitialRequest>& interstitialRequests() const {
         return _interstitialRequests;
     }
     const std::vector<std::string>& rewardedRequests() const { return _rewardedRequests; }
-    // Ads actually put on screen; none until an ad network is wired in.
     int interstitialsShown() const { return _interstitialsShown; }
     int rewardedShown() const { return _rewardedShown; }
+    int appOpenShown() const { return _appOpenShown; }
+    int fakeShown() const { return _fakeShown; }
+    int rewardsPaid() const { return _rewardsPaid; }
+    bool isFakeOnScreen() const { return _isFakeOnScreen; }
+    int interstitialRetryAttempt() const { return _interstitialRetryAttempt; }
+    int rewardedRetryAttempt() const { return _rewardedRetryAttempt; }
+    int bannerRetryAttempt() const { return _bannerRetryAttempt; }
+    float timeCloseIntersAds() const { return _timeCloseIntersAds; }
+    bool isCanShowAOAWhenBackToGame() const { return _isCanShowAOAWhenBackToGame; }
+    bool isMrecLoaded() const { return _isMrecLoaded; }
+    bool isLoopRunning() const { return static_cast<bool>(_coLoopIntersAds); }
+    const AdsSettings& settings() const { return _settings; }
+    platform::IAdMediation* mediation() const { return _platform.mediation; }
 
 protected:
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
 
 private:
+    void OnSdkInitialized();
+    void SubscribeInterstitial();
+    void SubscribeRewarded();
+    void InitializeBannerAds();
+    void OnAdRevenuePaidEvent(const std::string& adUnitId, const platform::AdInfo& info);
+    void ScheduleRetry(int& attempt, void (AdsManager::*load)());
+    void Later(float seconds, void (AdsManager::*call)());
+    void SendFunnel(const std::string& name, const std::string& placement);
+    void ShowAppOpen();
+    void LoadAppOpen();
+    UtcTime UtcNow() const;
+    float UnscaledNow() const;
+    float DensityFactor() const;
+    engine::Routine IntersFakeRoutine();
+    engine::Routine LoopIntersAdsRoutine();
+
+    AdsSettings _settings;
+    AdsPlatform _platform;
+    engine::Ref<engine::GameObject> _panelIntersFake;
+    engine::Ref<engine::GameObject> _btnCloseMrecFake;
+    std::function<void()> _callBackReward;
+    std::function<void()> _callBackInters;
+    int _interstitialRetryAttempt = 0;
+    int _bannerRetryAttempt = 0;
+    int _rewardedRetryAttempt = 0;
+    UtcTime _timeCloseAOAds{};
+    UtcTime _timeStartPause{};
+    float _timeCloseIntersAds = -999.0f;
+    bool _isCanShowAOAWhenBackToGame = true;
+    bool _isMrecLoaded = false;
+    std::string _intersPlacement;
+    std::string _rewardPlacement;
+    bool _isMrecShow = false;
+    engine::RoutineHandle _coLoopIntersAds;
+
+    // The SDK's handlers are subscribed once, on its first initialised report.
+    bool _handlersSubscribed = false;
+    bool _bannerHandlersSubscribed = false;
+    bool _isFakeOnScreen = false;
+    bool _mrecVisible = false;
+    bool _bannerVisible = false;
+    engine::Vec2 _mrecPoint;
     std::vector<InterstitialRequest> _interstitialRequests;
     std::vector<std::string> _rewardedRequests;
     int _interstitialsShown = 0;
     int _rewardedShown = 0;
+    int _appOpenShown = 0;
+    int _fakeShown = 0;
+    int _rewardsPaid = 0;
     int _appOpenRequests = 0;
-    int _reloadRequests = 0;
-    engine::Vec2 _mrecPosition;
-    bool _isMrecShow = false;
-    bool _mrecVisible = false;
 };
 
 }  // namespace mightmaze

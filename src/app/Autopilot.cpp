@@ -1,6 +1,8 @@
 #include "app/Autopilot.h"
 
+#include "ads/AdsManager.h"
 #include "app/GameScene.h"
+#include "app/PlatformServices.h"
 #include "backend/ScriptableBackend.h"
 #include "characters/PlayerController.h"
 #include "core/DataManager.h"
@@ -13,6 +15,7 @@
 #include "ui/UIController.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace mightmaze::app {
 
@@ -49,9 +52,44 @@ bool Autopilot::StepUntil(const std::function<bool()>& done, int maxFrames) {
         if (done() || m_Engine.isQuitRequested()) {
             return done();
         }
-        m_Engine.Step();
+        Step();
     }
     return done();
+}
+
+void Autopilot::Step() {
+    m_Engine.Step();
+    if (AdOnScreen()) {
+        CloseFullScreenAd();
+    }
+}
+
+bool Autopilot::AdOnScreen() const {
+    const AdsManager* ads = m_Scene.ads();
+    return m_Scene.services().scriptedAds().onScreen().has_value() ||
+           (ads != nullptr && ads->isFakeOnScreen());
+}
+
+bool Autopilot::CloseFullScreenAd(int maxFrames) {
+    AdsManager* ads = m_Scene.ads();
+    if (ads != nullptr && ads->isFakeOnScreen()) {
+        // The fake interstitial's close button shows after its delay in real time.
+        const int frames = static_cast<int>(
+            std::ceil(ads->settings().timeDelayShowBtnCloseIntersFake * 60.0f)) + 1;
+        for (int frame = 0; frame < frames; ++frame) {
+            m_Engine.Step();
+        }
+        ads->CloseIntersFake_OnClick();
+        return true;
+    }
+    platform::HouseAdMediation* house = m_Scene.services().houseAds();
+    if (house == nullptr || !house->onScreen()) {
+        return false;
+    }
+    for (int frame = 0; frame < maxFrames && !house->closeButtonShown(); ++frame) {
+        m_Engine.Step();
+    }
+    return house->closeButtonShown() && house->CloseAd();
 }
 
 bool Autopilot::PopupOpen(std::string_view name) const {
@@ -67,7 +105,12 @@ bool Autopilot::Click(std::string_view path, int maxFrames) {
     if (!StepUntil([&] { return CanClick(m_Engine, path); }, maxFrames)) {
         return false;
     }
-    return engine::ClickByPath(m_Engine, path).ok();
+    const bool clicked = engine::ClickByPath(m_Engine, path).ok();
+    // A navigation goes on once the interstitial it opened has been closed.
+    if (clicked && AdOnScreen()) {
+        CloseFullScreenAd();
+    }
+    return clicked;
 }
 
 bool Autopilot::IsPlaying() const {
@@ -115,7 +158,7 @@ bool Autopilot::PlayOpening() {
             m_Backend.PushTap();
             tapped = true;
         }
-        m_Engine.Step();
+        Step();
     }
     return false;
 }
@@ -174,7 +217,7 @@ bool Autopilot::Walk(engine::Vec2 direction) {
                                            player->CurrentState() == CharacterState::Idle)) {
             m_Backend.PushTap();
         }
-        m_Engine.Step();
+        Step();
     }
     return false;
 }

@@ -58,6 +58,13 @@ public:
     // the reward with the next button back to the menu. False for a defeat or no result.
     bool CollectResultAndGoOn();
 
+    // Whether a full-screen ad (a house interstitial, rewarded or app-open ad, or the fake
+    // interstitial) covers the screen.
+    bool AdOnScreen() const;
+    // Closes the full-screen ad on screen as a player would: waits, stepping frames, until its
+    // close button shows (a rewarded ad's once it has paid), then presses it. Whether one closed.
+    bool CloseFullScreenAd(int maxFrames = kMaxFramesPerStep);
+
     // Whether offers that open during play are answered by Walk: a new skin declined, the lucky
     // box's boxes opened with the keys there are, then the box closed.
     bool declineOffers = true;
@@ -66,6 +73,8 @@ private:
     // Answers an offer on screen with one click, when one can be answered now; whether it did.
     bool DeclineOffer();
     bool IsPlaying() const;
+    // One frame; an ad that covers the screen afterwards is closed as a player would.
+    void Step();
 
     engine::Engine& m_Engine;
     engine::IScriptableBackend& m_Backend;

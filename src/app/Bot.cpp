@@ -2,12 +2,15 @@
 
 #include "app/Autopilot.h"
 #include "app/GameScene.h"
+#include "backend/headless/HeadlessBackend.h"
 #include "characters/PlayerController.h"
 #include "core/DataManager.h"
 #include "core/GameController.h"
 #include "engine/Engine.h"
 #include "maze/Maze.h"
 #include "maze/RouteSolver.h"
+
+#include <fmt/format.h>
 
 #include <fmt/format.h>
 
@@ -96,6 +99,24 @@ BotLevel PlayLevel(engine::Engine& engine, GameScene& scene, Autopilot& autopilo
 }
 
 }  // namespace
+
+std::string BotSummary(const std::vector<BotLevel>& played, double realSeconds) {
+    long long frames = 0;
+    int won = 0;
+    for (const BotLevel& level : played) {
+        frames += level.frames;
+        won += level.result == "won" ? 1 : 0;
+    }
+    const std::int64_t coins = played.empty() ? 0 : played.back().coins;
+    const std::int32_t keys = played.empty() ? 0 : played.back().keys;
+    const double gameSeconds = static_cast<double>(frames) * engine::HeadlessBackend::kFrameStep;
+    const std::string speed =
+        realSeconds > 0.0 ? fmt::format("{:.0f}x real time", gameSeconds / realSeconds)
+                          : std::string("too fast to time");
+    return fmt::format(
+        "demo: {} of {} levels won, {} coins, {} keys, {} frames ({:.0f} s of play) in {:.2f} s, {}",
+        won, played.size(), coins, keys, frames, gameSeconds, realSeconds, speed);
+}
 
 std::vector<BotLevel> RunBot(engine::Engine& engine, engine::IScriptableBackend& backend,
                              GameScene& scene, std::ostream& out, const BotOptions& options) {

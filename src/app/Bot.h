@@ -41,6 +41,10 @@ struct BotOptions {
     int plays = 19;
 };
 
+// The demo's closing line: levels won, the coins and keys saved at the end, the frames played
+// and how many times faster than real time they ran (`realSeconds`: the wall-clock time taken).
+std::string BotSummary(const std::vector<BotLevel>& played, double realSeconds);
+
 // Plays from the saved progress on and prints a line per level. Stops at the first level that
 // is not won. The scene must be freshly built in `engine`.
 std::vector<BotLevel> RunBot(engine::Engine& engine, engine::IScriptableBackend& backend,

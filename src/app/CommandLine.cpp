@@ -2,9 +2,31 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <iostream>
 
 namespace mightmaze::app {
+
+std::string_view Version() {
+    return MM_VERSION;
+}
+
+namespace {
+
+// A seed in decimal digits within 0..2^64-1: a sign, a fraction or a number past the range would
+// otherwise be read as some other seed without a word.
+std::optional<std::uint64_t> ParseSeed(const std::string& text) {
+    std::uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    auto [stop, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || text.front() < '0' || text.front() > '9' || ec != std::errc() ||
+        stop != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+}  // namespace
 
 ParseOutcome ParseCommandLine(int argc, char** argv) {
     CLI::App cli{"Mightmaze: a casual maze game where power decides every room.", "mightmaze"};
@@ -12,7 +34,7 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     int frames = 0;
     std::string saveDir;
     std::string contentDir;
-    std::uint64_t seed = 0;
+    std::string seed;
 
     cli.add_flag("--headless", result.headless, "Run without a window at a fixed 1/60 s step");
     cli.add_flag("--bot", result.bot,
@@ -57,14 +79,40 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
         ->excludes("--bot")
         ->excludes(framesOption);
     auto* saveOption =
-        cli.add_option("--save-dir", saveDir, "Folder of the save file (default: the data folder)");
+        cli.add_option("--save-dir", saveDir, "Folder of the save file (default: the data folder)")
+            ->check(CLI::Validator(
+                [](std::string& dir) {
+                    return dir.empty() ? std::string("the save folder must not be empty")
+                                       : std::string();
+                },
+                "DIR"));
     auto* contentOption = cli.add_option("--content", contentDir, "Content folder to load");
-    auto* seedOption = cli.add_option("--seed", seed, "Seed of the game's random source");
+    std::string logLevel;
+    auto* logOption =
+        cli.add_option("--log-level", logLevel,
+                       "Log level: trace, debug, info, warn, error or off (default: info; the "
+                       "headless demo: warn)")
+            ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
+    cli.set_version_flag("--version", std::string("mightmaze ") + std::string(Version()),
+                         "Print the version and exit");
+
+    auto* seedOption = cli.add_option("--seed", seed, "Seed of the game's random source")
+                           ->check(CLI::Validator(
+                               [](std::string& text) {
+                                   return ParseSeed(text) ? std::string()
+                                                          : std::string(
+                                                                "a whole number from 0 to "
+                                                                "18446744073709551615");
+                               },
+                               "N"));
 
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         std::cout << cli.help();
+        return {std::nullopt, 0};
+    } catch (const CLI::CallForVersion&) {
+        std::cout << "mightmaze " << Version() << std::endl;
         return {std::nullopt, 0};
     } catch (const CLI::ParseError& e) {
         std::cerr << "mightmaze: " << e.what() << "\n\n" << cli.help();
@@ -81,7 +129,7 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
         result.contentDir = contentDir;
     }
     if (*seedOption) {
-        result.seed = seed;
+        result.seed = ParseSeed(seed);
     }
     if (*scriptOption) {
         result.script = script;
@@ -91,6 +139,9 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     }
     if (*remoteOption) {
         result.remoteConfig = remoteConfig;
+    }
+    if (*logOption) {
+        result.logLevel = logLevel;
     }
     if (*nowOption) {
         result.now = platform::LocalDateTime::Parse(now);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace mightmaze::app {
 
@@ -31,11 +32,20 @@ struct CommandLine {
     bool offline = false;
     // Whether the house ads fill their requests ("fill", the default, or "nofill").
     bool adsFill = true;
+    // The log level asked for ("trace", "debug", "info", "warn", "error", "off"); none: the
+    // run's own default.
+    std::optional<std::string> logLevel;
+
+    // The headless demo: the bot playing, without a frame count or a script.
+    bool demo() const { return !frames && !script; }
     // The wall clock the game reads for dates (the reminder schedule); none: the computer's.
     std::optional<platform::LocalDateTime> now;
     // Print the pending reminder schedule and exit.
     bool notifications = false;
 };
+
+// The game's version, from the build.
+std::string_view Version();
 
 struct ParseOutcome {
     std::optional<CommandLine> commandLine;

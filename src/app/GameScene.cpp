@@ -1,6 +1,8 @@
 #include "app/GameScene.h"
 
 #include "ads/AdsManager.h"
+#include "app/HouseAdViews.h"
+#include "app/PlatformServices.h"
 #include "app/UIScene.h"
 #include "characters/CharacterTemplates.h"
 #include "core/GameController.h"
@@ -56,6 +58,33 @@ CameraController::Settings CameraSettings() {
     return settings;
 }
 
+// Lets real time pass for the phone services that keep time, once a frame.
+class PlatformClock : public engine::Component {
+public:
+    void SetServices(app::PlatformServices* services) { m_Services = services; }
+
+protected:
+    void Update() override {
+        if (m_Services != nullptr) {
+            m_Services->Advance(engine().time().unscaledDeltaTimeAsDouble());
+        }
+    }
+
+private:
+    app::PlatformServices* m_Services = nullptr;
+};
+
+// The ad account values; without a usable file the ads run on empty ids and the log says why.
+AdsSettings ReadAdsSettings(const engine::Resources& resources) {
+    auto settings = LoadAdsSettings(resources);
+    if (!settings) {
+        spdlog::error("The ad settings cannot be used ({}); ads run without account values",
+                      settings.error());
+        return AdsSettings{};
+    }
+    return std::move(settings.value());
+}
+
 // The screen manager over a level screen that is only the stick.
 UIController* BuildBareInterface(engine::Engine& engine, platform::IAnalyticsLogger* analytics) {
     engine::GameObject* root = engine.CreateGameObject("UIController");
@@ -70,11 +99,15 @@ UIController* BuildBareInterface(engine::Engine& engine, platform::IAnalyticsLog
 
 }  // namespace
 
+GameScene::GameScene(engine::Engine& engine, const engine::Resources& resources)
+    : m_Engine(engine), m_Resources(resources) {}
+
+GameScene::~GameScene() = default;
+
 engine::Result<std::unique_ptr<GameScene>> GameScene::Build(engine::Engine& engine,
                                                             const engine::Resources& resources,
                                                             platform::IAnalyticsLogger* analytics,
                                                             const Options& options) {
-    const GameServices& services = options.services;
     // Everything that can be refused is read before the first object is made.
     auto catalogue = SkeletonContainer::Load(resources);
     if (!catalogue) {
@@ -98,10 +131,18 @@ engine::Result<std::unique_ptr<GameScene>> GameScene::Build(engine::Engine& engi
     scene->m_ContentFaults = RegisterMazeTemplates(engine, resources);
     scene->m_Pets = characters->pets;
     scene->m_Analytics = analytics;
-    scene->m_Reachability = services.reachability;
-    if (scene->m_Reachability == nullptr) {
-        scene->m_OwnReachability = std::make_unique<platform::ScriptedNetworkReachability>(true);
-        scene->m_Reachability = scene->m_OwnReachability.get();
+    app::PlatformServices* services = options.services;
+    if (services == nullptr) {
+        scene->m_OwnServices = std::make_unique<app::PlatformServices>(app::PlatformOptions{});
+        services = scene->m_OwnServices.get();
+    }
+    scene->m_Services = services;
+    if (!engine.templates().Contains(Bootstrapper3rd::kTemplateName)) {
+        engine.templates().Register(Bootstrapper3rd::kTemplateName,
+                                    [services](engine::GameObject& root) {
+                                        root.AddComponent<RemoteConfigControl>()->SetService(
+                                            &services->remoteConfig());
+                                    });
     }
     engine.sortingLayers().Set(kSortingLayers);
     // A reminder asset that cannot be used schedules nothing and leaves what is pending alone.
@@ -114,7 +155,8 @@ engine::Result<std::unique_ptr<GameScene>> GameScene::Build(engine::Engine& engi
     UIScene userInterface(
         engine, resources,
         UISceneInputs{characters->pets, characters->skeletons, catalogue->skeletonDatas.size(),
-                      analytics, services.review, scene->m_Reachability, services.bridge});
+                      analytics, &services->review(), &services->reachability(),
+                      &services->bridge()});
     {
         auto batch = engine.DeferAwake();
 
@@ -157,25 +199,53 @@ engine::Result<std::unique_ptr<GameScene>> GameScene::Build(engine::Engine& engi
             camera, options.instantCamera ? CameraController::Settings{} : CameraSettings());
         scene->m_Camera = cameraController;
 
-        scene->m_Ads = engine.CreateGameObject("AdsManager")->AddComponent<AdsManager>();
-        engine.CreateGameObject("RemoteConfigControl")->AddComponent<RemoteConfigControl>();
+        engine::GameObject* servicesObject = Bootstrapper3rd::Execute(engine);
+        if (servicesObject != nullptr) {
+            scene->m_RemoteConfig = servicesObject->GetComponent<RemoteConfigControl>();
+        }
+        engine.CreateGameObject("PlatformClock")
+            ->AddComponent<PlatformClock>()
+            ->SetServices(services);
+
+        auto* ads = engine.CreateGameObject("AdsManager")->AddComponent<AdsManager>();
+        AdsPlatform adsPlatform;
+        adsPlatform.mediation = &services->mediation();
+        adsPlatform.attribution = &services->attribution();
+        adsPlatform.analytics = analytics;
+        adsPlatform.network = &services->reachability();
+        adsPlatform.bridge = &services->bridge();
+        adsPlatform.clock = &services->clock();
+        ads->Configure(ReadAdsSettings(resources), adsPlatform);
+        scene->m_Ads = ads;
         auto* notifications =
             engine.CreateGameObject("NotificationManager")->AddComponent<NotificationManager>();
         if (reminders) {
-            notifications->Configure(std::move(reminders.value()), services.notifications,
-                                     services.clock);
+            notifications->Configure(std::move(reminders.value()), &services->notifications(),
+                                     services->dates());
         }
         scene->m_UI = options.ui == Options::Interface::Full
                           ? userInterface.Build()
                           : BuildBareInterface(engine, analytics);
-        engine::GameObject* canvas = engine.Find("Canvas");
-        if (canvas != nullptr) {
+        if (engine::GameObject* canvas = engine.Find("Canvas")) {
             scene->m_RatingPanel = canvas->GetComponentInChildren<PanelRating>(true);
             scene->m_NoInternet = canvas->GetComponentInChildren<PanelNoInternet>(true);
             scene->m_Toast = canvas->GetComponentInChildren<ToastView>(true);
         }
     }
     userInterface.HideStartingViews();
+    // Phone toasts and the review's thank-you show in the toast view (they are logged too).
+    engine::Ref<ToastView> toast(scene->toast());
+    services->bridge().SetToastSink([toast](const std::string& text) {
+        if (ToastView* view = toast.Get()) {
+            view->Show(text);
+        }
+    });
+    services->review().SetOnRequested([toast] {
+        if (ToastView* view = toast.Get()) {
+            view->Show("Thank you for rating Mightmaze!");
+        }
+    });
+    app::BuildHouseAdViews(engine, *services);
     return scene;
 }
 
@@ -214,6 +284,10 @@ CameraController* GameScene::camera() const {
 
 AdsManager* GameScene::ads() const {
     return m_Ads.Get();
+}
+
+RemoteConfigControl* GameScene::remoteConfig() const {
+    return m_RemoteConfig.Get();
 }
 
 PanelRating* GameScene::ratingPanel() const {

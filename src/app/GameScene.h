@@ -6,8 +6,6 @@
 #include "engine/Ref.h"
 #include "engine/Resources.h"
 #include "engine/Result.h"
-#include "platform/INetworkReachability.h"
-#include "platform/LocalDateTime.h"
 
 #include <cstdint>
 #include <memory>
@@ -23,13 +21,17 @@ namespace mightmaze {
 
 namespace platform {
 class IAnalyticsLogger;
-class ILocalNotifications;
-class IPhoneBridge;
-class IStoreReview;
-}  // namespace platform
+}
+namespace app {
+class PlatformServices;
+}
 
 class AdsManager;
 class AudioController;
+class PanelNoInternet;
+class PanelRating;
+class ToastView;
+class RemoteConfigControl;
 class BackgroundController;
 class CameraController;
 class GameController;
@@ -37,22 +39,6 @@ class Maze;
 class PlayerController;
 class UIController;
 struct MazeData;
-
-class PanelNoInternet;
-class PanelRating;
-class ToastView;
-
-// The phone services the scene's engagement parts use; each may be none. Without a network the
-// scene keeps one of its own that is online and that the script driver's `net on|off` sets.
-struct GameServices {
-    platform::INetworkReachability* reachability = nullptr;
-    platform::IPhoneBridge* bridge = nullptr;
-    platform::IStoreReview* review = nullptr;
-    // Without one no reminder is scheduled.
-    platform::ILocalNotifications* notifications = nullptr;
-    // The wall clock the reminders count days from; none: the computer's.
-    platform::WallClock clock;
-};
 
 // What to build besides the controllers, the camera, the sound and the templates.
 struct GameSceneOptions {
@@ -67,8 +53,9 @@ struct GameSceneOptions {
     // The camera's opening and fight moves take no time, so that play starts in the frame
     // after the opening (tests of play rather than of the opening).
     bool instantCamera = false;
-    // The phone services the scene uses.
-    GameServices services = {};
+    // The phone services (none: the scene makes its own, with ads that play out at once). They
+    // must outlive the scene.
+    app::PlatformServices* services = nullptr;
 };
 
 class GameScene {
@@ -83,6 +70,7 @@ public:
     static engine::Result<std::unique_ptr<GameScene>> Build(
         engine::Engine& engine, const engine::Resources& resources,
         platform::IAnalyticsLogger* analytics = nullptr, const Options& options = {});
+    ~GameScene();
 
     // Loads "LevelDatas/Level_{level}" (or its bonus level) and hands it to the controller, as
     // the menu does; an error, and nothing loaded, when the level file is refused.
@@ -98,11 +86,11 @@ public:
     BackgroundController* background() const;
     CameraController* camera() const;
     AdsManager* ads() const;
+    RemoteConfigControl* remoteConfig() const;
     PanelRating* ratingPanel() const;
     PanelNoInternet* noInternetPanel() const;
     ToastView* toast() const;
-    // The network the offline blocker reads.
-    platform::INetworkReachability* reachability() const { return m_Reachability; }
+    app::PlatformServices& services() const { return *m_Services; }
     // Where the game's analytics events go; null when they are only logged.
     platform::IAnalyticsLogger* analytics() const { return m_Analytics; }
     const std::vector<engine::Error>& contentFaults() const { return m_ContentFaults; }
@@ -110,8 +98,7 @@ public:
     const std::vector<PetData>& pets() const { return m_Pets; }
 
 private:
-    GameScene(engine::Engine& engine, const engine::Resources& resources)
-        : m_Engine(engine), m_Resources(resources) {}
+    GameScene(engine::Engine& engine, const engine::Resources& resources);
 
     engine::Engine& m_Engine;
     engine::Resources m_Resources;
@@ -121,11 +108,12 @@ private:
     engine::Ref<BackgroundController> m_Background;
     engine::Ref<CameraController> m_Camera;
     engine::Ref<AdsManager> m_Ads;
+    engine::Ref<RemoteConfigControl> m_RemoteConfig;
     engine::Ref<PanelRating> m_RatingPanel;
     engine::Ref<PanelNoInternet> m_NoInternet;
     engine::Ref<ToastView> m_Toast;
-    std::unique_ptr<platform::ScriptedNetworkReachability> m_OwnReachability;
-    platform::INetworkReachability* m_Reachability = nullptr;
+    std::unique_ptr<app::PlatformServices> m_OwnServices;
+    app::PlatformServices* m_Services = nullptr;
     std::vector<engine::Error> m_ContentFaults;
     std::vector<PetData> m_Pets;
     platform::IAnalyticsLogger* m_Analytics = nullptr;

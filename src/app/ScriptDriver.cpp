@@ -1,11 +1,14 @@
 #include "app/ScriptDriver.h"
 
+#include "ads/AdsManager.h"
 #include "app/GameScene.h"
+#include "app/PlatformServices.h"
 #include "app/StateReport.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Joystick.h"
 #include "platform/INetworkReachability.h"
 
@@ -35,6 +38,26 @@ constexpr StickName kSticks[] = {
     {"right", {1.0f, 0.0f}},      {"upleft", {-1.0f, 1.0f}},    {"upright", {1.0f, 1.0f}},
     {"downleft", {-1.0f, -1.0f}}, {"downright", {1.0f, -1.0f}}, {"none", {0.0f, 0.0f}},
 };
+
+struct KeyName {
+    std::string_view name;
+    engine::Key key;
+};
+
+constexpr KeyName kKeys[] = {
+    {"escape", engine::Key::Escape}, {"space", engine::Key::Space},
+    {"enter", engine::Key::Enter},   {"backspace", engine::Key::Backspace},
+    {"up", engine::Key::Up},         {"down", engine::Key::Down},
+    {"left", engine::Key::Left},     {"right", engine::Key::Right},
+    {"w", engine::Key::W},           {"a", engine::Key::A},
+    {"s", engine::Key::S},           {"d", engine::Key::D},
+};
+
+// The layout's reference canvas, which `press` points are given on.
+constexpr engine::Vec2 kReferenceCanvas{1080.0f, 1920.0f};
+
+// The scene's canvas, the root of every view.
+constexpr std::string_view kCanvasPath = "Canvas";
 
 constexpr bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
@@ -87,6 +110,18 @@ std::optional<int> ParseFrameCount(std::string_view text) {
         return std::nullopt;
     }
     return static_cast<int>(frames);
+}
+
+// A canvas coordinate: a plain decimal number from 0 to `limit`.
+std::optional<float> ParseCoordinate(std::string_view text, float limit) {
+    double value = 0.0;
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
+        value < 0.0 || value > limit) {
+        return std::nullopt;
+    }
+    return static_cast<float>(value);
 }
 
 int FramesOf(double seconds) {
@@ -183,17 +218,52 @@ engine::Result<std::optional<ScriptCommand>> ParseScriptLine(std::string_view li
         command.path = std::string(Trim(text.substr(name.size())));
         return std::optional<ScriptCommand>{command};
     }
-    if (name == "ad") {
-        if (auto error = oneArgument("ad close|reward")) {
+    if (name == "press") {
+        if (arguments != 2) {
+            return LineError(lineNumber, "expected \"press X Y\"");
+        }
+        const auto x = ParseCoordinate(words[1], kReferenceCanvas.x);
+        const auto y = ParseCoordinate(words[2], kReferenceCanvas.y);
+        if (!x || !y) {
+            return LineError(lineNumber,
+                             fmt::format("\"{} {}\" is not a point of the canvas, 0 to {} by 0 to {}",
+                                         words[1], words[2], kReferenceCanvas.x,
+                                         kReferenceCanvas.y));
+        }
+        command.kind = ScriptCommandKind::Press;
+        command.point = engine::Vec2{*x, *y};
+        return std::optional<ScriptCommand>{command};
+    }
+    if (name == "key") {
+        constexpr std::string_view kForm =
+            "key escape|space|enter|backspace|up|down|left|right|w|a|s|d";
+        if (auto error = oneArgument(kForm)) {
             return *error;
         }
-        if (words[1] != "close" && words[1] != "reward") {
-            return LineError(lineNumber, fmt::format("unknown ad action \"{}\", expected "
-                                                     "\"ad close|reward\"",
-                                                     words[1]));
+        for (const KeyName& key : kKeys) {
+            if (key.name == words[1]) {
+                command.kind = ScriptCommandKind::Key;
+                command.key = key.key;
+                return std::optional<ScriptCommand>{command};
+            }
         }
-        command.kind =
-            words[1] == "close" ? ScriptCommandKind::AdClose : ScriptCommandKind::AdReward;
+        return LineError(lineNumber,
+                         fmt::format("unknown key \"{}\", expected \"{}\"", words[1], kForm));
+    }
+    if (name == "ad") {
+        constexpr std::string_view kForm = "ad close|reward|fail|fill on|fill off";
+        if (arguments == 2 && words[1] == "fill" && (words[2] == "on" || words[2] == "off")) {
+            command.kind = ScriptCommandKind::AdFill;
+            command.adFill = words[2] == "on";
+            return std::optional<ScriptCommand>{command};
+        }
+        if (arguments != 1 || (words[1] != "close" && words[1] != "reward" && words[1] != "fail")) {
+            return LineError(lineNumber, fmt::format("unknown ad action \"{}\", expected \"{}\"",
+                                                     Trim(text.substr(name.size())), kForm));
+        }
+        command.kind = words[1] == "close"    ? ScriptCommandKind::AdClose
+                       : words[1] == "reward" ? ScriptCommandKind::AdReward
+                                              : ScriptCommandKind::AdFail;
         return std::optional<ScriptCommand>{command};
     }
     if (name == "net") {
@@ -221,11 +291,46 @@ bool ScriptDriver::isFinished() const {
     return m_Quit || m_Engine.isQuitRequested();
 }
 
+namespace {
+
+enum class LineRead { Line, End, TooLong };
+
+// The next line without its end; a line longer than kMaxScriptLineBytes is not read in full.
+LineRead ReadLine(std::istream& in, std::string& line) {
+    line.clear();
+    std::streambuf* buffer = in.rdbuf();
+    for (;;) {
+        const int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return line.empty() ? LineRead::End : LineRead::Line;
+        }
+        if (c == '\n') {
+            return LineRead::Line;
+        }
+        if (line.size() == kMaxScriptLineBytes) {
+            return LineRead::TooLong;
+        }
+        line.push_back(static_cast<char>(c));
+    }
+}
+
+}  // namespace
+
 int ScriptDriver::Run(std::istream& in, std::ostream& err) {
     std::string line;
     int lineNumber = 0;
-    while (!isFinished() && std::getline(in, line)) {
+    while (!isFinished()) {
+        const LineRead read = ReadLine(in, line);
+        if (read == LineRead::End) {
+            break;
+        }
         ++lineNumber;
+        if (read == LineRead::TooLong) {
+            err << "mightmaze: script line " << lineNumber << ": longer than "
+                << kMaxScriptLineBytes / 1024 << " KB" << std::endl;
+            return kScriptBadLine;
+        }
         auto parsed = ParseScriptLine(line, lineNumber);
         if (!parsed) {
             err << "mightmaze: script " << parsed.error() << std::endl;
@@ -261,28 +366,34 @@ std::optional<engine::Error> ScriptDriver::Execute(const ScriptCommand& command)
                 return engine::Error{clicked.error()};
             }
             break;
+        case ScriptCommandKind::Press:
+            Press(command.point);
+            break;
+        case ScriptCommandKind::Key:
+            PressKey(command.key);
+            break;
         case ScriptCommandKind::AdClose:
         case ScriptCommandKind::AdReward:
+        case ScriptCommandKind::AdFail:
             ++m_AdCommands;
-            spdlog::warn("script: \"ad {}\" taken, but the ad stand-in is not built yet",
-                         command.kind == ScriptCommandKind::AdClose ? "close" : "reward");
+            ActOnAd(command.kind);
+            break;
+        case ScriptCommandKind::AdFill:
+            m_Scene.services().scriptedAds().SetFill(command.adFill);
+            m_Scene.services().nativeAds().SetFill(command.adFill);
             break;
         case ScriptCommandKind::Net:
             m_NetworkOn = command.networkOn;
-            if (auto* network =
-                    dynamic_cast<platform::ScriptedNetworkReachability*>(m_Scene.reachability())) {
-                network->SetOnline(command.networkOn);
-            } else {
-                spdlog::warn("script: \"net {}\" has no effect: this run reads the computer's "
-                             "network",
-                             command.networkOn ? "on" : "off");
-            }
+            m_Scene.services().network().SetOnline(command.networkOn);
             break;
         case ScriptCommandKind::Pause:
             // The game sees the pause, then the resume on the next frame, which runs. Neither
             // clock runs while the app is paused, as on a phone.
             m_Backend.PushAppEvent(engine::AppEvent::Pause);
             m_Engine.Step();
+            if (platform::ScriptedWallClock* clock = m_Scene.services().scriptedClock()) {
+                clock->Advance(std::chrono::duration<double>(command.seconds));
+            }
             m_Backend.PushAppEvent(engine::AppEvent::Resume);
             RunFrames(1);
             break;
@@ -297,11 +408,57 @@ std::optional<engine::Error> ScriptDriver::Execute(const ScriptCommand& command)
     return std::nullopt;
 }
 
+void ScriptDriver::ActOnAd(ScriptCommandKind kind) {
+    platform::HouseAdMediation* ads = m_Scene.services().houseAds();
+    if (ads == nullptr) {
+        spdlog::warn("script: this run's ads play out at once; nothing to act on");
+        return;
+    }
+    bool done = true;
+    if (kind == ScriptCommandKind::AdClose) {
+        done = ads->CloseAd();
+        AdsManager* manager = m_Scene.ads();
+        if (!done && manager != nullptr && manager->isFakeOnScreen()) {
+            manager->CloseIntersFake_OnClick();
+            done = true;
+        }
+    } else if (kind == ScriptCommandKind::AdReward) {
+        done = ads->RewardAd();
+    } else {
+        ads->FailAd();
+    }
+    if (!done) {
+        spdlog::warn("script: no {} ad on screen",
+                     kind == ScriptCommandKind::AdReward ? "rewarded" : "full-screen");
+    }
+}
+
 void ScriptDriver::RunFrames(long long frames) {
     for (long long i = 0; i < frames && !m_Engine.isQuitRequested(); ++i) {
         ApplyStick();
         m_Engine.Step();
     }
+}
+
+void ScriptDriver::Press(engine::Vec2 canvasPoint) {
+    // The scene's canvas puts the point on the screen, wherever the window is scaled.
+    const engine::GameObject* root = engine::FindByPath(m_Engine, kCanvasPath);
+    const engine::Canvas* canvas =
+        root != nullptr ? root->GetComponent<engine::Canvas>() : nullptr;
+    m_Backend.PushTap(canvas != nullptr ? canvas->CanvasToScreen(canvasPoint) : canvasPoint);
+    RunFrames(1);
+}
+
+void ScriptDriver::PressKey(engine::Key key) {
+    // Down in one frame and up in the next, as a quick press on a keyboard. Space is also the
+    // tap at the centre of the screen, as in the window.
+    m_Backend.PushKeyDown(key);
+    if (key == engine::Key::Space) {
+        m_Backend.PushTap();
+    }
+    RunFrames(1);
+    m_Backend.PushKeyUp(key);
+    RunFrames(1);
 }
 
 void ScriptDriver::ApplyStick() {

@@ -1,8 +1,9 @@
 // The script driver: plays lines of input (waits, frames, taps, the stick, clicks,
-// pauses) into the running game and prints the state line on request, so that tests, tools and
+// pointer presses, keys, pauses) into the running game and prints the state line on request, so that tests, tools and
 // people can reproduce any flow, also interactively through standard input.
 #pragma once
 
+#include "engine/Input.h"
 #include "engine/Math.h"
 #include "engine/Result.h"
 
@@ -31,8 +32,12 @@ enum class ScriptCommandKind {
     Tap,
     Stick,
     Click,
+    Press,
+    Key,
     AdClose,
     AdReward,
+    AdFail,
+    AdFill,
     Net,
     Pause,
     Quit,
@@ -49,8 +54,13 @@ struct ScriptCommand {
     engine::Vec2 stick;
     // Click: the object path.
     std::string path;
-    // Net: whether the network is up.
+    // Press: the point on the reference canvas (1080 x 1920, origin at the bottom left).
+    engine::Vec2 point;
+    // Key: the key pressed.
+    engine::Key key = engine::Key::Space;
+    // Net: whether the network is up; AdFill: whether later loads fill.
     bool networkOn = false;
+    bool adFill = false;
 
     bool operator==(const ScriptCommand&) const = default;
 };
@@ -62,6 +72,9 @@ inline constexpr double kMaxScriptSeconds = 24.0 * 60.0 * 60.0;
 // One line of a script: a command, nothing for a blank line or a `#` comment, or an error whose
 // message starts with "line N: ".
 engine::Result<std::optional<ScriptCommand>> ParseScriptLine(std::string_view line, int lineNumber);
+
+// The longest script line read: a longer one is an error, not a line to wait for without end.
+inline constexpr std::size_t kMaxScriptLineBytes = 64 * 1024;
 
 // Exit status of a script run.
 inline constexpr int kScriptDone = 0;
@@ -87,13 +100,16 @@ public:
     bool isFinished() const;
     // What `net on|off` set last; nothing before the first.
     std::optional<bool> networkOn() const { return m_NetworkOn; }
-    // `ad close` and `ad reward` lines taken so far.
+    // `ad close`, `ad reward` and `ad fail` lines taken so far.
     int adCommands() const { return m_AdCommands; }
 
 private:
     void RunFrames(long long frames);
+    void Press(engine::Vec2 canvasPoint);
+    void PressKey(engine::Key key);
     void ApplyStick();
     void PrintState();
+    void ActOnAd(ScriptCommandKind kind);
 
     engine::Engine& m_Engine;
     engine::IScriptableBackend& m_Backend;

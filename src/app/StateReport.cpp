@@ -1,16 +1,20 @@
 #include "app/StateReport.h"
 
+#include "ads/AdsManager.h"
 #include "app/GameScene.h"
+#include "app/PlatformServices.h"
 #include "backend/headless/RecordingAudioDevice.h"
 #include "characters/EnemyController.h"
 #include "characters/PlayerController.h"
 #include "core/DataManager.h"
 #include "core/GameController.h"
 #include "engine/Engine.h"
+#include "engine/ui/Button.h"
 #include "maze/IRoomSlot.h"
 #include "maze/Maze.h"
 #include "maze/Room.h"
 #include "platform/ScriptedAnalyticsLogger.h"
+#include "ui/BaseUI.h"
 #include "ui/UIController.h"
 
 #include <cmath>
@@ -79,12 +83,96 @@ Json MazeReport(const Maze* maze) {
     return report;
 }
 
+// A button's path as people write it: from its view (the nearest screen, popup or panel above it)
+// with only the names that find it ("MenuUI/m_BattleBtn", "BuySkinPopup/m_IconSkins/3"); the
+// whole path from its view where the short one would find another object.
+std::string ButtonPath(const engine::Engine& engine, const engine::Button& button) {
+    const engine::GameObject* object = button.gameObject();
+    const engine::GameObject* view = nullptr;
+    const engine::GameObject* top = object;
+    for (const engine::Transform* at = object->transform()->parent(); at != nullptr;
+         at = at->parent()) {
+        top = at->gameObject();
+        if (view == nullptr && top->GetComponent<BaseUI>() != nullptr) {
+            view = top;
+        }
+    }
+    if (view == nullptr) {
+        view = top;
+    }
+    std::vector<std::string> candidates{view->name() + "/" + object->name()};
+    const engine::Transform* parent = object->transform()->parent();
+    if (parent != nullptr && parent->gameObject() != view) {
+        candidates.push_back(view->name() + "/" + engine::PathFrom(*parent->gameObject(), *object));
+    }
+    for (const std::string& path : candidates) {
+        if (engine::FindByPath(engine, path) == object) {
+            return path;
+        }
+    }
+    return engine::PathFrom(*view, *object);
+}
+
+Json ButtonPaths(const engine::Engine& engine) {
+    auto paths = Json::array();
+    for (const engine::Button* button : engine::PressableButtons(engine)) {
+        paths.push_back(ButtonPath(engine, *button));
+    }
+    return paths;
+}
+
 Json MusicReport(engine::Engine& engine, const engine::RecordingAudioDevice& audio) {
     const auto& music = audio.state(engine::AudioChannelId::Music);
     Json report;
     report["clip"] = music.clip.empty() ? Json(nullptr) : Json(music.clip);
     report["playing"] = engine.music().isPlaying();
     report["muted"] = engine.music().mute();
+    return report;
+}
+
+Json AdsReport(const GameScene& scene) {
+    const AdsManager* ads = scene.ads();
+    if (ads == nullptr) {
+        return nullptr;
+    }
+    app::PlatformServices& services = scene.services();
+    platform::ScriptedAdMediation& sdk = services.scriptedAds();
+    Json report;
+    report["interstitialsShown"] = ads->interstitialsShown();
+    report["rewardedShown"] = ads->rewardedShown();
+    report["appOpenShown"] = ads->appOpenShown();
+    report["fakeShown"] = ads->fakeShown();
+    report["mrecVisible"] = ads->mrecVisible();
+    report["bannerVisible"] = ads->bannerVisible();
+    if (sdk.onScreen()) {
+        report["onScreen"] = std::string(platform::ToString(*sdk.onScreen()));
+    } else {
+        report["onScreen"] = ads->isFakeOnScreen() ? Json("fake") : Json(nullptr);
+    }
+    auto loaded = Json::array();
+    const platform::HouseAdMediation* house = services.houseAds();
+    for (platform::AdFormat format : platform::kAllAdFormats) {
+        bool isLoaded = sdk.IsReady(format, sdk.UnitOf(format));
+        if (format == platform::AdFormat::Banner) {
+            isLoaded = house != nullptr ? house->bannerLoaded() : sdk.banner().created;
+        } else if (format == platform::AdFormat::Mrec) {
+            isLoaded = ads->isMrecLoaded();
+        }
+        if (isLoaded) {
+            loaded.push_back(std::string(platform::ToString(format)));
+        }
+    }
+    report["loaded"] = std::move(loaded);
+    report["retryAttempt"] = ads->interstitialRetryAttempt();
+    report["rewardedRetryAttempt"] = ads->rewardedRetryAttempt();
+    report["bannerRetryAttempt"] = ads->bannerRetryAttempt();
+    report["rewardsPaid"] = ads->rewardsPaid();
+    report["isMrecShow"] = ads->IsMrecShow();
+    // The capping clock: the unscaled time now and the mark the interval runs from.
+    report["unscaledTime"] = Rounded(ads->engine().time().unscaledTimeAsDouble());
+    report["cappingMark"] = Rounded(ads->timeCloseIntersAds());
+    report["closeButton"] = house != nullptr && house->closeButtonShown();
+    report["countdown"] = house != nullptr ? Rounded(house->countdownLeft()) : 0.0;
     return report;
 }
 
@@ -102,6 +190,7 @@ Json BuildStateReport(engine::Engine& engine, const GameScene& scene,
     state["screen"] =
         ui != nullptr && !ui->CurrentScreen().empty() ? Json(ui->CurrentScreen()) : Json(nullptr);
     state["popups"] = ui != nullptr ? Json(ui->OpenPopups()) : Json(nullptr);
+    state["buttons"] = ButtonPaths(engine);
     state["gameState"] = controller != nullptr
                              ? Json(std::string(ToString(controller->CurrentState())))
                              : Json(nullptr);
@@ -120,7 +209,8 @@ Json BuildStateReport(engine::Engine& engine, const GameScene& scene,
     }
     state["sounds"] = std::move(sounds);
     state["events"] = analytics != nullptr ? Json(analytics->TakeNewEventNames()) : Json(nullptr);
-    state["ads"] = nullptr;
+    state["ads"] = AdsReport(scene);
+    state["attribution"] = scene.services().attributionRecorder().TakeNewEventNames();
     return state;
 }
 

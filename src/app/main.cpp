@@ -2,6 +2,7 @@
 #include "app/Bot.h"
 #include "app/CommandLine.h"
 #include "app/GameScene.h"
+#include "app/PlatformServices.h"
 #include "app/ScriptDriver.h"
 #include "app/StateReport.h"
 #include "backend/headless/HeadlessBackend.h"
@@ -13,7 +14,6 @@
 #include "engine/save/MemorySaveStore.h"
 #include "engine/save/SaveLocation.h"
 #include "engine/save/SqliteSaveStore.h"
-#include "engine/ui/Button.h"
 #include "platform/DesktopLocalNotifications.h"
 #include "platform/DesktopNetworkReachability.h"
 #include "platform/DesktopPhoneBridge.h"
@@ -28,21 +28,75 @@
 #include "services/NotificationManager.h"
 #include "ui/ToastView.h"
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <random>
+#include <string>
+#include <system_error>
 
 namespace {
 
+namespace fs = std::filesystem;
 using mightmaze::app::CommandLine;
+
+// The log of a window run, beside the save, for a player to attach to a bug report.
+constexpr const char* kLogFileName = "mightmaze.log";
+
+// The content the game loads: the flag's folder, else the one installed beside the binary
+// (<prefix>/share/mightmaze/content for <prefix>/bin/mightmaze), else the source tree's.
+fs::path ContentDir(const CommandLine& commandLine) {
+    if (commandLine.contentDir) {
+        return *commandLine.contentDir;
+    }
+    std::error_code error;
+    const fs::path binary = fs::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const fs::path installed = binary.parent_path().parent_path() / MM_INSTALLED_CONTENT_DIR;
+        if (fs::is_directory(installed, error)) {
+            return installed;
+        }
+    }
+    return MM_CONTENT_DIR;
+}
+
+// A save folder of the demo's own, so that it never touches the player's progress; removed when
+// the run ends.
+class DemoSaveDir {
+public:
+    DemoSaveDir() {
+        std::string pattern = (fs::temp_directory_path() / "mightmaze-demo-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr) {
+            m_Path = pattern;
+        }
+    }
+    ~DemoSaveDir() {
+        if (!m_Path.empty()) {
+            std::error_code ignored;
+            fs::remove_all(m_Path, ignored);
+        }
+    }
+    DemoSaveDir(const DemoSaveDir&) = delete;
+    DemoSaveDir& operator=(const DemoSaveDir&) = delete;
+
+    // Empty when no folder could be made: the demo then plays on a store in memory.
+    const fs::path& path() const { return m_Path; }
+
+private:
+    fs::path m_Path;
+};
 
 // The save store for this run. A store that cannot be opened at all leaves the game playable
 // on a store in memory, and says loudly that nothing will be kept.
-std::unique_ptr<engine::ISaveStore> OpenSaveStore(const CommandLine& commandLine) {
-    const auto dir = commandLine.saveDir.value_or(engine::DefaultSaveDir());
-    auto store = engine::SqliteSaveStore::Open(dir / engine::kSaveFileName);
+std::unique_ptr<engine::ISaveStore> OpenSaveStore(const std::optional<fs::path>& dir) {
+    if (!dir) {
+        return std::make_unique<engine::MemorySaveStore>();
+    }
+    auto store = engine::SqliteSaveStore::Open(*dir / engine::kSaveFileName);
     if (store) {
         return std::move(store.value());
     }
@@ -59,11 +113,10 @@ struct AnalyticsLoggers {
     std::optional<mightmaze::platform::JsonLinesAnalyticsLogger> file;
     mightmaze::platform::AnalyticsFanOut fanOut;
 
-    explicit AnalyticsLoggers(const CommandLine& commandLine) {
+    AnalyticsLoggers(const CommandLine& commandLine, bool window, const fs::path& saveDir) {
         fanOut.Add(recorder);
-        if (commandLine.saveDir || !commandLine.headless) {
-            const auto dir = commandLine.saveDir.value_or(engine::DefaultSaveDir());
-            file.emplace(dir / mightmaze::platform::kAnalyticsFileName);
+        if (commandLine.saveDir || window) {
+            file.emplace(saveDir / mightmaze::platform::kAnalyticsFileName);
             fanOut.Add(*file);
         }
     }
@@ -76,54 +129,6 @@ mightmaze::platform::WallClock WallClockOf(const CommandLine& commandLine) {
     }
     return mightmaze::platform::LocalDateTime::Now;
 }
-
-// The phone services of this run. The window played by hand reads the computer's network;
-// headless, scripted and photographed runs are online unless `--offline` (or the driver's `net
-// off`) says otherwise, so that they never depend on the machine. The reminder schedule is kept in
-// the data folder by the window, and by headless runs only when they name their save folder.
-struct PhoneServices {
-    std::unique_ptr<mightmaze::platform::INetworkReachability> network;
-    mightmaze::platform::DesktopPhoneBridge bridge;
-    mightmaze::platform::DesktopStoreReview review;
-    std::unique_ptr<mightmaze::platform::ILocalNotifications> notifications;
-    mightmaze::platform::WallClock clock;
-
-    PhoneServices(const CommandLine& commandLine, bool window, bool repeatable) {
-        if (window && !repeatable && !commandLine.offline) {
-            network = std::make_unique<mightmaze::platform::DesktopNetworkReachability>();
-        } else {
-            network = std::make_unique<mightmaze::platform::ScriptedNetworkReachability>(
-                !commandLine.offline);
-        }
-        if (commandLine.saveDir || window) {
-            const auto dir = commandLine.saveDir.value_or(engine::DefaultSaveDir());
-            notifications = std::make_unique<mightmaze::platform::DesktopLocalNotifications>(
-                dir / mightmaze::platform::kNotificationsFileName);
-        } else {
-            notifications = std::make_unique<mightmaze::platform::ScriptedLocalNotifications>();
-        }
-        clock = WallClockOf(commandLine);
-    }
-
-    mightmaze::GameServices ForScene() {
-        return {network.get(), &bridge, &review, notifications.get(), clock};
-    }
-
-    // Toasts and the review's thank-you show in the scene's toast view (also logged).
-    void ShowIn(mightmaze::GameScene& scene) {
-        engine::Ref<mightmaze::ToastView> toast(scene.toast());
-        bridge.SetToastSink([toast](const std::string& text) {
-            if (mightmaze::ToastView* view = toast.Get()) {
-                view->Show(text);
-            }
-        });
-        review.SetOnRequested([toast] {
-            if (mightmaze::ToastView* view = toast.Get()) {
-                view->Show("Thank you for rating Mightmaze!");
-            }
-        });
-    }
-};
 
 // `--notifications`: prints the pending reminders kept in the data folder, one line each. When
 // none are kept yet (the game never ran there), they are scheduled first, as a launch does.
@@ -168,6 +173,14 @@ std::istream* OpenScript(const std::string& script, std::ifstream& file) {
     if (script == "-") {
         return &std::cin;
     }
+    // Only a regular file: a folder reads as empty, and a FIFO or a device would block or never
+    // end.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(script, ec)) {
+        std::cerr << "mightmaze: the script \"" << script << "\" is not a regular file"
+                  << std::endl;
+        return nullptr;
+    }
     file.open(script);
     if (!file) {
         std::cerr << "mightmaze: the script \"" << script << "\" cannot be read" << std::endl;
@@ -176,49 +189,62 @@ std::istream* OpenScript(const std::string& script, std::ifstream& file) {
     return &file;
 }
 
-// The back button of the screen shown, pressed by Escape (and a phone's back key) when it can be
-// clicked.
-constexpr std::string_view kBackButton = "GameplayUI/m_BackBtn";
-
-void PressBackOnEscape(engine::Engine& engine) {
-    if (!engine.input().GetKeyDown(engine::Key::Escape)) {
-        return;
-    }
-    if (engine::FindByPath(engine, kBackButton) == nullptr) {
-        return;
-    }
-    if (auto clicked = engine::ClickByPath(engine, kBackButton); !clicked) {
-        spdlog::debug("Escape: {}", clicked.error());
-    }
-}
-
 struct RunContext {
     const CommandLine& commandLine;
     const engine::Resources& resources;
     AnalyticsLoggers& analytics;
     std::istream* script;
+    // Where the analytics, attribution and reminder files go; none: kept in memory.
+    std::optional<fs::path> dataDir;
 };
 
-// Plays in the window. A script drives it at the fixed step; without one the player does, in
-// real time. None when the window cannot open and the run may go on headless instead.
-std::optional<int> RunWindow(const RunContext& run) {
+// The phone services of a run: house ads filling as --ads says, the remote values from
+// --remote-config, the files in the data folder. Only the window played by hand reads the
+// computer's network; headless, scripted and photographed runs are online unless `--offline` (or
+// the driver's `net off`) says otherwise, so that they repeat exactly whatever the machine's
+// network.
+mightmaze::app::PlatformOptions PlatformOptionsOf(const RunContext& run, bool fixedStep,
+                                                  bool computerNetwork) {
     const CommandLine& commandLine = run.commandLine;
+    mightmaze::app::PlatformOptions options;
+    options.ads = mightmaze::app::PlatformOptions::Ads::House;
+    options.adsFill = commandLine.adsFill;
+    options.remoteConfig = commandLine.remoteConfig;
+    options.offline = commandLine.offline;
+    options.computerNetwork = computerNetwork;
+    options.dataDir = run.dataDir;
+    options.now = commandLine.now;
+    options.scripted = fixedStep;
+    return options;
+}
+
+// Opens the window. None when it cannot, with the reason on stderr (a screenshot run cannot go
+// on; any other run goes on headless, and says so).
+std::unique_ptr<engine::sdl::SdlBackend> OpenWindow(const CommandLine& commandLine) {
     engine::sdl::SdlOptions options;
     options.sounds = mightmaze::sound::TuneSource();
     // Scripted and photographed runs repeat exactly; a screenshot run does not wait for the clock.
-    options.fixedStep = run.script != nullptr || commandLine.screenshot.has_value();
+    options.fixedStep = commandLine.script || commandLine.screenshot.has_value();
     options.paced = !commandLine.screenshot.has_value();
     options.pauseOnFocusLoss = !options.fixedStep;
     auto backend = engine::sdl::SdlBackend::Create(options);
     if (!backend) {
         if (commandLine.screenshot) {
             std::cerr << "mightmaze: " << backend.error() << std::endl;
-            return 1;
+        } else {
+            std::cerr << "mightmaze: " << backend.error() << "; running headless instead"
+                      << (commandLine.demo() ? " (the demo: the bot plays every level)" : "")
+                      << std::endl;
         }
-        spdlog::warn("No window ({}); running headless.", backend.error());
-        return std::nullopt;
+        return nullptr;
     }
-    engine::sdl::SdlBackend& window = **backend;
+    return std::move(backend.value());
+}
+
+// Plays in the window. A script drives it at the fixed step; without one the player does, in
+// real time.
+int RunWindow(const RunContext& run, engine::sdl::SdlBackend& window) {
+    const CommandLine& commandLine = run.commandLine;
     if (commandLine.screenshot) {
         window.ScheduleScreenshot(*commandLine.screenshot, commandLine.screenshotAt);
     }
@@ -226,18 +252,16 @@ std::optional<int> RunWindow(const RunContext& run) {
     {
         engine::Engine engine(window);
         engine.random().Seed(commandLine.seed.value_or(std::random_device{}()));
-        // Scripted and photographed runs repeat exactly, whatever the machine's network.
-        PhoneServices services(commandLine, true,
-                               run.script != nullptr || commandLine.screenshot.has_value());
-        auto scene = mightmaze::GameScene::Build(
-            engine, run.resources, &run.analytics.fanOut,
-            mightmaze::GameSceneOptions{.services = services.ForScene()});
+        const bool repeatable = run.script != nullptr || commandLine.screenshot.has_value();
+        mightmaze::app::PlatformServices services(PlatformOptionsOf(run, repeatable, !repeatable));
+        auto scene =
+            mightmaze::GameScene::Build(engine, run.resources, &run.analytics.fanOut,
+                                        mightmaze::GameScene::Options{.services = &services});
         if (!scene) {
             spdlog::error("The game cannot start: {}", scene.error());
             return 1;
         }
         window.SetArt(mightmaze::art::GameArtBook(run.resources, (*scene)->pets()).Source());
-        services.ShowIn(**scene);
         if (run.script != nullptr) {
             mightmaze::app::ScriptDriver driver(engine, window, **scene, &run.analytics.recorder,
                                                 std::cout);
@@ -254,7 +278,6 @@ std::optional<int> RunWindow(const RunContext& run) {
                 break;
             }
             engine.Step();
-            PressBackOnEscape(engine);
         }
         if (commandLine.frames) {
             std::cout << mightmaze::app::BuildStateReport(engine, **scene, window.audio(),
@@ -273,6 +296,51 @@ std::optional<int> RunWindow(const RunContext& run) {
     return exitCode;
 }
 
+// Plays headless: the script, the frame count, or the bot. The demo prints its level lines and
+// a closing summary; the other runs end with the state line.
+int RunHeadless(const RunContext& run) {
+    const CommandLine& commandLine = run.commandLine;
+    engine::HeadlessBackend backend;
+    engine::Engine engine(backend);
+    engine.random().Seed(commandLine.seed.value_or(std::random_device{}()));
+    mightmaze::app::PlatformServices services(PlatformOptionsOf(run, true, false));
+    auto scene = mightmaze::GameScene::Build(engine, run.resources, &run.analytics.fanOut,
+                                             mightmaze::GameScene::Options{.services = &services});
+    if (!scene) {
+        spdlog::error("The game cannot start: {}", scene.error());
+        return 1;
+    }
+    int exitCode = 0;
+    if (run.script != nullptr) {
+        mightmaze::app::ScriptDriver driver(engine, backend, **scene, &run.analytics.recorder,
+                                            std::cout);
+        exitCode = driver.Run(*run.script, std::cerr);
+        engine.Quit();
+        return exitCode;
+    }
+    if (commandLine.frames && !commandLine.bot) {
+        for (int i = 0; i < *commandLine.frames && !engine.isQuitRequested(); ++i) {
+            engine.Step();
+        }
+    } else {
+        const auto started = std::chrono::steady_clock::now();
+        const auto played = mightmaze::app::RunBot(engine, backend, **scene, std::cout);
+        exitCode = !played.empty() && played.back().result == "won" ? 0 : 1;
+        if (!commandLine.bot) {
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+            std::cout << mightmaze::app::BotSummary(played, took.count()) << std::endl;
+            engine.Quit();
+            return exitCode;
+        }
+    }
+    std::cout << mightmaze::app::BuildStateReport(engine, **scene, backend.audio(),
+                                                  &run.analytics.recorder)
+                     .dump()
+              << std::endl;
+    engine.Quit();
+    return exitCode;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -281,7 +349,8 @@ int main(int argc, char** argv) {
         return parsed.exitCode;
     }
     const CommandLine& commandLine = *parsed.commandLine;
-    engine::InitLogging();
+    const bool wantsWindow = !commandLine.headless && !commandLine.bot;
+    engine::InitLogging(spdlog::level::from_str(commandLine.logLevel.value_or("info")));
 
     std::ifstream scriptFile;
     std::istream* script = nullptr;
@@ -292,58 +361,53 @@ int main(int argc, char** argv) {
         }
     }
 
-    const engine::Resources resources(commandLine.contentDir.value_or(MM_CONTENT_DIR));
+    const fs::path contentDir = ContentDir(commandLine);
     if (commandLine.notifications) {
-        return PrintNotifications(commandLine, resources);
+        return PrintNotifications(commandLine, engine::Resources(contentDir));
     }
-    auto store = OpenSaveStore(commandLine);
+    std::unique_ptr<engine::sdl::SdlBackend> window;
+    if (wantsWindow) {
+        window = OpenWindow(commandLine);
+        if (window == nullptr && commandLine.screenshot) {
+            return 1;
+        }
+    }
+
+    // The demo's own lines are what it shows; its log is for warnings unless asked for more.
+    if (window == nullptr && commandLine.demo() && !commandLine.logLevel) {
+        spdlog::set_level(spdlog::level::warn);
+    }
+
+    // The bot plays on a save of its own unless a save folder is named: a demo never touches
+    // the player's progress.
+    std::optional<DemoSaveDir> demoDir;
+    std::optional<fs::path> saveDir = commandLine.saveDir;
+    if (!saveDir && window == nullptr && commandLine.demo()) {
+        demoDir.emplace();
+        if (!demoDir->path().empty()) {
+            saveDir = demoDir->path();
+        }
+    } else if (!saveDir) {
+        saveDir = engine::DefaultSaveDir();
+    }
+
+    if (window != nullptr && saveDir) {
+        engine::LogToFile(*saveDir / kLogFileName);
+    }
+
+    spdlog::info("Content is loaded from {}", contentDir.string());
+    const engine::Resources resources(contentDir);
+    auto store = OpenSaveStore(saveDir);
     mightmaze::DataManager::Bind(store.get());
-    AnalyticsLoggers analytics(commandLine);
+    AnalyticsLoggers analytics(commandLine, window != nullptr, saveDir.value_or(fs::path()));
 
-    if (!commandLine.headless && !commandLine.bot) {
-        const RunContext run{commandLine, resources, analytics, script};
-        if (const std::optional<int> exitCode = RunWindow(run)) {
-            mightmaze::DataManager::Bind(nullptr);
-            return *exitCode;
-        }
+    std::optional<fs::path> dataDir;
+    if (commandLine.saveDir || window != nullptr) {
+        dataDir = saveDir;
     }
-
-    engine::HeadlessBackend backend;
-    int exitCode = 0;
-    {
-        engine::Engine engine(backend);
-        engine.random().Seed(commandLine.seed.value_or(std::random_device{}()));
-        PhoneServices services(commandLine, false, script != nullptr);
-        auto scene = mightmaze::GameScene::Build(
-            engine, resources, &analytics.fanOut,
-            mightmaze::GameSceneOptions{.services = services.ForScene()});
-        if (scene) {
-            services.ShowIn(**scene);
-        }
-        if (!scene) {
-            spdlog::error("The game cannot start: {}", scene.error());
-            exitCode = 1;
-        } else if (script != nullptr) {
-            mightmaze::app::ScriptDriver driver(engine, backend, **scene, &analytics.recorder,
-                                                std::cout);
-            exitCode = driver.Run(*script, std::cerr);
-            engine.Quit();
-        } else {
-            if (commandLine.frames && !commandLine.bot) {
-                for (int i = 0; i < *commandLine.frames && !engine.isQuitRequested(); ++i) {
-                    engine.Step();
-                }
-            } else {
-                const auto played = mightmaze::app::RunBot(engine, backend, **scene, std::cout);
-                exitCode = !played.empty() && played.back().result == "won" ? 0 : 1;
-            }
-            std::cout << mightmaze::app::BuildStateReport(engine, **scene, backend.audio(),
-                                                          &analytics.recorder)
-                             .dump()
-                      << std::endl;
-            engine.Quit();
-        }
-    }
+    const RunContext run{commandLine, resources, analytics, script, dataDir};
+    const int exitCode = window != nullptr ? RunWindow(run, *window) : RunHeadless(run);
     mightmaze::DataManager::Bind(nullptr);
+    window.reset();
     return exitCode;
 }

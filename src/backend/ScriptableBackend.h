@@ -23,6 +23,8 @@ public:
     virtual void PushPointerUp(Vec2 position) = 0;
     // Down and up within the same frame; at the centre of the screen when no position is given.
     virtual void PushTap(std::optional<Vec2> position = std::nullopt) = 0;
+    // The mouse wheel turned, in notches (y up, x right), at the pointer's position.
+    virtual void PushWheel(Vec2 notches) = 0;
     virtual void PushKeyDown(Key key) = 0;
     virtual void PushKeyUp(Key key) = 0;
     virtual void PushAppEvent(AppEvent event) = 0;

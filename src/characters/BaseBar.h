@@ -11,8 +11,8 @@ namespace mightmaze {
 
 class BaseBar : public engine::Component {
 public:
-    virtual void Init(std::int32_t value, bool isShowed) = 0;
-    virtual void UpdateVisual(std::int32_t currentValue) = 0;
+    virtual void Init(std::int64_t value, bool isShowed) = 0;
+    virtual void UpdateVisual(std::int64_t currentValue) = 0;
     // Shows or hides the bar's object.
     void Display(bool isShowed);
     bool IsShowed() const;

@@ -119,7 +119,7 @@ void CharacterController::HandleStateChanged() {
 }
 
 void CharacterController::SetUpBattle() {
-    m_CurrentHealth = 3 * m_Power.value;
+    m_CurrentHealth = BattleHealth(m_Power.value);
     if (HealthBar* healthBar = m_HealthBar.Get()) {
         healthBar->Init(m_CurrentHealth, true);
     }

@@ -28,7 +28,7 @@ class GameController;
 class IDamageable {
 public:
     virtual ~IDamageable() = default;
-    virtual std::int32_t CurrentHealth() const = 0;
+    virtual std::int64_t CurrentHealth() const = 0;
     virtual void Damage(Power power) = 0;
 };
 
@@ -48,7 +48,7 @@ public:
                    SkeletonAnimationHandle* animationHandle);
 
     std::int32_t CurrentPower() const { return m_Power.value; }
-    std::int32_t CurrentHealth() const override { return m_CurrentHealth; }
+    std::int64_t CurrentHealth() const override { return m_CurrentHealth; }
     CharacterState CurrentState() const { return m_CurrentState; }
     float Speed() const { return m_Settings.speed; }
     // +1 when the figure is shown as drawn (facing right), -1 when mirrored.
@@ -105,7 +105,7 @@ protected:
     engine::Tween m_MovementTween;
     engine::Ref<CharacterController> m_Target;
     CharacterState m_CurrentState = CharacterState::None;
-    std::int32_t m_CurrentHealth = 0;
+    std::int64_t m_CurrentHealth = 0;
     float m_FacingSign = 1.0f;
     engine::skel::EventSubscription m_EventSubscription;
 };

@@ -93,7 +93,9 @@ engine::Routine EnemyController::Battle(engine::Ref<CharacterController> player)
         return controller != nullptr && controller->CurrentState() == GameState::Fighting;
     });
     co_await engine::WaitForSeconds{kFirstStrikeDelay};
-    float timer = 0.0f;
+    // Counted in the clock's own doubles and compared with its slack, so that a cooldown of a
+    // whole number of frames strikes on its frame, not one late from rounding.
+    double timer = 0.0;
     while (true) {
         CharacterController* target = player.Get();
         if (target == nullptr) {
@@ -103,8 +105,8 @@ engine::Routine EnemyController::Battle(engine::Ref<CharacterController> player)
             SetState(CharacterState::Victory);
             co_return;
         }
-        timer -= engine().time().deltaTime();
-        if (timer <= 0.0f && m_CurrentState == CharacterState::Idle) {
+        timer -= engine().time().deltaTimeAsDouble();
+        if (timer <= engine::kTimeEpsilon && m_CurrentState == CharacterState::Idle) {
             Attack(target);
             timer = m_AttackCooldown;
         }
@@ -117,7 +119,7 @@ void EnemyController::Damage(Power power) {
     if (m_IsClaimed) {
         return;
     }
-    m_CurrentHealth -= power.value;
+    m_CurrentHealth = ApplyBlow(m_CurrentHealth, power.value);
     if (HealthBar* healthBar = m_HealthBar.Get()) {
         healthBar->UpdateVisual(m_CurrentHealth);
     }

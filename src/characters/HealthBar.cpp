@@ -9,13 +9,13 @@ void HealthBar::SetFillImage(engine::SpriteRenderer* fill, float fullWidth) {
     m_FullWidth = fullWidth;
 }
 
-void HealthBar::Init(std::int32_t value, bool isShowed) {
+void HealthBar::Init(std::int64_t value, bool isShowed) {
     m_Health = value;
     SetFill(1.0f);
     Display(isShowed);
 }
 
-void HealthBar::UpdateVisual(std::int32_t currentValue) {
+void HealthBar::UpdateVisual(std::int64_t currentValue) {
     // A bar set up with no health shows empty rather than dividing by zero.
     const float fill =
         m_Health > 0 ? static_cast<float>(currentValue) / static_cast<float>(m_Health) : 0.0f;

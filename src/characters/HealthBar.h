@@ -13,8 +13,8 @@ public:
     // Configured on the template: the filled picture, drawn at its full width at fill 1.
     void SetFillImage(engine::SpriteRenderer* fill, float fullWidth);
 
-    void Init(std::int32_t value, bool isShowed) override;
-    void UpdateVisual(std::int32_t currentValue) override;
+    void Init(std::int64_t value, bool isShowed) override;
+    void UpdateVisual(std::int64_t currentValue) override;
     float FillAmount() const { return m_FillAmount; }
 
 private:
@@ -23,7 +23,7 @@ private:
     engine::Ref<engine::SpriteRenderer> m_FillImage;
     float m_FullWidth = 1.0f;
     float m_FillAmount = 1.0f;
-    std::int32_t m_Health = 0;
+    std::int64_t m_Health = 0;
 };
 
 }  // namespace mightmaze

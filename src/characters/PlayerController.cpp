@@ -10,6 +10,7 @@
 #include "maze/Maze.h"
 #include "maze/Room.h"
 #include "presentation/AudioController.h"
+#include "presentation/CameraController.h"
 #include "presentation/EffectTemplates.h"
 #include "ui/UIController.h"
 
@@ -218,7 +219,7 @@ void PlayerController::Damage(Power power) {
     if (m_CurrentState == CharacterState::Die) {
         return;
     }
-    m_CurrentHealth -= power.value;
+    m_CurrentHealth = ApplyBlow(m_CurrentHealth, power.value);
     spdlog::info("Health: {}", m_CurrentHealth);
     if (m_CurrentHealth <= 0) {
         Die();
@@ -317,8 +318,17 @@ void PlayerController::OnTargetKilled(Power power) {
     SetJoystickEnabled(true);
     AddPower(power);
     // A boss beaten while other enemies stand: the stick is read only in play, so the game
-    // goes back to it (and to its music) instead of staying in the fight for good.
+    // goes back to it (and to its music) instead of staying in the fight for good, and the
+    // fight's look is undone: the camera follows at the play size again, the health bar goes
+    // and the power number comes back.
     if (controller != nullptr && controller->CurrentState() == GameState::Fighting) {
+        if (HealthBar* healthBar = m_HealthBar.Get()) {
+            healthBar->Display(false);
+        }
+        DisplayPower(true);
+        if (CameraController::Instance != nullptr) {
+            CameraController::Instance->PlayCamera(CameraState::Follow, gameObject(), nullptr);
+        }
         controller->StartGame();
     }
 }

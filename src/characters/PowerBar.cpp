@@ -4,12 +4,12 @@
 
 namespace mightmaze {
 
-void PowerBar::Init(std::int32_t value, bool isShowed) {
+void PowerBar::Init(std::int64_t value, bool isShowed) {
     UpdateVisual(value);
     Display(isShowed);
 }
 
-void PowerBar::UpdateVisual(std::int32_t currentValue) {
+void PowerBar::UpdateVisual(std::int64_t currentValue) {
     if (engine::TextRenderer* text = m_PowerTxt.Get()) {
         text->text = Utils::ModifyBigValue(currentValue);
     }

@@ -14,8 +14,8 @@ public:
     // Configured on the template: the text drawn in the world.
     void SetText(engine::TextRenderer* text) { m_PowerTxt = text; }
 
-    void Init(std::int32_t value, bool isShowed) override;
-    void UpdateVisual(std::int32_t currentValue) override;
+    void Init(std::int64_t value, bool isShowed) override;
+    void UpdateVisual(std::int64_t currentValue) override;
     // The number as shown ("1.5K").
     std::string Text() const;
 

@@ -1,8 +1,9 @@
 #include "core/DataManager.h"
 
 #include "core/GameController.h"
-#include "core/JsonWriter.h"
+#include "core/Saturating.h"
 #include "engine/Log.h"
+#include "engine/save/JsonText.h"
 
 #include <algorithm>
 #include <optional>
@@ -44,7 +45,7 @@ void KeepAside(engine::ISaveStore& saveStore, std::string_view key, const std::s
     if (isJson) {
         payload = stored;
     } else {
-        JsonWriter(payload).String(stored);
+        payload = engine::RecordText(nlohmann::json(stored));
     }
     for (int n = 1; n <= kMaxBackups; ++n) {
         std::string backup = std::string(key) + ".damaged";
@@ -136,9 +137,29 @@ bool Owns(const mightmaze::PlayerData& data, std::string_view name, SkinType typ
                        [&](const SkinData& s) { return s.Same(name, type); });
 }
 
+// Owns one more skin, moving the progress bar on when it led to that skin; false ("Skin is
+// exist!") when it is owned already. Changes the cached record only.
+bool AddSkin(mightmaze::PlayerData& data, std::string_view name, SkinType type) {
+    if (Owns(data, name, type)) {
+        spdlog::error("Skin is exist!");
+        return false;
+    }
+    data.skins.emplace_back(std::string(name), type);
+    if (data.unlockingSkin.Same(name, type)) {
+        for (const SkeletonData& entry : Catalogue()) {
+            if (!Owns(data, entry.skin, entry.type)) {
+                data.unlockingSkin = SkinData(entry.skin, entry.type);
+                data.progressUnlocking = 0;
+                break;
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
-engine::ISaveStore* DataManager::BoundStore() {
+engine::ISaveStore* DataManager::SaveStore() {
     return TheStore().saveStore;
 }
 
@@ -215,22 +236,23 @@ void DataManager::SaveKey(std::int32_t key) {
 }
 
 void DataManager::UnlockSkin(std::string_view name, SkinType type) {
-    mightmaze::PlayerData& data = MutablePlayerData();
-    if (Owns(data, name, type)) {
-        spdlog::error("Skin is exist!");
-        return;
+    if (AddSkin(MutablePlayerData(), name, type)) {
+        SavePlayerData();
     }
-    data.skins.emplace_back(std::string(name), type);
-    if (data.unlockingSkin.Same(name, type)) {
-        for (const SkeletonData& entry : Catalogue()) {
-            if (!Owns(data, entry.skin, entry.type)) {
-                data.unlockingSkin = SkinData(entry.skin, entry.type);
-                data.progressUnlocking = 0;
-                break;
-            }
-        }
+}
+
+bool DataManager::SavePurchase(std::string_view name, SkinType type, std::int64_t price,
+                               bool select) {
+    mightmaze::PlayerData& data = MutablePlayerData();
+    if (!AddSkin(data, name, type)) {
+        return false;
+    }
+    data.coin = SaturatingSub(data.coin, price);
+    if (select) {
+        data.currentSkin = data.skins.back();
     }
     SavePlayerData();
+    return true;
 }
 
 void DataManager::SavePlayerSkinSelected(std::string_view name, SkinType type) {

@@ -23,8 +23,9 @@ public:
     // records, so the next read loads from `store`. The store must outlive its use here; with
     // none bound, records start new and saves are logged as failed.
     static void Bind(engine::ISaveStore* store);
-    // The bound save store, for the single saved values of the services; null when none is.
-    static engine::ISaveStore* BoundStore();
+    // The bound save store, for the single values kept beside the records (the ad counters, the
+    // cached remote settings, the rating prompt's flag); null when none is bound.
+    static engine::ISaveStore* SaveStore();
 
     // The cached records. Readers must not keep the reference across a Bind.
     static const mightmaze::PlayerData& PlayerData();
@@ -41,6 +42,11 @@ public:
     // Owns one more skin. When it is the skin the progress bar leads to, the bar moves on to the
     // first catalogue skin not owned yet and starts again from 0.
     static void UnlockSkin(std::string_view name, SkinType type);
+    // One purchase saved once, as its final state: `price` taken from the coins, the skin owned
+    // as UnlockSkin owns it and, with `select`, selected. A skin owned already logs "Skin is
+    // exist!" and changes nothing; returns whether the purchase was made.
+    static bool SavePurchase(std::string_view name, SkinType type, std::int64_t price,
+                             bool select);
     // Selects an owned skin.
     static void SavePlayerSkinSelected(std::string_view name, SkinType type);
     static bool CheckSkinUnlocked(std::string_view name, SkinType type);

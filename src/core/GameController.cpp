@@ -5,6 +5,7 @@
 #include "characters/PlayerController.h"
 #include "core/DataManager.h"
 #include "core/EnumNames.h"
+#include "core/Saturating.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "maze/IRoomSlot.h"
@@ -265,6 +266,8 @@ void GameController::ResetGame() {
 }
 
 void GameController::RetryLevel() {
+    // A chest taken in an earlier try is back in the maze: its coins must not count twice.
+    m_TotalRewardCoin = 0;
     if (PlayerController* player = Player()) {
         player->Reset();
     }
@@ -288,6 +291,9 @@ void GameController::Revive() {
     }
     maze->ResetRoom();
     player->Revive(maze->RevivePoint());
+    if (UIController::Instance != nullptr) {
+        UIController::Instance->ShowRevived();
+    }
     if (CameraController::Instance != nullptr) {
         engine::Ref<GameController> self(this);
         CameraController::Instance->PlayCamera(CameraState::Follow, player->gameObject(), [self]() {
@@ -371,12 +377,12 @@ void GameController::KillEnemy(Power power) {
 }
 
 void GameController::AddKey(std::int32_t key) {
-    SetCurrentKey(key + CurrentKey());
+    SetCurrentKey(SaturatingAdd(CurrentKey(), key));
     onKeyChanged.Invoke();
 }
 
 void GameController::AddCoin(std::int64_t coin) {
-    SetCurrentCoin(coin + CurrentCoin());
+    SetCurrentCoin(SaturatingAdd(CurrentCoin(), coin));
     onCoinChanged.Invoke();
 }
 
@@ -399,19 +405,39 @@ void GameController::ClaimPet(const PetData& petData) {
 void GameController::UnlockSkin(const SkeletonData& skinData, bool isPurchase, bool isSelected) {
     // The entry may live in the catalogue or in a caller's copy; keep it through the events.
     const SkeletonData skin = skinData;
-    if (isPurchase) {
-        // Paying for a skin already owned would take the coins and give nothing.
-        if (DataManager::CheckSkinUnlocked(skin.skin, skin.type)) {
-            spdlog::error("Skin is exist!");
+    // One save of the final state, so that a crash never leaves a skin owned but unpaid.
+    if (!DataManager::SavePurchase(skin.skin, skin.type, isPurchase ? skin.price : 0,
+                                   isSelected)) {
+        // Paying for a skin already owned would take the coins and give nothing; a gift of one
+        // is still shown (and selected) as before.
+        if (isPurchase) {
             return;
         }
-        AddCoin(-static_cast<std::int64_t>(skin.price));
+        onUnlockNewSkin.Invoke();
+        if (isSelected) {
+            ChangeSkin(skin);
+        }
+        return;
     }
-    DataManager::UnlockSkin(skin.skin, skin.type);
+    if (isPurchase) {
+        onCoinChanged.Invoke();
+    }
     onUnlockNewSkin.Invoke();
     if (isSelected) {
-        ChangeSkin(skin);
+        onSkinChanged.Invoke();
     }
+}
+
+bool GameController::PayForSkin(const SkeletonData& skinData, std::int64_t price) {
+    if (!DataManager::SavePurchase(skinData.skin, skinData.type, price, true)) {
+        return false;
+    }
+    onCoinChanged.Invoke();
+    return true;
+}
+
+void GameController::ShowUnlockedSkin() {
+    onUnlockNewSkin.Invoke();
 }
 
 void GameController::ChangeSkin(const SkeletonData& skinData) {

@@ -48,7 +48,8 @@ public:
     GameState CurrentState() const { return m_CurrentState; }
     PlayerController* Player() const;
     Maze* CurrentMaze() const;
-    // Chest coins of the current bonus level, paid by the bonus popup; 0 when a level loads.
+    // Chest coins of the current try of a bonus level, paid by the bonus popup; 0 when a level
+    // loads or is retried.
     std::int32_t TotalRewardCoin() const { return m_TotalRewardCoin; }
 
     // Over the saved progress. A level above the last one is saved as 1.
@@ -95,7 +96,14 @@ public:
     void AddRewardCoin(std::int32_t coin);
     void AddPower(Power power);
     void ClaimPet(const PetData& petData);
+    // Pays the skin's price (with `isPurchase`), owns and, with `isSelected`, selects it in one
+    // save, then raises onCoinChanged (when paid), onUnlockNewSkin and onSkinChanged.
     void UnlockSkin(const SkeletonData& skinData, bool isPurchase, bool isSelected);
+    // The shop's random unlock, decided before its roulette runs: pays `price`, owns and selects
+    // the skin in one save and raises onCoinChanged; false when the skin is owned already.
+    bool PayForSkin(const SkeletonData& skinData, std::int64_t price);
+    // Raises onUnlockNewSkin for a skin that PayForSkin saved, once the roulette shows it.
+    void ShowUnlockedSkin();
     void ChangeSkin(const SkeletonData& skinData);
 
     // The catalogue in catalogue order.

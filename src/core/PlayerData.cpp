@@ -1,6 +1,6 @@
 #include "core/PlayerData.h"
 
-#include "core/JsonWriter.h"
+#include "engine/save/JsonText.h"
 
 #include <set>
 #include <string>
@@ -10,13 +10,8 @@ namespace mightmaze {
 
 namespace {
 
-void WriteSkin(JsonWriter& json, const SkinData& skin) {
-    json.BeginObject();
-    json.Key("skinName");
-    json.String(skin.skinName);
-    json.Key("type");
-    json.String(ToString(skin.type));
-    json.EndObject();
+nlohmann::json SkinJson(const SkinData& skin) {
+    return {{"skinName", skin.skinName}, {"type", std::string(ToString(skin.type))}};
 }
 
 std::string Describe(const SkinData& skin) {
@@ -58,52 +53,46 @@ void ReadSkins(RecordReader& reader, PlayerData& data) {
 }  // namespace
 
 void AppendJson(std::string& out, const PlayerData& data) {
-    JsonWriter json(out);
-    json.BeginObject();
-    json.Key("level");
-    json.Int(data.level);
-    json.Key("coin");
-    json.Int(data.coin);
-    json.Key("key");
-    json.Int(data.key);
-    json.Key("progressUnlocking");
-    json.Int(data.progressUnlocking);
-    json.Key("maxLevel");
-    json.Int(data.maxLevel);
-    json.Key("isBonus");
-    json.Bool(data.isBonus);
-    json.Key("isTutorial");
-    json.Bool(data.isTutorial);
-    json.Key("skins");
-    json.BeginArray();
-    for (const SkinData& skin : data.skins) {
-        WriteSkin(json, skin);
-    }
-    json.EndArray();
-    json.Key("currentSkin");
-    WriteSkin(json, data.currentSkin);
-    json.Key("unlockingSkin");
-    WriteSkin(json, data.unlockingSkin);
-    json.EndObject();
+    out += ToJsonText(data);
 }
 
 std::string ToJsonText(const PlayerData& data) {
-    std::string text;
-    AppendJson(text, data);
-    return text;
+    return engine::RecordText(ToJson(data));
 }
 
 nlohmann::json ToJson(const PlayerData& data) {
-    return nlohmann::json::parse(ToJsonText(data));
+    nlohmann::json skins = nlohmann::json::array();
+    for (const SkinData& skin : data.skins) {
+        skins.push_back(SkinJson(skin));
+    }
+    return {{"level", data.level},
+            {"coin", data.coin},
+            {"key", data.key},
+            {"progressUnlocking", data.progressUnlocking},
+            {"maxLevel", data.maxLevel},
+            {"isBonus", data.isBonus},
+            {"isTutorial", data.isTutorial},
+            {"skins", std::move(skins)},
+            {"currentSkin", SkinJson(data.currentSkin)},
+            {"unlockingSkin", SkinJson(data.unlockingSkin)}};
 }
 
 Recovered<PlayerData> ReadPlayerData(const nlohmann::json& record) {
     RecordReader reader("player_data", record);
+    reader.RejectUnknownFields({"level", "coin", "key", "progressUnlocking", "maxLevel", "isBonus",
+                                "isTutorial", "skins", "currentSkin", "unlockingSkin"});
     PlayerData data;
-    reader.Int32("maxLevel", data.maxLevel, 1);
+    // Nothing changes it, and a number beyond the levels the game ships would send the player to
+    // levels that do not exist.
+    const std::int32_t shippedLevels = data.maxLevel;
+    reader.Int32("maxLevel", data.maxLevel, 1, shippedLevels);
     // A level outside 1..maxLevel has no level data; the game wraps such a number to 1 anyway.
     reader.Int32("level", data.level, 1, data.maxLevel);
     reader.Int64("coin", data.coin);
+    if (data.coin < 0) {
+        reader.Reject("coin", *reader.Find("coin"), "a coin count of 0 or more", "using 0");
+        data.coin = 0;
+    }
     reader.Int32("key", data.key);
     reader.Int32("progressUnlocking", data.progressUnlocking);
     reader.Bool("isBonus", data.isBonus);

@@ -3,6 +3,9 @@
 #include "core/EnumNames.h"
 #include "core/Utils.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace mightmaze {
 
 namespace {
@@ -64,6 +67,15 @@ std::int32_t ApplyGain(std::int32_t power, Power gain) {
 
 std::int32_t ApplyLoss(std::int32_t power, Power loss) {
     return loss.type == PowerType::Div ? WrapDiv(power, loss.value) : WrapSub(power, loss.value);
+}
+
+std::int64_t BattleHealth(std::int32_t power) {
+    return std::max<std::int64_t>(1, 3 * static_cast<std::int64_t>(power));
+}
+
+std::int64_t ApplyBlow(std::int64_t health, std::int32_t power) {
+    constexpr std::int64_t kFloor = std::numeric_limits<std::int64_t>::min() / 2;
+    return std::max(kFloor, health - std::max<std::int64_t>(1, power));
 }
 
 TrapOutcome ApplyTrap(std::int32_t power, Power trap) {

@@ -46,6 +46,12 @@ struct TrapOutcome {
 // kills and leaves the power alone; otherwise the loss rule applies.
 TrapOutcome ApplyTrap(std::int32_t power, Power trap);
 
+// Health, counted in 64 bits so that no power can overflow it. A boss fight starts each side
+// at three times its power, and at least 1, so that a side of no power still falls to a blow.
+std::int64_t BattleHealth(std::int32_t power);
+// A blow of the power's value; every blow takes at least 1, so that a fight always ends.
+std::int64_t ApplyBlow(std::int64_t health, std::int32_t power);
+
 // Labels of room objects: "+1.5K" / "x2" for items, chests and dragon balls; "-250" / "/2" for
 // traps.
 std::string GainLabel(Power power);

@@ -3,6 +3,8 @@
 #include "engine/JsonReader.h"
 #include "engine/Log.h"
 
+#include <algorithm>
+
 namespace mightmaze {
 
 namespace {
@@ -62,6 +64,17 @@ void RecordReader::Reject(std::string_view where, const nlohmann::json& found,
     m_Lossy = true;
     spdlog::warn("{}: \"{}\" holds {} where {} was expected; {}", m_Record, where, Describe(found),
                  expected, fallback);
+}
+
+void RecordReader::RejectUnknownFields(std::initializer_list<std::string_view> known) {
+    if (!m_Object.is_object()) {
+        return;
+    }
+    for (const auto& [name, value] : m_Object.items()) {
+        if (std::find(known.begin(), known.end(), name) == known.end()) {
+            Reject(name, value, "no field of that name", "it is dropped");
+        }
+    }
 }
 
 void RecordReader::Note(std::string_view what) const {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <string>
@@ -49,6 +50,9 @@ public:
     // marks the record lossy.
     void Reject(std::string_view where, const nlohmann::json& found, std::string_view expected,
                 std::string_view fallback);
+    // Rejects every field whose name is not one of `known`: a flipped bit in a name ("cgin")
+    // would otherwise reset that field without a word. The record is then kept aside.
+    void RejectUnknownFields(std::initializer_list<std::string_view> known);
     // Logs a repair that loses nothing the player had (a duplicate dropped, a default put back).
     void Note(std::string_view what) const;
 

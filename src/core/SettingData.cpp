@@ -1,33 +1,24 @@
 #include "core/SettingData.h"
 
-#include "core/JsonWriter.h"
+#include "engine/save/JsonText.h"
 
 namespace mightmaze {
 
 void AppendJson(std::string& out, const SettingData& data) {
-    JsonWriter json(out);
-    json.BeginObject();
-    json.Key("soundOn");
-    json.Bool(data.soundOn);
-    json.Key("musicOn");
-    json.Bool(data.musicOn);
-    json.Key("hapticOn");
-    json.Bool(data.hapticOn);
-    json.EndObject();
+    out += ToJsonText(data);
 }
 
 std::string ToJsonText(const SettingData& data) {
-    std::string text;
-    AppendJson(text, data);
-    return text;
+    return engine::RecordText(ToJson(data));
 }
 
 nlohmann::json ToJson(const SettingData& data) {
-    return nlohmann::json::parse(ToJsonText(data));
+    return {{"soundOn", data.soundOn}, {"musicOn", data.musicOn}, {"hapticOn", data.hapticOn}};
 }
 
 Recovered<SettingData> ReadSettingData(const nlohmann::json& record) {
     RecordReader reader("setting_data", record);
+    reader.RejectUnknownFields({"soundOn", "musicOn", "hapticOn"});
     SettingData data;
     reader.Bool("soundOn", data.soundOn);
     reader.Bool("musicOn", data.musicOn);

@@ -13,6 +13,7 @@ float Input::GetAxisRaw(Axis axis) const {
 void Input::BeginFrame() {
     m_PointerDown = false;
     m_PointerUp = false;
+    m_WheelDelta = {};
     m_KeyDown.fill(false);
     m_KeyUp.fill(false);
 }
@@ -27,6 +28,10 @@ void Input::PointerDown(Vec2 position) {
 
 void Input::PointerMove(Vec2 position) {
     m_PointerPosition = position;
+}
+
+void Input::Wheel(Vec2 notches) {
+    m_WheelDelta = m_WheelDelta + notches;
 }
 
 void Input::PointerUp(Vec2 position) {

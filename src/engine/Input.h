@@ -37,6 +37,8 @@ public:
     bool GetPointerUp() const { return m_PointerUp; }
     // Screen pixels, origin at the bottom left.
     Vec2 pointerPosition() const { return m_PointerPosition; }
+    // The mouse wheel's turn this frame, in notches: y up (away from the player), x right.
+    Vec2 wheelDelta() const { return m_WheelDelta; }
 
     bool GetKey(Key key) const { return m_KeyHeld[Index(key)]; }
     bool GetKeyDown(Key key) const { return m_KeyDown[Index(key)]; }
@@ -50,6 +52,7 @@ public:
     void PointerDown(Vec2 position);
     void PointerMove(Vec2 position);
     void PointerUp(Vec2 position);
+    void Wheel(Vec2 notches);
     void KeyDown(Key key);
     void KeyUp(Key key);
     // Releases everything held (the app lost focus or was paused).
@@ -63,6 +66,7 @@ private:
     bool m_PointerHeld = false;
     bool m_PointerUp = false;
     Vec2 m_PointerPosition{};
+    Vec2 m_WheelDelta{};
     std::array<bool, kKeyCount> m_KeyHeld{};
     std::array<bool, kKeyCount> m_KeyDown{};
     std::array<bool, kKeyCount> m_KeyUp{};

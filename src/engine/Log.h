@@ -4,6 +4,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -13,6 +14,11 @@ namespace engine {
 
 // Sets up the default logger: stderr, and the given level.
 void InitLogging(spdlog::level::level_enum level = spdlog::level::info);
+
+// Also writes every line logged from now on, with its time, to `file` (started afresh each
+// run), so that a player can attach it to a bug report. False (and a warning on the other
+// sinks) when the file cannot be written.
+bool LogToFile(const std::filesystem::path& file);
 
 struct LogLine {
     spdlog::level::level_enum level;

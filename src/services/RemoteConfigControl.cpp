@@ -1,22 +1,272 @@
 #include "services/RemoteConfigControl.h"
 
+#include "core/DataManager.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
+
+#include <fmt/chrono.h>
+#include <fmt/format.h>
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <regex>
+#include <variant>
 
 namespace mightmaze {
 
 RemoteConfigControl* RemoteConfigControl::Instance = nullptr;
+engine::Event<> RemoteConfigControl::OnFetchDone;
+
+namespace {
+
+// The loop warns 3 s before its interstitial, so a shorter loop cannot be run.
+constexpr std::int32_t kMinLoopSeconds = 3;
+
+using Field = std::variant<bool RemoteConfigValues::*, std::int32_t RemoteConfigValues::*,
+                           std::string RemoteConfigValues::*>;
+
+struct Setting {
+    const char* remoteKey;
+    const char* cacheKey;
+    Field field;
+    std::int32_t minimum = 0;
+};
+
+const Setting kSettings[] = {
+    {"open_ad_on_off", "open_ad_on_off", &RemoteConfigValues::open_ad_on_off},
+    {"offline_play_on_off", "offline_play_on_off", &RemoteConfigValues::offline_play_on_off},
+    {"inter_ad_capping_time", "inter_ad_capping_time",
+     &RemoteConfigValues::inter_ad_capping_time},
+    {"inter_ad_capping_time_1", "inter_ad_capping_time_1",
+     &RemoteConfigValues::inter_ad_capping_time_1},
+    {"inter_ad_capping_time_2", "inter_ad_capping_time_2",
+     &RemoteConfigValues::inter_ad_capping_time_2},
+    {"open_ad_capping_time", "open_ad_capping_time", &RemoteConfigValues::open_ad_capping_time},
+    {"OPEN_AD_UNIT_ID", "OPEN_AD_UNIT_ID", &RemoteConfigValues::OPEN_AD_UNIT_ID},
+    {"OPEN_AD_UNIT_ID_IOS", "OPEN_AD_UNIT_ID_IOS", &RemoteConfigValues::OPEN_AD_UNIT_ID_IOS},
+    {"NATIVE_AD_UNIT_ID", "NATIVE_AD_UNIT_ID", &RemoteConfigValues::NATIVE_AD_UNIT_ID},
+    {"NATIVE_AD_UNIT_ID_IOS", "NATIVE_AD_UNIT_ID_IOS",
+     &RemoteConfigValues::NATIVE_AD_UNIT_ID_IOS},
+    {"ads_inters_loop", "inter_ad_loop_time", &RemoteConfigValues::inter_ad_loop_time,
+     kMinLoopSeconds},
+    {"time_pause_to_show_AOA", "time_pause_to_show_AOA",
+     &RemoteConfigValues::time_pause_to_show_AOA},
+};
+
+// The remote value for a whole-second field, or nothing (with the reason) when it is refused.
+std::optional<std::int32_t> SecondsOf(const platform::ConfigValue& value, std::int32_t minimum,
+                                      std::string& why) {
+    if (!value.IsNumber()) {
+        why = "it is not a number";
+        return std::nullopt;
+    }
+    const double seconds = std::trunc(value.DoubleValue());
+    if (!std::isfinite(seconds) || seconds < minimum ||
+        seconds > std::numeric_limits<std::int32_t>::max()) {
+        why = fmt::format("it is outside {} to {}", minimum,
+                          std::numeric_limits<std::int32_t>::max());
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(seconds);
+}
+
+}  // namespace
+
+bool RemoteConfigControl::IsUnitIdForm(const std::string& id) {
+    static const std::regex kForm("ca-app-pub-[0-9]{16}/[0-9]{10}");
+    return std::regex_match(id, kForm);
+}
 
 void RemoteConfigControl::Awake() {
     if (Instance != nullptr && Instance != this) {
         spdlog::warn("RemoteConfigControl: a second holder replaces the registered one");
     }
     Instance = this;
+    LoadData();
 }
 
 void RemoteConfigControl::OnDestroy() {
     if (Instance == this) {
         Instance = nullptr;
     }
+}
+
+void RemoteConfigControl::Update() {
+    if (_service != nullptr) {
+        _service->Pump();
+    }
+}
+
+void RemoteConfigControl::LoadData() {
+    engine::ISaveStore* store = DataManager::SaveStore();
+    if (store == nullptr) {
+        return;
+    }
+    for (const Setting& setting : kSettings) {
+        std::visit(
+            [&](auto member) {
+                auto& field = static_cast<RemoteConfigValues&>(*this).*member;
+                using T = std::decay_t<decltype(field)>;
+                if constexpr (std::is_same_v<T, bool>) {
+                    field = store->GetBool(setting.cacheKey, field);
+                } else if constexpr (std::is_same_v<T, std::int32_t>) {
+                    field = store->GetInt(setting.cacheKey, field);
+                } else {
+                    field = store->GetString(setting.cacheKey, field);
+                }
+            },
+            setting.field);
+    }
+}
+
+void RemoteConfigControl::SaveData() {
+    engine::ISaveStore* store = DataManager::SaveStore();
+    if (store == nullptr) {
+        spdlog::warn("RemoteConfigControl: no save store; the fetched values are not cached");
+        return;
+    }
+    for (const Setting& setting : kSettings) {
+        std::visit(
+            [&](auto member) {
+                const auto& field = static_cast<RemoteConfigValues&>(*this).*member;
+                using T = std::decay_t<decltype(field)>;
+                if constexpr (std::is_same_v<T, bool>) {
+                    store->SetBool(setting.cacheKey, field);
+                } else if constexpr (std::is_same_v<T, std::int32_t>) {
+                    store->SetInt(setting.cacheKey, field);
+                } else {
+                    store->SetString(setting.cacheKey, field);
+                }
+            },
+            setting.field);
+    }
+}
+
+void RemoteConfigControl::Init() {
+    std::map<std::string, platform::ConfigValue> defaults;
+    for (const Setting& setting : kSettings) {
+        std::visit(
+            [&](auto member) {
+                const auto& field = static_cast<RemoteConfigValues&>(*this).*member;
+                using T = std::decay_t<decltype(field)>;
+                if constexpr (std::is_same_v<T, std::int32_t>) {
+                    defaults[setting.remoteKey] =
+                        platform::ConfigValue(static_cast<std::int64_t>(field));
+                } else {
+                    defaults[setting.remoteKey] = platform::ConfigValue(field);
+                }
+            },
+            setting.field);
+    }
+    spdlog::info("RemoteConfig configured and ready!");
+    if (_service == nullptr) {
+        spdlog::warn("RemoteConfigControl: no remote configuration service; the cached values "
+                     "stay in force");
+        return;
+    }
+    _service->SetDefaults(defaults);
+    FetchDataAsync();
+}
+
+void RemoteConfigControl::FetchDataAsync() {
+    spdlog::info("Fetching data...");
+    if (_service == nullptr) {
+        return;
+    }
+    _service->FetchAsync(std::chrono::seconds(0), [this, self = engine::Ref(this)](
+                                                      platform::FetchTaskOutcome outcome) {
+        if (self.Get() != nullptr) {
+            FetchComplete(outcome);
+        }
+    });
+}
+
+void RemoteConfigControl::FetchComplete(platform::FetchTaskOutcome fetchTask) {
+    using platform::FetchTaskOutcome;
+    switch (fetchTask) {
+        case FetchTaskOutcome::Canceled:
+            spdlog::info("Fetch canceled.");
+            break;
+        case FetchTaskOutcome::Faulted:
+            spdlog::info("Fetch encountered an error.");
+            break;
+        case FetchTaskOutcome::Completed:
+            spdlog::info("Fetch completed successfully!");
+            break;
+    }
+    const platform::ConfigInfo info = _service->Info();
+    switch (info.lastFetchStatus) {
+        case platform::LastFetchStatus::Pending:
+            spdlog::info("Latest Fetch call still pending.");
+            break;
+        case platform::LastFetchStatus::Failure:
+            if (info.lastFetchFailureReason == platform::FetchFailureReason::Throttled) {
+                spdlog::info("Fetch throttled until {:%Y-%m-%d %H:%M:%S}",
+                             std::chrono::floor<std::chrono::seconds>(info.throttledEndTime));
+            } else if (info.lastFetchFailureReason == platform::FetchFailureReason::Error) {
+                spdlog::info("Fetch failed for unknown reason");
+            }
+            break;
+        case platform::LastFetchStatus::Success:
+            _service->ActivateFetched();
+            spdlog::info("Remote data loaded and ready (last fetch time {:%Y-%m-%d %H:%M:%S}).",
+                         std::chrono::floor<std::chrono::seconds>(info.fetchTime));
+            RefrectProperties();
+            break;
+    }
+    if (OnFetchDone.count() > 0) {
+        OnFetchDone.Invoke();
+    }
+}
+
+void RemoteConfigControl::RefrectProperties() {
+    for (const Setting& setting : kSettings) {
+        const std::optional<platform::ConfigValue> value = _service->GetValue(setting.remoteKey);
+        if (!value) {
+            continue;
+        }
+        std::string why;
+        std::visit(
+            [&](auto member) {
+                auto& field = static_cast<RemoteConfigValues&>(*this).*member;
+                using T = std::decay_t<decltype(field)>;
+                if constexpr (std::is_same_v<T, bool>) {
+                    if (value->IsBool()) {
+                        field = value->BooleanValue();
+                    } else {
+                        why = "it is not a switch";
+                    }
+                } else if constexpr (std::is_same_v<T, std::int32_t>) {
+                    if (auto seconds = SecondsOf(*value, setting.minimum, why)) {
+                        field = *seconds;
+                    }
+                } else {
+                    if (!value->IsString()) {
+                        why = "it is not a text";
+                    } else if (!IsUnitIdForm(value->StringValue())) {
+                        why = "it is not an ad unit id";
+                    } else {
+                        field = value->StringValue();
+                    }
+                }
+            },
+            setting.field);
+        if (!why.empty()) {
+            spdlog::warn("Remote config: \"{}\" = {} refused ({}); the setting keeps its value",
+                         setting.remoteKey, value->Describe(), why);
+        }
+    }
+    SaveData();
+}
+
+engine::GameObject* Bootstrapper3rd::Execute(engine::Engine& engine) {
+    engine::GameObject* services =
+        engine.templates().Instantiate(kTemplateName, engine::Vec3{}, nullptr);
+    if (services == nullptr) {
+        spdlog::error("The \"{}\" template is missing; the services do not run", kTemplateName);
+    }
+    return services;
 }
 
 }  // namespace mightmaze

@@ -2,6 +2,7 @@
 
 #include "ads/AdsManager.h"
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
 
 #include <utility>
 
@@ -48,6 +49,22 @@ void BasePopup::Schedule(float delay, Action callback, bool show, bool notifyHid
             }
         },
         gameObject());
+}
+
+namespace {
+
+void KillTweensUnder(engine::TweenManager& tweens, const engine::Transform& at) {
+    tweens.Kill(at.gameObject());
+    for (size_t i = 0; i < at.childCount(); ++i) {
+        KillTweensUnder(tweens, *at.GetChild(i));
+    }
+}
+
+}  // namespace
+
+void BasePopup::Cancel() {
+    KillTweensUnder(engine().tweens(), *transform());
+    BaseUI::Hide();
 }
 
 void BasePopup::TriggerHide() {

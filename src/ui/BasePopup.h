@@ -29,6 +29,10 @@ public:
     // hide listeners are not notified.
     virtual void Hide(float delay, Action callback);
 
+    // Closes the popup at once: its pending show or hide and every tween of its widgets are
+    // dropped, without their callbacks or the hide listeners.
+    void Cancel();
+
     // Configured by the scene: the closing animation (may be none) and the vertical offset of
     // the medium-rectangle ad under the popup, in screen pixels.
     void SetAnimator(engine::Animator* animator) { m_Animator = animator; }

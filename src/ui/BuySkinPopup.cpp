@@ -111,11 +111,13 @@ void BuySkinPopup::UpdateVisual() {
         m_UnlockPriceText->text = fmt::format("{}", m_PriceUnlock);
     }
     // Read from the saved progress rather than the icons' last refresh: on an unlock the shop
-    // may hear of it before its icons do.
-    const bool all =
-        std::all_of(m_IconSkins.begin(), m_IconSkins.end(), [](const engine::Ref<IconSkin>& icon) {
-            return !icon ||
-                   DataManager::CheckSkinUnlocked(icon->SkinData().skin, icon->SkinData().type);
+    // may hear of it before its icons do. During a roulette the skin it gives is saved already
+    // but not shown yet: the icons then tell what the player sees.
+    const bool all = std::all_of(
+        m_IconSkins.begin(), m_IconSkins.end(), [this](const engine::Ref<IconSkin>& icon) {
+            return !icon || (m_IsRandom ? icon->IsUnlock()
+                                        : DataManager::CheckSkinUnlocked(icon->SkinData().skin,
+                                                                         icon->SkinData().type));
         });
     const bool enough = DataManager::PlayerData().coin >= m_PriceUnlock;
     if (m_UnlockPriceBtn) {
@@ -150,7 +152,7 @@ void BuySkinPopup::SelectSkin(IconSkin* iconSkin, bool unlock, bool focusSelecte
         FocusCurrentSelected();
     }
     if (unlock) {
-        UnlockSkin();
+        UnlockSkin(false);
     }
     HandleSelect();
 }
@@ -184,7 +186,7 @@ void BuySkinPopup::EnableBuy(bool enabled, bool enough) {
     }
 }
 
-void BuySkinPopup::UnlockSkin() {
+void BuySkinPopup::UnlockSkin(bool isPurchase) {
     IconSkin* icon = m_CurrentSelect.Get();
     if (icon == nullptr) {
         return;
@@ -192,7 +194,7 @@ void BuySkinPopup::UnlockSkin() {
     PlaySound("sfx_skin_buy_item");
     const SkeletonData skin = icon->SkinData();
     if (GameController* controller = m_Controller.Get()) {
-        controller->UnlockSkin(skin, false, true);
+        controller->UnlockSkin(skin, isPurchase, true);
     }
     icon->PlayUnlockEffect();
 }
@@ -238,21 +240,32 @@ int BuySkinPopup::RouletteSteps(size_t candidates) {
     return candidates >= 2 ? 3 : 1;
 }
 
-engine::Routine BuySkinPopup::RandomUnlock() {
+engine::Routine BuySkinPopup::RandomUnlock(std::int64_t price) {
     const std::vector<IconSkin*> candidates = Candidates();
-    if (candidates.empty()) {
+    GameController* controller = m_Controller.Get();
+    if (candidates.empty() || controller == nullptr) {
         m_IsRandom = false;
         co_return;
     }
-    m_IsRandom = true;
     const int steps = RouletteSteps(candidates.size());
     const int count = static_cast<int>(candidates.size());
+    // Every stop of the roulette is drawn now; the last one is the skin given.
+    std::vector<engine::Ref<IconSkin>> stops;
+    for (int step = 0; step < steps; ++step) {
+        stops.emplace_back(candidates[static_cast<size_t>(engine().random().Range(0, count))]);
+    }
+    const SkeletonData given = stops.back()->SkinData();
+    m_IsRandom = true;
+    if (!controller->PayForSkin(given, price)) {
+        m_IsRandom = false;
+        co_return;
+    }
     engine::Ref<IconSkin> picked;
     for (int step = 0; step < steps; ++step) {
         if (IconSkin* previous = picked.Get()) {
             previous->UnSelect();
         }
-        picked = candidates[static_cast<size_t>(engine().random().Range(0, count))];
+        picked = stops[static_cast<size_t>(step)];
         if (IconSkin* icon = picked.Get()) {
             icon->Select();
             if (const auto* rect = icon->GetComponent<engine::RectTransform>()) {
@@ -261,8 +274,17 @@ engine::Routine BuySkinPopup::RandomUnlock() {
         }
         co_await engine::WaitForSeconds{kRouletteStep};
     }
-    SelectSkin(picked.Get(), true, true);
+    PlaySound("sfx_skin_buy_item");
+    if (GameController* shown = m_Controller.Get()) {
+        shown->ShowUnlockedSkin();
+    }
+    // Owned now, so selecting it shows it as the player's skin.
+    SelectSkin(picked.Get(), false, true);
+    if (IconSkin* icon = picked.Get()) {
+        icon->PlayUnlockEffect();
+    }
     m_IsRandom = false;
+    UpdateVisual();
 }
 
 void BuySkinPopup::UnlockPriceOnClick() {
@@ -279,10 +301,7 @@ void BuySkinPopup::UnlockPriceOnClick() {
             if (shop == nullptr || shop->Candidates().empty()) {
                 return;
             }
-            if (GameController* controller = shop->m_Controller.Get()) {
-                controller->AddCoin(-static_cast<std::int64_t>(shop->m_PriceUnlock));
-            }
-            shop->StartCoroutine(shop->RandomUnlock());
+            shop->StartCoroutine(shop->RandomUnlock(shop->m_PriceUnlock));
         },
         0);
 }
@@ -296,7 +315,7 @@ void BuySkinPopup::UnlockAdsOnClick() {
     engine::Ref<BuySkinPopup> self(this);
     ShowRewarded([self]() {
         if (BuySkinPopup* shop = self.Get()) {
-            shop->StartCoroutine(shop->RandomUnlock());
+            shop->StartCoroutine(shop->RandomUnlock(0));
         }
     });
 }
@@ -311,17 +330,13 @@ void BuySkinPopup::BuyOnClick() {
     LogEvent(fmt::format("click_buy_it_skin_{}_{}", ToString(skin.type), skin.skin));
     engine::Ref<BuySkinPopup> self(this);
     ShowInterstitial(
-        [self, skin]() {
+        [self]() {
             BuySkinPopup* shop = self.Get();
             if (shop == nullptr) {
                 return;
             }
             shop->EnableBuy(false, true);
-            shop->UnlockSkin();
-            if (GameController* controller = shop->m_Controller.Get()) {
-                controller->AddCoin(-static_cast<std::int64_t>(skin.price));
-                controller->ChangeSkin(skin);
-            }
+            shop->UnlockSkin(true);
         },
         0);
 }

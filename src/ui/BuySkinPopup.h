@@ -74,11 +74,14 @@ private:
     void SetCurrentSkinSelected();
     void SelectSkin(IconSkin* iconSkin, bool unlock, bool focusSelected);
     void HandleSelect();
-    void UnlockSkin();
+    // Gives the selected skin (paid for with `isPurchase`) and plays its unlock.
+    void UnlockSkin(bool isPurchase);
     void EnableBuy(bool enabled, bool enough);
     void SnapTo(const engine::RectTransform& target);
     std::vector<IconSkin*> Candidates() const;
-    engine::Routine RandomUnlock();
+    // Decides the skin and saves it with its `price` (0 after a rewarded ad) before the roulette
+    // runs, so that a crash during it never takes the coins without the skin.
+    engine::Routine RandomUnlock(std::int64_t price);
     void UnlockPriceOnClick();
     void UnlockAdsOnClick();
     void BuyOnClick();

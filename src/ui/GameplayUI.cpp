@@ -18,6 +18,8 @@
 
 #include <fmt/format.h>
 
+#include <initializer_list>
+
 namespace mightmaze {
 
 namespace {
@@ -85,6 +87,7 @@ void GameplayUI::OnDestroy() {
 
 void GameplayUI::Show() {
     BaseUI::Show();
+    ResumeButtons();
     if (m_StartTutorial) {
         m_StartTutorial->BaseUI::Hide();
     }
@@ -93,6 +96,47 @@ void GameplayUI::Show() {
     }
     UpdateVisual();
     CheckForOpenChoosePet();
+}
+
+void GameplayUI::Hide() {
+    LandFlyingKey();
+    for (BasePopup* popup : std::initializer_list<BasePopup*>{
+             m_StartTutorial.Get(), m_FightTutorial.Get(), m_ChoosePetPopup.Get(),
+             m_LuckyBoxPopup.Get(), m_NewSkinPopup.Get(), m_VictoryPopup.Get(),
+             m_DefeatPopup.Get(), m_BonusPopup.Get()}) {
+        if (popup != nullptr) {
+            popup->Cancel();
+        }
+    }
+    BaseUI::Hide();
+}
+
+void GameplayUI::ResumeButtons() {
+    if (!m_LevelEnded) {
+        return;
+    }
+    m_LevelEnded = false;
+    for (const auto& button : {m_BackBtn, m_RetryBtn}) {
+        if (button) {
+            button->SetInteractable(true);
+        }
+    }
+    if (m_X2PowerBtn) {
+        m_X2PowerBtn->SetInteractable(m_X2WasPressable);
+    }
+}
+
+void GameplayUI::LandFlyingKey() {
+    // A key still flying is the player's: cancelling its flight must not lose it, nor leave its
+    // picture standing where the flight stopped.
+    if (!m_KeyEffect || !m_KeyEffect->gameObject()->activeSelf()) {
+        return;
+    }
+    engine().tweens().Kill(m_KeyEffect->gameObject());
+    m_KeyEffect->gameObject()->SetActive(false);
+    if (GameController* controller = m_Controller.Get()) {
+        controller->AddKey(1);
+    }
 }
 
 void GameplayUI::UpdateVisual() {
@@ -196,26 +240,40 @@ void GameplayUI::ShowFightTutorial() {
 }
 
 void GameplayUI::Reset() {
-    // A key still flying is the player's: cancelling its flight with every other tween must not
-    // lose it, nor leave its picture standing where the flight stopped.
-    const bool keyInFlight = m_KeyEffect && m_KeyEffect->gameObject()->activeSelf();
+    LandFlyingKey();
     engine().tweens().KillAll();
-    if (keyInFlight) {
-        m_KeyEffect->gameObject()->SetActive(false);
-        if (GameController* controller = m_Controller.Get()) {
-            controller->AddKey(1);
-        }
-    }
+    ResumeButtons();
     if (AudioController::Instance != nullptr) {
         AudioController::Instance->PlayMusic("bgm_lobby", 1.0f);
     }
     CheckForOpenChoosePet();
 }
 
+void GameplayUI::Revived() {
+    if (m_FightTutorial) {
+        m_FightTutorial->Cancel();
+    }
+    ResumeButtons();
+    if (CheckLuckyBox()) {
+        OpenLuckyBox(nullptr);
+    }
+}
+
 void GameplayUI::OpenResultPopup(bool isWinned, bool isBonus) {
     if (joystick) {
         joystick->Reset();
         joystick->Disable();
+    }
+    // The level is over: a retry, a way back or a double power now would play on a finished
+    // level under its pending popup.
+    if (!m_LevelEnded) {
+        m_LevelEnded = true;
+        m_X2WasPressable = m_X2PowerBtn && m_X2PowerBtn->interactable();
+    }
+    for (const auto& button : {m_BackBtn, m_RetryBtn, m_X2PowerBtn}) {
+        if (button) {
+            button->SetInteractable(false);
+        }
     }
     if (isBonus) {
         if (m_BonusPopup) {
@@ -259,7 +317,8 @@ void GameplayUI::PlayKeyEffect(engine::Vec2 keyPos) {
         if (GameController* controller = hud->m_Controller.Get()) {
             controller->AddKey(1);
         }
-        if (hud->CheckLuckyBox()) {
+        // Never under or over a result popup: the box waits for the revive or the next level.
+        if (hud->CheckLuckyBox() && !hud->m_LevelEnded) {
             hud->OpenLuckyBox(nullptr);
         }
     };
@@ -285,6 +344,9 @@ void GameplayUI::PlayKeyEffect(engine::Vec2 keyPos) {
 }
 
 void GameplayUI::BackOnClick() {
+    if (m_LevelEnded) {
+        return;
+    }
     PlayClickSound();
     engine::Ref<GameController> controller = m_Controller;
     ShowInterstitial(
@@ -300,6 +362,9 @@ void GameplayUI::BackOnClick() {
 }
 
 void GameplayUI::RetryOnClick() {
+    if (m_LevelEnded) {
+        return;
+    }
     PlayClickSound();
     LogEvent("click_ingame_reload");
     GameController* controller = m_Controller.Get();
@@ -317,6 +382,9 @@ void GameplayUI::RetryOnClick() {
 }
 
 void GameplayUI::X2PowerOnClick() {
+    if (m_LevelEnded) {
+        return;
+    }
     PlayClickSound();
     LogEvent("click_ingame_x2");
     engine::Ref<GameplayUI> self(this);

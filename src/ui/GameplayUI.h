@@ -55,6 +55,9 @@ public:
 
     // Opens a level: hides the tutorials, refreshes, then the pet check and the opening.
     void Show() override;
+    // Leaves the HUD: every popup of the level closes, with its pending show and tweens, so
+    // that nothing of a finished level appears over the menu or the next level.
+    void Hide() override;
     void UpdateVisual() override;
 
     engine::Joystick* Stick() const override { return joystick.Get(); }
@@ -66,6 +69,10 @@ public:
     void ShowFightTutorial() override;
     // Every pending tween and delayed call is cancelled.
     void Reset() override;
+    void Revived() override;
+    // The level has ended and its result popup is pending or open: back, retry and double
+    // power take no presses until it closes.
+    bool IsLevelEnded() const { return m_LevelEnded; }
 
     Power X2Power() const { return m_X2Power; }
 
@@ -84,6 +91,10 @@ private:
     void BackOnClick();
     void RetryOnClick();
     void X2PowerOnClick();
+    // Ends the wait for a result popup: the HUD's buttons take presses again.
+    void ResumeButtons();
+    // A key still flying counts at once, its picture put away.
+    void LandFlyingKey();
 
     engine::Ref<engine::Button> m_BackBtn;
     engine::Ref<engine::Button> m_RetryBtn;
@@ -104,6 +115,8 @@ private:
     engine::Ref<GameController> m_Controller;
     int m_CoinChangedId = 0;
     int m_KeyChangedId = 0;
+    bool m_LevelEnded = false;
+    bool m_X2WasPressable = false;
 };
 
 }  // namespace mightmaze

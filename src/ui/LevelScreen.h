@@ -26,6 +26,8 @@ public:
     virtual void OpenNewSkinPopup(const SkeletonData& data) = 0;
     // Re-opens the level after a retry.
     virtual void Reset() = 0;
+    // Play goes on after a revive; nothing to put away by default.
+    virtual void Revived() {}
 };
 
 }  // namespace mightmaze

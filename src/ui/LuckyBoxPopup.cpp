@@ -150,8 +150,8 @@ void LuckyBoxPopup::Hide(float delay) {
                 GameController::Instance->CurrentState() == GameState::Pause) {
                 GameController::Instance->ResumeGame();
             }
-            if (AdsManager::Instance != nullptr && AdsManager::Instance->IsMrecShow()) {
-                AdsManager::Instance->ShowMRec();
+            if (AdsManager::Instance != nullptr) {
+                AdsManager::Instance->RestoreMRec();
             }
         },
         0);

@@ -73,8 +73,8 @@ void NewSkinPopup::Hide(float delay) {
             GameController::Instance->CurrentState() == GameState::Pause) {
             GameController::Instance->ResumeGame();
         }
-        if (AdsManager::Instance != nullptr && AdsManager::Instance->IsMrecShow()) {
-            AdsManager::Instance->ShowMRec();
+        if (AdsManager::Instance != nullptr) {
+            AdsManager::Instance->RestoreMRec();
         }
     });
 }

@@ -130,6 +130,13 @@ void UIController::ShowFightTutorial() {
     }
 }
 
+void UIController::ShowRevived() {
+    Record("ShowRevived()");
+    if (LevelScreen* hud = m_GameplayUI.Get()) {
+        hud->Revived();
+    }
+}
+
 void UIController::MoveKeyUI(engine::Vec3 keyPos) {
     Record(fmt::format("MoveKeyUI({}, {})", keyPos.x, keyPos.y));
     if (LevelScreen* hud = m_GameplayUI.Get()) {

@@ -59,6 +59,8 @@ public:
     // The second half of a level's opening, once the camera move has ended.
     void ShowOnStartGame();
     void ShowFightTutorial();
+    // Play goes on after a revive.
+    void ShowRevived();
     // A key dropped at a world position flies into the HUD's next slot.
     void MoveKeyUI(engine::Vec3 keyPos);
     // A world position as a canvas position measured from the canvas centre.

@@ -3,6 +3,7 @@
 #include "ads/AdsManager.h"
 #include "core/DataManager.h"
 #include "core/GameController.h"
+#include "core/Saturating.h"
 #include "engine/Engine.h"
 #include "ui/UIController.h"
 
@@ -67,7 +68,7 @@ void VictoryPopup::Show(float delay) {
     }
 
     const std::int32_t oldProgress = saved.progressUnlocking;
-    const std::int32_t newProgress = oldProgress + kProgressPerWin;
+    const std::int32_t newProgress = SaturatingAdd(oldProgress, kProgressPerWin);
     DataManager::SaveProgressUnlocking(newProgress);
     if (engine::Text* percent = m_PercentTxt.Get()) {
         percent->text = fmt::format("{}%", oldProgress);
@@ -78,49 +79,55 @@ void VictoryPopup::Show(float delay) {
 
     engine::Ref<VictoryPopup> self(this);
     BasePopup::Show(delay, [self, mrecPoint, newProgress, target]() {
-        VictoryPopup* popup = self.Get();
-        if (popup == nullptr) {
-            return;
-        }
         if (AdsManager::Instance != nullptr) {
             AdsManager::Instance->ShowMRec(mrecPoint);
         }
-        engine::TweenManager& tweens = popup->engine().tweens();
-        tweens.DelayedCall(
-            kBarDelay,
-            [self, newProgress, target]() {
-                VictoryPopup* shown = self.Get();
-                engine::Image* fill = shown != nullptr ? shown->m_FillImg.Get() : nullptr;
-                if (fill == nullptr) {
-                    return;
-                }
-                engine::Ref<engine::Image> fillRef(fill);
-                shown->engine()
-                    .tweens()
-                    .To([fillRef]() { return fillRef ? fillRef->fillAmount() : 0.0f; },
-                        [fillRef](float amount) {
-                            if (fillRef) {
-                                fillRef->SetFillAmount(amount);
-                            }
-                        },
-                        static_cast<float>(newProgress) / 100.0f, kBarDuration)
-                    .SetTarget(fill->gameObject())
-                    .OnComplete([self, newProgress, target]() {
-                        VictoryPopup* done = self.Get();
-                        if (done == nullptr) {
-                            return;
-                        }
-                        if (engine::Text* percent = done->m_PercentTxt.Get()) {
-                            percent->text = fmt::format("{}%", newProgress);
-                        }
-                        if (newProgress == kProgressFull && target &&
-                            UIController::Instance != nullptr) {
-                            UIController::Instance->OpenNewSkinPopup(*target);
-                        }
-                    });
-            },
-            popup->gameObject());
+        if (VictoryPopup* popup = self.Get()) {
+            popup->m_PendingFill = BarFill{newProgress, target};
+        }
     });
+}
+
+void VictoryPopup::OnEnable() {
+    if (m_PendingFill) {
+        BarFill fill = std::move(*m_PendingFill);
+        m_PendingFill.reset();
+        StartCoroutine(FillBar(std::move(fill)));
+    }
+}
+
+engine::Routine VictoryPopup::FillBar(BarFill fill) {
+    co_await engine::WaitForSeconds{kBarDelay};
+    // The routine stops with the popup, so `this` stays valid across the wait.
+    engine::Image* image = m_FillImg.Get();
+    if (image == nullptr) {
+        co_return;
+    }
+    engine::Ref<engine::Image> fillRef(image);
+    engine::Ref<VictoryPopup> self(this);
+    // The end of the move is the tween's completion, on the frame the bar arrives.
+    engine()
+        .tweens()
+        .To([fillRef]() { return fillRef ? fillRef->fillAmount() : 0.0f; },
+            [fillRef](float amount) {
+                if (fillRef) {
+                    fillRef->SetFillAmount(amount);
+                }
+            },
+            static_cast<float>(fill.progress) / 100.0f, kBarDuration)
+        .SetTarget(image->gameObject())
+        .OnComplete([self, fill]() {
+            VictoryPopup* popup = self.Get();
+            if (popup == nullptr) {
+                return;
+            }
+            if (engine::Text* percent = popup->m_PercentTxt.Get()) {
+                percent->text = fmt::format("{}%", fill.progress);
+            }
+            if (fill.progress == kProgressFull && fill.target && UIController::Instance != nullptr) {
+                UIController::Instance->OpenNewSkinPopup(*fill.target);
+            }
+        });
 }
 
 void VictoryPopup::NextOnClick() {

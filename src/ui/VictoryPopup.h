@@ -2,13 +2,16 @@
 // that fills by a quarter toward the next skin; a full bar offers that skin.
 #pragma once
 
+#include "core/SkeletonData.h"
 #include "engine/Ref.h"
+#include "engine/Routine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "ui/BasePopup.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace mightmaze {
 
@@ -32,8 +35,17 @@ public:
 
 protected:
     void Awake() override;
+    void OnEnable() override;
 
 private:
+    // The bar's move once the popup is on screen: toward `progress`, offering `target` when the
+    // bar is full. A routine of the popup, so it ends when the popup goes.
+    struct BarFill {
+        std::int32_t progress = 0;
+        std::optional<SkeletonData> target;
+    };
+    engine::Routine FillBar(BarFill fill);
+
     void NextOnClick();
     void X3OnClick();
     void CloseAndMoveOn();
@@ -46,6 +58,8 @@ private:
     engine::Ref<engine::Text> m_PercentTxt;
     engine::Ref<engine::Text> m_CointTxt;
     std::int32_t m_CoinReward = 100;
+    // Set by the show, started as the popup appears.
+    std::optional<BarFill> m_PendingFill;
 };
 
 }  // namespace mightmaze

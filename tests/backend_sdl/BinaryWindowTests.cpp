@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -22,6 +23,10 @@ struct GameRun {
     int status = -1;
     std::string out;
     std::string err;
+    // The log file the run left beside its save.
+    std::string log;
+    // Where the run's screenshot was moved to, when it wrote one (the caller removes it).
+    fs::path shot;
 };
 
 std::string ReadAll(const fs::path& path) {
@@ -50,8 +55,11 @@ GameRun RunGame(const std::string& environment, const std::string& arguments,
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     run.out = ReadAll(dir / "out.txt");
     run.err = ReadAll(dir / "err.txt");
+    run.log = ReadAll(dir / "save" / "mightmaze.log");
     if (fs::exists(dir / "shot.png")) {
-        fs::rename(dir / "shot.png", fs::temp_directory_path() / "mm_window_binary_shot.png");
+        run.shot = fs::temp_directory_path() /
+                   ("mm_window_binary_shot_" + std::to_string(::getpid()) + ".png");
+        fs::rename(dir / "shot.png", run.shot);
     }
     fs::remove_all(dir);
     return run;
@@ -66,18 +74,17 @@ class StartsAndEndsCleanly : public testing::TestWithParam<Drivers> {};
 
 TEST_P(StartsAndEndsCleanly, PhotographingTheMenu) {
     engine::sdl::testing::PrepareVideoAndAudio();
-    const fs::path shot = fs::temp_directory_path() / "mm_window_binary_shot.png";
-    fs::remove(shot);
     const GameRun run = RunGame(GetParam().environment, "--screenshot shot.png --at 4");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err;
-    auto picture = engine::sdl::ReadPng(shot);
+    auto picture = engine::sdl::ReadPng(run.shot);
+    std::error_code ignored;
+    fs::remove(run.shot, ignored);
     ASSERT_TRUE(picture.ok()) << picture.error();
     EXPECT_EQ(picture->width * 16, picture->height * 9);
     // The menu's sky, not a black window.
     const auto sky = picture->At(picture->width / 2, picture->height / 3);
     EXPECT_GT(sky.b, 150);
-    fs::remove(shot);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -104,6 +111,10 @@ TEST(BinaryWindowTest, AScriptPlaysInTheWindowAtTheFixedStepAndTheRunEndsWithIt)
     const auto after = nlohmann::json::parse(level);
     EXPECT_EQ(after["screen"], "Gameplay");
     EXPECT_DOUBLE_EQ(after["time"].get<double>(), 3.5);
+    // The window run's log went beside the save too, with the time of each line.
+    EXPECT_NE(run.log.find("[info] Window 540x960 drawn with the"), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("[info] analytics: level_1_start"), std::string::npos) << run.log;
+    EXPECT_EQ(run.log.front(), '[') << run.log;
 }
 
 TEST(BinaryWindowTest, AScreenshotThatCannotBeWrittenFailsTheRun) {

@@ -235,6 +235,63 @@ TEST(SdlBackendTest, ArrowsAndWasdPushTheAxesSpaceTapsAndEscapeIsAKey) {
     EXPECT_TRUE(input.GetKeyDown(Key::Escape));
 }
 
+// F11 and Alt+Enter switch between the window and the whole screen; the game sees neither key
+// (Alt+Enter is not an Enter). The wheel reaches the engine as notches.
+TEST(SdlBackendTest, F11AndAltEnterToggleFullScreenAndTheWheelIsInput) {
+    // Off screen: a window going full screen on the shared test display would move the pointer
+    // under the other tests' windows.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    CanvasFixture game;
+    ASSERT_TRUE(game.ok());
+    game.engine->Step();
+    const Input& input = game.engine->input();
+    ASSERT_FALSE(game.backend->isFullscreen());
+
+    Push(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_F11));
+    game.engine->Step();
+    EXPECT_TRUE(game.backend->isFullscreen());
+    Push(KeyEvent(SDL_KEYUP, SDL_SCANCODE_F11));
+    SDL_Event altEnter = KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_RETURN);
+    altEnter.key.keysym.mod = KMOD_LALT;
+    Push(altEnter);
+    game.engine->Step();
+    EXPECT_FALSE(game.backend->isFullscreen());
+    EXPECT_FALSE(input.GetKeyDown(Key::Enter));
+
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = -2;
+    wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    Push(wheel);
+    game.engine->Step();
+    EXPECT_EQ(input.wheelDelta(), (Vec2{0.0f, -2.0f}));
+    game.engine->Step();
+    EXPECT_EQ(input.wheelDelta(), (Vec2{})) << "one frame's turn only";
+}
+
+struct FirstSizeCase {
+    std::string name;
+    SDL_Rect usable;
+    SDL_Point expected;
+};
+
+class TheFirstWindowSize : public ::testing::TestWithParam<FirstSizeCase> {};
+
+TEST_P(TheFirstWindowSize, FitsTheUsableAreaAndKeepsTheShape) {
+    const SDL_Point size = FirstWindowSize(540, 960, GetParam().usable);
+    EXPECT_EQ(size.x, GetParam().expected.x);
+    EXPECT_EQ(size.y, GetParam().expected.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Displays, TheFirstWindowSize,
+    ::testing::Values(FirstSizeCase{"RoomyScreen", {0, 0, 1920, 1050}, {540, 960}},
+                      FirstSizeCase{"ExactlyRoomEnough", {0, 0, 1280, 1008}, {540, 960}},
+                      FirstSizeCase{"Laptop1366x768WithAPanel", {0, 27, 1366, 741}, {390, 693}},
+                      FirstSizeCase{"NarrowScreen", {0, 0, 348, 2000}, {300, 533}},
+                      FirstSizeCase{"UnknownDisplay", {0, 0, 0, 0}, {540, 960}}),
+    [](const ::testing::TestParamInfo<FirstSizeCase>& info) { return info.param.name; });
+
 TEST(SdlBackendTest, FocusLossAndMinimisePauseTheGameAndClosingQuits) {
     // Off screen: on a shared X display the windows of tests running beside this one take the
     // focus at any moment, and their real focus events would mix with the ones pushed here.

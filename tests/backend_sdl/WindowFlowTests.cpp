@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -218,6 +219,55 @@ TEST(WindowFlowTest, MenuLevelBossFightAndVictoryAreShownAsTheyShouldBe) {
     const auto before = engine::sdl::testing::AtGamePoint(level, game.backend(), {5.0f, 300.0f});
     const auto after = engine::sdl::testing::AtGamePoint(victory, game.backend(), {5.0f, 300.0f});
     EXPECT_LT(after.r + after.g + after.b, before.r + before.g + before.b);
+}
+
+// A mouse drag on the HUD's stick, as the window's events bring it: the knob sits under the
+// pointer while the pointer is inside the ring, and stays inside the ring beyond it.
+TEST(WindowFlowTest, TheStickKnobFollowsTheMouseAndStaysInItsRing) {
+    // Off screen, so that the real pointer's events on the shared test display (other tests'
+    // windows opening under it) do not mix with the drag.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    WindowGame game;
+    ASSERT_TRUE(game.ok());
+    ASSERT_TRUE(game.Play("wait 3.5\nclick MenuUI/m_BattleBtn\nwait 3\ntap\nwait 1\n"));
+    ASSERT_EQ(game.State()["gameState"], "Playing");
+    const engine::Rect base = game.WidgetRect("GameplayUI/joystick", 0.0f);
+    const auto knobCentre = [&] {
+        const engine::Rect knob = game.WidgetRect("GameplayUI/joystick/Handle", 0.0f);
+        return knob.center() - base.center();
+    };
+    // Game pixels (y up) to window points (y down); the test window has one pixel per point.
+    const SDL_Rect area = game.backend().gameArea();
+    const auto mouse = [&](Uint32 type, engine::Vec2 fromCentre) {
+        const engine::Vec2 at = base.center() + fromCentre;
+        SDL_Event event{};
+        event.type = type;
+        const int x = area.x + static_cast<int>(std::lround(at.x));
+        const int y = area.y + area.h - static_cast<int>(std::lround(at.y));
+        if (type == SDL_MOUSEMOTION) {
+            event.motion.x = x;
+            event.motion.y = y;
+            event.motion.state = SDL_BUTTON_LMASK;
+        } else {
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.x = x;
+            event.button.y = y;
+        }
+        SDL_PushEvent(&event);
+        game.engine().Step();
+    };
+    const float ring = base.size().x * 0.5f;
+    mouse(SDL_MOUSEBUTTONDOWN, {});
+    mouse(SDL_MOUSEMOTION, {ring * 0.25f, 0.0f});
+    EXPECT_NEAR(knobCentre().x, ring * 0.25f, 1.5f) << "the knob is under the pointer";
+    EXPECT_NEAR(knobCentre().y, 0.0f, 1.5f);
+
+    mouse(SDL_MOUSEMOTION, {0.0f, ring * 3.0f});
+    const engine::Rect knob = game.WidgetRect("GameplayUI/joystick/Handle", 0.0f);
+    EXPECT_LE(knob.max.y, base.max.y + 1.5f) << "the knob stays inside its ring";
+    EXPECT_GT(knobCentre().y, ring * 0.3f);
+    EXPECT_NEAR(knobCentre().x, 0.0f, 1.5f);
+    mouse(SDL_MOUSEBUTTONUP, {0.0f, ring * 3.0f});
 }
 
 }  // namespace

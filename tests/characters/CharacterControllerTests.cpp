@@ -1,5 +1,6 @@
 #include "CharacterScene.h"
 
+#include "TestNames.h"
 #include "engine/skeleton/SkeletonRenderer.h"
 
 namespace mightmaze {
@@ -101,7 +102,8 @@ TEST_P(HealthBarTest, TheFillIsTheShareOfTheStartingHealthClampedToZeroAndOne) {
 INSTANTIATE_TEST_SUITE_P(Healths, HealthBarTest,
                          ::testing::Values(FillCase{300, 1.0f}, FillCase{150, 0.5f},
                                            FillCase{0, 0.0f}, FillCase{-20, 0.0f},
-                                           FillCase{450, 1.0f}));
+                                           FillCase{450, 1.0f}),
+    mmtest::ParamName());
 
 struct StatePlayCase {
     CharacterState state;
@@ -142,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StatePlayCase{CharacterState::Hurt, "hurt", false, "sfx_hurt"},
                       StatePlayCase{CharacterState::Die, "die", false, "sfx_die"},
                       StatePlayCase{CharacterState::Victory, "victory", true, "sfx_victory"},
-                      StatePlayCase{CharacterState::Provoke, "provoke", false, ""}));
+                      StatePlayCase{CharacterState::Provoke, "provoke", false, ""}),
+    mmtest::ParamName());
 
 TEST_F(CharacterMoveTest, AttackingAgainKeepsTheAnimationAndTakesTheNewTarget) {
     engine::GameObject* object =

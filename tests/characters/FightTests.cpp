@@ -4,6 +4,7 @@
 
 #include "characters/EnemyController.h"
 #include "engine/skeleton/SkeletonRenderer.h"
+#include "presentation/CameraController.h"
 
 #include <optional>
 
@@ -155,8 +156,8 @@ TEST_P(BossFightTest, BlowsAreTradedUntilOneSideHasNoHealth) {
         c.player);
     EnemyController* boss = Enemy();
     ASSERT_NE(boss, nullptr);
-    std::vector<std::int32_t> bossHealth;
-    std::vector<std::int32_t> playerHealth;
+    std::vector<std::int64_t> bossHealth;
+    std::vector<std::int64_t> playerHealth;
     Listen(player, [&](const std::string& name) {
         if (name == "damage") {
             bossHealth.push_back(boss->CurrentHealth());
@@ -188,13 +189,13 @@ TEST_P(BossFightTest, BlowsAreTradedUntilOneSideHasNoHealth) {
     ASSERT_TRUE(Requested(result));
     ASSERT_TRUE(fightFrom.has_value());
 
-    std::vector<std::int32_t> expectedBoss;
-    for (int blow = 1; blow <= c.playerBlows; ++blow) {
-        expectedBoss.push_back(3 * c.boss - blow * c.player);
+    std::vector<std::int64_t> expectedBoss;
+    for (std::int64_t blow = 1; blow <= c.playerBlows; ++blow) {
+        expectedBoss.push_back(3 * std::int64_t{c.boss} - blow * c.player);
     }
-    std::vector<std::int32_t> expectedPlayer;
-    for (int blow = 1; blow <= c.bossBlows; ++blow) {
-        expectedPlayer.push_back(3 * c.player - blow * c.boss);
+    std::vector<std::int64_t> expectedPlayer;
+    for (std::int64_t blow = 1; blow <= c.bossBlows; ++blow) {
+        expectedPlayer.push_back(3 * std::int64_t{c.player} - blow * c.boss);
     }
     EXPECT_EQ(bossHealth, expectedBoss);
     EXPECT_EQ(playerHealth, expectedPlayer);
@@ -212,8 +213,83 @@ INSTANTIATE_TEST_SUITE_P(
     Powers, BossFightTest,
     ::testing::Values(BossCase{"EvenTapsThreeBlowsToWin", 100, 100, true, 3, 0, true},
                       BossCase{"EvenIdleTakesThreeBlowsToLose", 100, 100, false, 0, 3, false},
-                      BossCase{"TripleWinsInOneBlow", 300, 100, true, 1, 0, true}),
+                      BossCase{"TripleWinsInOneBlow", 300, 100, true, 1, 0, true},
+                      // Three times either power is past the 32-bit range.
+                      BossCase{"HugeEvenTapsStillWin", 800000000, 800000000, true, 3, 0, true},
+                      BossCase{"HugeEvenIdleStillLoses", 800000000, 800000000, false, 0, 3,
+                               false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct CooldownCase {
+    const char* name;
+    const char* boss;
+    int cooldownFrames;
+};
+
+class BossCooldownTest : public FightTest, public ::testing::WithParamInterface<CooldownCase> {};
+
+TEST_P(BossCooldownTest, StrikesLandEveryCooldownToTheFrame) {
+    const CooldownCase& c = GetParam();
+    // The player idles with health for many blows, so the boss strikes on its own rhythm.
+    PlayerController& player =
+        Facing(WithTemplate(Slot(SlotType::Boss, {PowerType::Sum, 10}), c.boss), 1000);
+    EnemyController* boss = Enemy();
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(static_cast<int>(boss->AttackCooldown() * 60.0f + 0.5f), c.cooldownFrames);
+    std::vector<int> strikes;
+    CharacterState was = boss->CurrentState();
+    Push({0.0f, 1.0f});
+    for (int frame = 0; frame < 1200 && strikes.size() < 4; ++frame) {
+        m_Engine.Step();
+        if (boss->CurrentState() == CharacterState::Attack && was != CharacterState::Attack) {
+            strikes.push_back(m_Engine.time().frameCount());
+        }
+        was = boss->CurrentState();
+    }
+    ASSERT_EQ(strikes.size(), 4u);
+    for (size_t i = 1; i < strikes.size(); ++i) {
+        EXPECT_EQ(strikes[i] - strikes[i - 1], c.cooldownFrames) << "strike " << i;
+    }
+    EXPECT_NE(player.CurrentState(), CharacterState::Die);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bosses, BossCooldownTest,
+                         ::testing::Values(CooldownCase{"Dragon", "Characters/Boss_Dragon", 120},
+                                           CooldownCase{"Golem", "Characters/Boss_Golem", 150}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FightTest, ABossBeatenBeforeTheLastEnemyGivesBackThePlayView) {
+    const engine::TemplateRef row =
+        RegisterMazeTemplate(m_Engine.templates(), "Mazes/Test_1x2", MazeLayout::Grid(1, 2, 0));
+    const SlotData boss =
+        WithTemplate(Slot(SlotType::Boss, {PowerType::Sum, 10}), "Characters/Boss_Golem");
+    const SlotData enemy =
+        WithTemplate(Slot(SlotType::Enemy, {PowerType::Sum, 100000}), "Characters/Enemy_Goblin");
+    PlayerController& player = Play(MazeData{1, false, row, {boss, enemy}});
+    player.AddPower(Power{PowerType::Sum, 100});
+    CameraController& camera = *CameraController::Instance;
+    const float playSize = camera.Camera()->orthographicSize();
+    Push({0.0f, 1.0f});
+    ASSERT_TRUE(StepUntil([&] { return camera.CurrentState() == CameraState::Fight; }));
+    ASSERT_TRUE(StepUntil([&] {
+        m_Backend.PushTap();
+        return m_Controller->CurrentState() == GameState::Playing &&
+               m_Controller->CurrentMaze()->GetRoom(0)->IsEnemyCleared();
+    }, 1200));
+    Steps(2);
+
+    EXPECT_EQ(camera.CurrentState(), CameraState::Follow);
+    EXPECT_FLOAT_EQ(camera.Camera()->orthographicSize(), playSize);
+    EXPECT_FALSE(player.GetHealthBar()->IsShowed());
+    EXPECT_TRUE(player.GetPowerBar()->IsShowed());
+    // The camera goes where the player goes.
+    const engine::Vec3 before = camera.transform()->position();
+    m_Joystick->SetDirection({1.0f, 0.0f});
+    Steps(30);
+    const engine::Vec3 after = camera.transform()->position();
+    EXPECT_GT(after.x - before.x, 1.0f);
+    EXPECT_NEAR(after.x, player.transform()->position().x, 0.01f);
+}
 
 TEST_F(FightTest, ReviveAfterALostBossFightEndsItsTapsAndANewFightStartsAnew) {
     PlayerController& player = Facing(

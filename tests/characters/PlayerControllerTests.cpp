@@ -1,5 +1,6 @@
 #include "CharacterScene.h"
 
+#include "TestNames.h"
 #include "characters/EnemyController.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/skeleton/SkeletonRenderer.h"
@@ -37,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(Powers, PlayerScaleTest,
                                            ScaleCase{99, 0.9f}, ScaleCase{100, 1.0f},
                                            ScaleCase{999, 1.0f}, ScaleCase{1000, 1.1f},
                                            ScaleCase{99999, 1.2f}, ScaleCase{100000, 1.3f},
-                                           ScaleCase{999999, 1.3f}, ScaleCase{1000000, 1.4f}));
+                                           ScaleCase{999999, 1.3f}, ScaleCase{1000000, 1.4f}),
+    mmtest::ParamName());
 
 struct TrapCase {
     const char* name;
@@ -226,7 +228,8 @@ TEST_P(PetPowerTest, APetAddsItsPowerOnceByTheGainRule) {
 
 INSTANTIATE_TEST_SUITE_P(Pets, PetPowerTest,
                          ::testing::Values(PetCase{{PowerType::Sum, 5}, 8, 0.9f},
-                                           PetCase{{PowerType::Mul, 40}, 120, 1.0f}));
+                                           PetCase{{PowerType::Mul, 40}, 120, 1.0f}),
+    mmtest::ParamName());
 
 TEST_F(PlayerTest, AResetAfterItemsAndAPetStartsOverAtPowerThree) {
     PlayerController& player = Play(ShippedLevel(1));

@@ -4,7 +4,10 @@
 #include "engine/skeleton/SkeletonRenderer.h"
 #include "presentation/AudioController.h"
 
+#include "TestNames.h"
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <unistd.h>
 
 #include <filesystem>
@@ -42,9 +45,11 @@ std::vector<AnimationData> Entries(const std::string& runName) {
 class HandleTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // One folder per test; a parameterised test's name ("Name/2") holds a slash.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
         m_Root = std::filesystem::temp_directory_path() /
-                 ("mm_handle_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                 ("mm_handle_" + std::to_string(::getpid()) + "_" + name);
         std::filesystem::create_directories(m_Root / "Skeletons");
         std::ofstream(m_Root / "Skeletons" / "TestA.json") << SkeletonAsset("run");
         std::ofstream(m_Root / "Skeletons" / "TestB.json") << SkeletonAsset("sprint");
@@ -186,7 +191,8 @@ TEST_P(FlipTest, OnlyThePositiveSignShowsTheSkeletonAsDrawn) {
 
 INSTANTIATE_TEST_SUITE_P(Signs, FlipTest,
                          ::testing::Values(FlipCase{1.0f, 1.0f}, FlipCase{1e-6f, 1.0f},
-                                           FlipCase{0.0f, -1.0f}, FlipCase{-0.2f, -1.0f}));
+                                           FlipCase{0.0f, -1.0f}, FlipCase{-0.2f, -1.0f}),
+    mmtest::ParamName());
 
 TEST(StateNameHashTest, TheEightStateNamesHashApartAndAlwaysAlike) {
     std::set<std::int32_t> hashes;

@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
+#include "TestNames.h"
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -131,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
                       {"entry 1 (\"skin_a\")", "\"animationDatas[1].state\"", "\"Fly\""}},
         MalformedCase{"RepeatedSkin",
                       R"({"skin": "skin_ok", "type": "Hero", "price": 9})",
-                      {"entry 1 (\"skin_ok\")", "repeats", "(entry 0)"}}));
+                      {"entry 1 (\"skin_ok\")", "repeats", "(entry 0)"}}),
+    mmtest::ParamName());
 
 TEST(Catalogue, SameNameOfAnotherTypeIsAnotherSkin) {
     auto catalogue = SkeletonContainer::FromJson(nlohmann::json::parse(R"({"skeletonDatas": [

@@ -103,8 +103,6 @@ INSTANTIATE_TEST_SUITE_P(
                  [](PlayerData& p) { p.isTutorial = false; }},
         SaveCase{"SaveCoin64Bit", [] { DataManager::SaveCoin(9'000'000'000'000); },
                  [](PlayerData& p) { p.coin = 9'000'000'000'000; }},
-        SaveCase{"SaveCoinNegative", [] { DataManager::SaveCoin(-40); },
-                 [](PlayerData& p) { p.coin = -40; }},
         SaveCase{"SaveKey", [] { DataManager::SaveKey(3); }, [](PlayerData& p) { p.key = 3; }},
         SaveCase{"UnlockSkin", [] { DataManager::UnlockSkin("skin_witch", SkinType::Female); },
                  [](PlayerData& p) { p.skins.emplace_back("skin_witch", SkinType::Female); }},
@@ -129,6 +127,41 @@ INSTANTIATE_TEST_SUITE_P(
                      p.unlockingSkin = SkinData("skin_noob_red", SkinType::NoobElf);
                  }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The total is set as given, but no player can owe coins: a negative count read back is repaired.
+TEST_F(DataManagerTest, ANegativeCoinTotalIsSavedAndRepairedOnTheNextLoad) {
+    DataManager::SaveCoin(-40);
+    EXPECT_EQ(DataManager::PlayerData().coin, -40);
+    engine::LogCapture log;
+    DataManager::Bind(&m_Store);
+    EXPECT_EQ(DataManager::PlayerData().coin, 0);
+    EXPECT_TRUE(log.HasFragment(warn, R"("coin" holds -40)"));
+    EXPECT_TRUE(m_Store.Contains("player_data.damaged"));
+}
+
+// A purchase is one save of its final state: no moment on disk has the skin without the payment.
+TEST_F(DataManagerTest, APurchaseIsSavedOnceAsItsFinalState) {
+    ControllerScope controller(SmallCatalogue());
+    DataManager::SaveCoin(1200);
+    const int saves = m_Store.SaveCount();
+
+    EXPECT_TRUE(DataManager::SavePurchase("skin_joker", SkinType::Hero, 500, true));
+
+    EXPECT_EQ(m_Store.SaveCount(), saves + 1);
+    PlayerData expected = DataManager::PlayerData();
+    EXPECT_EQ(Stored(), expected);
+    EXPECT_EQ(expected.coin, 700);
+    EXPECT_TRUE(expected.skins.back().Same("skin_joker", SkinType::Hero));
+    EXPECT_TRUE(expected.currentSkin.Same("skin_joker", SkinType::Hero));
+    // The bar led to the skin bought, so it moves on as an unlock moves it.
+    EXPECT_TRUE(expected.unlockingSkin.Same("skin_noob_red", SkinType::NoobElf));
+
+    engine::LogCapture log;
+    EXPECT_FALSE(DataManager::SavePurchase("skin_joker", SkinType::Hero, 500, true));
+    EXPECT_TRUE(log.Has(err, "Skin is exist!"));
+    EXPECT_EQ(m_Store.SaveCount(), saves + 1);
+    EXPECT_EQ(DataManager::PlayerData().coin, 700);
+}
 
 TEST_F(DataManagerTest, SelectSkinWritesOnceForTheSelection) {
     DataManager::UnlockSkin("skin_witch", SkinType::Female);

@@ -18,10 +18,12 @@
 #include "presentation/CameraController.h"
 #include "ui/UIController.h"
 
+#include "TestNames.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -232,7 +234,8 @@ TEST_P(ResultPopupOrderTest, TheResultPopupIsAskedForBeforeTheProgressIsSaved) {
     EXPECT_EQ(requestsAtSave.front().back(), popup);
 }
 
-INSTANTIATE_TEST_SUITE_P(NormalAndBonus, ResultPopupOrderTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(NormalAndBonus, ResultPopupOrderTest, ::testing::Bool(),
+    mmtest::ParamName());
 
 TEST_F(ControllerFlowTest, ALossSavesNothingAndPauses) {
     SaveProgress(7, false);
@@ -306,7 +309,8 @@ TEST_P(ApplicationQuitTest, QuittingTheAppFromTheMenuSkipsAPendingBonusLevel) {
     EXPECT_FALSE(m_Store.StoredPlayerData().isBonus);
 }
 
-INSTANTIATE_TEST_SUITE_P(WithAndWithoutBonus, ApplicationQuitTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutBonus, ApplicationQuitTest, ::testing::Bool(),
+    mmtest::ParamName());
 
 struct TutorialCase {
     const char* name;
@@ -358,6 +362,16 @@ TEST_F(ControllerFlowTest, LoadingALevelStartsItsRewardCoinsAtZero) {
 
     EXPECT_EQ(m_Controller->TotalRewardCoin(), 0);
     EXPECT_EQ(DataManager::PlayerData().coin, 0);
+}
+
+TEST_F(ControllerFlowTest, ARetryStartsTheRewardCoinsAfresh) {
+    m_Controller->LoadLevel(Level(5, true));
+    m_Controller->AddRewardCoin(150);
+
+    m_Controller->RetryLevel();
+    m_Controller->AddRewardCoin(150);
+
+    EXPECT_EQ(m_Controller->TotalRewardCoin(), 150);
 }
 
 TEST_F(ControllerFlowTest, LoadingALevelOverAnotherTearsTheFirstDown) {
@@ -459,6 +473,72 @@ TEST_F(ControllerFlowTest, BuyingASkinAlreadyOwnedCostsNothing) {
     EXPECT_EQ(unlocked, 0);
     EXPECT_TRUE(log.Has(err, "Skin is exist!"));
 }
+
+}  // namespace
+}  // namespace mightmaze
+
+namespace mightmaze {
+namespace {
+
+// The controller's purchase: one save of the final state, then the same events as ever, in order.
+TEST_F(GameControllerTest, APurchaseIsOneSaveAndRaisesItsEventsAfterIt) {
+    ControllerScope scope(Catalogue());
+    DataManager::SaveCoin(1000);
+    const SkeletonData boss = *scope.controller().GetSkeletonData("skin_joker", SkinType::Boss);
+    std::vector<std::string> events;
+    GameController& controller = scope.controller();
+    controller.onCoinChanged.Add([&] { events.push_back("coin"); });
+    controller.onUnlockNewSkin.Add([&] { events.push_back("unlock"); });
+    controller.onSkinChanged.Add([&] { events.push_back("skin"); });
+    const int saves = m_Store.SaveCount();
+
+    controller.UnlockSkin(boss, true, true);
+
+    EXPECT_EQ(m_Store.SaveCount(), saves + 1);
+    EXPECT_EQ((std::vector<std::string>{"coin", "unlock", "skin"}), events);
+    EXPECT_EQ(DataManager::PlayerData().coin, 1000 - boss.price);
+    EXPECT_TRUE(DataManager::CheckCurrentSkin("skin_joker", SkinType::Boss));
+}
+
+struct LimitCase {
+    const char* name;
+    std::function<void()> start;
+    std::function<void(GameController&)> add;
+    std::function<void(PlayerData&)> expect;
+};
+
+class CounterLimitTest : public GameControllerTest,
+                         public ::testing::WithParamInterface<LimitCase> {};
+
+// Counters stop at their limits: a wrapped total would be saved as a huge loss.
+TEST_P(CounterLimitTest, StopsAtTheLimitAndSavesIt) {
+    ControllerScope scope(Catalogue());
+    GetParam().start();
+    GetParam().add(scope.controller());
+    PlayerData expected;
+    GetParam().expect(expected);
+    const PlayerData& data = DataManager::PlayerData();
+    EXPECT_EQ(data.coin, expected.coin);
+    EXPECT_EQ(data.key, expected.key);
+    DataManager::Bind(&m_Store);
+    EXPECT_EQ(DataManager::PlayerData().coin, expected.coin);
+    EXPECT_EQ(DataManager::PlayerData().key, expected.key);
+}
+
+constexpr std::int64_t kMaxCoin = std::numeric_limits<std::int64_t>::max();
+constexpr std::int32_t kMaxKey = std::numeric_limits<std::int32_t>::max();
+
+INSTANTIATE_TEST_SUITE_P(
+    Counters, CounterLimitTest,
+    ::testing::Values(
+        LimitCase{"CoinsAtTheMaximumPlusAReward", [] { DataManager::SaveCoin(kMaxCoin - 10); },
+                  [](GameController& c) { c.AddCoin(300); },
+                  [](PlayerData& p) { p.coin = kMaxCoin; }},
+        LimitCase{"KeysAtTheMaximum", [] { DataManager::SaveKey(kMaxKey); },
+                  [](GameController& c) { c.AddKey(1); }, [](PlayerData& p) { p.key = kMaxKey; }},
+        LimitCase{"AKeyRewardAtTheMaximum", [] { DataManager::SaveKey(kMaxKey - 1); },
+                  [](GameController& c) { c.AddKey(3); }, [](PlayerData& p) { p.key = kMaxKey; }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace mightmaze

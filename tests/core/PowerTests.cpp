@@ -1,6 +1,7 @@
 #include "core/Power.h"
 #include "core/Utils.h"
 
+#include "TestNames.h"
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -39,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RuleCase{"AddOverflowWraps", kMax, {PowerType::Sum, 1}, kMin},
                       RuleCase{"MulOverflowWraps", kMax, {PowerType::Mul, 2}, -2},
                       RuleCase{"MulLowestByMinusOne", kMin, {PowerType::Mul, -1}, kMin},
-                      RuleCase{"MulByZero", 123, {PowerType::Mul, 0}, 0}));
+                      RuleCase{"MulByZero", 123, {PowerType::Mul, 0}, 0}),
+    mmtest::ParamName());
 
 class LossRule : public ::testing::TestWithParam<RuleCase> {};
 
@@ -59,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RuleCase{"SubSubtracts", 7, {PowerType::Sub, 3}, 4},
                       RuleCase{"SumStillSubtracts", 7, {PowerType::Sum, 3}, 4},
                       RuleCase{"MulStillSubtracts", 7, {PowerType::Mul, 3}, 4},
-                      RuleCase{"SubOverflowWraps", kMin, {PowerType::Sub, 1}, kMax}));
+                      RuleCase{"SubOverflowWraps", kMin, {PowerType::Sub, 1}, kMax}),
+    mmtest::ParamName());
 
 struct TrapCase {
     const char* name;
@@ -96,7 +99,42 @@ INSTANTIATE_TEST_SUITE_P(
                       // Other types do not kill by themselves, then the loss rule subtracts.
                       TrapCase{"SumSubtracts", 10, {PowerType::Sum, 4}, false, 6},
                       TrapCase{"MulSubtracts", 10, {PowerType::Mul, 2}, false, 8},
-                      TrapCase{"SumOnZeroPowerKills", 0, {PowerType::Sum, 1}, true, 0}));
+                      TrapCase{"SumOnZeroPowerKills", 0, {PowerType::Sum, 1}, true, 0}),
+    mmtest::ParamName());
+
+struct HealthCase {
+    const char* name;
+    std::int64_t health;
+    std::int32_t blow;
+    std::int64_t expected;
+};
+
+void PrintTo(const HealthCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+TEST(BattleHealthRule, IsThreeTimesThePowerPastThe32BitRangeAndNeverNone) {
+    EXPECT_EQ(BattleHealth(100), 300);
+    EXPECT_EQ(BattleHealth(kMax), 3 * std::int64_t{kMax});
+    EXPECT_EQ(BattleHealth(0), 1);
+    EXPECT_EQ(BattleHealth(kMin), 1);
+}
+
+class BlowRule : public ::testing::TestWithParam<HealthCase> {};
+
+TEST_P(BlowRule, TakesThePowerAndAtLeastOne) {
+    const HealthCase& c = GetParam();
+    EXPECT_EQ(ApplyBlow(c.health, c.blow), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BlowRule,
+    ::testing::Values(HealthCase{"TakesThePower", 300, 100, 200},
+                      HealthCase{"HugeBlowOnHugeHealth", 3 * std::int64_t{kMax}, kMax,
+                                 2 * std::int64_t{kMax}},
+                      HealthCase{"PastZeroGoesNegative", 10, kMax, 10 - std::int64_t{kMax}},
+                      HealthCase{"NoPowerStillTakesOne", 5, 0, 4},
+                      HealthCase{"NegativePowerStillTakesOne", 5, kMin, 4}));
 
 struct TextCase {
     std::int64_t value;
@@ -123,7 +161,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{1000000000000, "1000B"},
                       TextCase{std::numeric_limits<std::int64_t>::max(), "9223372036.8B"},
                       TextCase{-5, "-5"}, TextCase{-5000, "-5000"},
-                      TextCase{std::numeric_limits<std::int64_t>::min(), "-9223372036854775808"}));
+                      TextCase{std::numeric_limits<std::int64_t>::min(), "-9223372036854775808"}),
+    mmtest::ParamName());
 
 TEST(RoomLabels, SignFollowsType) {
     EXPECT_EQ(GainLabel({PowerType::Mul, 2}), "x2");

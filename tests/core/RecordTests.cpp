@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/save/MemorySaveStore.h"
 
+#include "TestNames.h"
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -75,8 +76,9 @@ TEST(PlayerDataJson, InvalidUtf8IsReplacedNotWrittenRaw) {
     PlayerData data;
     data.skins.emplace_back("bad\xff\xc3(end\xe2\x82", SkinType::Hero);
     nlohmann::json parsed = nlohmann::json::parse(ToJsonText(data));
-    EXPECT_EQ(parsed["skins"][1]["skinName"],
-              "bad\xef\xbf\xbd\xef\xbf\xbd(end\xef\xbf\xbd\xef\xbf\xbd");
+    // One U+FFFD per broken sequence, as Unicode recommends: the stray byte, the lead byte
+    // without its follower, and the three-byte sequence cut short.
+    EXPECT_EQ(parsed["skins"][1]["skinName"], "bad\xef\xbf\xbd\xef\xbf\xbd(end\xef\xbf\xbd");
 }
 
 // A stored record that cannot be used as it is: what the player gets back, what the log says,
@@ -210,8 +212,28 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"BadUnlockingSkinTakesDefault",
                     R"({"unlockingSkin": {"skinName": 5, "type": "Hero"}})", [](PlayerData&) {},
                     warn, R"("unlockingSkin.skinName" holds 5)", true},
-        DamagedCase{"UnknownFieldsIgnored", R"({"level": 2, "gems": 40})",
-                    [](PlayerData& p) { p.level = 2; }, warn, "", false}));
+        DamagedCase{"NegativeCoins", R"({"level": 3, "coin": -5})",
+                    [](PlayerData& p) { p.level = 3; }, warn, R"("coin" holds -5)", true},
+        DamagedCase{"MaxLevelBeyondTheShippedLevels", R"({"level": 12, "maxLevel": 40})",
+                    [](PlayerData& p) { p.level = 12; }, warn, R"("maxLevel" holds 40)", true},
+        DamagedCase{"UnknownFieldKeptAside", R"({"level": 2, "gems": 40})",
+                    [](PlayerData& p) { p.level = 2; }, warn, R"("gems" holds 40)", true},
+        // One flipped bit in a name: the coins cannot be read, and the record is kept aside so
+        // that they can still be recovered.
+        DamagedCase{"FlippedBitInAFieldName", R"({"level": 2, "cgin": 5000})",
+                    [](PlayerData& p) { p.level = 2; }, warn, R"("cgin" holds 5000)", true}),
+    mmtest::ParamName());
+
+TEST(DamagedRecords, SettingsFieldWithAFlippedNameIsLoggedAndKeptAside) {
+    engine::MemorySaveStore store;
+    store.Put("setting_data", R"({"soundOn": false, "muslcOn": false})");
+    DataManager::Bind(&store);
+    engine::LogCapture log;
+    EXPECT_EQ(DataManager::SettingData(), (SettingData{false, true, true}));
+    EXPECT_TRUE(log.HasFragment(warn, R"(setting_data: "muslcOn" holds false)"));
+    EXPECT_TRUE(store.Contains("setting_data.damaged"));
+    DataManager::Bind(nullptr);
+}
 
 TEST(DamagedRecords, SettingsFieldOfWrongTypeTakesDefault) {
     engine::MemorySaveStore store;

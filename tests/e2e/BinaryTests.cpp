@@ -1,10 +1,13 @@
 // The game binary as a tool sees it: flags, exit codes, the state line and the save folder.
 #include "engine/save/SqliteSaveStore.h"
 
+#include "TestNames.h"
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <poll.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
@@ -12,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,17 +33,20 @@ struct RunResult {
 class BinaryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_Dir = fs::temp_directory_path() /
-                ("mm_e2e_" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        // One folder per test; a parameterised test's name ("Name/2") holds a slash.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        m_Dir = fs::temp_directory_path() / ("mm_e2e_" + std::to_string(::getpid()) + "_" + name);
         fs::remove_all(m_Dir);
         fs::create_directories(m_Dir);
     }
     void TearDown() override { fs::remove_all(m_Dir); }
 
-    RunResult Launch(const std::string& args) {
+    // `environment`: variables set (or unset with env's -u) for the run.
+    RunResult Launch(const std::string& args, const std::string& environment = {}) {
         const auto errFile = m_Dir / "stderr.txt";
-        const std::string command = std::string(MM_BINARY) + " " + args + " 2>" + errFile.string();
+        const std::string command = "env " + environment + " " + std::string(MM_BINARY) + " " +
+                                    args + " 2>" + errFile.string();
         RunResult run;
         FILE* pipe = popen(command.c_str(), "r");
         EXPECT_NE(pipe, nullptr);
@@ -99,7 +106,7 @@ TEST_F(BinaryTest, RunsFramesAndPrintsTheStateLine) {
     const auto state = LastState(run);
     EXPECT_EQ(state["frame"], 120);
     EXPECT_DOUBLE_EQ(state["time"].get<double>(), 2.0);
-    for (const char* key : {"screen", "popups", "gameState", "player", "maze", "music",
+    for (const char* key : {"screen", "popups", "buttons", "gameState", "player", "maze", "music",
                             "soundMuted", "sounds", "events", "ads"}) {
         EXPECT_TRUE(state.contains(key)) << key;
     }
@@ -229,7 +236,14 @@ TEST_F(BinaryTest, TheBotPlaysTheWholeCycleAndSavesWhereItEnds) {
     ASSERT_EQ(finished.size(), 16u);
     EXPECT_EQ(finished.front(), "level_1_finish");
     EXPECT_EQ(finished.back(), "level_16_finish");
-    EXPECT_EQ(events.front(), "level_1_start");
+    // The house ads' impressions of the banner and the medium rectangle may come before it.
+    const auto firstOfTheGame =
+        std::find_if(events.begin(), events.end(), [](const std::string& event) {
+            return event != "ad_impression" && !event.starts_with("inters_") &&
+                   !event.starts_with("rewarded_");
+        });
+    ASSERT_NE(firstOfTheGame, events.end());
+    EXPECT_EQ(*firstOfTheGame, "level_1_start");
     EXPECT_EQ(std::count(events.begin(), events.end(), "click_victory_next"), 16);
     EXPECT_EQ(state["events"], nlohmann::json(events));
 }
@@ -248,7 +262,10 @@ TEST_F(BinaryTest, AScriptFilePlaysItsLinesAndPrintsAStateLineForEachState) {
     EXPECT_EQ(states[0]["screen"], "Menu");
     EXPECT_EQ(states[0]["events"], nlohmann::json::array());
     EXPECT_EQ(states[1]["frame"], 214);
-    EXPECT_NE(run.err.find("not built yet"), std::string::npos) << run.err;
+    // Offline and without fill no ad is up, so the close finds nothing to act on.
+    EXPECT_NE(run.err.find("no full-screen ad on screen"), std::string::npos) << run.err;
+    EXPECT_EQ(states[1]["ads"]["onScreen"], nullptr);
+    EXPECT_EQ(states[1]["ads"]["loaded"], nlohmann::json::array());
 }
 
 struct ScriptFault {
@@ -276,7 +293,105 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ScriptFault{"state\nframes ten\nstate\n", 2, "script line 2:"},
                       ScriptFault{"state\n\n# two\nstick north\n", 2, "script line 4:"},
                       ScriptFault{"state\nclick MenuUI/m_BattleBtn\nstate\n", 3,
-                                  "script line 2: click MenuUI/m_BattleBtn"}));
+                                  "script line 2: click MenuUI/m_BattleBtn"},
+                      ScriptFault{"state\nwait 1" + std::string(70000, ' ') + "\nstate\n", 2,
+                                  "script line 2: longer than 64 KB"}),
+    mmtest::ParamName());
+
+// Inputs the binary refuses with status 2 before it plays anything: a script that is not a
+// regular file (a folder reads as empty, a FIFO or a device never ends) and flags out of range.
+struct RefusedInput {
+    const char* name;
+    std::function<std::string(const fs::path& dir)> args;
+    const char* says;
+};
+
+class RefusedInputTest : public BinaryTest, public ::testing::WithParamInterface<RefusedInput> {};
+
+TEST_P(RefusedInputTest, ExitsWithTwoAndSaysWhy) {
+    const RunResult run = Launch("--headless " + GetParam().args(m_Dir));
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_NE(run.err.find(GetParam().says), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty()) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, RefusedInputTest,
+    ::testing::Values(
+        RefusedInput{"ScriptIsAFolder",
+                     [](const fs::path& dir) { return "--script " + dir.string(); },
+                     "is not a regular file"},
+        RefusedInput{"ScriptIsAFifo",
+                     [](const fs::path& dir) {
+                         const fs::path fifo = dir / "script.fifo";
+                         EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+                         return "--script " + fifo.string();
+                     },
+                     "is not a regular file"},
+        RefusedInput{"ScriptIsDevZero", [](const fs::path&) { return "--script /dev/zero"; },
+                     "is not a regular file"},
+        RefusedInput{"NegativeSeed", [](const fs::path&) { return "--frames 1 --seed -1"; },
+                     "--seed"},
+        RefusedInput{"SeedPastTwoToThe64",
+                     [](const fs::path&) { return "--frames 1 --seed 18446744073709551616"; },
+                     "--seed"},
+        RefusedInput{"EmptySaveFolder", [](const fs::path&) { return "--frames 1 --save-dir ''"; },
+                     "must not be empty"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BinaryTest, TheLargestSeedIsTaken) {
+    EXPECT_EQ(Launch("--headless --frames 1 --seed 18446744073709551615").exitCode, 0);
+}
+
+// A saved record nested tens of thousands of levels deep once crashed every launch: it is kept
+// aside with the damaged file, and the game starts from what else was saved.
+TEST_F(BinaryTest, ADeeplyNestedSavedRecordIsKeptAsideAndTheGameStarts) {
+    const auto file = m_Dir / "save" / "save.db";
+    {
+        auto store = engine::SqliteSaveStore::Open(file);
+        ASSERT_TRUE(store) << store.error();
+        ASSERT_TRUE((*store)->SaveText("player_data", R"({"level": 4, "coin": 99})"));
+        ASSERT_TRUE((*store)->SaveText("setting_data",
+                                       R"({"soundOn": false, "musicOn": true, "hapticOn": true})"));
+    }
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        const std::string nested =
+            "{\"coin\": " + std::string(60000, '[') + std::string(60000, ']') + "}";
+        sqlite3_stmt* update = nullptr;
+        sqlite3_prepare_v2(db, "UPDATE records SET value = ?1 WHERE key = 'player_data'", -1,
+                           &update, nullptr);
+        sqlite3_bind_text(update, 1, nested.c_str(), static_cast<int>(nested.size()),
+                          SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(update), SQLITE_DONE);
+        sqlite3_finalize(update);
+        sqlite3_close(db);
+    }
+    const RunResult run = Launch("--headless --frames 1 " + SaveArgs());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("player_data"), std::string::npos) << run.err;
+    bool keptAside = false;
+    for (const auto& entry : fs::directory_iterator(m_Dir / "save")) {
+        keptAside |= entry.path().filename().string().find("save.db.damaged-") == 0;
+    }
+    EXPECT_TRUE(keptAside);
+    const auto state = LastState(run);
+    EXPECT_EQ(state["saved"]["level"], 1);
+    EXPECT_EQ(state["settings"]["soundOn"], false);
+}
+
+// A FIFO where the save file belongs would block the game at its first read.
+TEST_F(BinaryTest, ASaveFileThatIsAFifoIsLeftAloneAndTheGameStarts) {
+    fs::create_directories(m_Dir / "save");
+    const fs::path fifo = m_Dir / "save" / "save.db";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const RunResult run = Launch("--headless --frames 1 " + SaveArgs());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("not a regular file"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("will NOT be kept"), std::string::npos) << run.err;
+    EXPECT_TRUE(fs::is_fifo(fifo));
+}
 
 TEST_F(BinaryTest, TheSettingsSwitchesSurviveARestartOnTheSameSaveFolder) {
     const auto script = WriteScript(
@@ -400,6 +515,55 @@ TEST_F(BinaryTest, AScriptOnStandardInputIsPlayedLineByLineAsItArrives) {
     EXPECT_EQ(second["screen"], "Menu");
     game.Send("quit\n");
     EXPECT_EQ(game.Wait(), 0);
+}
+
+// Without a usable display the binary says so and plays the demo, on a save of its own in the
+// temporary folder, which it removes: the player's save folder stays untouched. The demo shows
+// its level lines and a closing summary, not the state line nor the analytics log lines.
+TEST_F(BinaryTest, WithoutADisplayTheDemoPlaysOnItsOwnSaveAndEndsWithASummary) {
+    const fs::path home = m_Dir / "home";
+    const fs::path temp = m_Dir / "tmp";
+    fs::create_directories(home);
+    fs::create_directories(temp);
+    const std::string environment =
+        "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u MIGHTMAZE_SAVE_DIR HOME=" +
+        home.string() + " XDG_DATA_HOME=" + (home / "data").string() + " TMPDIR=" + temp.string();
+    const RunResult run = Launch("--seed 8", environment);
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.err.find("no display can be used"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("[info]"), std::string::npos) << run.err;
+
+    std::istringstream lines(run.out);
+    std::string line;
+    std::vector<std::string> all;
+    while (std::getline(lines, line)) {
+        all.push_back(line);
+    }
+    ASSERT_EQ(all.size(), 20u) << run.out;
+    EXPECT_EQ(all.front().rfind("level 1: won,", 0), 0u) << all.front();
+    EXPECT_EQ(all.back().rfind("demo: 19 of 19 levels won, ", 0), 0u) << all.back();
+    for (const char* part : {" coins, ", " keys, ", " frames (", " s of play) in ", "x real time"}) {
+        EXPECT_NE(all.back().find(part), std::string::npos) << all.back();
+    }
+    EXPECT_TRUE(fs::is_empty(home)) << "the player's data folder was touched";
+    EXPECT_TRUE(fs::is_empty(temp)) << "the demo's own save was left behind";
+}
+
+TEST_F(BinaryTest, TheVersionAndTheLogLevelFlags) {
+    const RunResult version = Launch("--version");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, std::string("mightmaze ") + MM_VERSION + "\n");
+
+    // A quiet run logs nothing below the level asked for; the default shows the info lines.
+    const std::string script = WriteScript("wait 3.5\nclick MenuUI/m_BattleBtn\nframes 1\n").string();
+    const RunResult quiet =
+        Launch("--headless --log-level error --script " + script + " " + SaveArgs());
+    EXPECT_EQ(quiet.exitCode, 0) << quiet.err;
+    EXPECT_TRUE(quiet.err.empty()) << quiet.err;
+    const RunResult chatty = Launch("--headless --script " + script + " " + SaveArgs());
+    EXPECT_NE(chatty.err.find("[info] Content is loaded from"), std::string::npos) << chatty.err;
+
+    EXPECT_EQ(Launch("--headless --log-level loud").exitCode, 2);
 }
 
 TEST_F(BinaryTest, UnknownFlagsPrintTheUsageAndExitWithTwo) {

@@ -1,7 +1,9 @@
 // The bot plays the whole cycle from a fresh save: the sixteen levels, the bonus levels after 5,
 // 10 and 15, and the wrap back to level 1, with the joystick and taps through the real game.
 // After each level the saved progress must be what the game's rules say.
+#include "ads/AdsManager.h"
 #include "app/Bot.h"
+#include "app/PlatformServices.h"
 #include "app/GameScene.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "core/DataManager.h"
@@ -10,6 +12,7 @@
 #include "engine/save/MemorySaveStore.h"
 #include "maze/LevelLoader.h"
 #include "maze/SlotType.h"
+#include "platform/ScriptedAnalyticsLogger.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +83,67 @@ TEST(BotCycleTest, PlaysEveryLevelAndTheBonusLevelsBackRoundToLevelOne) {
     }
     DataManager::Bind(nullptr);
 }
+
+}  // namespace
+}  // namespace mightmaze
+
+namespace mightmaze {
+namespace {
+
+struct HouseAdsCase {
+    const char* name;
+    bool fill;
+};
+
+class BotWithHouseAdsTest : public ::testing::TestWithParam<HouseAdsCase> {};
+
+// The first levels through to the first bonus level, with the desktop's house ads: filled ones
+// are closed as a player would, and with no fill every navigation still goes on.
+TEST_P(BotWithHouseAdsTest, TheBotPlaysOnWithHouseAds) {
+    engine::MemorySaveStore store;
+    DataManager::Bind(&store);
+    engine::HeadlessBackend backend;
+    {
+        engine::Engine engine(backend);
+        engine.random().Seed(7);
+        const engine::Resources resources(MM_CONTENT_DIR);
+        app::PlatformOptions options;
+        options.ads = app::PlatformOptions::Ads::House;
+        options.adsFill = GetParam().fill;
+        app::PlatformServices services(options);
+        platform::ScriptedAnalyticsLogger analytics;
+        auto scene = GameScene::Build(engine, resources, &analytics,
+                                      GameScene::Options{.services = &services});
+        ASSERT_TRUE(scene.ok()) << scene.error();
+        std::ostringstream out;
+        const auto played = app::RunBot(engine, backend, **scene, out, app::BotOptions{6});
+        ASSERT_EQ(played.size(), 6u) << out.str();
+        for (const auto& level : played) {
+            EXPECT_EQ(level.result, "won") << out.str();
+        }
+        EXPECT_TRUE(played.back().bonus) << "the bonus level after level 5 was not reached";
+        const AdsManager& ads = *(*scene)->ads();
+        EXPECT_EQ(ads.rewardsPaid(), 0);
+        std::int64_t displayed = 0;
+        for (const auto& event : analytics.Events()) {
+            displayed += event.name == "inters_displayed" ? 1 : 0;
+        }
+        if (GetParam().fill) {
+            EXPECT_GT(ads.interstitialsShown(), 0);
+            EXPECT_EQ(displayed, ads.interstitialsShown());
+        } else {
+            EXPECT_EQ(ads.interstitialsShown(), 0);
+            EXPECT_EQ(displayed, 0);
+        }
+        engine.Quit();
+    }
+    DataManager::Bind(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fill, BotWithHouseAdsTest,
+                         ::testing::Values(HouseAdsCase{"Filled", true},
+                                           HouseAdsCase{"NoFill", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace mightmaze

@@ -3,6 +3,7 @@
 // line (a click by path, the stick, a tap). Routes come from the level checker.
 #include "ads/AdsManager.h"
 #include "app/GameScene.h"
+#include "app/PlatformServices.h"
 #include "app/ScriptDriver.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "core/DataManager.h"
@@ -10,6 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/Resources.h"
 #include "engine/Templates.h"
+#include "engine/ui/Button.h"
 #include "engine/save/MemorySaveStore.h"
 #include "maze/RouteSolver.h"
 #include "maze/LevelLoader.h"
@@ -47,11 +49,18 @@ std::string ResultOf(const json& state) {
 // The game the binary builds, on a store in memory, played line by line through the driver.
 class DriverGame : public ::testing::Test {
 protected:
+    // The phone services the game is built with (set before SetUp); by default ads play out at
+    // once.
+    app::PlatformOptions m_Options;
+    std::unique_ptr<app::PlatformServices> m_Services;
+
     void SetUp() override {
         DataManager::Bind(&m_Store);
         m_Engine = std::make_unique<engine::Engine>(m_Backend);
         m_Engine->random().Seed(11);
-        auto scene = GameScene::Build(*m_Engine, m_Resources, &m_Analytics);
+        m_Services = std::make_unique<app::PlatformServices>(m_Options);
+        auto scene = GameScene::Build(*m_Engine, m_Resources, &m_Analytics,
+                                      GameScene::Options{.services = m_Services.get()});
         ASSERT_TRUE(scene.ok()) << scene.error();
         m_Scene = std::move(scene.value());
         m_Driver =
@@ -61,6 +70,7 @@ protected:
         m_Driver.reset();
         m_Scene.reset();
         m_Engine.reset();
+        m_Services.reset();
         DataManager::Bind(nullptr);
     }
 
@@ -241,6 +251,28 @@ protected:
     std::vector<std::string> m_Events;
 };
 
+TEST_F(DriverGame, TheStateListsOnlyWhatAFingerCanPressAndAClickUnderAPopupFails) {
+    const json menu = WaitForScreen("Menu");
+    EXPECT_TRUE(Contains(menu["buttons"], "MenuUI/m_BattleBtn")) << menu["buttons"].dump();
+    const json shop = Do("click MenuUI/m_SkinBtn\nwait 1");
+    ASSERT_FALSE(shop["buttons"].empty());
+    for (const auto& path : shop["buttons"]) {
+        const engine::GameObject* object = engine::FindByPath(*m_Engine, path.get<std::string>());
+        ASSERT_NE(object, nullptr) << path;
+        const auto* button = object->GetComponent<engine::Button>();
+        ASSERT_NE(button, nullptr) << path;
+        EXPECT_TRUE(button->IsInteractable()) << path;
+        EXPECT_FALSE(path.get<std::string>().starts_with("MenuUI/")) << path << " under the shop";
+    }
+
+    std::istringstream in("click MenuUI/m_BattleBtn\n");
+    EXPECT_EQ(m_Driver->Run(in, m_Err), kScriptClickFailed);
+    EXPECT_NE(m_Err.str().find("covered by BuySkinPopup"), std::string::npos) << m_Err.str();
+    const json after = Do("frames 60");
+    EXPECT_EQ(after["screen"], "Menu");
+    EXPECT_EQ(after["maze"], nullptr);
+}
+
 TEST_F(DriverGame, WinningLevelOneLeadsToTheMenuOnLevelTwo) {
     const json menu = WaitForScreen("Menu");
     EXPECT_EQ(menu["music"]["clip"], "bgm_lobby");
@@ -399,6 +431,8 @@ TEST_F(DriverGame, LevelFiveOffersThePetsAndATakenPetJoinsThePlayer) {
     EXPECT_FALSE(Contains(four["popups"], "ChoosePetPopup"));
 
     DataManager::SaveLevel(5);
+    // The start tutorial lies over the HUD until a tap puts it away.
+    Do("tap\nframes 2");
     Do("click GameplayUI/m_BackBtn");
     WaitForScreen("Menu");
     Do("click MenuUI/m_BattleBtn");
@@ -420,6 +454,11 @@ TEST_F(DriverGame, NetOffDuringALevelBlocksItNextFrameAndNetOnLetsPlayGoOnWhereI
     const auto route = RouteOf(1, false);
     ASSERT_FALSE(route.empty());
     const std::string stick{levelcheck::ToString(route.front())};
+    const auto mrecLoads = [this] {
+        const auto& calls = m_Scene->services().scriptedAds().calls();
+        return std::count(calls.begin(), calls.end(), "CreateMRec");
+    };
+    const auto loadsBefore = mrecLoads();
 
     const json off = Do("net off\nframes 1");
     EXPECT_TRUE(Contains(off["popups"], "PanelNoInternet"));
@@ -434,7 +473,7 @@ TEST_F(DriverGame, NetOffDuringALevelBlocksItNextFrameAndNetOnLetsPlayGoOnWhereI
     EXPECT_FALSE(Contains(on["popups"], "PanelNoInternet"));
     EXPECT_EQ(on["gameState"], "Playing");
     EXPECT_EQ(on["player"]["room"], room);
-    EXPECT_EQ(m_Scene->ads()->reloadRequests(), 1);
+    EXPECT_EQ(mrecLoads(), loadsBefore + 1) << "the ads are asked to load again once";
     const json moved = Push(route.front());
     EXPECT_NE(moved["player"]["room"], room) << "play goes on from the room it was in";
 }
@@ -468,6 +507,62 @@ TEST_F(DriverGame, AWonLevelBeforeAnOddOneAsksForARatingOverTheMenuUntilAnswered
     EXPECT_FALSE(Contains(never["popups"], "PanelRating"));
     EXPECT_EQ(never["screen"], "Menu");
     EXPECT_TRUE(m_Store.GetBool("IS_SHOW_RATE", false));
+}
+
+}  // namespace
+}  // namespace mightmaze::app
+
+namespace mightmaze::app {
+namespace {
+
+// The house ads of the desktop, filling, acted on with the driver's ad lines.
+class HouseAdsGame : public DriverGame {
+protected:
+    HouseAdsGame() { m_Options.ads = PlatformOptions::Ads::House; }
+};
+
+TEST_F(HouseAdsGame, ANavigationWaitsForItsInterstitialAndARewardOnARevivePaysOnce) {
+    DataManager::SaveLevel(5);
+    DataManager::SaveTutorial(false);
+    WaitForScreen("Menu");
+    const json covered = Do("click MenuUI/m_BattleBtn");
+    EXPECT_EQ(covered["ads"]["onScreen"], "interstitial") << covered["ads"].dump();
+    EXPECT_EQ(covered["screen"], "Menu") << "the level opened under the ad";
+    EXPECT_TRUE(Contains(covered["attribution"], "af_inters_displayed"));
+    const json opened = Do("ad close");
+    EXPECT_EQ(opened["screen"], "Gameplay");
+    EXPECT_EQ(opened["ads"]["interstitialsShown"], 1);
+    PlayOpening();
+    Push(kUp);
+    Push(kUp);
+    const json lost = Push(kUp);
+    ASSERT_EQ(ResultOf(lost), "DefeatPopup") << lost.dump();
+
+    const json watching = Do("click DefeatPopup/m_ReviveBtn");
+    EXPECT_EQ(watching["ads"]["onScreen"], "rewarded");
+    EXPECT_EQ(watching["ads"]["rewardsPaid"], 0);
+    Do("ad reward");
+    const json revived = WaitFor([](const json& s) { return s["popups"].empty(); });
+    EXPECT_EQ(revived["gameState"], "Playing");
+    EXPECT_EQ(revived["player"]["power"], 10);
+    const json again = Do("ad reward");
+    EXPECT_EQ(again["ads"]["rewardsPaid"], 1);
+    EXPECT_EQ(again["ads"]["rewardedShown"], 1);
+}
+
+TEST_F(HouseAdsGame, AClosedRewardedAdBeforeItsCountdownPaysNothing) {
+    DataManager::SaveLevel(5);
+    DataManager::SaveTutorial(false);
+    WaitForScreen("Menu");
+    Do("click MenuUI/m_BattleBtn\nad close");
+    PlayOpening();
+    Push(kUp);
+    Push(kUp);
+    ASSERT_EQ(ResultOf(Push(kUp)), "DefeatPopup");
+    Do("click DefeatPopup/m_ReviveBtn");
+    const json closed = Do("ad close\nframes 30");
+    EXPECT_EQ(closed["ads"]["rewardsPaid"], 0);
+    EXPECT_TRUE(Contains(closed["popups"], "DefeatPopup")) << "revived without a reward";
 }
 
 }  // namespace

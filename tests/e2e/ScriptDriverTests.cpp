@@ -12,9 +12,12 @@
 #include "engine/Resources.h"
 #include "engine/save/MemorySaveStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "maze/Maze.h"
 #include "platform/ScriptedAnalyticsLogger.h"
 
+#include <fmt/format.h>
+#include "TestNames.h"
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -52,6 +55,16 @@ ScriptCommand Stick(float x, float y) {
 ScriptCommand Click(std::string path) {
     ScriptCommand command = Command(Kind::Click);
     command.path = std::move(path);
+    return command;
+}
+ScriptCommand Press(float x, float y) {
+    ScriptCommand command = Command(Kind::Press);
+    command.point = engine::Vec2{x, y};
+    return command;
+}
+ScriptCommand Key(engine::Key key) {
+    ScriptCommand command = Command(Kind::Key);
+    command.key = key;
     return command;
 }
 ScriptCommand Net(bool on) {
@@ -97,9 +110,15 @@ INSTANTIATE_TEST_SUITE_P(
         ParsedCase{"ad reward", Command(Kind::AdReward)}, ParsedCase{"net on", Net(true)},
         ParsedCase{"net off", Net(false)}, ParsedCase{"pause 2", Seconds(Kind::Pause, 2.0, 0)},
         ParsedCase{"quit", Command(Kind::Quit)}, ParsedCase{"state", Command(Kind::State)},
+        ParsedCase{"press 540 1920", Press(540.0f, 1920.0f)},
+        ParsedCase{"press 0 12.5", Press(0.0f, 12.5f)},
+        ParsedCase{"key escape", Key(engine::Key::Escape)},
+        ParsedCase{"key space", Key(engine::Key::Space)},
+        ParsedCase{"key left", Key(engine::Key::Left)}, ParsedCase{"key w", Key(engine::Key::W)},
         ParsedCase{"", std::nullopt}, ParsedCase{"   \t", std::nullopt},
         ParsedCase{"# walk into the entry room", std::nullopt},
-        ParsedCase{"   #indented", std::nullopt}));
+        ParsedCase{"   #indented", std::nullopt}),
+    mmtest::ParamName());
 
 struct RefusedCase {
     std::string line;
@@ -147,7 +166,16 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"quit 0", "\"quit\" takes no argument"},
                       RefusedCase{"click", "click PATH"}, RefusedCase{"ad", "ad close|reward"},
                       RefusedCase{"ad skip", "unknown ad action \"skip\""},
-                      RefusedCase{"net maybe", "unknown network state \"maybe\""}));
+                      RefusedCase{"net maybe", "unknown network state \"maybe\""},
+                      RefusedCase{"press 10", "press X Y"},
+                      RefusedCase{"press 10 20 30", "press X Y"},
+                      RefusedCase{"press 1081 5", "is not a point of the canvas"},
+                      RefusedCase{"press 5 -1", "is not a point of the canvas"},
+                      RefusedCase{"press x 5", "is not a point of the canvas"},
+                      RefusedCase{"key", "key escape|space"},
+                      RefusedCase{"key f13", "unknown key \"f13\""},
+                      RefusedCase{"key Escape", "unknown key \"Escape\""}),
+    mmtest::ParamName());
 
 // Counts the app's pause and resume calls, as the game's components receive them.
 class PauseProbe : public engine::Component {
@@ -322,7 +350,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](engine::GameObject& object) {
                                      object.GetComponent<engine::Button>()->SetInteractable(false);
                                  },
-                                 "not interactable"}));
+                                 "not interactable"}),
+    mmtest::ParamName());
 
 TEST_F(ScriptRun, AdAndNetworkLinesAreTakenAndRecorded) {
     ASSERT_EQ(Run("net off\nad close\nad reward\nframes 1\nstate\n"), kScriptDone) << m_Err.str();
@@ -344,6 +373,114 @@ TEST_F(ScriptRun, TheStateListsTheAnalyticsEventsSinceThePreviousState) {
               nlohmann::json::array({"level_1_start", "level_1_finish", "click_victory_next"}));
     EXPECT_EQ(states[1]["events"], nlohmann::json::array());
 }
+
+// A press lands where a person's would: on the battle button's place on the canvas it starts the
+// level; on the same place with the shop open it lands on the shop, as a finger would.
+TEST_F(ScriptRun, APressAtACanvasPointIsAPointerPressThere) {
+    ASSERT_EQ(Run("wait 3.5\n"), kScriptDone);
+    const engine::GameObject* battle = engine::FindByPath(*m_Engine, "MenuUI/m_BattleBtn");
+    ASSERT_NE(battle, nullptr);
+    const engine::Vec2 at = battle->GetComponent<engine::RectTransform>()->canvasRect().center();
+    const std::string press = fmt::format("press {:.1f} {:.1f}\n", at.x, at.y);
+
+    ASSERT_EQ(Run("click MenuUI/m_SkinBtn\nwait 1\n" + press + "wait 1\nstate\n"), kScriptDone)
+        << m_Err.str();
+    ASSERT_EQ(Run("click BuySkinPopup/m_BackBtn\nwait 1\n" + press + "wait 1\nstate\n"),
+              kScriptDone)
+        << m_Err.str();
+    const auto states = States();
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(states[0]["screen"], "Menu") << "the shop took the press";
+    EXPECT_EQ(states[0]["popups"], nlohmann::json::array({"BuySkinPopup"}));
+    EXPECT_EQ(states[1]["screen"], "Gameplay");
+    EXPECT_EQ(states[1]["maze"]["level"], 1);
+}
+
+// The back key closes what is on top, by that view's own button, before it leaves anything; a
+// view that asks for a choice keeps it from the buttons beneath; leaving a level asks first.
+struct BackKeyCase {
+    std::string name;
+    // Lines played before the key.
+    std::string before;
+    std::function<void(const nlohmann::json& after, const engine::Engine& engine)> check;
+};
+
+void PrintTo(const BackKeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TheBackKey : public ScriptRun, public ::testing::WithParamInterface<BackKeyCase> {};
+
+TEST_P(TheBackKey, ClosesTheTopmostViewBeforeItLeaves) {
+    ASSERT_EQ(Run(GetParam().before + "key escape\nwait 1\nstate\n"), kScriptDone) << m_Err.str();
+    const auto states = States();
+    ASSERT_FALSE(states.empty());
+    GetParam().check(states.back(), *m_Engine);
+}
+
+// The menu, then level 1 opened and its start tutorial tapped away.
+const std::string kInPlay = "wait 3.5\nclick MenuUI/m_BattleBtn\nwait 3\ntap\nwait 0.5\n";
+
+std::string LevelOneWon() {
+    std::string script = kInPlay;
+    for (const char* move : {"up", "up", "up", "right"}) {
+        script += fmt::format("stick {}\nframes 3\nstick none\nwait 1.5\n", move);
+    }
+    script += "wait 0.5\ntap\nwait 0.7\ntap\nwait 0.7\ntap\nwait 0.7\ntap\nwait 2\n";
+    for (const char* move : {"down", "down"}) {
+        script += fmt::format("stick {}\nframes 3\nstick none\nwait 1.5\n", move);
+    }
+    return script + "wait 1.5\nstate\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, TheBackKey,
+    ::testing::Values(
+        BackKeyCase{"ShopInTheMenu", "wait 3.5\nclick MenuUI/m_SkinBtn\nwait 1\n",
+                    [](const nlohmann::json& after, const engine::Engine&) {
+                        EXPECT_EQ(after["screen"], "Menu");
+                        EXPECT_EQ(after["popups"], nlohmann::json::array());
+                        EXPECT_EQ(after["events"],
+                                  nlohmann::json::array({"click_home_button_skin",
+                                                         "click_skin_button_back"}));
+                    }},
+        BackKeyCase{"SettingsInTheMenu", "wait 3.5\nclick MenuUI/m_SettingBtn\nwait 1\n",
+                    [](const nlohmann::json& after, const engine::Engine& engine) {
+                        EXPECT_EQ(after["screen"], "Menu");
+                        EXPECT_FALSE(engine::FindByPath(engine, "MenuUI/m_SettingPanel")
+                                         ->activeInHierarchy());
+                    }},
+        BackKeyCase{"PlayAsksFirst", kInPlay,
+                    [](const nlohmann::json& after, const engine::Engine&) {
+                        EXPECT_EQ(after["screen"], "Gameplay");
+                        EXPECT_EQ(after["popups"], nlohmann::json::array({"LeaveLevelPopup"}));
+                        EXPECT_EQ(after["gameState"], "Pause");
+                    }},
+        BackKeyCase{"TheQuestionAgainStays", kInPlay + "key escape\nwait 1\n",
+                    [](const nlohmann::json& after, const engine::Engine&) {
+                        EXPECT_EQ(after["screen"], "Gameplay");
+                        EXPECT_EQ(after["popups"], nlohmann::json::array());
+                        EXPECT_EQ(after["gameState"], "Playing");
+                    }},
+        BackKeyCase{"TheQuestionAnsweredLeaves",
+                    kInPlay + "key escape\nwait 1\nclick LeaveLevelPopup/m_YesBtn\nwait 1\n",
+                    [](const nlohmann::json& after, const engine::Engine&) {
+                        EXPECT_EQ(after["screen"], "Menu");
+                        EXPECT_EQ(after["saved"]["level"], 1);
+                    }},
+        BackKeyCase{"StartTutorialKeepsTheHud",
+                    "wait 3.5\nclick MenuUI/m_BattleBtn\nwait 3\n",
+                    [](const nlohmann::json& after, const engine::Engine&) {
+                        EXPECT_EQ(after["screen"], "Gameplay");
+                        EXPECT_EQ(after["popups"], nlohmann::json::array({"StartTutorial"}));
+                    }},
+        BackKeyCase{"VictoryPopupCoversTheBackButton", LevelOneWon(),
+                    [](const nlohmann::json& after, const engine::Engine&) {
+                        EXPECT_EQ(after["screen"], "Gameplay");
+                        EXPECT_EQ(after["popups"], nlohmann::json::array({"VictoryPopup"}));
+                        EXPECT_EQ(after["events"], nlohmann::json::array());
+                    }}),
+    [](const ::testing::TestParamInfo<BackKeyCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace mightmaze::app

@@ -1,5 +1,6 @@
 #include "engine/Random.h"
 
+#include "TestNames.h"
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -72,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(Ranges, IntRangeTest,
                          ::testing::Values(IntRangeCase{0, 20, 0, 19}, IntRangeCase{0, 2, 0, 1},
                                            IntRangeCase{-3, 3, -3, 2}, IntRangeCase{5, 6, 5, 5},
                                            IntRangeCase{5, 5, 5, 5}, IntRangeCase{9, 2, 9, 9},
-                                           IntRangeCase{INT_MIN, INT_MAX, INT_MIN, INT_MAX - 1}));
+                                           IntRangeCase{INT_MIN, INT_MAX, INT_MIN, INT_MAX - 1}),
+    mmtest::ParamName());
 
 TEST(RandomTest, FloatRangeIncludesBothEndsAndNothingBeyond) {
     engine::Random random(99);

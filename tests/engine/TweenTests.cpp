@@ -1,5 +1,6 @@
 #include "EngineTestSupport.h"
 
+#include "TestNames.h"
 #include <gmock/gmock.h>
 
 namespace enginetest {
@@ -50,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
                       engine::Ease::InOutCubic, engine::Ease::InQuart, engine::Ease::OutQuart,
                       engine::Ease::InOutQuart, engine::Ease::InBack, engine::Ease::OutBack,
                       engine::Ease::InOutBack, engine::Ease::InExpo, engine::Ease::OutExpo,
-                      engine::Ease::InOutExpo));
+                      engine::Ease::InOutExpo),
+    mmtest::ParamName());
 
 struct LeftoverCase {
     const char* name;

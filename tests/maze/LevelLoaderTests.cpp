@@ -4,6 +4,7 @@
 #include "maze/LevelLoader.h"
 #include "maze/MazeLayout.h"
 
+#include "TestNames.h"
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -54,7 +55,8 @@ TEST_P(ShippedLevelTest, LoadsAndBuildsEveryRoom) {
 INSTANTIATE_TEST_SUITE_P(Content, ShippedLevelTest,
                          ::testing::Values(ShippedLevel{1, false, 9}, ShippedLevel{2, false, 9},
                                            ShippedLevel{3, false, 12}, ShippedLevel{4, false, 12},
-                                           ShippedLevel{5, false, 16}, ShippedLevel{5, true, 16}));
+                                           ShippedLevel{5, false, 16}, ShippedLevel{5, true, 16}),
+    mmtest::ParamName());
 
 TEST_F(MazeSceneTest, LevelOneCanBeEnteredAndItsEntryRoomHoldsAnItem) {
     auto data = LoadMazeData(m_Resources, m_Engine.templates(), "LevelDatas/Level_1");

@@ -4,6 +4,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/TextRenderer.h"
 
+#include "TestNames.h"
 #include <gtest/gtest.h>
 
 #include <set>
@@ -61,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(Grids, MazeLinkTest,
                                            LinkCase{"Mazes/Maze_3x4", 12, 11, 10, -1, -1, 7},
                                            LinkCase{"Mazes/Maze_3x4", 12, 0, -1, 1, 4, -1},
                                            LinkCase{"Mazes/Maze_3x3", 9, 4, 3, 5, 7, 1},
-                                           LinkCase{"Mazes/Maze_3x3", 9, 2, 1, -1, 5, -1}));
+                                           LinkCase{"Mazes/Maze_3x3", 9, 2, 1, -1, 5, -1}),
+    mmtest::ParamName());
 
 struct OrderCase {
     const char* maze;
@@ -95,7 +97,8 @@ TEST_P(MazeOrderTest, DrawsEveryContentRendererAtItsRoomOrder) {
 INSTANTIATE_TEST_SUITE_P(Grids, MazeOrderTest,
                          ::testing::Values(OrderCase{"Mazes/Maze_3x3", {6, 5, 4, 4, 3, 2, 2, 1, 0}},
                                            OrderCase{"Mazes/Maze_3x4",
-                                                     {8, 7, 6, 6, 5, 4, 4, 3, 2, 2, 1, 0}}));
+                                                     {8, 7, 6, 6, 5, 4, 4, 3, 2, 2, 1, 0}}),
+    mmtest::ParamName());
 
 TEST_F(MazeGridTest, VfxRenderersKeepTheirOwnLayerAndOrder) {
     Maze* maze = Build("Mazes/Maze_3x3",
@@ -141,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(BeforeTheFirstMove, MazeTargetTest,
                                            DirectionCase{kLeft, {}, -1},
                                            DirectionCase{kRight, {}, -1},
                                            DirectionCase{{0.0f, 0.0f}, {}, -1},
-                                           DirectionCase{{1.0f, 1.0f}, {}, -1}));
+                                           DirectionCase{{1.0f, 1.0f}, {}, -1}),
+    mmtest::ParamName());
 
 INSTANTIATE_TEST_SUITE_P(
     InsideTheGrid, MazeTargetTest,
@@ -151,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DirectionCase{kDown, {1, 4}, 1}, DirectionCase{{0.7f, 0.7f}, {1, 4}, -1},
                       DirectionCase{{-1.0f, 1.0f}, {1, 4}, -1},
                       DirectionCase{{0.0f, 0.999f}, {1, 4}, -1},
-                      DirectionCase{{0.0f, 0.0f}, {1, 4}, -1}));
+                      DirectionCase{{0.0f, 0.0f}, {1, 4}, -1}),
+    mmtest::ParamName());
 
 TEST_F(MazeGridTest, RevivePointIsTheRoomLeftByTheLastMove) {
     Maze* maze = BuildItemMaze("Mazes/Maze_3x3", 9);
@@ -280,7 +285,8 @@ TEST_P(RoomZoneTest, ZoneIsTheRoomsAroundIt) {
 INSTANTIATE_TEST_SUITE_P(Grid3x3, RoomZoneTest,
                          ::testing::Values(ZoneCase{0, {1, 3, 4}}, ZoneCase{8, {4, 5, 7}},
                                            ZoneCase{1, {0, 2, 3, 4, 5}},
-                                           ZoneCase{4, {0, 1, 2, 3, 5, 6, 7, 8}}));
+                                           ZoneCase{4, {0, 1, 2, 3, 5, 6, 7, 8}}),
+    mmtest::ParamName());
 
 TEST_F(MazeGridTest, ThemePictureFollowsTheBackground) {
     Maze* maze = BuildItemMaze("Mazes/Maze_3x3", 9);

@@ -2,6 +2,7 @@
 #include "characters/EnemyController.h"
 #include "maze/Item.h"
 
+#include "TestNames.h"
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -127,7 +128,8 @@ TEST_P(BossRoomTest, AMatchedBossOpensTheStagedFightAStrongerOneAPlainCombat) {
 
 INSTANTIATE_TEST_SUITE_P(Powers, BossRoomTest,
                          ::testing::Values(BossCase{10, true}, BossCase{9, true},
-                                           BossCase{11, false}));
+                                           BossCase{11, false}),
+    mmtest::ParamName());
 
 TEST_F(RoomEncounterTest, ABonusLevelIsClearedByTheLastTakeOnly) {
     DataManager::SaveBonus(true);

@@ -5,6 +5,7 @@
 #include "maze/Item.h"
 #include "maze/Trap.h"
 
+#include "TestNames.h"
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -53,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
                           SlotType::DragonBall, {PowerType::Div, 3}, "Slots/DragonBall", "x3"},
                       LabelCase{SlotType::Trap, {PowerType::Div, 2}, "Slots/Trap", "/2"},
                       LabelCase{SlotType::Trap, {PowerType::Sub, 250}, "Slots/Trap", "-250"},
-                      LabelCase{SlotType::Trap, {PowerType::Mul, 4}, "Slots/Trap", "/4"}));
+                      LabelCase{SlotType::Trap, {PowerType::Mul, 4}, "Slots/Trap", "/4"}),
+    mmtest::ParamName());
 
 class RoomObjectTest : public MazeSceneTest {
 protected:
@@ -252,7 +254,8 @@ INSTANTIATE_TEST_SUITE_P(Powers, TrapTest,
                          ::testing::Values(TrapCase{{PowerType::Sub, 3}, true, 3},
                                            TrapCase{{PowerType::Sub, 2}, false, 1},
                                            TrapCase{{PowerType::Div, 4}, true, 3},
-                                           TrapCase{{PowerType::Div, 3}, false, 1}));
+                                           TrapCase{{PowerType::Div, 3}, false, 1}),
+    mmtest::ParamName());
 
 TEST_F(RoomObjectTest, ATakenObjectHidesHalfASecondLater) {
     PlayWith(PowerItem({PowerType::Sum, 2}));

@@ -12,6 +12,7 @@
 #include "presentation/BackgroundController.h"
 #include "presentation/EffectTemplates.h"
 
+#include "TestNames.h"
 #include <gtest/gtest.h>
 
 #include <string>
@@ -65,7 +66,8 @@ TEST_P(ThemeTest, TheStageModThreeIsShown) {
 
 INSTANTIATE_TEST_SUITE_P(Stages, ThemeTest,
                          ::testing::Values(std::pair{0, 0}, std::pair{1, 1}, std::pair{2, 2},
-                                           std::pair{3, 0}, std::pair{4, 1}));
+                                           std::pair{3, 0}, std::pair{4, 1}),
+    mmtest::ParamName());
 
 class LevelThemeTest : public BackgroundTest,
                        public ::testing::WithParamInterface<std::pair<int, int>> {};
@@ -89,7 +91,8 @@ TEST_P(LevelThemeTest, ALoadedLevelShowsTheMapOfItsStage) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelThemeTest,
                          ::testing::Values(std::pair{1, 0}, std::pair{5, 0}, std::pair{6, 1},
-                                           std::pair{11, 2}, std::pair{15, 2}, std::pair{16, 0}));
+                                           std::pair{11, 2}, std::pair{15, 2}, std::pair{16, 0}),
+    mmtest::ParamName());
 
 }  // namespace
 }  // namespace mightmaze

@@ -7,12 +7,14 @@
 #include "engine/ui/Button.h"
 #include "platform/DesktopPhoneBridge.h"
 #include "platform/INetworkReachability.h"
+#include "platform/ScriptedAdMediation.h"
 #include "platform/ScriptedPhoneBridge.h"
 #include "services/PanelNoInternet.h"
 #include "services/RemoteConfigControl.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 
@@ -24,16 +26,24 @@ using Step = platform::ScriptedPhoneBridge::Step;
 class GuardTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto batch = m_Engine.DeferAwake();
-        m_Ads = m_Engine.CreateGameObject("AdsManager")->AddComponent<AdsManager>();
-        m_Remote =
-            m_Engine.CreateGameObject("RemoteConfigControl")->AddComponent<RemoteConfigControl>();
-        engine::GameObject* root = m_Engine.CreateGameObject("PanelNoInternet");
-        m_Content = m_Engine.CreateGameObject("_content", root);
-        m_Ok = m_Engine.CreateGameObject("btnOk", m_Content)->AddComponent<engine::Button>();
-        m_Panel = root->AddComponent<PanelNoInternet>();
-        m_Panel->Configure(m_Content, m_Ok, &m_Network, &m_Bridge);
-        m_Content->SetActive(false);
+        {
+            auto batch = m_Engine.DeferAwake();
+            m_Ads = m_Engine.CreateGameObject("AdsManager")->AddComponent<AdsManager>();
+            AdsPlatform platform;
+            platform.mediation = &m_Sdk;
+            platform.network = &m_Network;
+            m_Ads->Configure(AdsSettings{}, platform);
+            m_Remote = m_Engine.CreateGameObject("RemoteConfigControl")
+                           ->AddComponent<RemoteConfigControl>();
+            engine::GameObject* root = m_Engine.CreateGameObject("PanelNoInternet");
+            m_Content = m_Engine.CreateGameObject("_content", root);
+            m_Ok = m_Engine.CreateGameObject("btnOk", m_Content)->AddComponent<engine::Button>();
+            m_Panel = root->AddComponent<PanelNoInternet>();
+            m_Panel->Configure(m_Content, m_Ok, &m_Network, &m_Bridge);
+            m_Content->SetActive(false);
+        }
+        StartAds();
+        m_CallsAtStart = m_Sdk.calls().size();
     }
 
     void Frames(int count) {
@@ -42,12 +52,27 @@ protected:
         }
     }
     bool IsUp() const { return m_Panel->isShow && m_Content->activeSelf(); }
+    // The SDK has started, so that every used format (interstitial, rewarded, banner, MREC) is
+    // asked to load on each restart of the ads.
+    void StartAds() {
+        m_Sdk.CompleteInitialization();
+        Frames(3);
+    }
+    // How many times the ads were asked to load again since the fixture was set up, counted by
+    // the medium rectangle, which is only created when the ads start or restart.
+    long Reloads() const {
+        const std::vector<std::string>& calls = m_Sdk.calls();
+        return std::count(calls.begin() + static_cast<std::ptrdiff_t>(m_CallsAtStart), calls.end(),
+                          "CreateMRec");
+    }
 
     engine::HeadlessBackend m_Backend;
     engine::Engine m_Engine{m_Backend};
     platform::ScriptedNetworkReachability m_Network{true};
     platform::ScriptedPhoneBridge m_Bridge;
+    platform::ScriptedAdMediation m_Sdk{platform::ScriptedAdMediation::Options{}};
     AdsManager* m_Ads = nullptr;
+    size_t m_CallsAtStart = 0;
     RemoteConfigControl* m_Remote = nullptr;
     engine::GameObject* m_Content = nullptr;
     engine::Button* m_Ok = nullptr;
@@ -60,9 +85,10 @@ TEST_F(GuardTest, WithTheSwitchOffTheBlockerNeverShows) {
     Frames(30);
     EXPECT_FALSE(m_Panel->isShow);
     EXPECT_FALSE(m_Content->activeSelf());
+    const long before = Reloads();
     m_Network.SetOnline(true);
     Frames(5);
-    EXPECT_EQ(m_Ads->reloadRequests(), 0) << "no blocker, no return to report";
+    EXPECT_EQ(Reloads(), before) << "no blocker, no return to report";
 }
 
 TEST_F(GuardTest, LosingTheNetworkShowsTheBlockerNextFrameAndTheMrecComesBackWithIt) {
@@ -79,7 +105,7 @@ TEST_F(GuardTest, LosingTheNetworkShowsTheBlockerNextFrameAndTheMrecComesBackWit
     Frames(1);
     EXPECT_FALSE(IsUp());
     EXPECT_TRUE(m_Ads->mrecVisible());
-    EXPECT_EQ(m_Ads->reloadRequests(), 1);
+    EXPECT_EQ(Reloads(), 1);
 }
 
 TEST_F(GuardTest, AHiddenMrecStaysHiddenWhenTheNetworkReturns) {
@@ -95,9 +121,10 @@ TEST_F(GuardTest, EveryReturnOfTheNetworkReloadsTheAdsExactlyOnce) {
     for (int cycle = 1; cycle <= 3; ++cycle) {
         m_Network.SetOnline(false);
         Frames(10);
+        const long before = Reloads();
         m_Network.SetOnline(true);
         Frames(10);
-        EXPECT_EQ(m_Ads->reloadRequests(), cycle);
+        EXPECT_EQ(Reloads() - before, 1) << "return " << cycle;
     }
 }
 

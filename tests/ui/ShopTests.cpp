@@ -5,6 +5,7 @@
 #include "ui/BuySkinPopup.h"
 #include "ui/IconSkin.h"
 
+#include "TestNames.h"
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -30,6 +31,14 @@ protected:
         }
     }
     size_t Owned() const { return DataManager::PlayerData().skins.size(); }
+    // The skins the grid shows as owned.
+    size_t ShownOwned() {
+        size_t shown = 0;
+        for (size_t i = 0; i < Catalogue().size(); ++i) {
+            shown += Get<IconSkin>(Icon(i))->IsUnlock() ? 1 : 0;
+        }
+        return shown;
+    }
     std::string Icon(size_t i) const { return fmt::format("BuySkinPopup/m_IconSkins/{}", i); }
     std::string FaceOf(std::string_view path) const { return Get<engine::Image>(path)->sprite; }
 };
@@ -101,19 +110,26 @@ TEST_P(RouletteTest, MakesItsStepsOfAThirdOfASecondThenUnlocksAndWearsThePick) {
     OwnAllBut(GetParam().locked);
     OpenShop();
     const size_t owned = Owned();
+    ASSERT_EQ(ShownOwned(), owned);
     Click("BuySkinPopup/m_UnlockAdsBtn");
     EXPECT_TRUE(Get<BuySkinPopup>("BuySkinPopup")->IsRandom());
+    // Decided and saved when the roulette starts, so that a crash during it loses nothing.
+    EXPECT_EQ(Owned(), owned + 1) << "the result is not saved as the roulette starts";
+    const std::string given = DataManager::PlayerData().skins.back().skinName;
+    EXPECT_EQ(DataManager::PlayerData().currentSkin.skinName, given);
     const int frames = GetParam().steps * 18;
 
     Frames(frames - 1);
-    EXPECT_EQ(Owned(), owned) << "unlocked before the last step";
+    EXPECT_EQ(ShownOwned(), owned) << "shown as unlocked before the last step";
     Frames(1);
     ASSERT_EQ(Owned(), owned + 1);
+    EXPECT_EQ(ShownOwned(), owned + 1);
     EXPECT_FALSE(Get<BuySkinPopup>("BuySkinPopup")->IsRandom());
     const IconSkin* pick = Get<BuySkinPopup>("BuySkinPopup")->CurrentSelect();
     ASSERT_NE(pick, nullptr);
     EXPECT_TRUE(pick->IsUnlock());
     EXPECT_EQ(DataManager::PlayerData().currentSkin.skinName, pick->SkinData().skin);
+    EXPECT_EQ(pick->SkinData().skin, given) << "the roulette stops on another skin than it gave";
     if (GetParam().locked == 1) {
         EXPECT_EQ(pick->SkinData().skin, Catalogue().back().skin);
     }
@@ -122,7 +138,8 @@ TEST_P(RouletteTest, MakesItsStepsOfAThirdOfASecondThenUnlocksAndWearsThePick) {
 INSTANTIATE_TEST_SUITE_P(Candidates, RouletteTest,
                          ::testing::Values(RouletteCase{11, 10}, RouletteCase{10, 5},
                                            RouletteCase{6, 5}, RouletteCase{5, 3},
-                                           RouletteCase{2, 3}, RouletteCase{1, 1}));
+                                           RouletteCase{2, 3}, RouletteCase{1, 1}),
+    mmtest::ParamName());
 
 TEST_F(ShopTest, TheCoinUnlockTakesThePriceFirstAndIsNotOfferedOnceEverySkinIsOwned) {
     OwnAllBut(1);

@@ -142,7 +142,16 @@ protected:
         }
         return played;
     }
-    std::vector<std::string> TakeEvents() { return m_Analytics.TakeNewEventNames(); }
+    // The game's own events since the last call. The ad manager's funnel and impression events
+    // (the ads in these scenes play out at once) are left out: the ad tests check those.
+    std::vector<std::string> TakeEvents() {
+        std::vector<std::string> names = m_Analytics.TakeNewEventNames();
+        std::erase_if(names, [](const std::string& name) {
+            return name == "ad_impression" || name.starts_with("inters_") ||
+                   name.starts_with("rewarded_");
+        });
+        return names;
+    }
 
     static bool Contains(const std::vector<std::string>& names, std::string_view name) {
         return std::find(names.begin(), names.end(), name) != names.end();

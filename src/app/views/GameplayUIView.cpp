@@ -59,6 +59,7 @@ GameplayUI* BuildGameplayUI(ViewContext& context, GameObject* parent) {
     hud.defeatPopup = BuildDefeatPopup(context, root);
     hud.bonusPopup = BuildBonusPopup(context, root);
     hud.newSkinPopup = BuildNewSkinPopup(context, root);
+    BuildBackKey(parent, BuildLeaveLevelPopup(context, root));
 
     auto* gameplay = root->AddComponent<GameplayUI>();
     gameplay->Configure(hud, context.economy.x2Power);

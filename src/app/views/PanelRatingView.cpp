@@ -60,7 +60,7 @@ PanelRating* BuildPanelRating(ViewContext& context, GameObject* parent) {
     parts.step2 = step2;
 
     auto* panel = root->AddComponent<PanelRating>();
-    panel->Configure(parts, context.inputs.review, DataManager::BoundStore());
+    panel->Configure(parts, context.inputs.review, DataManager::SaveStore());
     context.HideAtStart(step2);
     context.HideAtStart(root);
     return panel;

@@ -47,6 +47,7 @@ inline constexpr PopupFrame kDefeatFrame{
 inline constexpr PopupFrame kBonusFrame{
     "BonusPopup", {900.0f, 1000.0f}, "BONUS DONE!", kResultMrecOffset};
 inline constexpr PopupFrame kNewSkinFrame{"NewSkinPopup", {900.0f, 1100.0f}, "NEW SKIN!"};
+inline constexpr PopupFrame kLeaveLevelFrame{"LeaveLevelPopup", {860.0f, 560.0f}, "LEAVE THE LEVEL?"};
 
 // The rating prompt's card, without ribbon: both of its steps fill it.
 inline constexpr engine::Vec2 kRatingCard{920.0f, 1000.0f};

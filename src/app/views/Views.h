@@ -12,6 +12,7 @@ class BuySkinPopup;
 class ChoosePetPopup;
 class DefeatPopup;
 class GameplayUI;
+class LeaveLevelPopup;
 class LoadingUI;
 class LuckyBoxPopup;
 class MenuUI;
@@ -48,6 +49,11 @@ VictoryPopup* BuildVictoryPopup(ViewContext& context, engine::GameObject* parent
 DefeatPopup* BuildDefeatPopup(ViewContext& context, engine::GameObject* parent);
 BonusPopup* BuildBonusPopup(ViewContext& context, engine::GameObject* parent);
 NewSkinPopup* BuildNewSkinPopup(ViewContext& context, engine::GameObject* parent);
+// The question the back key asks before it leaves a level.
+LeaveLevelPopup* BuildLeaveLevelPopup(ViewContext& context, engine::GameObject* parent);
+
+// The back key's handler on the canvas, knowing every view it closes.
+void BuildBackKey(engine::GameObject* canvas, LeaveLevelPopup* confirm);
 
 // Over everything, last on the canvas: the rating prompt, the offline blocker and the toast.
 PanelRating* BuildPanelRating(ViewContext& context, engine::GameObject* parent);

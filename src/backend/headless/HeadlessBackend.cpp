@@ -18,6 +18,9 @@ void HeadlessBackend::PollEvents(Input& input, std::vector<AppEvent>& events) {
             case EventKind::PointerUp:
                 input.PointerUp(event.position);
                 break;
+            case EventKind::Wheel:
+                input.Wheel(event.position);
+                break;
             case EventKind::KeyDown:
                 input.KeyDown(event.key);
                 break;
@@ -46,6 +49,10 @@ void HeadlessBackend::Draw(const DrawList& drawList) {
 
 void HeadlessBackend::PushPointerDown(Vec2 position) {
     m_Queued.push_back({EventKind::PointerDown, position});
+}
+
+void HeadlessBackend::PushWheel(Vec2 notches) {
+    m_Queued.push_back({EventKind::Wheel, notches});
 }
 
 void HeadlessBackend::PushPointerMove(Vec2 position) {

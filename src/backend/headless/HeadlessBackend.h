@@ -32,6 +32,7 @@ public:
     void PushPointerUp(Vec2 position) override;
     // Down and up within the same frame; at the centre of the screen when no position is given.
     void PushTap(std::optional<Vec2> position = std::nullopt) override;
+    void PushWheel(Vec2 notches) override;
     void PushKeyDown(Key key) override;
     void PushKeyUp(Key key) override;
     void PushAppEvent(AppEvent event) override;
@@ -46,7 +47,7 @@ public:
     size_t framesDrawn() const { return m_FramesDrawn; }
 
 private:
-    enum class EventKind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, App };
+    enum class EventKind { PointerDown, PointerMove, PointerUp, Wheel, KeyDown, KeyUp, App };
     struct Event {
         EventKind kind;
         Vec2 position{};

@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace engine::sdl {
 
@@ -77,6 +80,29 @@ bool IsSoftwareGl(SDL_Renderer* renderer) {
            text.find("Software") != std::string_view::npos;
 }
 
+// SDL falls back to a driver that draws off screen when no display answers (none set, or a
+// stale one, as over ssh). A window nobody sees is only wanted when asked for by name
+// (SDL_VIDEODRIVER=dummy for pictures and tests); otherwise it is refused with the reason.
+std::optional<std::string> InvisibleDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) {
+        return std::string("no display can be used: SDL chose no video driver");
+    }
+    const std::string_view name(driver);
+    if (name != "offscreen" && name != "dummy") {
+        return std::nullopt;
+    }
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked != nullptr && SDL_strcasecmp(asked, driver) == 0) {
+        return std::nullopt;
+    }
+    const char* display = SDL_getenv("DISPLAY");
+    return fmt::format("no display can be used ({}); SDL could only draw off screen",
+                       display != nullptr && *display != '\0'
+                           ? fmt::format("DISPLAY={} does not answer", display)
+                           : std::string("DISPLAY and WAYLAND_DISPLAY are not set"));
+}
+
 }  // namespace
 
 SDL_Renderer* CreateWindowRenderer(SDL_Window* window) {
@@ -94,6 +120,20 @@ SDL_Renderer* CreateWindowRenderer(SDL_Window* window) {
     return renderer;
 }
 
+SDL_Point FirstWindowSize(int width, int height, const SDL_Rect& usable) {
+    // The title bar and borders the window manager adds around the window.
+    constexpr int kFrame = 48;
+    const int w = std::max(width, 90);
+    const int h = std::max(height, 160);
+    const double fit = std::min({1.0, static_cast<double>(usable.w - kFrame) / w,
+                                 static_cast<double>(usable.h - kFrame) / h});
+    if (usable.w <= kFrame || usable.h <= kFrame || fit >= 1.0) {
+        return {w, h};
+    }
+    return {std::max(static_cast<int>(std::lround(w * fit)), 90),
+            std::max(static_cast<int>(std::lround(h * fit)), 160)};
+}
+
 SdlBackend::SdlBackend(SdlOptions options) : m_Options(std::move(options)) {}
 
 Result<std::unique_ptr<SdlBackend>> SdlBackend::Create(SdlOptions options) {
@@ -102,11 +142,20 @@ Result<std::unique_ptr<SdlBackend>> SdlBackend::Create(SdlOptions options) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         return Error{fmt::format("the window cannot open: {}", SDL_GetError())};
     }
+    if (auto invisible = InvisibleDriver()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+        return Error{*invisible};
+    }
     std::unique_ptr<SdlBackend> backend(new SdlBackend(std::move(options)));
     const SdlOptions& o = backend->m_Options;
-    backend->m_Window = SDL_CreateWindow(
-        o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(o.width, 90),
-        std::max(o.height, 160), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+        usable = {0, 0, 0, 0};
+    }
+    const SDL_Point size = FirstWindowSize(o.width, o.height, usable);
+    backend->m_Window =
+        SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
+                         size.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (backend->m_Window == nullptr) {
         return Error{fmt::format("the window cannot open: {}", SDL_GetError())};
     }
@@ -117,7 +166,7 @@ Result<std::unique_ptr<SdlBackend>> SdlBackend::Create(SdlOptions options) {
         return Error{fmt::format("no renderer can draw in the window: {}", SDL_GetError())};
     }
     backend->m_Renderer = renderer;
-    spdlog::info("Window {}x{} drawn with the {} renderer", o.width, o.height,
+    spdlog::info("Window {}x{} drawn with the {} renderer", size.x, size.y,
                  backend->rendererName());
 
     backend->m_Painter = std::make_unique<SdlPainter>(renderer, o.art);
@@ -188,6 +237,19 @@ Vec2 SdlBackend::ToGame(float windowX, float windowY) const {
     const float x = windowX * m_PixelsPerPoint - static_cast<float>(m_GameArea.x);
     const float y = windowY * m_PixelsPerPoint - static_cast<float>(m_GameArea.y);
     return {x, static_cast<float>(m_GameArea.h) - y};
+}
+
+void SdlBackend::ToggleFullscreen() {
+    const Uint32 mode = isFullscreen() ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (SDL_SetWindowFullscreen(m_Window, mode) != 0) {
+        spdlog::warn("The window cannot switch to {}: {}", mode != 0 ? "full screen" : "a window",
+                     SDL_GetError());
+    }
+    UpdateLayout();
+}
+
+bool SdlBackend::isFullscreen() const {
+    return (SDL_GetWindowFlags(m_Window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 void SdlBackend::SetPaused(bool paused, Input& input, std::vector<AppEvent>& events) {
@@ -265,6 +327,13 @@ void SdlBackend::HandleEvent(const SDL_Event& event, Input& input, std::vector<A
                     ToGame(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
             }
             break;
+        case SDL_MOUSEWHEEL:
+            if (event.wheel.which != SDL_TOUCH_MOUSEID) {
+                const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                input.Wheel(Vec2{static_cast<float>(event.wheel.x) * flip,
+                                 static_cast<float>(event.wheel.y) * flip});
+            }
+            break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
@@ -293,6 +362,16 @@ void SdlBackend::HandleEvent(const SDL_Event& event, Input& input, std::vector<A
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (event.key.repeat != 0) {
+                break;
+            }
+            const SDL_Scancode code = event.key.keysym.scancode;
+            const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+            if (code == SDL_SCANCODE_F11 ||
+                (alt && (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER))) {
+                // The window's own keys: the game does not see them.
+                if (event.type == SDL_KEYDOWN) {
+                    ToggleFullscreen();
+                }
                 break;
             }
             const std::optional<Key> key = KeyOf(event.key.keysym.scancode);
@@ -339,6 +418,9 @@ void SdlBackend::PollEvents(Input& input, std::vector<AppEvent>& events) {
                 break;
             case QueuedKind::PointerUp:
                 input.PointerUp(queued.position);
+                break;
+            case QueuedKind::Wheel:
+                input.Wheel(queued.position);
                 break;
             case QueuedKind::KeyDown:
                 input.KeyDown(queued.key);
@@ -460,6 +542,10 @@ void SdlBackend::ScheduleScreenshot(std::filesystem::path path, double atSeconds
 
 void SdlBackend::PushPointerDown(Vec2 position) {
     m_Queued.push_back({QueuedKind::PointerDown, position});
+}
+
+void SdlBackend::PushWheel(Vec2 notches) {
+    m_Queued.push_back({QueuedKind::Wheel, notches});
 }
 
 void SdlBackend::PushPointerMove(Vec2 position) {

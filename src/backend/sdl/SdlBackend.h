@@ -48,6 +48,11 @@ struct SdlOptions {
 // neither can be made (SDL_GetError says why).
 SDL_Renderer* CreateWindowRenderer(SDL_Window* window);
 
+// The window's first size: the asked size, scaled down (keeping its shape) to fit the display's
+// usable area (the screen less its panels) with room for the window's frame. Nothing smaller
+// than 90 x 160.
+SDL_Point FirstWindowSize(int width, int height, const SDL_Rect& usable);
+
 class SdlBackend final : public IBackend, public IScriptableBackend {
 public:
     static constexpr double kFixedStep = 1.0 / 60.0;
@@ -68,6 +73,7 @@ public:
     void PushPointerMove(Vec2 position) override;
     void PushPointerUp(Vec2 position) override;
     void PushTap(std::optional<Vec2> position = std::nullopt) override;
+    void PushWheel(Vec2 notches) override;
     void PushKeyDown(Key key) override;
     void PushKeyUp(Key key) override;
     void PushAppEvent(AppEvent event) override;
@@ -87,6 +93,10 @@ public:
     // Set when the scheduled screenshot could not be written.
     const std::optional<std::string>& screenshotError() const { return m_ScreenshotError; }
 
+    // Switches between the window and the whole screen (F11 and Alt+Enter do it too).
+    void ToggleFullscreen();
+    bool isFullscreen() const;
+
     // Seconds of the run: the frame times handed out so far.
     double elapsed() const { return m_Elapsed; }
     // The renderer SDL drew with ("opengl", "software", ...).
@@ -100,7 +110,7 @@ public:
 private:
     explicit SdlBackend(SdlOptions options);
 
-    enum class QueuedKind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, App };
+    enum class QueuedKind { PointerDown, PointerMove, PointerUp, Wheel, KeyDown, KeyUp, App };
     struct Queued {
         QueuedKind kind;
         Vec2 position{};

@@ -2,6 +2,7 @@
 
 #include "engine/save/JsonText.h"
 #include "engine/save/SqliteHandle.h"
+#include "engine/save/WalFile.h"
 
 #include <fmt/format.h>
 
@@ -285,7 +286,8 @@ std::string ReadThroughSqlite(const std::filesystem::path& file, SalvageReport& 
         failure = "reading its records stopped at an error: " + sqlite::Describe(db, rc);
     }
     for (const auto& [key, value] : notJson) {
-        report.lost.push_back(fmt::format("\"{}\" (its value is not JSON: {:.40})", key, value));
+        report.lost.push_back(fmt::format(
+            "\"{}\" (its value is not JSON the game can read: {:.40})", key, value));
     }
     return failure;
 }
@@ -342,6 +344,43 @@ SalvageReport SalvageSaveFile(const std::filesystem::path& file) {
         if (seen.count(key) == 0) {
             report.lost.push_back(
                 fmt::format("\"{}\" (only a cut-off or damaged copy is left)", key));
+        }
+    }
+    return report;
+}
+
+SalvageReport SalvageDamagedLog(const std::filesystem::path& file, const WalCheck& check) {
+    std::filesystem::path image = file;
+    image += ".salvaging";
+    auto removeImage = [&image] {
+        std::error_code ec;
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+            std::filesystem::path part = image;
+            part += suffix;
+            std::filesystem::remove(part, ec);
+        }
+    };
+    removeImage();
+    SalvageReport report;
+    if (std::optional<std::string> failure = WriteWalImage(file, image)) {
+        report = SalvageSaveFile(file);
+        report.lost.push_back("the commits after the damaged part of the log (" + *failure + ")");
+    } else {
+        report = SalvageSaveFile(image);
+    }
+    removeImage();
+    std::set<std::string> named;
+    for (const std::string& page : check.badPages) {
+        for (const ScannedRecord& record : ScanForRecords(page)) {
+            auto kept = report.values.find(record.key);
+            const bool same = record.complete && kept != report.values.end() &&
+                              kept->second == record.value;
+            if (same || !IsNameText(record.key) || !named.insert(record.key).second) {
+                continue;
+            }
+            report.lost.push_back(fmt::format(
+                "\"{}\" (a newer value of it sat in a damaged part of the log{})", record.key,
+                kept != report.values.end() ? "; the last readable one is kept" : ""));
         }
     }
     return report;

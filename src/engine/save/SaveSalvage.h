@@ -24,6 +24,11 @@ struct SalvageReport {
 // Reads `file` and its -wal without changing either.
 SalvageReport SalvageSaveFile(const std::filesystem::path& file);
 
+struct WalCheck;
+// For a file whose log cannot be replayed: reads the database as rebuilt from the file and every
+// readable committed frame of the log, and names as lost the keys found in damaged frames.
+SalvageReport SalvageDamagedLog(const std::filesystem::path& file, const WalCheck& check);
+
 struct ScannedRecord {
     std::string key;
     std::string value;   // empty when the value is cut off or damaged

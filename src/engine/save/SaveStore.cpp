@@ -1,6 +1,7 @@
 #include "engine/save/SaveStore.h"
 
 #include "engine/Log.h"
+#include "engine/save/JsonText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -20,28 +21,35 @@ std::optional<std::string> ISaveStore::LoadText(std::string_view key) {
 
 namespace {
 
-// What a warning shows of a stored value: its JSON type and the start of its text.
-std::string Describe(const nlohmann::json& value) {
+// What a warning shows of a stored value: its JSON type and the start of its stored text (never
+// the value printed whole, which may be of any size or depth).
+std::string Describe(const nlohmann::json& value, std::string_view text) {
     if (value.is_null()) {
         return "null";
     }
     constexpr std::size_t kShown = 40;
-    std::string text = value.dump();
+    std::string shown(text.substr(0, kShown));
     if (text.size() > kShown) {
-        text = text.substr(0, kShown) + "...";
+        shown += "...";
     }
-    return fmt::format("{} {}", value.type_name(), text);
+    return fmt::format("{} {}", value.type_name(), shown);
 }
+
+struct Stored {
+    nlohmann::json value;
+    std::string text;
+};
 
 // The value stored under key, parsed; nullopt when nothing is stored, or when what is stored is
 // not JSON (logged: the caller then uses its default and the stored text stays as it is).
-std::optional<nlohmann::json> LoadValue(ISaveStore& store, std::string_view key,
-                                        std::string_view expected, const std::string& fallback) {
+std::optional<Stored> LoadValue(ISaveStore& store, std::string_view key, std::string_view expected,
+                                const std::string& fallback) {
     std::optional<std::string> text = store.LoadText(key);
     if (!text) {
         return std::nullopt;
     }
-    nlohmann::json value = nlohmann::json::parse(*text, nullptr, false);
+    nlohmann::json value = WithinJsonDepth(*text) ? nlohmann::json::parse(*text, nullptr, false)
+                                                  : nlohmann::json(nlohmann::json::value_t::discarded);
     if (value.is_discarded()) {
         spdlog::warn(
             "Saved value \"{}\" is not JSON, so it cannot be read as {}; using {} and "
@@ -49,78 +57,78 @@ std::optional<nlohmann::json> LoadValue(ISaveStore& store, std::string_view key,
             key, expected, fallback);
         return std::nullopt;
     }
-    return value;
+    return Stored{std::move(value), std::move(*text)};
 }
 
-void WarnWrongType(std::string_view key, const nlohmann::json& found, std::string_view expected,
+void WarnWrongType(std::string_view key, const Stored& found, std::string_view expected,
                    const std::string& fallback) {
     spdlog::warn("Saved value \"{}\" holds {}, not {}; using {} and keeping what is stored", key,
-                 Describe(found), expected, fallback);
+                 Describe(found.value, found.text), expected, fallback);
 }
 
 }  // namespace
 
 int ISaveStore::GetInt(std::string_view key, int defaultValue) {
     const std::string fallback = fmt::format("the default {}", defaultValue);
-    std::optional<nlohmann::json> value = LoadValue(*this, key, "an integer", fallback);
-    if (!value) {
+    std::optional<Stored> stored = LoadValue(*this, key, "an integer", fallback);
+    if (!stored) {
         return defaultValue;
     }
-    if (value->is_number_unsigned()) {
-        auto n = value->get<std::uint64_t>();
+    if (stored->value.is_number_unsigned()) {
+        auto n = stored->value.get<std::uint64_t>();
         if (n <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
             return static_cast<int>(n);
         }
-    } else if (value->is_number_integer()) {
-        auto n = value->get<std::int64_t>();
+    } else if (stored->value.is_number_integer()) {
+        auto n = stored->value.get<std::int64_t>();
         if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max()) {
             return static_cast<int>(n);
         }
     } else {
-        WarnWrongType(key, *value, "an integer", fallback);
+        WarnWrongType(key, *stored, "an integer", fallback);
         return defaultValue;
     }
-    WarnWrongType(key, *value, "an integer in the range of int", fallback);
+    WarnWrongType(key, *stored, "an integer in the range of int", fallback);
     return defaultValue;
 }
 
 bool ISaveStore::GetBool(std::string_view key, bool defaultValue) {
     const std::string fallback = fmt::format("the default {}", defaultValue);
-    std::optional<nlohmann::json> value = LoadValue(*this, key, "a boolean", fallback);
-    if (!value) {
+    std::optional<Stored> stored = LoadValue(*this, key, "a boolean", fallback);
+    if (!stored) {
         return defaultValue;
     }
-    if (!value->is_boolean()) {
-        WarnWrongType(key, *value, "a boolean", fallback);
+    if (!stored->value.is_boolean()) {
+        WarnWrongType(key, *stored, "a boolean", fallback);
         return defaultValue;
     }
-    return value->get<bool>();
+    return stored->value.get<bool>();
 }
 
 double ISaveStore::GetDouble(std::string_view key, double defaultValue) {
     const std::string fallback = fmt::format("the default {}", defaultValue);
-    std::optional<nlohmann::json> value = LoadValue(*this, key, "a number", fallback);
-    if (!value) {
+    std::optional<Stored> stored = LoadValue(*this, key, "a number", fallback);
+    if (!stored) {
         return defaultValue;
     }
-    if (!value->is_number()) {
-        WarnWrongType(key, *value, "a number", fallback);
+    if (!stored->value.is_number()) {
+        WarnWrongType(key, *stored, "a number", fallback);
         return defaultValue;
     }
-    return value->get<double>();
+    return stored->value.get<double>();
 }
 
 std::string ISaveStore::GetString(std::string_view key, std::string_view defaultValue) {
     const std::string fallback = fmt::format("the default \"{}\"", defaultValue);
-    std::optional<nlohmann::json> value = LoadValue(*this, key, "a text", fallback);
-    if (!value) {
+    std::optional<Stored> stored = LoadValue(*this, key, "a text", fallback);
+    if (!stored) {
         return std::string(defaultValue);
     }
-    if (!value->is_string()) {
-        WarnWrongType(key, *value, "a text", fallback);
+    if (!stored->value.is_string()) {
+        WarnWrongType(key, *stored, "a text", fallback);
         return std::string(defaultValue);
     }
-    return value->get<std::string>();
+    return stored->value.get<std::string>();
 }
 
 bool ISaveStore::SetInt(std::string_view key, int value) {

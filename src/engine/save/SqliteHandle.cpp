@@ -20,6 +20,20 @@ Opened Open(const std::filesystem::path& file, int flags, int busyTimeoutMs) {
     return opened;
 }
 
+Opened OpenImmutable(const std::filesystem::path& file, int busyTimeoutMs) {
+    // A URI path: every byte that could end or change the path is percent-encoded.
+    std::string uri = "file:";
+    for (unsigned char c : file.string()) {
+        if (c == '?' || c == '#' || c == '%' || c < 0x21 || c > 0x7e) {
+            uri += fmt::format("%{:02X}", c);
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    uri += "?immutable=1";
+    return Open(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, busyTimeoutMs);
+}
+
 Statement Prepare(sqlite3* db, std::string_view sql, int& rc, unsigned prepareFlags) {
     sqlite3_stmt* statement = nullptr;
     rc = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), prepareFlags, &statement,

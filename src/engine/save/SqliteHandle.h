@@ -31,6 +31,10 @@ struct Opened {
 // is only ever used by one thread) and the given busy timeout.
 Opened Open(const std::filesystem::path& file, int flags, int busyTimeoutMs);
 
+// Opens the file for reading only, as a file that nothing changes (no lock, no log, no -shm):
+// for a save folder in which nothing can be created.
+Opened OpenImmutable(const std::filesystem::path& file, int busyTimeoutMs);
+
 // A prepared statement, or null with rc set (the message is sqlite3_errmsg(db)).
 Statement Prepare(sqlite3* db, std::string_view sql, int& rc, unsigned prepareFlags = 0);
 

@@ -3,12 +3,16 @@
 #include "engine/Log.h"
 #include "engine/save/JsonText.h"
 #include "engine/save/SaveSalvage.h"
+#include "engine/save/WalFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <iterator>
 #include <condition_variable>
 #include <ctime>
 #include <mutex>
@@ -120,7 +124,9 @@ Inspection Inspect(const fs::path& file, int busyTimeoutMs) {
     sqlite3* db = opened.db.get();
     int rc = SQLITE_OK;
 
-    sqlite::Statement check = sqlite::Prepare(db, "PRAGMA quick_check", rc);
+    // The full check, not the quick one: only it compares the key index with the rows, and a
+    // damaged index hides a record from every load (and the next save writes a second row).
+    sqlite::Statement check = sqlite::Prepare(db, "PRAGMA integrity_check(20)", rc);
     if (!check) {
         return Classify(db, rc);
     }
@@ -130,7 +136,11 @@ Inspection Inspect(const fs::path& file, int busyTimeoutMs) {
     }
     std::string verdict(sqlite::ColumnText(check.get(), 0));
     if (verdict != "ok") {
-        return {Found::Damaged, "its quick check reports: " + verdict};
+        while ((rc = sqlite3_step(check.get())) == SQLITE_ROW) {
+            verdict += "; ";
+            verdict += sqlite::ColumnText(check.get(), 0);
+        }
+        return {Found::Damaged, "its integrity check reports: " + verdict};
     }
     check.reset();
 
@@ -139,7 +149,14 @@ Inspection Inspect(const fs::path& file, int busyTimeoutMs) {
         "SELECT (SELECT count(*) FROM sqlite_schema),"
         " (SELECT count(*) FROM pragma_table_info('records') WHERE name IN ('key', 'value')),"
         " (SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'records'),"
-        " (SELECT page_count FROM pragma_page_count)",
+        " (SELECT page_count FROM pragma_page_count),"
+        " (SELECT count(*) FROM pragma_table_info('records')),"
+        // Anything but the two tables and their key indexes: a trigger, a view or a table of its
+        // own would change or hide what the game saves and loads.
+        " (SELECT group_concat(type || ' \"' || name || '\"', ', ') FROM sqlite_schema"
+        "  WHERE NOT ((type = 'table' AND name IN ('records', 'meta')) OR"
+        "   (type = 'index' AND sql IS NULL AND"
+        "    name IN ('sqlite_autoindex_records_1', 'sqlite_autoindex_meta_1'))))",
         rc);
     if (!shape || (rc = sqlite3_step(shape.get())) != SQLITE_ROW) {
         return Classify(db, rc);
@@ -148,6 +165,8 @@ Inspection Inspect(const fs::path& file, int busyTimeoutMs) {
     const int columns = sqlite3_column_int(shape.get(), 1);
     const int tables = sqlite3_column_int(shape.get(), 2);
     const int pages = sqlite3_column_int(shape.get(), 3);
+    const int allColumns = sqlite3_column_int(shape.get(), 4);
+    const std::string foreign(sqlite::ColumnText(shape.get(), 5));
     if (objects == 0 && pages <= 1) {
         return {Found::Empty, {}};
     }
@@ -156,6 +175,12 @@ Inspection Inspect(const fs::path& file, int busyTimeoutMs) {
     }
     if (columns != 2) {
         return {Found::Damaged, "its records table has no key or no value column"};
+    }
+    if (allColumns != 2) {
+        return {Found::Damaged, "its records table has columns the game never makes"};
+    }
+    if (!foreign.empty()) {
+        return {Found::Damaged, "it holds objects the game never makes: " + foreign};
     }
     shape.reset();
 
@@ -174,7 +199,9 @@ Inspection Inspect(const fs::path& file, int busyTimeoutMs) {
         return Classify(db, rc);
     }
     if (!notJson.empty()) {
-        return {Found::Damaged, "the values under " + Join(notJson) + " are not JSON"};
+        return {Found::Damaged, fmt::format("the values under {} are not JSON the game can read "
+                                            "(or nest deeper than {} levels)",
+                                            Join(notJson), kMaxJsonDepth)};
     }
     return {Found::Healthy, {}};
 }
@@ -288,8 +315,10 @@ void LogSalvage(const fs::path& aside, const SalvageReport& report) {
 // Salvages the damaged file into a fresh store written beside it, then moves the damaged file
 // aside and the fresh one into its place. Until the last rename the damaged file stays where it
 // was, so a failure (or a crash) leaves everything to be tried again at the next open.
-Result<fs::path> Recover(const fs::path& file, const std::string& what, int busyTimeoutMs) {
-    SalvageReport report = SalvageSaveFile(file);
+Result<fs::path> Recover(const fs::path& file, const std::string& what, int busyTimeoutMs,
+                         const WalCheck* damagedLog) {
+    SalvageReport report =
+        damagedLog != nullptr ? SalvageDamagedLog(file, *damagedLog) : SalvageSaveFile(file);
     const fs::path recovering = WithSuffix(file, ".recovering");
     RemoveFileSet(recovering);
     std::string failure = WriteFreshStore(recovering, report.values, busyTimeoutMs);
@@ -351,6 +380,69 @@ std::string FinishInterruptedRecovery(const fs::path& file) {
     spdlog::warn("Finished a recovery of the save file that was cut short: {} is now {}",
                  recovering.string(), file.string());
     return {};
+}
+
+// True when a file can be made in the save folder. It is tried rather than asked, since root may
+// write anywhere the permissions forbid, but not in a folder marked immutable.
+bool FolderWritable(const fs::path& file) {
+    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    const fs::path probe = folder / fmt::format(".{}.probe-{}", file.filename().string(), getpid());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        int fd = ::open(probe.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(probe.c_str());
+            return true;
+        }
+        if (errno != EEXIST) {
+            return false;
+        }
+        ::unlink(probe.c_str());
+    }
+    return false;
+}
+
+bool StartsHotJournal(const fs::path& journal) {
+    static constexpr unsigned char kMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+    unsigned char head[8] = {};
+    int fd = ::open(journal.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat info {};
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    const bool read = regular && ::read(fd, head, sizeof head) == static_cast<ssize_t>(sizeof head);
+    ::close(fd);
+    return read && std::equal(std::begin(head), std::end(head), std::begin(kMagic));
+}
+
+// A save in rollback-journal mode that was cut short leaves a hot journal, which only a
+// connection that may write can roll back (a read-only one cannot read the file at all until
+// then). Rolling back restores the last complete save, as SQLite would at any write.
+void RollBackHotJournal(const fs::path& file, int busyTimeoutMs) {
+    const fs::path journal = WithSuffix(file, "-journal");
+    if (!StartsHotJournal(journal)) {
+        return;
+    }
+    sqlite::Opened opened = sqlite::Open(file, SQLITE_OPEN_READWRITE, busyTimeoutMs);
+    int rc = SQLITE_OK;
+    sqlite::Statement read =
+        opened.db ? sqlite::Prepare(opened.db.get(), "SELECT count(*) FROM sqlite_schema", rc)
+                  : nullptr;
+    if (read) {
+        rc = sqlite3_step(read.get());
+    }
+    read.reset();
+    opened.db.reset();
+    if (StartsHotJournal(journal)) {
+        spdlog::error("The save file {} holds an unfinished save that cannot be rolled back",
+                      file.string());
+    } else {
+        spdlog::warn(
+            "The save file {} held an unfinished save; it was rolled back to the last complete "
+            "save",
+            file.string());
+    }
 }
 
 }  // namespace
@@ -440,18 +532,32 @@ Result<std::unique_ptr<SqliteSaveStore>> SqliteSaveStore::Open(const fs::path& d
                                      dbFile.parent_path().string(), ec.message())};
         }
     }
+    // A FIFO or a device would block the open or be read without end; a folder is no file.
+    if (std::error_code typeError; Exists(dbFile) && !fs::is_regular_file(dbFile, typeError)) {
+        return Error{fmt::format("The save file {} is not a regular file; it is left as it is",
+                                 dbFile.string())};
+    }
     if (std::string failure = FinishInterruptedRecovery(dbFile); !failure.empty()) {
         return Error{fmt::format("The save file {} cannot be used: {}", dbFile.string(), failure)};
     }
 
+    if (Exists(dbFile) && !FolderWritable(dbFile)) {
+        return OpenInReadOnlyFolder(dbFile, busyMs);
+    }
     fs::path aside;
-    Inspection inspection = Inspect(dbFile, busyMs);
+    // Before any connection opens the file, which would reset the log's index and drop a log
+    // that cannot be replayed without a word.
+    WalCheck log = Exists(dbFile) ? CheckWal(dbFile) : WalCheck{};
+    RollBackHotJournal(dbFile, busyMs);
+    Inspection inspection = log.Damaged() ? Inspection{Found::Damaged, log.damage}
+                                          : Inspect(dbFile, busyMs);
     switch (inspection.found) {
         case Found::Unusable:
             return Error{fmt::format("The save file {} cannot be used: {}. It is left as it is",
                                      dbFile.string(), inspection.what)};
         case Found::Damaged: {
-            Result<fs::path> recovered = Recover(dbFile, inspection.what, busyMs);
+            Result<fs::path> recovered =
+                Recover(dbFile, inspection.what, busyMs, log.Damaged() ? &log : nullptr);
             if (!recovered) {
                 return Error{recovered.error()};
             }
@@ -523,6 +629,7 @@ Result<std::unique_ptr<SqliteSaveStore>> SqliteSaveStore::Open(const fs::path& d
         return store;
     }
     store->m_CheckpointFrames = std::max(1, def.checkpointFrames);
+    store->m_LogLimitFrames = std::max(1, def.logLimitFrames);
     store->m_NextCheckpointAt = store->m_CheckpointFrames;
     store->m_Checkpointer = Checkpointer::Start(dbFile);
     // Our hook replaces SQLite's automatic checkpoint, which would run inside a save.
@@ -567,11 +674,39 @@ SqliteSaveStore::~SqliteSaveStore() {
     }
 }
 
+Result<std::unique_ptr<SqliteSaveStore>> SqliteSaveStore::OpenInReadOnlyFolder(const fs::path& dbFile,
+                                                                               int busyTimeoutMs) {
+    sqlite::Opened opened = sqlite::OpenImmutable(dbFile, busyTimeoutMs);
+    if (!opened.db) {
+        return Error{fmt::format("The save file {} cannot be opened in its read-only folder: {}",
+                                 dbFile.string(), opened.error)};
+    }
+    std::unique_ptr<SqliteSaveStore> store(new SqliteSaveStore(dbFile, std::move(opened.db), true));
+    if (!store->Prepare()) {
+        return Error{
+            fmt::format("The save file {} cannot be read: {}", dbFile.string(),
+                        sqlite::Describe(store->m_Db.get(), sqlite3_errcode(store->m_Db.get())))};
+    }
+    std::error_code ec;
+    const fs::path wal = WithSuffix(dbFile, "-wal");
+    if (Exists(wal) && fs::file_size(wal, ec) > 0) {
+        spdlog::error(
+            "The save file {} has a write-ahead log that cannot be applied in a read-only "
+            "folder; the saves in it are not loaded, and the log is left as it is",
+            dbFile.string());
+    }
+    spdlog::error(
+        "The save folder {} cannot be written: the save file {} can only be read; saved "
+        "progress loads, but nothing new will be kept",
+        dbFile.parent_path().string(), dbFile.string());
+    return store;
+}
+
 std::uint64_t SqliteSaveStore::CheckpointsDone() const {
     return m_Checkpointer ? m_Checkpointer->Done() : 0;
 }
 
-int SqliteSaveStore::OnWalCommit(void* self, sqlite3*, const char*, int frames) {
+int SqliteSaveStore::OnWalCommit(void* self, sqlite3* db, const char*, int frames) {
     auto* store = static_cast<SqliteSaveStore*>(self);
     // Fewer frames than before: the log was restarted after a complete checkpoint.
     if (frames < store->m_LogFrames) {
@@ -584,6 +719,18 @@ int SqliteSaveStore::OnWalCommit(void* self, sqlite3*, const char*, int frames) 
     if (frames >= store->m_NextCheckpointAt && store->m_Checkpointer) {
         store->m_Checkpointer->Request();
         store->m_NextCheckpointAt = frames + store->m_CheckpointFrames;
+    }
+    // Saves that come faster than background checkpoints finish would grow the log without end:
+    // past its limit this save waits for a checkpoint that lets the next one start the log over.
+    if (frames >= store->m_LogLimitFrames) {
+        int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr,
+                                           nullptr);
+        if (rc == SQLITE_OK) {
+            ++store->m_LogRestarts;
+        } else if ((rc & 0xff) != SQLITE_BUSY) {
+            spdlog::warn("A checkpoint of the save file's full log failed: {}",
+                         sqlite::Describe(db, rc));
+        }
     }
     return SQLITE_OK;
 }

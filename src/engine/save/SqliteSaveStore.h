@@ -23,6 +23,9 @@ struct SqliteSaveStoreDef {
     std::chrono::milliseconds busyTimeout{200};
     // Frames in the write-ahead log (a save writes about one) that wake the background checkpoint.
     int checkpointFrames = 128;
+    // Frames past which a save waits for a checkpoint that restarts the log (about 8 MB), so that
+    // the log stays bounded however fast saves come.
+    int logLimitFrames = 2048;
 };
 
 class SqliteSaveStore final : public ISaveStore {
@@ -52,11 +55,16 @@ public:
     const std::filesystem::path& DamagedCopy() const { return m_DamagedCopy; }
     // Background checkpoints completed so far.
     std::uint64_t CheckpointsDone() const;
+    // Checkpoints a save waited for because the log had reached its limit.
+    std::uint64_t LogRestarts() const { return m_LogRestarts; }
 
 private:
     class Checkpointer;
 
     SqliteSaveStore(std::filesystem::path path, sqlite::Connection db, bool readOnly);
+    // A folder where nothing can be made holds no log or lock: the file is read as it stands.
+    static Result<std::unique_ptr<SqliteSaveStore>> OpenInReadOnlyFolder(
+        const std::filesystem::path& dbFile, int busyTimeoutMs);
     bool Prepare();
     static int OnWalCommit(void* self, sqlite3* db, const char* name, int frames);
 
@@ -67,6 +75,8 @@ private:
     int m_CheckpointFrames = 0;
     int m_NextCheckpointAt = 0;
     int m_LogFrames = 0;
+    int m_LogLimitFrames = 0;
+    std::uint64_t m_LogRestarts = 0;
     // Declared before the statements, so that they are finalized before it closes.
     sqlite::Connection m_Db;
     sqlite::Statement m_Load;

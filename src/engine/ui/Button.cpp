@@ -1,6 +1,7 @@
 #include "engine/ui/Button.h"
 
 #include "engine/Engine.h"
+#include "engine/ui/EventSystem.h"
 
 #include <fmt/format.h>
 #include <charconv>
@@ -170,6 +171,58 @@ GameObject* FindByPath(const Engine& engine, std::string_view path) {
     return found;
 }
 
+std::string PathFrom(const GameObject& from, const GameObject& object) {
+    std::vector<std::string> parts;
+    for (const Transform* at = object.transform(); at != nullptr && at != from.transform();
+         at = at->parent()) {
+        const Transform* parent = at->parent();
+        size_t index = 0;
+        bool shared = false;
+        for (size_t i = 0; parent != nullptr && i < parent->childCount(); ++i) {
+            const Transform* sibling = parent->GetChild(i);
+            if (sibling == at) {
+                index = i;
+            } else if (sibling->gameObject()->name() == at->gameObject()->name()) {
+                shared = true;
+            }
+        }
+        parts.push_back(shared ? std::to_string(index) : at->gameObject()->name());
+    }
+    std::string path = from.name();
+    for (auto part = parts.rbegin(); part != parts.rend(); ++part) {
+        path += '/';
+        path += *part;
+    }
+    return path;
+}
+
+namespace {
+
+void CollectPressable(const Engine& engine, const Transform& at, std::vector<Button*>& buttons) {
+    const GameObject* object = at.gameObject();
+    if (!object->activeInHierarchy()) {
+        return;
+    }
+    if (auto* button = object->GetComponent<Button>();
+        button != nullptr && button->IsInteractable() &&
+        EventSystem::Reachable(engine, *object).reachable) {
+        buttons.push_back(button);
+    }
+    for (size_t i = 0; i < at.childCount(); ++i) {
+        CollectPressable(engine, *at.GetChild(i), buttons);
+    }
+}
+
+}  // namespace
+
+std::vector<Button*> PressableButtons(const Engine& engine) {
+    std::vector<Button*> buttons;
+    for (size_t i = 0; i < engine.rootCount(); ++i) {
+        CollectPressable(engine, *engine.GetRoot(i)->transform(), buttons);
+    }
+    return buttons;
+}
+
 Result<Button*> ClickByPath(Engine& engine, std::string_view path) {
     GameObject* object = FindByPath(engine, path);
     if (object == nullptr) {
@@ -184,6 +237,10 @@ Result<Button*> ClickByPath(Engine& engine, std::string_view path) {
     }
     if (!button->IsInteractable()) {
         return Error{fmt::format("click {}: the button is not interactable", path)};
+    }
+    if (const EventSystem::Reach reach = EventSystem::Reachable(engine, *object); !reach.reachable) {
+        return Error{reach.by != nullptr ? fmt::format("click {}: covered by {}", path, reach.by->name())
+                                         : fmt::format("click {}: out of the pointer's reach", path)};
     }
     button->Click();
     return button;

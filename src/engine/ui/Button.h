@@ -9,6 +9,7 @@
 #include "engine/ui/PointerHandler.h"
 
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -67,10 +68,19 @@ private:
 // The button at `path` (from the scene's root, or from the first object named as the path's
 // first part: "MenuUI/m_BattleBtn"; each later part names a child, or else the first descendant
 // of that name; a number picks a child by index: "m_IconSkins/3") is clicked.
-// An error says why not: missing, not a button, inactive, or not interactable.
+// An error says why not: missing, not a button, inactive, not interactable, or covered (a
+// pointer press at its centre would land on another view: "covered by <view>").
 Result<Button*> ClickByPath(Engine& engine, std::string_view path);
 
 // The object at such a path, active or not; null when missing.
 GameObject* FindByPath(const Engine& engine, std::string_view path);
+
+// The buttons a player can press now, in hierarchy order: active, interactable, and reachable by
+// the pointer (no view lies over them).
+std::vector<Button*> PressableButtons(const Engine& engine);
+
+// A path FindByPath takes back to `object`: from `from` (one of its ancestors) down, naming each
+// child, or giving its index where siblings share the name.
+std::string PathFrom(const GameObject& from, const GameObject& object);
 
 }  // namespace engine

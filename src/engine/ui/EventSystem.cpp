@@ -113,6 +113,42 @@ UIHit EventSystem::Raycast(const Engine& engine, Vec2 screenPoint) {
     return hit;
 }
 
+EventSystem::Reach EventSystem::Reachable(const Engine& engine, const GameObject& control) {
+    const Canvas* canvas = Canvas::Of(control);
+    if (canvas == nullptr) {
+        // Drawn on no canvas, nothing can lie over it.
+        return {true, nullptr};
+    }
+    const Vec2 point = canvas->CanvasToScreen(ComputeUIFrame(control).ToCanvas().center());
+    const ScreenInfo screen = engine.screen();
+    if (point.x < 0.0f || point.y < 0.0f || point.x > static_cast<float>(screen.width) ||
+        point.y > static_cast<float>(screen.height)) {
+        return {};
+    }
+    const UIHit hit = Raycast(engine, point);
+    if (hit.handlerComponent != nullptr && hit.handlerComponent->gameObject() == &control) {
+        return {true, nullptr};
+    }
+    if (hit.object == nullptr || hit.canvas == nullptr) {
+        return {};
+    }
+    // The view in the way: the hit's branch where it parts from the control's (a popup over a
+    // screen, a hint inside the HUD over the HUD's own buttons).
+    const auto holdsControl = [&control](const Transform* at) {
+        for (const Transform* up = control.transform(); up != nullptr; up = up->parent()) {
+            if (up == at) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const Transform* view = hit.object->transform();
+    while (view->parent() != nullptr && !holdsControl(view->parent())) {
+        view = view->parent();
+    }
+    return {false, view->gameObject()};
+}
+
 void EventSystem::Update() {
     const Input& input = engine().input();
     const Vec2 point = input.pointerPosition();
@@ -127,6 +163,22 @@ void EventSystem::Update() {
             Drag(point);
         }
         Release(point);
+    }
+    if (input.wheelDelta() != Vec2{}) {
+        Wheel(point, input.wheelDelta());
+    }
+}
+
+void EventSystem::Wheel(Vec2 screenPoint, Vec2 notches) {
+    // The scroll view the pointer is over, if the topmost element there is inside one.
+    const UIHit hit = Raycast(engine(), screenPoint);
+    for (Transform* at = hit.object != nullptr ? hit.object->transform() : nullptr; at != nullptr;
+         at = at->parent()) {
+        if (auto* scroll = at->gameObject()->GetComponent<ScrollView>();
+            scroll != nullptr && scroll->isActiveAndEnabled()) {
+            scroll->Scroll(notches);
+            return;
+        }
     }
 }
 

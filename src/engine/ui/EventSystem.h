@@ -1,5 +1,6 @@
 // Routes the primary pointer to the UI: a press goes to the topmost control under it in drawing
-// order (later in the hierarchy is on top), so a popup takes the presses over the views beneath.
+// order (later in the hierarchy is on top), so a popup takes the presses over the views beneath;
+// the mouse wheel goes to the scroll view under the pointer.
 // One per scene; it reads the engine's input in its Update.
 #pragma once
 
@@ -30,6 +31,18 @@ public:
     // The hit at a screen point, across every canvas of the scene.
     static UIHit Raycast(const Engine& engine, Vec2 screenPoint);
 
+    // Whether a pointer can reach a control: a press at its centre lands on it. `by` names what
+    // takes that press instead: the view lying over the control (the hit's branch where it parts
+    // from the control's: a popup over a screen, a hint over the HUD), or null when nothing
+    // there takes presses (off screen, clipped). A control on no canvas has nothing over it.
+    // Every way of pressing a control by name (the driver's clicks, the bot, keys) asks this,
+    // so none can press what a player's finger could not.
+    struct Reach {
+        bool reachable = false;
+        const GameObject* by = nullptr;
+    };
+    static Reach Reachable(const Engine& engine, const GameObject& control);
+
 protected:
     void Update() override;
     void OnDisable() override;
@@ -38,6 +51,7 @@ private:
     void Press(Vec2 screenPoint);
     void Drag(Vec2 screenPoint);
     void Release(Vec2 screenPoint);
+    void Wheel(Vec2 screenPoint, Vec2 notches);
     IPointerHandler* pressed() const;
 
     Ref<Component> m_Pressed;

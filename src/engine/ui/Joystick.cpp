@@ -75,7 +75,9 @@ void Joystick::OnDrag(Vec2 canvasPoint) {
     const Vec2 offset = canvasPoint - base.center();
     const float range = std::min(base.size().x, base.size().y) * 0.5f * handleRange;
     const float distance = offset.Magnitude();
-    m_HandleOffset = distance > range && distance > 0.0f ? offset * (range / distance) : offset;
+    // The knob's centre goes no further than keeps the whole knob on the base.
+    const float reach = std::max(range - KnobRadius(), 0.0f);
+    m_HandleOffset = distance > reach && distance > 0.0f ? offset * (reach / distance) : offset;
     const bool inDeadZone = range <= 0.0f || distance <= range * deadZone;
     m_DragDirection = inDeadZone ? Vec2{} : Snap(offset);
 }
@@ -98,6 +100,15 @@ void Joystick::LateUpdate() {
     const Vec2 direction = Direction();
     const float length = direction.Magnitude();
     knob->anchoredPosition = length > 0.0f ? direction * (range * 0.6f / length) : Vec2{};
+}
+
+float Joystick::KnobRadius() const {
+    const RectTransform* knob = handle.Get();
+    if (knob == nullptr) {
+        return 0.0f;
+    }
+    const Vec2 size = knob->canvasRect().size();
+    return std::min(size.x, size.y) * 0.5f;
 }
 
 void Joystick::Release() {

@@ -18,7 +18,8 @@ public:
     // The knob's reach as a fraction of half the base's smaller side.
     float handleRange = 1.0f;
     // The knob's picture, a child of the base; placed at the knob's offset every frame (pushed
-    // out in the direction read when the stick is steered by keys or the driver).
+    // out in the direction read when the stick is steered by keys or the driver). The knob
+    // follows the pointer and stays whole on the base.
     Ref<RectTransform> handle;
 
     // An offset snapped per axis: an axis reads 0 within 22.5 degrees of the other axis's line,
@@ -38,7 +39,8 @@ public:
     void Reset();
 
     bool isDragging() const { return m_Dragging; }
-    // The knob's offset from the base's centre in canvas units, within the handle range.
+    // The knob's offset from the base's centre in canvas units: within the handle range less
+    // the knob's radius.
     Vec2 handleOffset() const { return m_HandleOffset; }
 
     bool OnPointerDown(Vec2 canvasPoint) override;
@@ -52,6 +54,8 @@ protected:
 
 private:
     void Release();
+    // Half the knob's smaller side in canvas units; 0 without a knob.
+    float KnobRadius() const;
 
     Vec2 m_Direction;
     Vec2 m_DragDirection;

@@ -37,6 +37,21 @@ void ScrollView::OnDrag(Vec2 canvasPoint) {
     }
     const Vec2 delta = canvasPoint - m_LastPoint;
     m_LastPoint = canvasPoint;
+    MoveBy(delta);
+}
+
+void ScrollView::Scroll(Vec2 notches) {
+    if (content.Get() == nullptr) {
+        return;
+    }
+    const Vec2 delta = horizontal && !vertical
+                           ? Vec2{(notches.y - notches.x) * wheelStep, 0.0f}
+                           : Vec2{-notches.x * wheelStep, -notches.y * wheelStep};
+    MoveBy(delta);
+}
+
+void ScrollView::MoveBy(Vec2 delta) {
+    RectTransform* rect = content.Get();
     // The pointer moves in canvas units; the content's position is in its parent's units.
     const Transform* parent = rect->transform()->parent();
     const UIFrame outer = parent != nullptr ? ComputeUIFrame(*parent->gameObject()) : UIFrame{};

@@ -1,5 +1,5 @@
 // A scroll view: a viewport that clips a content rectangle, moved by dragging (horizontally by
-// default) or by setting its position (snapping to an item).
+// default), by the mouse wheel over it, or by setting its position (snapping to an item).
 #pragma once
 
 #include "engine/Component.h"
@@ -18,12 +18,17 @@ public:
     bool vertical = false;
     // Keeps the content covering the viewport while dragging (no overscroll).
     bool clampToBounds = true;
+    // Canvas units the content moves per notch of the mouse wheel.
+    float wheelStep = 125.0f;
 
     // The content's anchored position.
     Vec2 contentPosition() const;
     void SetContentPosition(Vec2 anchoredPosition);
     Rect viewportCanvasRect() const;
     bool isDragging() const { return m_Dragging; }
+    // The wheel turned over the view: turning it down (towards the player) shows what lies
+    // further on, below or, in a view that only scrolls sideways, to the right.
+    void Scroll(Vec2 notches);
 
     bool OnPointerDown(Vec2 canvasPoint) override;
     void OnDrag(Vec2 canvasPoint) override;
@@ -34,6 +39,8 @@ protected:
     void OnDisable() override { m_Dragging = false; }
 
 private:
+    // Moves the content by a distance in canvas units, on the scrolled axes.
+    void MoveBy(Vec2 canvasDelta);
     // The content moved so that its rectangle still covers the viewport on the scrolled axes.
     Vec2 Clamped(Vec2 anchoredPosition) const;
 

@@ -133,6 +133,163 @@ Expected ValueNotJson(const fs::path& file) {
     return {back, {}, {"setting_data"}};
 }
 
+std::string QuickCheck(const fs::path& file) {
+    sqlite::Connection db = sqlite::Open(file, SQLITE_OPEN_READONLY, 0).db;
+    int rc = SQLITE_OK;
+    sqlite::Statement check = sqlite::Prepare(db.get(), "PRAGMA quick_check", rc);
+    return check && sqlite3_step(check.get()) == SQLITE_ROW
+               ? std::string(sqlite::ColumnText(check.get(), 0))
+               : sqlite::Describe(db.get(), rc);
+}
+
+// One flipped byte of a key in the key index: the row is still in the table, but a lookup by key
+// no longer finds it. The quick check does not notice.
+Expected KeyIndexDamaged(const fs::path& file) {
+    WriteStore(file, PlayerSave());
+    int pageSize = 0;
+    int indexPage = 0;
+    {
+        sqlite::Connection db = RawConnection(file);
+        int rc = SQLITE_OK;
+        sqlite::Statement query = sqlite::Prepare(
+            db.get(),
+            "SELECT (SELECT page_size FROM pragma_page_size), rootpage FROM sqlite_schema "
+            "WHERE name = 'sqlite_autoindex_records_1'",
+            rc);
+        EXPECT_TRUE(query && sqlite3_step(query.get()) == SQLITE_ROW);
+        pageSize = sqlite3_column_int(query.get(), 0);
+        indexPage = sqlite3_column_int(query.get(), 1);
+    }
+    std::string bytes = ReadBytes(file);
+    const std::size_t at = bytes.find("player_data", std::size_t(indexPage - 1) * pageSize);
+    EXPECT_LT(at, std::size_t(indexPage) * pageSize) << "the key is not in the index page";
+    bytes[at] = 'q';
+    WriteBytes(file, bytes);
+    EXPECT_EQ(QuickCheck(file), "ok") << "the quick check alone would have passed this file";
+    return {PlayerSave(), {}, {}};
+}
+
+Expected TriggerAdded(const fs::path& file) {
+    WriteStore(file, PlayerSave());
+    RawExec(RawConnection(file).get(),
+            "CREATE TRIGGER coin_rewrite AFTER UPDATE ON records BEGIN "
+            "UPDATE records SET value = '{\"coin\":0}' WHERE key = 'player_data'; END");
+    return {PlayerSave(), {}, {}};
+}
+
+Expected ExtraTable(const fs::path& file) {
+    WriteStore(file, PlayerSave());
+    RawExec(RawConnection(file).get(), "CREATE TABLE extra(x); INSERT INTO extra VALUES(1)");
+    return {PlayerSave(), {}, {}};
+}
+
+// What a process that is killed right after its saves leaves: the newest values only in the log
+// (never checkpointed) and the log's index in the -shm file. No connection may open the file
+// afterwards, as the first one resets the index.
+struct KilledSaves {
+    Values before;  // in the main file
+    Values after;   // after the three saves in the log, one save a frame
+};
+
+KilledSaves SaveThreeTimesAndDie(const fs::path& file) {
+    KilledSaves saves{PlayerSave(), PlayerSave()};
+    saves.after["player_data"] = ProgressRecord(9999);
+    saves.after["CountOpenGame"] = "8";
+    saves.after["setting_data"] = R"({"soundOn":false,"musicOn":false,"hapticOn":false})";
+    WriteStore(file, saves.before);
+    pid_t child = fork();
+    EXPECT_GE(child, 0);
+    if (child == 0) {
+        SqliteSaveStoreDef def;
+        def.checkpointFrames = 1 << 20;
+        auto opened = SqliteSaveStore::Open(file, def);
+        if (opened && opened.value()->SaveText("player_data", saves.after["player_data"]) &&
+            opened.value()->SaveText("CountOpenGame", saves.after["CountOpenGame"]) &&
+            opened.value()->SaveText("setting_data", saves.after["setting_data"])) {
+            raise(SIGKILL);
+        }
+        _exit(1);
+    }
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "the child could not save";
+    EXPECT_TRUE(fs::exists(file.string() + "-shm"));
+    return saves;
+}
+
+constexpr std::size_t kFrame = 24 + 4096;
+
+std::string Wal(const fs::path& file) {
+    return ReadBytes(file.string() + "-wal");
+}
+
+void FlipWalByte(const fs::path& file, std::size_t at) {
+    std::string wal = Wal(file);
+    EXPECT_LT(at, wal.size());
+    wal[at] = static_cast<char>(wal[at] ^ 0x10);
+    WriteBytes(file.string() + "-wal", wal);
+}
+
+// The first of the three frames is damaged: the two later ones still hold the whole newest page.
+Expected LogFrameDamaged(const fs::path& file) {
+    KilledSaves saves = SaveThreeTimesAndDie(file);
+    EXPECT_EQ(Wal(file).size(), 32 + 3 * kFrame) << "each save was to take one frame";
+    FlipWalByte(file, 32 + 24 + 2000);
+    return {saves.after, {}, {}};
+}
+
+// The last commit is damaged: the one before it comes back, and the key it changed is lost.
+Expected LastLogFrameDamaged(const fs::path& file) {
+    KilledSaves saves = SaveThreeTimesAndDie(file);
+    const std::string wal = Wal(file);
+    const std::size_t at = wal.rfind("setting_data");
+    EXPECT_GT(at, 32 + 2 * kFrame);
+    FlipWalByte(file, at + 20);
+    Values back = saves.after;
+    back["setting_data"] = saves.before["setting_data"];
+    return {back, {}, {"setting_data"}};
+}
+
+Expected LogCutShort(const fs::path& file) {
+    KilledSaves saves = SaveThreeTimesAndDie(file);
+    std::string wal = Wal(file);
+    wal.resize(32 + kFrame + kFrame / 2);
+    WriteBytes(file.string() + "-wal", wal);
+    Values back = saves.before;
+    back["player_data"] = saves.after["player_data"];
+    return {back, {}, {}};
+}
+
+Expected LogEmpty(const fs::path& file) {
+    KilledSaves saves = SaveThreeTimesAndDie(file);
+    WriteBytes(file.string() + "-wal", "");
+    return {saves.before, {}, {}};
+}
+
+Expected LogGarbage(const fs::path& file) {
+    KilledSaves saves = SaveThreeTimesAndDie(file);
+    WriteBytes(file.string() + "-wal", RandomBytes(Wal(file).size(), 4));
+    return {saves.before, {}, {}};
+}
+
+// A record nested far deeper than anything the game writes: printing or walking it would
+// overflow the stack, so it is treated as a value that cannot be read.
+Expected DeeplyNestedValue(const fs::path& file) {
+    WriteStore(file, PlayerSave());
+    const std::string nested =
+        "{\"coin\":" + std::string(60000, '[') + std::string(60000, ']') + "}";
+    sqlite::Connection db = RawConnection(file);
+    int rc = SQLITE_OK;
+    sqlite::Statement update = sqlite::Prepare(
+        db.get(), "UPDATE records SET value = ?1 WHERE key = 'player_data'", rc);
+    sqlite3_bind_text(update.get(), 1, nested.c_str(), static_cast<int>(nested.size()),
+                      SQLITE_TRANSIENT);
+    EXPECT_EQ(sqlite3_step(update.get()), SQLITE_DONE);
+    Values back = PlayerSave();
+    back.erase("player_data");
+    return {back, {}, {"player_data"}};
+}
+
 class DamagedFileTest : public ::testing::TestWithParam<DamageCase> {};
 
 TEST_P(DamagedFileTest, OpensKeepsTheFileAsideLogsAndBringsBackWhatCanBeRead) {
@@ -144,6 +301,8 @@ TEST_P(DamagedFileTest, OpensKeepsTheFileAsideLogsAndBringsBackWhatCanBeRead) {
         return;
     }
     const std::string damagedBytes = ReadBytes(file);
+    const bool hadLog = fs::exists(file.string() + "-wal");
+    const std::string damagedLog = hadLog ? ReadBytes(file.string() + "-wal") : std::string();
 
     LogCapture log;
     auto opened = SqliteSaveStore::Open(file);
@@ -155,6 +314,10 @@ TEST_P(DamagedFileTest, OpensKeepsTheFileAsideLogsAndBringsBackWhatCanBeRead) {
         std::regex_match(aside.filename().string(), std::regex(R"(save\.db\.damaged-\d{8}-\d{6})")))
         << aside;
     EXPECT_EQ(ReadBytes(aside), damagedBytes) << "the damaged file must be kept as it was found";
+    if (hadLog) {
+        EXPECT_EQ(ReadBytes(aside.string() + "-wal"), damagedLog)
+            << "the log must be kept beside it as it was found";
+    }
     EXPECT_TRUE(
         log.HasFragment(spdlog::level::err, "The save file " + file.string() + " is damaged"));
     EXPECT_TRUE(log.HasFragment(spdlog::level::err, "kept as " + aside.string()));
@@ -195,7 +358,17 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"HeaderOverwritten", HeaderOverwritten, "not a database"},
                       DamageCase{"RecordsTableMissing", OtherDatabase, "no records table"},
                       DamageCase{"RecordsTableRenamed", TableRenamed, "no records table"},
-                      DamageCase{"ValueNotJson", ValueNotJson, "are not JSON"}),
+                      DamageCase{"ValueNotJson", ValueNotJson, "are not JSON"},
+                      DamageCase{"DeeplyNestedValue", DeeplyNestedValue, "nest deeper than"},
+                      DamageCase{"KeyIndexDamaged", KeyIndexDamaged, "integrity check"},
+                      DamageCase{"TriggerAdded", TriggerAdded, "trigger \"coin_rewrite\""},
+                      DamageCase{"ExtraTable", ExtraTable, "table \"extra\""},
+                      DamageCase{"LogFrameDamaged", LogFrameDamaged, "damaged at frame 1 of 3"},
+                      DamageCase{"LastLogFrameDamaged", LastLogFrameDamaged,
+                                 "2 readable committed frames of the 3"},
+                      DamageCase{"LogCutShort", LogCutShort, "1 readable committed frames"},
+                      DamageCase{"LogEmpty", LogEmpty, "write-ahead log is empty"},
+                      DamageCase{"LogGarbage", LogGarbage, "has no valid header"}),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
 
 TEST(DamagedSaveTest, AnEarlierDamagedCopyIsNeverOverwritten) {

@@ -17,6 +17,7 @@
 #include <csignal>
 #include <functional>
 #include <thread>
+#include <algorithm>
 
 namespace engine {
 namespace {
@@ -269,6 +270,115 @@ TEST(SqliteSaveStoreTest, ReadOnlyFileSaysAtOpenThatNothingWillBeKept) {
     EXPECT_EQ(store->GetInt("CountOpenGame", 0), 9);
     store.reset();
     lift();
+}
+
+// A file left in rollback-journal mode by a save that was cut short: its hot journal is rolled
+// back, so the last complete save loads and new saves work.
+TEST(SqliteSaveStoreTest, AHotJournalIsRolledBackToTheLastCompleteSave) {
+    ScratchFolder folder;
+    const fs::path writing = folder.Path() / "writing.db";
+    {
+        sqlite::Connection db =
+            sqlite::Open(writing, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, 0).db;
+        RawExec(db.get(),
+                "PRAGMA journal_mode = DELETE;"
+                "CREATE TABLE records(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);"
+                "INSERT INTO records VALUES('player_data', '" + ProgressRecord(300) + "')");
+        // A save that spills into the file before it commits, copied as it stands: a crash there.
+        RawExec(db.get(), "PRAGMA cache_size = 1; BEGIN; UPDATE records SET value = '" +
+                              ProgressRecord(5) + "' || hex(zeroblob(20000))");
+        ASSERT_TRUE(fs::exists(writing.string() + "-journal"));
+        fs::copy_file(writing, folder.File());
+        fs::copy_file(writing.string() + "-journal", folder.File().string() + "-journal");
+        RawExec(db.get(), "ROLLBACK");
+    }
+    ASSERT_NE(ReadBytes(folder.File()), ReadBytes(writing)) << "nothing spilled into the file";
+
+    LogCapture log;
+    auto store = OpenStore(folder.File());
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(log.HasFragment(spdlog::level::warn, "rolled back"));
+    EXPECT_TRUE(store->DamagedCopy().empty());
+    EXPECT_EQ(store->LoadText("player_data"), ProgressRecord(300));
+    EXPECT_TRUE(store->SaveText("player_data", ProgressRecord(301)));
+    store.reset();
+    EXPECT_EQ(test::RawRecords(folder.File())["player_data"], ProgressRecord(301));
+}
+
+// Marks the folder so that nothing can be made in it, root included; the returned action lifts it.
+std::function<void()> MakeFolderReadOnly(const fs::path& folder) {
+    if (geteuid() != 0) {
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+        return [folder] { fs::permissions(folder, fs::perms::owner_all); };
+    }
+    auto setImmutable = [folder](bool on) {
+        int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+        int flags = 0;
+        bool done = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                    (flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL,
+                     ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+        if (fd >= 0) {
+            close(fd);
+        }
+        return done;
+    };
+    if (!setImmutable(true)) {
+        [] { GTEST_SKIP() << "running as root without a way to make a folder immutable"; }();
+        return [] {};
+    }
+    return [setImmutable] { setImmutable(false); };
+}
+
+TEST(SqliteSaveStoreTest, AReadOnlyFolderLoadsTheSaveAndSaysNothingWillBeKept) {
+    ScratchFolder folder;
+    {
+        auto store = OpenStore(folder.File());
+        ASSERT_TRUE(store && store->SaveText("player_data", ProgressRecord(42)));
+    }
+    std::function<void()> lift = MakeFolderReadOnly(folder.Path());
+    if (IsSkipped()) {
+        return;
+    }
+    {
+        LogCapture log;
+        auto store = OpenStore(folder.File());
+        ASSERT_TRUE(store);
+        EXPECT_TRUE(store->IsReadOnly());
+        EXPECT_EQ(store->LoadText("player_data"), ProgressRecord(42));
+        EXPECT_TRUE(log.HasFragment(spdlog::level::err, "nothing new will be kept"));
+        EXPECT_FALSE(store->SaveText("player_data", ProgressRecord(43)));
+    }
+    lift();
+    auto store = OpenStore(folder.File());
+    ASSERT_TRUE(store);
+    EXPECT_FALSE(store->IsReadOnly());
+    EXPECT_EQ(store->LoadText("player_data"), ProgressRecord(42));
+}
+
+// Background checkpoints that never catch up (here: never run) leave the log to its limit.
+TEST(SqliteSaveStoreTest, TheLogStaysWithinItsLimitUnderSustainedSaves) {
+    ScratchFolder folder;
+    SqliteSaveStoreDef def;
+    def.checkpointFrames = 1 << 20;
+    def.logLimitFrames = 8;
+    const fs::path wal = folder.File().string() + "-wal";
+    {
+        auto store = OpenStore(folder.File(), def);
+        ASSERT_TRUE(store);
+        std::uintmax_t largest = 0;
+        for (int i = 0; i < 60; ++i) {
+            ASSERT_TRUE(store->SaveText("player_data", ProgressRecord(i)));
+            ASSERT_TRUE(store->SetInt("CountOpenGame", i));
+            largest = std::max(largest, fs::file_size(wal));
+        }
+        EXPECT_GT(store->LogRestarts(), 0u);
+        EXPECT_LE(largest, 32 + (8 + 2) * (24 + 4096));
+        EXPECT_EQ(store->LoadText("player_data"), ProgressRecord(59));
+    }
+    auto store = OpenStore(folder.File(), def);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->LoadText("player_data"), ProgressRecord(59));
+    EXPECT_EQ(store->GetInt("CountOpenGame", 0), 59);
 }
 
 TEST(SqliteSaveStoreTest, OpenFailsWhenTheFolderCannotBeMade) {

@@ -1,4 +1,5 @@
 #include "UITestSupport.h"
+#include "TestNames.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 
@@ -39,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // Twice as wide, half as tall: the half-way blend keeps the scale at 1.
                       ScalingCase{2160, 960, 0.5f, 1.0f, {2160.0f, 960.0f}},
                       // No screen yet: nothing divides by zero.
-                      ScalingCase{0, 0, 0.0f, 1.0f, {0.0f, 0.0f}}));
+                      ScalingCase{0, 0, 0.0f, 1.0f, {0.0f, 0.0f}}),
+    mmtest::ParamName());
 
 TEST_F(UITest, ElementRectFollowsAnchorsPivotAndParentScale) {
     engine::GameObject* panel = Element("Panel", nullptr, {100.0f, -200.0f}, {400.0f, 300.0f});
@@ -105,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FillCase{1.0f, 1.0f}, FillCase{1.7f, 1.0f},
                       FillCase{std::numeric_limits<float>::quiet_NaN(), 0.0f},
                       FillCase{std::numeric_limits<float>::infinity(), 1.0f},
-                      FillCase{-std::numeric_limits<float>::infinity(), 0.0f}));
+                      FillCase{-std::numeric_limits<float>::infinity(), 0.0f}),
+    mmtest::ParamName());
 
 }  // namespace
 }  // namespace uitest

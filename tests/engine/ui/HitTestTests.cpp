@@ -162,5 +162,30 @@ TEST_F(ScrollTest, AShortWobbleStillClicks) {
     EXPECT_EQ(m_Scroll->contentPosition(), (engine::Vec2{}));
 }
 
+TEST_F(ScrollTest, TheWheelOverTheViewScrollsItWithinItsBounds) {
+    m_Scroll->wheelStep = 100.0f;
+    const auto wheel = [&](engine::Vec2 at, engine::Vec2 notches) {
+        m_Backend.PushPointerMove(at);
+        m_Backend.PushWheel(notches);
+        m_Engine.Step();
+    };
+    // Down (towards the player) shows what lies to the right in a sideways list; an icon under
+    // the pointer passes the wheel to its list.
+    wheel(CentreScreen({-200.0f, 0.0f}), {0.0f, -3.0f});
+    EXPECT_EQ(m_Scroll->contentPosition(), (engine::Vec2{-300.0f, 0.0f}));
+    wheel(CentreScreen({0.0f, 0.0f}), {1.0f, 0.0f});
+    EXPECT_EQ(m_Scroll->contentPosition(), (engine::Vec2{-400.0f, 0.0f})) << "a sideways wheel";
+    wheel(CentreScreen({0.0f, 0.0f}), {0.0f, -50.0f});
+    EXPECT_EQ(m_Scroll->contentPosition(), (engine::Vec2{-1200.0f, 0.0f})) << "stops at the end";
+    wheel(CentreScreen({0.0f, 0.0f}), {0.0f, 2.0f});
+    EXPECT_EQ(m_Scroll->contentPosition(), (engine::Vec2{-1000.0f, 0.0f}));
+    // Away from the view, or under a popup over it, the wheel moves nothing.
+    wheel(CentreScreen({0.0f, 600.0f}), {0.0f, 2.0f});
+    MakePopup("Popup");
+    wheel(CentreScreen({0.0f, 0.0f}), {0.0f, 2.0f});
+    EXPECT_EQ(m_Scroll->contentPosition(), (engine::Vec2{-1000.0f, 0.0f}));
+    EXPECT_EQ(m_Clicks + m_FarClicks, 0);
+}
+
 }  // namespace
 }  // namespace uitest

@@ -1,4 +1,5 @@
 #include "UITestSupport.h"
+#include "TestNames.h"
 #include "engine/ui/Joystick.h"
 
 #include <cmath>
@@ -37,6 +38,10 @@ struct SectorCase {
     engine::Vec2 expected;
 };
 
+void PrintTo(const SectorCase& c, std::ostream* os) {
+    *os << c.degrees << " degrees";
+}
+
 class JoystickSectors : public JoystickTest, public ::testing::WithParamInterface<SectorCase> {};
 
 TEST_P(JoystickSectors, EachAxisSnapsWith22AndAHalfDegreeSectors) {
@@ -57,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SectorCase{113.0f, {-1.0f, 1.0f}}, SectorCase{158.0f, {-1.0f, 0.0f}},
                       SectorCase{180.0f, {-1.0f, 0.0f}}, SectorCase{203.0f, {-1.0f, -1.0f}},
                       SectorCase{248.0f, {0.0f, -1.0f}}, SectorCase{270.0f, {0.0f, -1.0f}},
-                      SectorCase{293.0f, {1.0f, -1.0f}}, SectorCase{338.0f, {1.0f, 0.0f}}));
+                      SectorCase{293.0f, {1.0f, -1.0f}}, SectorCase{338.0f, {1.0f, 0.0f}}),
+    mmtest::ParamName());
 
 TEST_F(JoystickTest, DeadZoneAndReleaseReadNothing) {
     Drag(AtAngle(90.0f, 10.0f));
@@ -112,6 +118,36 @@ TEST_F(JoystickTest, APopupOverTheStickTakesThePress) {
     Drag(AtAngle(0.0f));
     EXPECT_FALSE(m_Stick->isDragging());
     EXPECT_EQ(m_Stick->Direction(), (engine::Vec2{}));
+}
+
+// The knob on a window half the reference size, as the desktop window opens: it sits where the
+// pointer is, and never leaves the ring however far the pointer goes.
+TEST_F(JoystickTest, TheKnobFollowsThePointerAndStaysInsideItsRing) {
+    m_Backend.SetScreen({540, 960, 96.0f});
+    engine::GameObject* knob = Element("Handle", m_Stick->gameObject(), {}, {100.0f, 100.0f});
+    m_Stick->handle = knob->GetComponent<engine::RectTransform>();
+    const auto knobOffset = [&] {
+        return knob->GetComponent<engine::RectTransform>()->canvasRect().center() -
+               m_Stick->gameObject()->GetComponent<engine::RectTransform>()->canvasRect().center();
+    };
+    // Screen points: the base's centre is 250 screen pixels below the screen's (scale 0.5).
+    const engine::Vec2 centre{270.0f, 480.0f - 250.0f};
+    m_Backend.PushPointerDown(centre);
+    m_Engine.Step();
+    m_Backend.PushPointerMove(centre + engine::Vec2{20.0f, 0.0f});
+    m_Engine.Step();
+    EXPECT_FLOAT_EQ(knobOffset().x, 40.0f) << "20 screen pixels are 40 canvas units";
+    EXPECT_FLOAT_EQ(knobOffset().y, 0.0f);
+
+    m_Backend.PushPointerMove(centre + engine::Vec2{0.0f, 300.0f});
+    m_Engine.Step();
+    EXPECT_EQ(m_Stick->Direction(), (engine::Vec2{0.0f, 1.0f}));
+    EXPECT_FLOAT_EQ(knobOffset().x, 0.0f);
+    EXPECT_FLOAT_EQ(knobOffset().y, 100.0f) << "the knob's edge rests on the ring's";
+
+    m_Backend.PushPointerUp(centre + engine::Vec2{0.0f, 300.0f});
+    m_Engine.Step();
+    EXPECT_EQ(knobOffset(), (engine::Vec2{})) << "released, the knob goes home";
 }
 
 }  // namespace

@@ -1,0 +1,452 @@
+#include "app/RandomPlayer.h"
+
+#include "app/GameScene.h"
+#include "app/ScriptDriver.h"
+#include "backend/headless/HeadlessBackend.h"
+#include "characters/PlayerController.h"
+#include "core/DataManager.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "engine/save/MemorySaveStore.h"
+#include "maze/Maze.h"
+#include "maze/RouteSolver.h"
+#include "platform/ScriptedAnalyticsLogger.h"
+#include "presentation/CameraController.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <ostream>
+#include <random>
+#include <sstream>
+#include <string_view>
+
+namespace mightmaze::app {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr std::array<std::string_view, 3> kResultPopups{"VictoryPopup", "DefeatPopup",
+                                                        "BonusPopup"};
+// The popups whose buttons pay coins.
+constexpr std::array<std::string_view, 3> kPayingPopups{"VictoryPopup", "BonusPopup",
+                                                        "LuckyBoxPopup"};
+constexpr std::array<std::string_view, 9> kStickWays{
+    "up", "down", "left", "right", "upleft", "upright", "downleft", "downright", "none"};
+// Steps in a row with nothing to press and nothing changing before the game counts as stuck.
+constexpr int kStuckSteps = 200;
+constexpr std::int32_t kLevelsPerStage = 5;
+
+bool Lists(const json& list, std::string_view name) {
+    return list.is_array() && std::any_of(list.begin(), list.end(), [name](const json& item) {
+               return item.is_string() && item.get<std::string>() == name;
+           });
+}
+
+int CountListed(const json& list, const auto& names) {
+    int count = 0;
+    for (std::string_view name : names) {
+        count += Lists(list, name) ? 1 : 0;
+    }
+    return count;
+}
+
+// The game of one launch: engine, scene and driver over the run's save.
+class Launch {
+public:
+    Launch(const RandomPlayOptions& options, std::uint64_t seed) {
+        m_Engine = std::make_unique<engine::Engine>(m_Backend);
+        m_Engine->random().Seed(static_cast<std::uint32_t>(seed));
+        auto scene = GameScene::Build(*m_Engine, engine::Resources(options.contentDir), &m_Analytics);
+        if (!scene) {
+            m_Error = scene.error();
+            return;
+        }
+        m_Scene = std::move(scene.value());
+        m_Driver = std::make_unique<ScriptDriver>(*m_Engine, m_Backend, *m_Scene, &m_Analytics, m_Out);
+    }
+    ~Launch() {
+        m_Driver.reset();
+        m_Scene.reset();
+        m_Engine.reset();
+    }
+    Launch(const Launch&) = delete;
+    Launch& operator=(const Launch&) = delete;
+
+    const std::string& error() const { return m_Error; }
+    GameScene& scene() { return *m_Scene; }
+
+    // Runs the lines and then `state`; the state, or the driver's complaint in `complaint`.
+    json Run(const std::string& lines, std::string& complaint) {
+        m_Out.str("");
+        std::ostringstream err;
+        std::istringstream in(lines + "\nstate\n");
+        if (m_Driver->Run(in, err) != kScriptDone) {
+            complaint = err.str();
+            return json::object();
+        }
+        std::string last;
+        std::istringstream printed(m_Out.str());
+        for (std::string line; std::getline(printed, line);) {
+            last = line;
+        }
+        return last.empty() ? json::object() : json::parse(last, nullptr, false);
+    }
+
+private:
+    engine::HeadlessBackend m_Backend;
+    platform::ScriptedAnalyticsLogger m_Analytics;
+    std::unique_ptr<engine::Engine> m_Engine;
+    std::unique_ptr<GameScene> m_Scene;
+    std::unique_ptr<ScriptDriver> m_Driver;
+    std::ostringstream m_Out;
+    std::string m_Error;
+};
+
+// Whether the saved progress may go from `from` to `to` in one step: a won normal level moves on
+// by one (or to the bonus of its stage), a bonus level done or skipped moves on by one, and past
+// the last level the game starts again at 1.
+bool IsProgression(const json& from, const json& to) {
+    const std::int32_t level = from["level"];
+    const bool bonus = from["isBonus"];
+    const std::int32_t next = to["level"];
+    const bool nextBonus = to["isBonus"];
+    const std::int32_t maxLevel = from["maxLevel"];
+    if (level == next && bonus == nextBonus) {
+        return true;
+    }
+    const bool movedOn = !nextBonus && (next == level + 1 || (level >= maxLevel && next == 1));
+    if (bonus) {
+        return movedOn;
+    }
+    return (level % kLevelsPerStage == 0) ? (next == level && nextBonus) : movedOn;
+}
+
+// A chest of the level was opened between the two reports: it pays its coins at once.
+bool ChestOpened(const json& before, const json& now) {
+    if (!before.is_object() || !now.is_object() || before["level"] != now["level"]) {
+        return false;
+    }
+    const json& was = before["rooms"];
+    const json& is = now["rooms"];
+    for (size_t i = 0; i < is.size() && i < was.size(); ++i) {
+        if (is[i]["type"] == "Chest" && is[i]["claimed"] == true && was[i]["claimed"] == false) {
+            return true;
+        }
+    }
+    return false;
+}
+
+class Player {
+public:
+    explicit Player(const RandomPlayOptions& options)
+        : m_Options(options), m_Random(options.seed) {}
+
+    RandomPlayResult Play() {
+        DataManager::Bind(&m_Store);
+        m_Launch = std::make_unique<Launch>(m_Options, m_Options.seed);
+        if (!m_Launch->error().empty()) {
+            m_Result.failure = "the scene could not be built: " + m_Launch->error();
+            return Finish();
+        }
+        std::string complaint;
+        m_State = m_Launch->Run("", complaint);
+        for (int step = 1; step <= m_Options.steps && m_Result.ok(); ++step) {
+            m_Result.stepsRun = step;
+            Step(step);
+        }
+        return Finish();
+    }
+
+private:
+    RandomPlayResult Finish() {
+        m_Launch.reset();
+        DataManager::Bind(nullptr);
+        return std::move(m_Result);
+    }
+
+    int Roll(int below) { return std::uniform_int_distribution<int>(0, below - 1)(m_Random); }
+
+    std::string Click(const json& buttons) {
+        return fmt::format(
+            "click {}",
+            buttons[static_cast<size_t>(Roll(static_cast<int>(buttons.size())))].get<std::string>());
+    }
+
+    // Each level is played either at random or, mostly, along its winning route with careless
+    // steps in between, so that levels are also won and their ends are reached.
+    void ChooseWay() {
+        const Maze* maze = m_Launch->scene().currentMaze();
+        m_Route.clear();
+        m_RouteAt = 0;
+        if (maze == nullptr || Roll(10) >= 7) {
+            return;
+        }
+        m_Route = levelcheck::FindRoute(maze->Data());
+    }
+
+    std::optional<std::string> GuidedLine() {
+        if (m_Route.empty()) {
+            return std::nullopt;
+        }
+        const json& player = m_State["player"];
+        const int room = player.is_object() ? player["room"].get<int>() : -1;
+        if (room < 0) {
+            m_RouteAt = 0;
+        } else if (room != m_RouteRoom) {
+            ++m_RouteAt;
+        }
+        m_RouteRoom = room;
+        if (m_State["gameState"] == "Fighting") {
+            return Roll(10) < 8 ? std::optional<std::string>("tap\nframes 5") : std::nullopt;
+        }
+        const bool walking = m_State["gameState"] == "Playing" && m_State["popups"].empty() &&
+                             player.is_object() && player["state"] == "Idle";
+        if (!walking || m_RouteAt >= m_Route.size() || Roll(100) >= 85) {
+            return std::nullopt;
+        }
+        return fmt::format("stick {}\nframes 2\nstick none\nframes 40",
+                           levelcheck::ToString(m_Route[m_RouteAt]));
+    }
+
+    // In play mostly the stick, as a player walks the maze; elsewhere mostly the buttons.
+    std::string NextLine() {
+        if (auto guided = GuidedLine()) {
+            return *guided;
+        }
+        const json& buttons = m_State["buttons"];
+        const bool canClick = buttons.is_array() && !buttons.empty();
+        const bool walking = m_State["gameState"] == "Playing" && m_State["popups"].empty();
+        const int roll = Roll(1000);
+        if (roll < 3) {
+            return "relaunch";
+        }
+        if (roll < 13) {
+            return "pause 0.5";
+        }
+        const int clickShare = walking ? 30 : 600;
+        if (roll < 13 + clickShare && canClick) {
+            return Click(buttons);
+        }
+        const int pick = Roll(100);
+        if (walking ? pick < 80 : pick < 20) {
+            return fmt::format("stick {}\nframes {}", kStickWays[static_cast<size_t>(Roll(9))],
+                               5 + Roll(40));
+        }
+        if (walking ? pick < 90 : pick < 60) {
+            return fmt::format("tap\nframes {}", Roll(20));
+        }
+        return fmt::format("frames {}", 10 + Roll(80));
+    }
+
+    void Step(int step) {
+        const std::string line = NextLine();
+        m_Result.steps.push_back(line);
+        const json before = m_State;
+        std::string complaint;
+        if (line == "relaunch") {
+            m_Launch->Run("quit", complaint);
+            m_Launch.reset();
+            ++m_Result.relaunches;
+            DataManager::Bind(&m_Store);
+            m_Launch = std::make_unique<Launch>(m_Options, m_Options.seed + static_cast<std::uint64_t>(step));
+            if (!m_Launch->error().empty()) {
+                Fail(step, "the scene could not be rebuilt: " + m_Launch->error());
+                return;
+            }
+            m_LevelMoves = 0;
+            m_State = m_Launch->Run("", complaint);
+        } else {
+            m_State = m_Launch->Run(line, complaint);
+        }
+        if (!complaint.empty()) {
+            Fail(step, "the driver refused the step: " + complaint);
+            return;
+        }
+        CloseFullScreenAds(step);
+        Check(step, before, line);
+        if (before["maze"] != m_State["maze"] && before["maze"].is_null() != m_State["maze"].is_null()) {
+            ChooseWay();
+        }
+    }
+
+    // The one place where a full-screen ad on show is closed, as a player would, once the ad
+    // stand-in reports one in the state line's `ads`.
+    void CloseFullScreenAds(int step) {
+        const json& ads = m_State["ads"];
+        if (!ads.is_object() || !ads.value("fullScreen", false)) {
+            return;
+        }
+        m_Result.steps.push_back("ad close");
+        std::string complaint;
+        m_State = m_Launch->Run("ad close", complaint);
+        if (!complaint.empty()) {
+            Fail(step, "the full-screen ad could not be closed: " + complaint);
+        }
+    }
+
+    void Fail(int step, const std::string& what) {
+        if (m_Result.ok()) {
+            m_Result.failure = fmt::format("step {}: {}", step, what);
+        }
+    }
+
+    void Check(int step, const json& before, const std::string& line) {
+        const json& now = m_State;
+        if (!now.contains("saved")) {
+            Fail(step, "no state line");
+            return;
+        }
+        const json& popups = now["popups"];
+        const std::string screen = now["screen"].is_string() ? now["screen"].get<std::string>() : "";
+        const std::string gameState = now["gameState"].get<std::string>();
+        const bool inLevel = !now["maze"].is_null();
+
+        if (CountListed(popups, kResultPopups) > 1) {
+            Fail(step, "two result popups at once: " + popups.dump());
+        }
+        if (CountListed(popups, kResultPopups) > 0 && (screen != "Gameplay" || !inLevel)) {
+            Fail(step, "a result popup outside its level: " + popups.dump() + " on " + screen);
+        }
+        if (CountListed(popups, kResultPopups) > 0 && Lists(popups, "LuckyBoxPopup")) {
+            Fail(step, "the lucky box with a result popup: " + popups.dump());
+        }
+        if ((screen == "Gameplay") != inLevel && screen != "") {
+            Fail(step, fmt::format("the screen {} {} a level", screen, inLevel ? "over" : "without"));
+        }
+        if (screen != "Gameplay" && (gameState == "Playing" || gameState == "Fighting")) {
+            Fail(step, fmt::format("{} on the {} screen", gameState, screen));
+        }
+
+        // The saved progress moves on only by the rules, and once per level played.
+        const json& saved = now["saved"];
+        const json& was = before.contains("saved") ? before["saved"] : saved;
+        if (before["maze"].is_null() && inLevel) {
+            m_LevelMoves = 0;
+        }
+        if (saved["level"] != was["level"] || saved["isBonus"] != was["isBonus"]) {
+            ++m_LevelMoves;
+            if (!IsProgression(was, saved)) {
+                Fail(step, fmt::format("the saved level jumped from {} to {}", was.dump(),
+                                       saved.dump()));
+            }
+            if (m_LevelMoves > 1) {
+                Fail(step, "the saved level moved on twice in one level");
+            }
+            if (!saved["isBonus"].get<bool>() || was["isBonus"].get<bool>()) {
+                ++m_Result.levelsWon;
+            }
+        }
+        // Coins rise only through a popup that pays, and fall only for a skin bought.
+        const std::int64_t coin = saved["coin"];
+        const std::int64_t coinWas = was["coin"];
+        if (coin > coinWas && CountListed(before["popups"], kPayingPopups) == 0 &&
+            CountListed(popups, kPayingPopups) == 0 && !ChestOpened(before["maze"], now["maze"])) {
+            Fail(step, fmt::format("coins rose from {} to {} with no paying popup", coinWas, coin));
+        }
+        if (coin < coinWas && !line.starts_with("click BuySkinPopup/")) {
+            Fail(step, fmt::format("coins fell from {} to {} without a purchase", coinWas, coin));
+        }
+
+        CheckCamera(step, gameState, popups);
+        CheckNotStuck(step, now);
+    }
+
+    // While the player stands in play, the camera follows it and keeps it in view.
+    void CheckCamera(int step, const std::string& gameState, const json& popups) {
+        if (gameState != "Playing" || !popups.empty()) {
+            return;
+        }
+        const CameraController* director = m_Launch->scene().camera();
+        const PlayerController* player = m_Launch->scene().player();
+        // A player on its way into a boss room, or standing before the boss, sees the close-up
+        // begin before the fight does.
+        if (director == nullptr || player == nullptr || director->Camera() == nullptr ||
+            player->CurrentState() != CharacterState::Idle || FacesBoss()) {
+            return;
+        }
+        if (director->CurrentState() != CameraState::Follow) {
+            Fail(step, fmt::format("the camera does not follow the player in play (camera {}, "
+                                   "player {}, game {})",
+                                   static_cast<int>(director->CurrentState()),
+                                   ToString(player->CurrentState()), m_State.dump()));
+            return;
+        }
+        const engine::Camera& camera = *director->Camera();
+        const float halfHeight = camera.orthographicSize();
+        const float aspect = camera.pixelHeight() > 0 ? static_cast<float>(camera.pixelWidth()) /
+                                                            static_cast<float>(camera.pixelHeight())
+                                                      : 1.0f;
+        const engine::Vec3 at = player->transform()->position();
+        const engine::Vec3 eye = director->transform()->position();
+        if (std::abs(at.x - eye.x) > halfHeight * aspect || std::abs(at.y - eye.y) > halfHeight) {
+            Fail(step, fmt::format("the player at ({}, {}) is out of the camera's view at ({}, {})",
+                                   at.x, at.y, eye.x, eye.y));
+        }
+    }
+
+    bool FacesBoss() const {
+        const json& room = m_State["player"]["room"];
+        const json& rooms = m_State["maze"]["rooms"];
+        if (!room.is_number_integer() || room.get<int>() < 0 ||
+            room.get<size_t>() >= rooms.size()) {
+            return false;
+        }
+        const json& at = rooms[room.get<size_t>()];
+        return at["type"] == "Boss" && at["claimed"] == false;
+    }
+
+    // Nothing to press and nothing changing for many steps: the game is stuck.
+    void CheckNotStuck(int step, const json& now) {
+        json print = {now["screen"], now["popups"], now["gameState"], now["saved"], now["player"],
+                      now["maze"]};
+        if (print == m_LastPrint && now["buttons"].empty()) {
+            if (++m_StillSteps >= kStuckSteps) {
+                Fail(step, fmt::format("stuck for {} steps with nothing to press: {}",
+                                       m_StillSteps, now.dump()));
+            }
+            return;
+        }
+        m_LastPrint = std::move(print);
+        m_StillSteps = 0;
+    }
+
+    const RandomPlayOptions& m_Options;
+    std::mt19937_64 m_Random;
+    engine::MemorySaveStore m_Store;
+    std::unique_ptr<Launch> m_Launch;
+    json m_State;
+    json m_LastPrint;
+    int m_StillSteps = 0;
+    int m_LevelMoves = 0;
+    std::vector<levelcheck::Direction> m_Route;
+    size_t m_RouteAt = 0;
+    int m_RouteRoom = -1;
+    RandomPlayResult m_Result;
+};
+
+}  // namespace
+
+RandomPlayResult RandomPlay(const RandomPlayOptions& options) {
+    return Player(options).Play();
+}
+
+void PrintRandomPlayFailure(std::ostream& out, const RandomPlayOptions& options,
+                            const RandomPlayResult& result) {
+    out << "random play, seed " << options.seed << ", failed at " << result.failure << "\n"
+        << "to reproduce: the same seed and --steps " << result.stepsRun
+        << "; the steps (driver lines, `relaunch` = quit and start again on the same save):\n";
+    for (size_t i = 0; i < result.steps.size(); ++i) {
+        std::string line = result.steps[i];
+        std::replace(line.begin(), line.end(), '\n', ';');
+        out << "  " << (i + 1) << ": " << line << "\n";
+    }
+}
+
+}  // namespace mightmaze::app

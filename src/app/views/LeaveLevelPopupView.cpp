@@ -1,0 +1,48 @@
+#include "app/views/Views.h"
+#include "engine/ui/Button.h"
+#include "ui/BackKey.h"
+#include "ui/LeaveLevelPopup.h"
+
+namespace mightmaze::views {
+
+using engine::GameObject;
+using engine::Vec2;
+
+namespace {
+
+constexpr const char* kLeaveButton = "GameplayUI/m_BackBtn";
+
+}  // namespace
+
+LeaveLevelPopup* BuildLeaveLevelPopup(ViewContext& context, GameObject* parent) {
+    Widgets& ui = context.ui;
+    GameObject* card = nullptr;
+    auto* popup = ui.PopupRoot<LeaveLevelPopup>(kLeaveLevelFrame, parent, card);
+    engine::Button* leave = ui.Button("m_YesBtn", card, "ui_button_orange", "LEAVE",
+                                      Vec2{-195.0f, -100.0f}, Vec2{360.0f, 150.0f});
+    engine::Button* stay = ui.Button("m_NoBtn", card, "ui_button_green", "STAY",
+                                     Vec2{195.0f, -100.0f}, Vec2{360.0f, 150.0f});
+    popup->Configure(leave, stay, kLeaveButton);
+    context.HideAtStart(popup->gameObject());
+    return popup;
+}
+
+void BuildBackKey(GameObject* canvas, LeaveLevelPopup* confirm) {
+    // The views the key closes, each by its own button; the result popups and the tutorials ask
+    // for a choice, so the key does nothing while they are open.
+    canvas->AddComponent<BackKey>()->Configure(
+        {{"LeaveLevelPopup", "LeaveLevelPopup/m_NoBtn"},
+         {"BuySkinPopup", "BuySkinPopup/m_BackBtn"},
+         {"MenuUI/m_SettingPanel", "MenuUI/m_SettingBtn"},
+         {"ChoosePetPopup", "ChoosePetPopup/m_NoThanksBtn"},
+         {"LuckyBoxPopup", "LuckyBoxPopup/m_NoThanksBtn"},
+         {"NewSkinPopup", "NewSkinPopup/m_LoseBtn"},
+         {"VictoryPopup", ""},
+         {"DefeatPopup", ""},
+         {"BonusPopup", ""},
+         {"StartTutorial", ""},
+         {"FightTutorial", ""}},
+        kLeaveButton, confirm);
+}
+
+}  // namespace mightmaze::views

@@ -1,0 +1,223 @@
+// Remote settings: defaults on a first launch, values taken from a fetch and cached for a later
+// run, refused values, fetches that fail, and the desktop service's file.
+#include "backend/headless/HeadlessBackend.h"
+#include "core/DataManager.h"
+#include "engine/Engine.h"
+#include "engine/save/MemorySaveStore.h"
+#include "platform/FileRemoteConfigService.h"
+#include "platform/ScriptedRemoteConfigService.h"
+#include "services/RemoteConfigControl.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+
+namespace mightmaze {
+namespace {
+
+using platform::ConfigValue;
+using platform::FetchResult;
+
+FetchResult Success(std::map<std::string, ConfigValue> values) {
+    FetchResult result;
+    result.values = std::move(values);
+    return result;
+}
+
+FetchResult Throttled() {
+    FetchResult result;
+    result.outcome = platform::FetchTaskOutcome::Faulted;
+    result.status = platform::LastFetchStatus::Failure;
+    result.reason = platform::FetchFailureReason::Throttled;
+    return result;
+}
+
+// One launch of the game: a holder over a scripted service, on the store the runs share.
+class Launch {
+public:
+    explicit Launch(engine::ISaveStore& store) {
+        DataManager::Bind(&store);
+        auto batch = m_Engine.DeferAwake();
+        m_Control = m_Engine.CreateGameObject("Services")->AddComponent<RemoteConfigControl>();
+        m_Control->SetService(&m_Service);
+    }
+    ~Launch() { DataManager::Bind(nullptr); }
+
+    // The first frame (the fetch starts), then the fetch's end on the next.
+    void FetchEndsWith(FetchResult result) {
+        m_Engine.Step();
+        m_Service.CompleteFetch(std::move(result));
+        m_Engine.Step();
+    }
+
+    RemoteConfigControl& control() { return *m_Control; }
+    platform::ScriptedRemoteConfigService& service() { return m_Service; }
+
+private:
+    platform::ScriptedRemoteConfigService m_Service;
+    engine::HeadlessBackend m_Backend;
+    engine::Engine m_Engine{m_Backend};
+    RemoteConfigControl* m_Control = nullptr;
+};
+
+class RemoteConfigTest : public ::testing::Test {
+protected:
+    engine::MemorySaveStore m_Store;
+};
+
+TEST_F(RemoteConfigTest, AFirstLaunchWithoutNetworkRunsOnTheDefaults) {
+    Launch launch(m_Store);
+    launch.FetchEndsWith(Throttled());
+    const RemoteConfigControl& values = launch.control();
+    EXPECT_EQ(values.inter_ad_capping_time, 25);
+    EXPECT_EQ(values.inter_ad_capping_time_1, 20);
+    EXPECT_EQ(values.inter_ad_capping_time_2, 30);
+    EXPECT_EQ(values.open_ad_capping_time, 30);
+    EXPECT_EQ(values.inter_ad_loop_time, 30);
+    EXPECT_EQ(values.time_pause_to_show_AOA, 15);
+    EXPECT_TRUE(values.open_ad_on_off);
+    EXPECT_TRUE(values.offline_play_on_off);
+    EXPECT_TRUE(RemoteConfigControl::IsUnitIdForm(values.NATIVE_AD_UNIT_ID));
+    EXPECT_EQ(launch.service().fetchCount(), 1);
+    EXPECT_EQ(launch.service().lastCacheExpiration().count(), 0) << "the fetch used a cache";
+    // The defaults went to the service under the remote keys.
+    EXPECT_EQ(launch.service().defaults().count("ads_inters_loop"), 1u);
+    EXPECT_EQ(launch.service().defaults().count("inter_ad_loop_time"), 0u);
+}
+
+TEST_F(RemoteConfigTest, AFetchedLoopTimeIsCachedUnderItsOwnKeyAndUsedByALaterRunOffline) {
+    {
+        Launch first(m_Store);
+        first.FetchEndsWith(Success({{"ads_inters_loop", ConfigValue(std::int64_t{45})},
+                                     {"open_ad_capping_time", ConfigValue(std::int64_t{60})},
+                                     {"inter_ad_capping_time", ConfigValue(12.9)}}));
+        EXPECT_EQ(first.control().inter_ad_loop_time, 45);
+        EXPECT_EQ(first.control().open_ad_capping_time, 60);
+        EXPECT_EQ(first.control().inter_ad_capping_time, 12) << "not truncated toward zero";
+    }
+    EXPECT_EQ(m_Store.GetInt("inter_ad_loop_time", -1), 45);
+    Launch later(m_Store);
+    later.FetchEndsWith(Throttled());
+    EXPECT_EQ(later.control().inter_ad_loop_time, 45);
+    EXPECT_EQ(later.control().inter_ad_capping_time, 12);
+}
+
+TEST_F(RemoteConfigTest, AThrottledFetchChangesNothingAndStillRaisesTheDoneEvent) {
+    m_Store.SetInt("inter_ad_capping_time", 40);
+    Launch launch(m_Store);
+    int done = 0;
+    const int id = RemoteConfigControl::OnFetchDone.Add([&] { ++done; });
+    launch.FetchEndsWith(Throttled());
+    RemoteConfigControl::OnFetchDone.Remove(id);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(launch.control().inter_ad_capping_time, 40);
+    EXPECT_EQ(m_Store.GetInt("inter_ad_capping_time", -1), 40);
+}
+
+struct RefusedCase {
+    const char* name;
+    const char* key;
+    ConfigValue value;
+};
+
+class RefusedValueTest : public RemoteConfigTest,
+                         public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedValueTest, TheSettingKeepsItsValueAndTheOthersStillApply) {
+    const RefusedCase& test = GetParam();
+    Launch launch(m_Store);
+    const RemoteConfigValues before = launch.control();
+    launch.FetchEndsWith(Success({{test.key, test.value},
+                                  {"time_pause_to_show_AOA", ConfigValue(std::int64_t{20})}}));
+    const RemoteConfigControl& after = launch.control();
+    EXPECT_EQ(after.open_ad_on_off, before.open_ad_on_off);
+    EXPECT_EQ(after.inter_ad_capping_time, before.inter_ad_capping_time);
+    EXPECT_EQ(after.inter_ad_loop_time, before.inter_ad_loop_time);
+    EXPECT_EQ(after.NATIVE_AD_UNIT_ID, before.NATIVE_AD_UNIT_ID);
+    EXPECT_EQ(after.time_pause_to_show_AOA, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, RefusedValueTest,
+    ::testing::Values(
+        RefusedCase{"SwitchAsText", "open_ad_on_off", ConfigValue(std::string("false"))},
+        RefusedCase{"SwitchAsNumber", "open_ad_on_off", ConfigValue(std::int64_t{0})},
+        RefusedCase{"SecondsAsText", "inter_ad_capping_time", ConfigValue(std::string("10"))},
+        RefusedCase{"NegativeCapping", "inter_ad_capping_time", ConfigValue(std::int64_t{-5})},
+        RefusedCase{"HugeCapping", "inter_ad_capping_time", ConfigValue(1e12)},
+        RefusedCase{"LoopShorterThanItsWarning", "ads_inters_loop", ConfigValue(std::int64_t{2})},
+        RefusedCase{"IdOfTheWrongForm", "NATIVE_AD_UNIT_ID",
+                    ConfigValue(std::string("ca-app-pub-123/456"))},
+        RefusedCase{"IdAsNumber", "NATIVE_AD_UNIT_ID", ConfigValue(std::int64_t{42})}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A file in a folder of its own, removed with it.
+class ConfigFile {
+public:
+    explicit ConfigFile(const std::string& text)
+        : m_Dir(std::filesystem::temp_directory_path() /
+                ("mm_remote_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)))) {
+        std::filesystem::create_directories(m_Dir);
+        std::ofstream(path()) << text;
+    }
+    ~ConfigFile() { std::filesystem::remove_all(m_Dir); }
+    std::filesystem::path path() const { return m_Dir / "remote.json"; }
+
+private:
+    std::filesystem::path m_Dir;
+};
+
+struct FileCase {
+    const char* name;
+    const char* text;
+    platform::LastFetchStatus status;
+    platform::FetchFailureReason reason;
+    size_t values;
+};
+
+class RemoteFileTest : public ::testing::TestWithParam<FileCase> {};
+
+TEST_P(RemoteFileTest, TheFileGivesTheFetchItsOutcome) {
+    const FileCase& test = GetParam();
+    const ConfigFile file(test.text);
+    const auto now = std::chrono::system_clock::now();
+    const FetchResult result = platform::FileRemoteConfigService::ReadFile(file.path(), now);
+    EXPECT_EQ(result.status, test.status);
+    EXPECT_EQ(result.reason, test.reason);
+    EXPECT_EQ(result.values.size(), test.values);
+    if (test.reason == platform::FetchFailureReason::Throttled) {
+        EXPECT_GT(result.throttledEndTime, now);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RemoteFileTest,
+    ::testing::Values(
+        FileCase{"Values", R"({"ads_inters_loop": 45, "open_ad_on_off": false})",
+                 platform::LastFetchStatus::Success, platform::FetchFailureReason::None, 2},
+        FileCase{"Throttled", R"({"_fetch": "throttled", "ads_inters_loop": 45})",
+                 platform::LastFetchStatus::Failure, platform::FetchFailureReason::Throttled, 0},
+        FileCase{"ServerError", R"({"_fetch": "server_error"})",
+                 platform::LastFetchStatus::Failure, platform::FetchFailureReason::Error, 0},
+        FileCase{"NotJson", "{ads", platform::LastFetchStatus::Failure,
+                 platform::FetchFailureReason::Error, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RemoteFileService, AMissingFileIsAFailedFetchAndTheResultArrivesOnThePumpingThread) {
+    platform::FileRemoteConfigService service("/nonexistent/mightmaze/remote.json", true);
+    std::optional<platform::FetchTaskOutcome> outcome;
+    service.FetchAsync(std::chrono::seconds(0), [&](platform::FetchTaskOutcome ended) {
+        outcome = ended;
+    });
+    EXPECT_FALSE(outcome.has_value()) << "the result came inside the call";
+    service.Pump();
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_EQ(*outcome, platform::FetchTaskOutcome::Faulted);
+    EXPECT_EQ(service.Info().lastFetchStatus, platform::LastFetchStatus::Failure);
+}
+
+}  // namespace
+}  // namespace mightmaze
