@@ -1,8 +1,6 @@
 #include "app/UIScene.h"
 
-#include "app/EngagementViews.h"
 #include "app/views/Views.h"
-#include "core/DataManager.h"
 #include "core/PowerJson.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -104,11 +102,9 @@ UIController* UIScene::Build() {
     screens.loadingUI = views::BuildLoadingUI(context, canvasObject);
     screens.menuUI = views::BuildMenuUI(context, canvasObject);
     screens.gameplayUI = views::BuildGameplayUI(context, canvasObject);
-    screens.ratingPanel = BuildRatingPanel(m_Engine, canvasObject, m_Inputs.review,
-                                           DataManager::SaveStore(), m_StartHidden);
-    BuildNoInternetPanel(m_Engine, canvasObject, m_Inputs.reachability, m_Inputs.bridge,
-                         m_StartHidden);
-    BuildToast(m_Engine, canvasObject, m_StartHidden);
+    screens.ratingPanel = views::BuildPanelRating(context, canvasObject);
+    views::BuildPanelNoInternet(context, canvasObject);
+    views::BuildToastView(context, canvasObject);
 
     auto* controller = canvasObject->AddComponent<UIController>();
     controller->Configure(screens, m_Inputs.analytics);

@@ -1,11 +1,14 @@
 // The toast over everything: how long a message stays, and a new one replacing it.
-#include "app/EngagementViews.h"
+#include "app/views/Views.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "engine/Engine.h"
+#include "engine/Resources.h"
 #include "platform/IStoreReview.h"
 #include "ui/ToastView.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace mightmaze {
 namespace {
@@ -13,10 +16,15 @@ namespace {
 class ToastTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        StartHidden hidden;
+        std::vector<engine::GameObject*> hidden;
         {
             auto batch = m_Engine.DeferAwake();
-            m_Toast = BuildToast(m_Engine, m_Engine.CreateGameObject("Canvas"), hidden);
+            views::Widgets widgets(m_Engine);
+            const engine::Resources resources(MM_CONTENT_DIR);
+            const UISceneInputs inputs;
+            const UIEconomy economy;
+            views::ViewContext context{widgets, resources, inputs, economy, hidden};
+            m_Toast = views::BuildToastView(context, m_Engine.CreateGameObject("Canvas"));
         }
         for (engine::GameObject* object : hidden) {
             object->SetActive(false);

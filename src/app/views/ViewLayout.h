@@ -21,6 +21,8 @@ inline constexpr engine::Color kNight{0.13f, 0.10f, 0.30f, 1.0f};
 inline constexpr engine::Color kClear{1.0f, 1.0f, 1.0f, 0.0f};
 // Amounts (coins, power) on the cream cards: gold would melt into the cream.
 inline constexpr engine::Color kAmber{0.62f, 0.30f, 0.0f, 1.0f};
+// The near-opaque night of the offline blocker, which hides the game beneath it.
+inline constexpr engine::Color kBlackout{0.09f, 0.07f, 0.22f, 0.97f};
 
 // The video badge on the buttons of rewarded offers.
 inline constexpr const char* kAdBadge = "ui_ad_badge";
@@ -52,6 +54,9 @@ inline constexpr PopupFrame kBonusFrame{
     "BonusPopup", {900.0f, 1000.0f}, "BONUS DONE!", kResultMrecOffset};
 inline constexpr PopupFrame kNewSkinFrame{"NewSkinPopup", {900.0f, 1100.0f}, "NEW SKIN!"};
 inline constexpr PopupFrame kLeaveLevelFrame{"LeaveLevelPopup", {860.0f, 560.0f}, "LEAVE THE LEVEL?"};
+
+// The rating prompt's card, without ribbon: both of its steps fill it.
+inline constexpr engine::Vec2 kRatingCard{920.0f, 1000.0f};
 
 // The two buttons at the foot of a result popup: the rewarded offer left, going on right.
 inline constexpr engine::Vec2 kResultButton{390.0f, 150.0f};

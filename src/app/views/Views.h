@@ -17,7 +17,10 @@ class LoadingUI;
 class LuckyBoxPopup;
 class MenuUI;
 class NewSkinPopup;
+class PanelNoInternet;
+class PanelRating;
 class SettingPanel;
+class ToastView;
 class Tutorial;
 class VictoryPopup;
 
@@ -60,6 +63,11 @@ LeaveLevelPopup* BuildLeaveLevelPopup(ViewContext& context, engine::GameObject* 
 
 // The back key's handler on the canvas, knowing every view it closes.
 void BuildBackKey(engine::GameObject* canvas, LeaveLevelPopup* confirm);
+
+// Over everything, last on the canvas: the rating prompt, the offline blocker and the toast.
+PanelRating* BuildPanelRating(ViewContext& context, engine::GameObject* parent);
+PanelNoInternet* BuildPanelNoInternet(ViewContext& context, engine::GameObject* parent);
+ToastView* BuildToastView(ViewContext& context, engine::GameObject* parent);
 
 }  // namespace views
 }  // namespace mightmaze

@@ -1,0 +1,31 @@
+#include "app/views/Views.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "services/PanelNoInternet.h"
+
+namespace mightmaze::views {
+
+using engine::GameObject;
+using engine::Vec2;
+
+// The offline blocker: a night over the whole game with the Wi-Fi settings button. Its own
+// object stays on to watch the network; only its content starts hidden.
+PanelNoInternet* BuildPanelNoInternet(ViewContext& context, GameObject* parent) {
+    Widgets& ui = context.ui;
+    GameObject* root = ui.Stretched("PanelNoInternet", parent);
+    GameObject* content = ui.Stretched("_content", root);
+    ui.Backdrop(content, kBlackout);
+    ui.Picture("Icon", content, "ui_wifi_off", Vec2{0.0f, 380.0f}, Vec2{300.0f, 300.0f});
+    ui.Label("Title", content, "NO INTERNET", Vec2{0.0f, 140.0f}, Vec2{1000.0f, 150.0f}, 110.0f,
+             kGold);
+    ui.Label("Message", content, "Connect to the internet to keep playing.", Vec2{0.0f, -10.0f},
+             Vec2{980.0f, 90.0f}, 52.0f);
+    engine::Button* ok = ui.Button("btnOk", content, "ui_button_green", "WI-FI SETTINGS",
+                                   Vec2{0.0f, -240.0f}, Vec2{620.0f, 170.0f});
+    auto* panel = root->AddComponent<PanelNoInternet>();
+    panel->Configure(content, ok, context.inputs.reachability, context.inputs.bridge);
+    context.HideAtStart(content);
+    return panel;
+}
+
+}  // namespace mightmaze::views
