@@ -56,22 +56,7 @@ struct HeadlessGame {
         engine.reset();
         DataManager::Bind(nullptr);
     }
-
 };
-
-engine::Vec2 StickOf(levelcheck::Direction direction) {
-    switch (direction) {
-        case levelcheck::Direction::Up:
-            return {0.0f, 1.0f};
-        case levelcheck::Direction::Down:
-            return {0.0f, -1.0f};
-        case levelcheck::Direction::Left:
-            return {-1.0f, 0.0f};
-        case levelcheck::Direction::Right:
-            return {1.0f, 0.0f};
-    }
-    return {};
-}
 
 void SetRealTimeCounter(benchmark::State& state, int frames) {
     state.counters["x_real_time"] =
@@ -121,7 +106,7 @@ void BM_HeadlessLevel(benchmark::State& state) {
         const int before = game->engine->time().frameCount();
         state.ResumeTiming();
         for (levelcheck::Direction direction : route) {
-            if (!autopilot.Result().empty() || !autopilot.Walk(StickOf(direction))) {
+            if (!autopilot.Result().empty() || !autopilot.Walk(app::StickOf(direction))) {
                 break;
             }
         }
@@ -147,14 +132,14 @@ double Greatest(const std::vector<double>& values) {
     return *std::max_element(values.begin(), values.end());
 }
 
-#define MM_PLAY_BENCHMARK(name)                                                                \
-    BENCHMARK(name)                                                                            \
-        ->Iterations(1)                                                                        \
-        ->Repetitions(3)                                                                       \
-        ->UseRealTime()                                                                        \
-        ->ComputeStatistics("min", Least)                                                      \
-        ->ComputeStatistics("max", Greatest)                                                   \
-        ->ReportAggregatesOnly(true)                                                           \
+#define MM_PLAY_BENCHMARK(name)              \
+    BENCHMARK(name)                          \
+        ->Iterations(1)                      \
+        ->Repetitions(3)                     \
+        ->UseRealTime()                      \
+        ->ComputeStatistics("min", Least)    \
+        ->ComputeStatistics("max", Greatest) \
+        ->ReportAggregatesOnly(true)         \
         ->Unit(benchmark::kMillisecond)
 MM_PLAY_BENCHMARK(BM_BotWholeCycle);
 MM_PLAY_BENCHMARK(BM_HeadlessLevel)->Arg(1)->Arg(16);

@@ -23,20 +23,6 @@ namespace mightmaze::app {
 
 namespace {
 
-engine::Vec2 StickOf(levelcheck::Direction direction) {
-    switch (direction) {
-        case levelcheck::Direction::Up:
-            return {0.0f, 1.0f};
-        case levelcheck::Direction::Down:
-            return {0.0f, -1.0f};
-        case levelcheck::Direction::Left:
-            return {-1.0f, 0.0f};
-        case levelcheck::Direction::Right:
-            return {1.0f, 0.0f};
-    }
-    return {};
-}
-
 // The proven routes by level layout: the bot plays each level of a cycle again on its next
 // round, and the route of a layout never changes.
 class RouteBook {
@@ -100,6 +86,20 @@ BotLevel PlayLevel(engine::Engine& engine, GameScene& scene, Autopilot& autopilo
 
 }  // namespace
 
+engine::Vec2 StickOf(levelcheck::Direction direction) {
+    switch (direction) {
+        case levelcheck::Direction::Up:
+            return {0.0f, 1.0f};
+        case levelcheck::Direction::Down:
+            return {0.0f, -1.0f};
+        case levelcheck::Direction::Left:
+            return {-1.0f, 0.0f};
+        case levelcheck::Direction::Right:
+            return {1.0f, 0.0f};
+    }
+    return {};
+}
+
 std::string BotSummary(const std::vector<BotLevel>& played, double realSeconds) {
     long long frames = 0;
     int won = 0;
@@ -110,11 +110,12 @@ std::string BotSummary(const std::vector<BotLevel>& played, double realSeconds) 
     const std::int64_t coins = played.empty() ? 0 : played.back().coins;
     const std::int32_t keys = played.empty() ? 0 : played.back().keys;
     const double gameSeconds = static_cast<double>(frames) * engine::HeadlessBackend::kFrameStep;
-    const std::string speed =
-        realSeconds > 0.0 ? fmt::format("{:.0f}x real time", gameSeconds / realSeconds)
-                          : std::string("too fast to time");
+    const std::string speed = realSeconds > 0.0
+                                  ? fmt::format("{:.0f}x real time", gameSeconds / realSeconds)
+                                  : std::string("too fast to time");
     return fmt::format(
-        "demo: {} of {} levels won, {} coins, {} keys, {} frames ({:.0f} s of play) in {:.2f} s, {}",
+        "demo: {} of {} levels won, {} coins, {} keys, {} frames ({:.0f} s of play) in {:.2f} s, "
+        "{}",
         won, played.size(), coins, keys, frames, gameSeconds, realSeconds, speed);
 }
 

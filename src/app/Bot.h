@@ -1,8 +1,11 @@
 // The bot: plays the game from the saved progress on, level after level, through the menu and
-// the popups, along the routes the route solver proves (once per level layout), with the joystick and taps as a player
-// would (offers are declined). It is the headless demo and `--bot`, and the whole-cycle test
-// plays through it.
+// the popups, along the routes the route solver proves (once per level layout), with the joystick
+// and taps as a player would (offers are declined). It is the headless demo and `--bot`, and the
+// whole-cycle test plays through it.
 #pragma once
+
+#include "engine/Math.h"
+#include "maze/RouteSolver.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -40,6 +43,9 @@ struct BotOptions {
     // back round to level 1.
     int plays = 19;
 };
+
+// The joystick's position that pushes the player one room in `direction`.
+engine::Vec2 StickOf(levelcheck::Direction direction);
 
 // The demo's closing line: levels won, the coins and keys saved at the end, the frames played
 // and how many times faster than real time they ran (`realSeconds`: the wall-clock time taken).
