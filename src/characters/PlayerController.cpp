@@ -13,6 +13,7 @@
 #include "presentation/CameraController.h"
 #include "presentation/EffectTemplates.h"
 #include "ui/UIController.h"
+#include "presentation/SortingLayers.h"
 
 #include <string>
 
@@ -20,7 +21,6 @@ namespace mightmaze {
 
 namespace {
 
-constexpr std::string_view kCharacterLayer = "Character";
 // The ordinary fight's step towards the enemy, to the point halfway between the two.
 constexpr float kCombatStepSeconds = 0.5f;
 

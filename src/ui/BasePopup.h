@@ -42,6 +42,9 @@ public:
     Event<> onHided;
 
 protected:
+    // A popup closed by one of its buttons hides after this delay, so that the press is seen.
+    static constexpr float kCloseDelay = 0.5f;
+
     // Where the medium-rectangle ad goes under the popup: centred, moved up by the offset.
     engine::Vec2 GetMrecPoint() const;
 

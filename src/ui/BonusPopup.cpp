@@ -8,12 +8,6 @@
 
 namespace mightmaze {
 
-namespace {
-
-constexpr float kCloseDelay = 0.5f;
-
-}  // namespace
-
 void BonusPopup::Awake() {
     // The next button plays no click and logs no event; the reward button pays twice.
     if (engine::Button* next = m_NextBtn.Get()) {

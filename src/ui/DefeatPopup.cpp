@@ -9,7 +9,6 @@ namespace mightmaze {
 
 namespace {
 
-constexpr float kCloseDelay = 0.5f;
 
 void HideMRec() {
     if (AdsManager::Instance != nullptr) {

@@ -19,7 +19,6 @@ constexpr std::int32_t kProgressPerWin = 25;
 constexpr std::int32_t kProgressFull = 100;
 constexpr float kBarDelay = 0.5f;
 constexpr float kBarDuration = 0.5f;
-constexpr float kCloseDelay = 0.5f;
 
 }  // namespace
 
