@@ -6,6 +6,30 @@
 
 namespace mightmaze {
 
+namespace {
+
+// The skin held as `value` under `field` of the record; its faults are the record's.
+SkinData ReadSkin(engine::JsonReader& record, std::string_view field, const nlohmann::json& value) {
+    engine::JsonReader fields(record, field, value);
+    SkinData skin;
+    // Content may write null for no text; the game never saves one, so here it is damage.
+    if (const nlohmann::json* name = fields.Find("skinName"); name != nullptr && name->is_null()) {
+        fields.Mismatch("skinName", *name, "a text");
+    }
+    skin.skinName = fields.Text("skinName", skin.skinName);
+    // Older saves may hold the model as its number; current ones write its name.
+    if (const nlohmann::json* type = fields.Find("type"); type != nullptr && type->is_string()) {
+        skin.type =
+            fields.Choice("type", SkinTypeFromString, "a skin type name").value_or(skin.type);
+    } else {
+        skin.type = static_cast<SkinType>(fields.Int("type", static_cast<std::int64_t>(skin.type),
+                                                     0, static_cast<std::int64_t>(SkinType::Hero)));
+    }
+    return skin;
+}
+
+}  // namespace
+
 RecordReader::RecordReader(std::string_view record, const nlohmann::json& object)
     : m_Record(record), m_Fields(object, std::string(record)) {
     if (!m_Fields.ok()) {
@@ -67,22 +91,8 @@ std::optional<SkinData> RecordReader::Skin(std::string_view field, std::string_v
 
 std::optional<SkinData> RecordReader::Skin(const nlohmann::json& value, std::string_view field,
                                            std::string_view fallback) {
-    engine::JsonReader fields(m_Fields, field, value);
-    SkinData skin;
-    // Content may write null for no text; the game never saves one, so here it is damage.
-    if (const nlohmann::json* name = fields.Find("skinName"); name != nullptr && name->is_null()) {
-        fields.Mismatch("skinName", *name, "a text");
-    }
-    skin.skinName = fields.Text("skinName", skin.skinName);
-    // Older saves may hold the model as its number; current ones write its name.
-    if (const nlohmann::json* type = fields.Find("type"); type != nullptr && type->is_string()) {
-        skin.type =
-            fields.Choice("type", SkinTypeFromString, "a skin type name").value_or(skin.type);
-    } else {
-        skin.type = static_cast<SkinType>(fields.Int("type", static_cast<std::int64_t>(skin.type),
-                                                     0, static_cast<std::int64_t>(SkinType::Hero)));
-    }
-    if (!fields.ok()) {
+    SkinData skin = ReadSkin(m_Fields, field, value);
+    if (!m_Fields.ok()) {
         Settle(fallback);
         return std::nullopt;
     }
