@@ -8,6 +8,8 @@
 #include "engine/Resources.h"
 #include "engine/skeleton/SkeletonData.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -54,6 +56,8 @@ struct UIEconomy {
     Power x2Power{PowerType::Mul, 2};
 
     static UIEconomy Load(const engine::Resources& resources);
+    // The same from the file's value; every fault is logged.
+    static UIEconomy FromJson(const nlohmann::json& asset);
 };
 
 // Creates the interface inside the caller's awake batch; every view is created active so that
