@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "maze/Maze.h"
 #include "platform/ScriptedAnalyticsLogger.h"
+#include "services/PanelRating.h"
 
 #include <fmt/format.h>
 #include "TestNames.h"
@@ -474,6 +475,14 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_EQ(after["screen"], "Gameplay");
                         EXPECT_EQ(after["popups"], nlohmann::json::array({"StartTutorial"}));
                     }},
+        BackKeyCase{"TheOfflineBlockerStays", "wait 3.5\nnet off\nframes 2\n",
+                    [](const nlohmann::json& after, const engine::Engine& engine) {
+                        EXPECT_EQ(after["screen"], "Menu");
+                        EXPECT_EQ(after["popups"], nlohmann::json::array());
+                        EXPECT_TRUE(engine::FindByPath(engine, "PanelNoInternet/_content")
+                                        ->activeInHierarchy());
+                        EXPECT_EQ(after["events"], nlohmann::json::array());
+                    }},
         BackKeyCase{"VictoryPopupCoversTheBackButton", LevelOneWon(),
                     [](const nlohmann::json& after, const engine::Engine&) {
                         EXPECT_EQ(after["screen"], "Gameplay");
@@ -481,6 +490,56 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_EQ(after["events"], nlohmann::json::array());
                     }}),
     [](const ::testing::TestParamInfo<BackKeyCase>& info) { return info.param.name; });
+
+// The offline blocker over a boss fight stops it: no blow lands either way while it is up (taps
+// on the blocker strike nothing), and the fight goes on where it was once the network is back.
+TEST_F(ScriptRun, TheOfflineBlockerStopsABossFightUntilTheNetworkIsBack) {
+    std::string script = kInPlay;
+    for (const char* move : {"up", "up", "up", "right"}) {
+        script += fmt::format("stick {}\nframes 3\nstick none\nwait 1.5\n", move);
+    }
+    // The fight tutorial's tap starts the fight.
+    script += "wait 0.5\ntap\nwait 0.3\nnet off\nframes 2\nstate\n";
+    script += "tap\nwait 0.7\ntap\nwait 3\nstate\nnet on\nframes 2\nstate\n";
+    script += "wait 0.7\ntap\nwait 0.7\ntap\nwait 0.7\nstate\n";
+    ASSERT_EQ(Run(script), kScriptDone) << m_Err.str();
+    const auto states = States();
+    ASSERT_EQ(states.size(), 4u);
+    const auto boss = [](const nlohmann::json& state) {
+        for (const auto& room : state["maze"]["rooms"]) {
+            if (room["type"] == "Boss") {
+                return room["health"].get<int>();
+            }
+        }
+        ADD_FAILURE() << "no boss";
+        return 0;
+    };
+    const nlohmann::json& stopped = states[0];
+    ASSERT_EQ(stopped["gameState"], "Fighting");
+    ASSERT_GT(boss(stopped), 0);
+    EXPECT_EQ(boss(states[1]), boss(stopped)) << "a tap on the blocker struck the boss";
+    EXPECT_EQ(states[1]["player"]["health"], stopped["player"]["health"])
+        << "the boss struck under the blocker";
+    EXPECT_EQ(states[2]["gameState"], "Fighting");
+    EXPECT_LT(boss(states[3]), boss(stopped)) << "the fight did not go on";
+    EXPECT_FLOAT_EQ(m_Engine->time().timeScale(), 1.0f);
+}
+
+// The rating prompt's natural back is its "later" (on either step: "no thanks" on the second):
+// the prompt closes and asks again another time.
+TEST_F(ScriptRun, TheBackKeyClosesTheRatingPromptAsItsLaterButtonDoes) {
+    ASSERT_EQ(Run("wait 3.5\n"), kScriptDone) << m_Err.str();
+    PanelRating* rating = m_Scene->ratingPanel();
+    ASSERT_NE(rating, nullptr);
+    rating->Show();
+    ASSERT_EQ(Run("wait 1\nkey escape\nwait 1\nstate\n"), kScriptDone) << m_Err.str();
+    EXPECT_FALSE(rating->gameObject()->activeInHierarchy()) << "back left the prompt open";
+    const auto states = States();
+    ASSERT_FALSE(states.empty());
+    EXPECT_EQ(states.back()["screen"], "Menu");
+    EXPECT_TRUE(m_Scene->ratingPanel()->ShowIfSatisfiedCondition(false))
+        << "back answered the prompt for good";
+}
 
 }  // namespace
 }  // namespace mightmaze::app
