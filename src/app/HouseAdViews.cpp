@@ -55,7 +55,7 @@ void HouseAdViews::LateUpdate() {
     }
     m_Parts.overlay->SetActive(onScreen.has_value());
     if (onScreen) {
-        m_Parts.title->text = *onScreen == AdFormat::Rewarded ? "HOUSE AD: watch to earn"
+        m_Parts.title->text = *onScreen == AdFormat::Rewarded  ? "HOUSE AD: watch to earn"
                               : *onScreen == AdFormat::AppOpen ? "HOUSE AD: welcome back"
                                                                : "HOUSE AD";
         const double left = house->countdownLeft();
@@ -121,10 +121,12 @@ HouseAdViews* BuildHouseAdViews(engine::Engine& engine, PlatformServices& servic
     root->AddComponent<engine::RectTransform>()->Stretch();
 
     HouseAdViews::Parts parts;
-    parts.banner = ui.Image("Banner", root, "", Vec2{}, Vec2{}, engine::Color{0.0f, 0.0f, 0.0f, 1.0f});
+    parts.banner =
+        ui.Image("Banner", root, "", Vec2{}, Vec2{}, engine::Color{0.0f, 0.0f, 0.0f, 1.0f});
     ui.Label("Text", parts.banner->gameObject(), "House banner: Mightmaze", Vec2{},
              Vec2{960.0f, 64.0f}, 40.0f, views::kWhite, false);
-    parts.mrec = ui.Image("Mrec", root, "", Vec2{}, Vec2{}, engine::Color{0.16f, 0.42f, 0.75f, 1.0f});
+    parts.mrec =
+        ui.Image("Mrec", root, "", Vec2{}, Vec2{}, engine::Color{0.16f, 0.42f, 0.75f, 1.0f});
     ui.Label("Text", parts.mrec->gameObject(), "House ad\nMREC", Vec2{}, Vec2{}, 56.0f)
         ->GetComponent<engine::RectTransform>()
         ->Stretch();
@@ -136,8 +138,8 @@ HouseAdViews* BuildHouseAdViews(engine::Engine& engine, PlatformServices& servic
                                     engine::Color{0.95f, 0.62f, 0.15f, 1.0f});
     ui.Label("Slogan", art->gameObject(), "MIGHTMAZE\nGrow stronger!", Vec2{0.0f, -40.0f},
              Vec2{960.0f, 230.0f}, 72.0f);
-    parts.title = ui.Label("Title", overlay, "HOUSE AD", Vec2{0.0f, 700.0f}, Vec2{960.0f, 102.0f},
-                           64.0f);
+    parts.title =
+        ui.Label("Title", overlay, "HOUSE AD", Vec2{0.0f, 700.0f}, Vec2{960.0f, 102.0f}, 64.0f);
     parts.countdown =
         ui.Label("Countdown", overlay, "", Vec2{0.0f, -500.0f}, Vec2{960.0f, 90.0f}, 56.0f);
     engine::Button* close = ui.Button("m_CloseBtn", overlay, "ui_button_grey", "X",

@@ -88,9 +88,9 @@ engine::Vec2 BasePopup::GetMrecPoint() const {
     const float width = static_cast<float>(screen.width);
     const float height = static_cast<float>(screen.height);
     // An ad larger than the screen keeps its top left corner on it.
-    return engine::Vec2{std::max(0.0f, (width - mrec.x) * 0.5f),
-                        std::clamp(offset + (height - mrec.y) * 0.5f, 0.0f,
-                                   std::max(0.0f, height - mrec.y))};
+    return engine::Vec2{
+        std::max(0.0f, (width - mrec.x) * 0.5f),
+        std::clamp(offset + (height - mrec.y) * 0.5f, 0.0f, std::max(0.0f, height - mrec.y))};
 }
 
 void BasePopup::ShowMrec(engine::Vec2 point) {

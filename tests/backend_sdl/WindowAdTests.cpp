@@ -92,16 +92,16 @@ void CoversNoControl(WindowGame& game, const Rect& ad, const std::string& what) 
         const engine::EventSystem::Reach reach =
             engine::EventSystem::Reachable(game.engine(), *object);
         if (!reach.reachable) {
-            const engine::Canvas* over = reach.by != nullptr ? engine::Canvas::Of(*reach.by) : nullptr;
+            const engine::Canvas* over =
+                reach.by != nullptr ? engine::Canvas::Of(*reach.by) : nullptr;
             EXPECT_TRUE(over == nullptr || over->gameObject()->name() != "AdCanvas")
                 << "an ad hides " << object->name();
             continue;
         }
         ++checked;
         const Rect rect = graphic->screenRect();
-        EXPECT_FALSE(Overlap(ad, rect))
-            << "the " << what << " " << Show(ad) << " covers " << object->name() << " "
-            << Show(rect);
+        EXPECT_FALSE(Overlap(ad, rect)) << "the " << what << " " << Show(ad) << " covers "
+                                        << object->name() << " " << Show(rect);
     }
     EXPECT_GT(checked, 0) << "no control to check beside the " << what;
 }
@@ -131,7 +131,8 @@ TEST(WindowAdTest, TheBannerShowsOnTheMenuInPlayAndUnderThePopupsAndCoversNoCont
 
     ASSERT_TRUE(game.Play("click MenuUI/m_SettingBtn\nframes 2\n"));
     CoversNoControl(game, banner, "banner over the settings");
-    ASSERT_TRUE(game.Play("click MenuUI/m_SettingBtn\nframes 2\nclick MenuUI/m_SkinBtn\nwait 0.6\n"));
+    ASSERT_TRUE(
+        game.Play("click MenuUI/m_SettingBtn\nframes 2\nclick MenuUI/m_SkinBtn\nwait 0.6\n"));
     game.Capture("ad_banner_shop");
     CoversNoControl(game, banner, "banner over the shop");
     ASSERT_TRUE(game.Play("click BuySkinPopup/m_BackBtn\nwait 0.6\n"));
@@ -155,9 +156,8 @@ TEST(WindowAdTest, AResultPopupShowsItsMediumRectangleWhollyOnScreenAndClearOfIt
         const char* popup;
         std::vector<const char*> buttons;
     };
-    for (const Result& result :
-         {Result{true, "VictoryPopup", {"m_NextBtn", "m_X3Btn"}},
-          Result{false, "DefeatPopup", {"m_TryAgainBtn", "m_ReviveBtn"}}}) {
+    for (const Result& result : {Result{true, "VictoryPopup", {"m_NextBtn", "m_X3Btn"}},
+                                 Result{false, "DefeatPopup", {"m_TryAgainBtn", "m_ReviveBtn"}}}) {
         SCOPED_TRACE(result.popup);
         if (!result.won) {
             ASSERT_TRUE(game.Play("click VictoryPopup/m_NextBtn\nwait 1.5\n"));
@@ -176,7 +176,8 @@ TEST(WindowAdTest, AResultPopupShowsItsMediumRectangleWhollyOnScreenAndClearOfIt
                 << "the ad " << Show(mrec) << " covers " << path;
             EXPECT_TRUE(Listed(pressable, path)) << path << " cannot be pressed";
         }
-        EXPECT_FALSE(Overlap(mrec, game.WidgetRect(std::string(result.popup) + "/Card/Ribbon", 0.0f)))
+        EXPECT_FALSE(
+            Overlap(mrec, game.WidgetRect(std::string(result.popup) + "/Card/Ribbon", 0.0f)))
             << "the ad covers the popup's title";
         CoversNoControl(game, mrec, "medium rectangle");
         CoversNoControl(game, DrawnOnScreen(game, "AdCanvas/Banner"), "banner under a popup");
@@ -205,8 +206,8 @@ TEST(WindowAdTest, TheFakeInterstitialIsDrawnAndClosesByItsButtonAndByTheDriver)
         EXPECT_FALSE(Listed(game.State()["buttons"], "MenuUI/m_BattleBtn"))
             << "the menu takes presses under the fake interstitial";
 
-        ASSERT_TRUE(game.Play(fmt::format("wait {}\n",
-                                          ads->settings().timeDelayShowBtnCloseIntersFake + 0.2f)));
+        ASSERT_TRUE(game.Play(
+            fmt::format("wait {}\n", ads->settings().timeDelayShowBtnCloseIntersFake + 0.2f)));
         game.Capture("ad_fake_interstitial");
         EXPECT_TRUE(Listed(game.State()["buttons"], "PanelIntersFake/_btnCloseMrecFake"));
         EXPECT_FALSE(Overlap(mrec, game.WidgetRect("PanelIntersFake/_btnCloseMrecFake", 0.0f)))

@@ -64,8 +64,8 @@ public:
             m_Services = std::make_unique<app::PlatformServices>(*services);
             sceneOptions.services = m_Services.get();
         }
-        auto scene = GameScene::Build(*m_Engine, engine::Resources(MM_CONTENT_DIR), nullptr,
-                                      sceneOptions);
+        auto scene =
+            GameScene::Build(*m_Engine, engine::Resources(MM_CONTENT_DIR), nullptr, sceneOptions);
         EXPECT_TRUE(scene.ok()) << (scene.ok() ? "" : scene.error());
         if (scene) {
             m_Scene = std::move(scene.value());

@@ -3,6 +3,7 @@
 // entry room, pauses through the app events, quit, bad lines, clicks, and the state's events.
 #include "app/Bot.h"
 #include "app/GameScene.h"
+#include "app/PlatformServices.h"
 #include "app/ScriptDriver.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "core/DataManager.h"
@@ -539,6 +540,43 @@ TEST_F(ScriptRun, TheBackKeyClosesTheRatingPromptAsItsLaterButtonDoes) {
     EXPECT_EQ(states.back()["screen"], "Menu");
     EXPECT_TRUE(m_Scene->ratingPanel()->ShowIfSatisfiedCondition(false))
         << "back answered the prompt for good";
+}
+
+// Over a house rewarded ad, back does nothing until the ad's close button shows (the countdown
+// has paid), then closes the ad as that button does; the popup beneath is left alone.
+TEST(BackKeyOverAnAd, ClosesAFullScreenAdOnlyByItsCloseButtonOnceItShows) {
+    engine::MemorySaveStore store;
+    DataManager::Bind(&store);
+    engine::HeadlessBackend backend;
+    {
+        engine::Engine engine(backend);
+        engine.random().Seed(5);
+        PlatformOptions options;
+        options.ads = PlatformOptions::Ads::House;
+        PlatformServices services(options);
+        auto scene = GameScene::Build(engine, engine::Resources(MM_CONTENT_DIR), nullptr,
+                                      GameScene::Options{.services = &services});
+        ASSERT_TRUE(scene.ok()) << scene.error();
+        std::ostringstream out;
+        std::ostringstream err;
+        ScriptDriver driver(engine, backend, **scene, nullptr, out);
+        std::istringstream script(LevelOneWon() +
+                                  "click VictoryPopup/m_X3Btn\nframes 2\nkey escape\nframes 2\n"
+                                  "state\nwait 5.2\nkey escape\nwait 1\nstate\n");
+        ASSERT_EQ(driver.Run(script, err), kScriptDone) << err.str();
+        std::vector<nlohmann::json> states;
+        std::istringstream lines(out.str());
+        for (std::string line; std::getline(lines, line);) {
+            states.push_back(nlohmann::json::parse(line));
+        }
+        ASSERT_EQ(states.size(), 3u);
+        EXPECT_EQ(states[1]["ads"]["onScreen"], "rewarded") << "back closed the ad before it paid";
+        EXPECT_EQ(states[1]["popups"], nlohmann::json::array({"VictoryPopup"}));
+        EXPECT_TRUE(states[2]["ads"]["onScreen"].is_null()) << "back left the ad open";
+        EXPECT_EQ(states[2]["ads"]["rewardsPaid"], 1);
+        EXPECT_EQ(states[2]["popups"], nlohmann::json::array()) << "the reward did not move on";
+    }
+    DataManager::Bind(nullptr);
 }
 
 }  // namespace

@@ -23,10 +23,10 @@ constexpr float kStickSize = 380.0f;
 
 // The stick stands on the banner's band.
 engine::Joystick* Stick(Widgets& ui, GameObject* parent) {
-    GameObject* base = ui.Image("joystick", parent, "ui_joystick_base",
-                                Vec2{0.0f, AboveBanner(kStickSize)}, Vec2{kStickSize, kStickSize},
-                                Color{1.0f, 1.0f, 1.0f, 0.85f})
-                           ->gameObject();
+    GameObject* base =
+        ui.Image("joystick", parent, "ui_joystick_base", Vec2{0.0f, AboveBanner(kStickSize)},
+                 Vec2{kStickSize, kStickSize}, Color{1.0f, 1.0f, 1.0f, 0.85f})
+            ->gameObject();
     auto* stick = base->AddComponent<engine::Joystick>();
     stick->handle = ui.Picture("Handle", base, "ui_joystick_knob", Vec2{}, Vec2{170.0f, 170.0f})
                         ->GetComponent<engine::RectTransform>();

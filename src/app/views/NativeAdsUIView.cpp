@@ -23,12 +23,10 @@ NativeAdsUI* BuildNativeAdsUI(ViewContext& context, GameObject* parent, Vec2 pos
     NativeAdsUI::Views parts;
     // Where it was built: the ad takes its place in the drawing order there.
     parts.siblingIndex = static_cast<int>(root->transform()->GetSiblingIndex());
-    GameObject* content =
-        ui.Image("_content", root, "ui_panel", Vec2{}, kNativeCard)->gameObject();
+    GameObject* content = ui.Image("_content", root, "ui_panel", Vec2{}, kNativeCard)->gameObject();
     parts.content = content;
     parts.icon = ui.Image("_icon", content, "", Vec2{-350.0f, 0.0f}, Vec2{140.0f, 140.0f});
-    parts.adChoices =
-        ui.Image("_adChoices", content, "", Vec2{425.0f, 65.0f}, Vec2{40.0f, 40.0f});
+    parts.adChoices = ui.Image("_adChoices", content, "", Vec2{425.0f, 65.0f}, Vec2{40.0f, 40.0f});
     parts.adHeadline = ui.Label("_adHeadline", content, "", Vec2{-20.0f, 30.0f},
                                 Vec2{480.0f, 70.0f}, 44.0f, kInk, false);
     parts.adAdvertiser = ui.Label("_adAdvertiser", content, "", Vec2{-20.0f, -40.0f},
