@@ -479,7 +479,7 @@ INSTANTIATE_TEST_SUITE_P(
         BackKeyCase{"TheOfflineBlockerStays", "wait 3.5\nnet off\nframes 2\n",
                     [](const nlohmann::json& after, const engine::Engine& engine) {
                         EXPECT_EQ(after["screen"], "Menu");
-                        EXPECT_EQ(after["popups"], nlohmann::json::array());
+                        EXPECT_EQ(after["popups"], nlohmann::json::array({"PanelNoInternet"}));
                         EXPECT_TRUE(engine::FindByPath(engine, "PanelNoInternet/_content")
                                         ->activeInHierarchy());
                         EXPECT_EQ(after["events"], nlohmann::json::array());
