@@ -374,7 +374,9 @@ engine::Routine PlayerController::Battle(engine::Ref<CharacterController> boss) 
                (!boss || boss->CurrentHealth() > 0);
     });
     while (boss && boss->CurrentHealth() > 0) {
-        if (m_CurrentState == CharacterState::Idle && engine().input().GetPointerDown()) {
+        // A stopped game (an ad or the offline blocker over the fight) takes no blow.
+        if (m_CurrentState == CharacterState::Idle && engine().input().GetPointerDown() &&
+            engine().time().timeScale() > 0.0f) {
             Attack(boss.Get());
         }
         co_await engine::NextFrame{};
