@@ -24,18 +24,14 @@ using engine::Rect;
 using engine::sdl::testing::Inside;
 using engine::sdl::testing::IsEmpty;
 using engine::sdl::testing::Overlap;
+using windowtest::Show;
+using windowtest::WaitForPopup;
 using windowtest::WindowGame;
 
 app::PlatformOptions HouseAds() {
     app::PlatformOptions options;
     options.ads = app::PlatformOptions::Ads::House;
     return options;
-}
-
-std::string Show(const Rect& box) {
-    return IsEmpty(box) ? std::string("nowhere")
-                        : fmt::format("({:.0f},{:.0f})-({:.0f},{:.0f})", box.min.x, box.min.y,
-                                      box.max.x, box.max.y);
 }
 
 Rect ScreenOf(WindowGame& game) {
@@ -45,20 +41,6 @@ Rect ScreenOf(WindowGame& game) {
 
 bool Listed(const nlohmann::ordered_json& list, const std::string& name) {
     return std::find(list.begin(), list.end(), name) != list.end();
-}
-
-// Frames until `popup` is listed on screen, then long enough for its opening to settle.
-bool WaitForPopup(WindowGame& game, const std::string& popup) {
-    for (int i = 0; i < 100; ++i) {
-        if (Listed(game.State()["popups"], popup)) {
-            return game.Play("wait 0.6\n");
-        }
-        if (!game.Play("frames 6\n")) {
-            return false;
-        }
-    }
-    ADD_FAILURE() << popup << " never came";
-    return false;
 }
 
 // The ad view at `path` is drawn, and wholly inside the screen.

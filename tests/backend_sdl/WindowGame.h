@@ -22,6 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -247,5 +250,28 @@ private:
     std::unique_ptr<app::ScriptDriver> m_Driver;
     std::ostringstream m_Out;
 };
+
+// A box in game pixels, for a failure's message.
+inline std::string Show(const engine::Rect& box) {
+    return engine::sdl::testing::IsEmpty(box)
+               ? std::string("nowhere")
+               : fmt::format("({:.0f},{:.0f})-({:.0f},{:.0f})", box.min.x, box.min.y, box.max.x,
+                             box.max.y);
+}
+
+// Frames until `popup` is listed on screen, then long enough for its opening to settle.
+inline bool WaitForPopup(WindowGame& game, const std::string& popup) {
+    for (int i = 0; i < 100; ++i) {
+        const auto popups = game.State()["popups"];
+        if (std::find(popups.begin(), popups.end(), popup) != popups.end()) {
+            return game.Play("wait 0.6\n");
+        }
+        if (!game.Play("frames 6\n")) {
+            return false;
+        }
+    }
+    ADD_FAILURE() << popup << " never came";
+    return false;
+}
 
 }  // namespace mightmaze::windowtest
