@@ -132,8 +132,10 @@ TEST(SdlBackendTest, AWindowOfAnotherShapeShowsTheGameAreaBetweenBars) {
     CanvasFixture game;
     ASSERT_TRUE(game.ok());
     SDL_SetWindowSize(game.backend->window(), 800, 800);
-    // The new size arrives as a window event, on the display's own time.
-    for (int i = 0; i < 200 && game.backend->gameArea().x == 0; ++i) {
+    // The new size arrives as a window event, on the display's own time: a display shared with
+    // other tests under load can take seconds.
+    const Uint64 giveUp = SDL_GetTicks64() + 10000;
+    while (game.backend->gameArea().x == 0 && SDL_GetTicks64() < giveUp) {
         game.engine->Step();
         SDL_Delay(5);
     }
