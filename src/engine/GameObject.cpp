@@ -84,7 +84,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     std::unique_ptr<GameObject> owned = std::move(*it);
     from.erase(it);
 
-    self.m_Engine->MarkTreeChanged();
+    self.m_Engine->MarkHierarchyChanged();
     m_Parent = parent;
     auto& to = parent != nullptr ? parent->m_Children : self.m_Engine->m_Roots;
     to.push_back(std::move(owned));
@@ -113,7 +113,7 @@ void Transform::SetSiblingIndex(size_t index) {
     if (index == current) {
         return;
     }
-    m_GameObject->m_Engine->MarkTreeChanged();
+    m_GameObject->m_Engine->MarkHierarchyChanged();
     std::unique_ptr<GameObject> owned = std::move(siblings[current]);
     siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(current));
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), std::move(owned));
@@ -150,7 +150,7 @@ GameObject::~GameObject() = default;
 
 void GameObject::SetName(std::string name) {
     m_Name = std::move(name);
-    m_Engine->MarkTreeChanged();
+    m_Engine->MarkHierarchyChanged();
 }
 
 void GameObject::SetActive(bool active) {
