@@ -5,8 +5,57 @@
 #include "engine/Log.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace engine {
+
+namespace {
+
+size_t CastSlot(const std::type_info* type, size_t mask) {
+    auto bits = reinterpret_cast<std::uintptr_t>(type);
+    bits ^= bits >> 17;
+    bits *= 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(bits >> 7) & mask;
+}
+
+}  // namespace
+
+bool CastMisses::Contains(const std::type_info* type) const {
+    if (m_Slots.empty()) {
+        return false;
+    }
+    const size_t mask = m_Slots.size() - 1;
+    for (size_t at = CastSlot(type, mask);; at = (at + 1) & mask) {
+        if (m_Slots[at] == type) {
+            return true;
+        }
+        if (m_Slots[at] == nullptr) {
+            return false;
+        }
+    }
+}
+
+void CastMisses::Add(const std::type_info* type) {
+    if ((m_Count + 1) * 2 > m_Slots.size()) {
+        std::vector<const std::type_info*> old(std::max<size_t>(16, m_Slots.size() * 2), nullptr);
+        old.swap(m_Slots);
+        m_Count = 0;
+        for (const std::type_info* known : old) {
+            if (known != nullptr) {
+                Add(known);
+            }
+        }
+    }
+    const size_t mask = m_Slots.size() - 1;
+    size_t at = CastSlot(type, mask);
+    for (; m_Slots[at] != nullptr; at = (at + 1) & mask) {
+        if (m_Slots[at] == type) {
+            return;
+        }
+    }
+    m_Slots[at] = type;
+    ++m_Count;
+}
 
 namespace {
 
