@@ -212,9 +212,10 @@ std::string UIController::CurrentScreen() const {
 void UIController::CollectPopupViews(const engine::Transform& at, std::vector<PopupView>& views) {
     const engine::GameObject* object = at.gameObject();
     // The rating prompt and the offline blocker are listed while they are up, as popups are.
-    const auto* blocker = object->GetComponent<PanelNoInternet>();
     if (object->GetComponent<BasePopup>() != nullptr ||
-        object->GetComponent<PanelRating>() != nullptr || blocker != nullptr) {
+        object->GetComponent<PanelRating>() != nullptr) {
+        views.push_back({object, nullptr});
+    } else if (const auto* blocker = object->GetComponent<PanelNoInternet>()) {
         views.push_back({object, blocker});
     }
     for (size_t i = 0; i < at.childCount(); ++i) {

@@ -96,7 +96,7 @@ private:
     // Raw pointers: a view is freed only in a hierarchy change, which drops the list.
     struct PopupView {
         const engine::GameObject* object;
-        // The offline blocker is listed only while it is up.
+        // Set for the offline blocker, which is listed only while it is up.
         const PanelNoInternet* blocker;
     };
     const std::vector<PopupView>& PopupViews() const;
