@@ -102,10 +102,10 @@ void BM_HeadlessLevel(benchmark::State& state) {
             state.SkipWithError("the level could not be opened");
             return;
         }
-        const auto route = levelcheck::FindRoute(game->scene->currentMaze()->Data());
+        const auto route = maze::FindRoute(game->scene->currentMaze()->Data());
         const int before = game->engine->time().frameCount();
         state.ResumeTiming();
-        for (levelcheck::Direction direction : route) {
+        for (maze::Direction direction : route) {
             if (!autopilot.Result().empty() || !autopilot.Walk(app::StickOf(direction))) {
                 break;
             }

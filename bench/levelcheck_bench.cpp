@@ -11,6 +11,7 @@
 namespace {
 
 using namespace mightmaze::levelcheck;
+using namespace mightmaze::maze;
 
 struct LoadedLevel {
     mightmaze::MazeData data;

@@ -10,6 +10,12 @@
 // Each side is timed from its start to its first line of output; the peak resident memory is
 // the process's. Three runs each, interleaved, with least, median and greatest.
 // Target: the game takes at most 1.5 times the bare program's time and memory.
+// Peak memory over play, also three runs each:
+// - the game: the game binary playing level 1 in its window from a fresh save folder, through
+//   the menu and along the level's route to its boss fight (`--script`, at the fixed step),
+//   where it writes a screenshot and exits (`--screenshot F --at 14`).
+// - the bare side: bench/bare/bare_frame_loop drawing the boss-fight frame (recorded from the
+//   game here) for 300 frames in the same window and renderer.
 #include "sdl_game_session.h"
 #include "side_by_side.h"
 
@@ -51,6 +57,8 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path dir = pattern;
     const std::filesystem::path frameFile = dir / "first_frame.txt";
+    const std::filesystem::path bossFrameFile = dir / "boss_frame.txt";
+    const std::string bossScript = (dir / "to_the_boss.txt").string();
     std::string font;
     std::string renderer;
     {
@@ -65,9 +73,25 @@ int main(int argc, char** argv) {
         mightmaze::bench::WriteFrameFile(session.backend().painter().lastFrame(), frameFile);
         font = session.backend().painter().text().fontPath();
         renderer = session.backend().rendererName();
+        if (!session.Play(mightmaze::bench::ToTheBossFight())) {
+            std::fprintf(stderr, "the boss fight was not reached\n");
+            std::filesystem::remove_all(dir);
+            return 1;
+        }
+        mightmaze::bench::WriteFrameFile(session.backend().painter().lastFrame(), bossFrameFile);
+    }
+    {
+        std::FILE* script = std::fopen(bossScript.c_str(), "w");
+        if (script == nullptr) {
+            std::perror("the boss fight's script");
+            std::filesystem::remove_all(dir);
+            return 1;
+        }
+        std::fputs(mightmaze::bench::ToTheBossFight().c_str(), script);
+        std::fclose(script);
     }
 
-    std::vector<double> gameStart, gamePeak, bareStart, barePeak;
+    std::vector<double> gameStart, gamePeak, bareStart, barePeak, gameBossPeak, bareBossPeak;
     for (int run = 0; run < runs; ++run) {
         const ChildRun bare =
             RunChild({MM_BARE_STARTUP, frameFile.string(), font}, renderer);
@@ -85,6 +109,23 @@ int main(int argc, char** argv) {
         barePeak.push_back(bare.peakMb);
         gameStart.push_back(game.firstLineMs);
         gamePeak.push_back(game.peakMb);
+
+        const ChildRun bareBoss = RunChild(
+            {MM_BARE_FRAME_LOOP, bossFrameFile.string(), "300", font}, renderer);
+        const std::filesystem::path playSaves = dir / ("play" + std::to_string(run));
+        std::filesystem::create_directories(playSaves);
+        const ChildRun play = RunChild({MM_BINARY, "--screenshot", (dir / "boss.png").string(),
+                                        "--at", "14", "--script", bossScript, "--save-dir",
+                                        playSaves.string(), "--content", MM_CONTENT_DIR},
+                                       "", false);
+        if (!bareBoss.ok || !play.ok) {
+            std::fprintf(stderr, "the %s run to the boss fight failed\n",
+                         bareBoss.ok ? "game" : "bare");
+            std::filesystem::remove_all(dir);
+            return 1;
+        }
+        bareBossPeak.push_back(bareBoss.peakMb);
+        gameBossPeak.push_back(play.peakMb);
     }
     std::filesystem::remove_all(dir);
 
@@ -93,5 +134,6 @@ int main(int argc, char** argv) {
                 runs, renderer.c_str());
     PrintRow("start-up to 1st frame", "ms", gameStart, bareStart);
     PrintRow("peak memory (RSS)", "MB", gamePeak, barePeak);
+    PrintRow("peak to the boss fight", "MB", gameBossPeak, bareBossPeak);
     return 0;
 }

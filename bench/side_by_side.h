@@ -49,8 +49,10 @@ struct ChildRun {
 };
 
 // Runs `args` (the program first) with SDL_RENDER_DRIVER set to `renderDriver` (unless empty)
-// and standard error silenced, and reads all it writes.
-inline ChildRun RunChild(const std::vector<std::string>& args, const std::string& renderDriver) {
+// and standard error silenced, and reads all it writes. A run is good when the program exits
+// with 0, having written a line unless `needsLine` is false.
+inline ChildRun RunChild(const std::vector<std::string>& args, const std::string& renderDriver,
+                         bool needsLine = true) {
     ChildRun run;
     int ends[2];
     if (pipe(ends) != 0) {
@@ -93,7 +95,8 @@ inline ChildRun RunChild(const std::vector<std::string>& args, const std::string
     rusage usage{};
     if (wait4(pid, &status, 0, &usage) == pid) {
         run.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
-        run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && run.firstLineMs > 0.0;
+        run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+                 (run.firstLineMs > 0.0 || !needsLine);
     }
     return run;
 }

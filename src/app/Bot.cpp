@@ -27,7 +27,7 @@ namespace {
 // round, and the route of a layout never changes.
 class RouteBook {
 public:
-    const std::vector<levelcheck::Direction>& RouteOf(const MazeData& data) {
+    const std::vector<maze::Direction>& RouteOf(const MazeData& data) {
         std::string key = fmt::format("{}|{}", data.mazeTemplate.name(), data.isBonus);
         for (const SlotData& slot : data.slots) {
             key += fmt::format("|{}:{}:{}:{}", ToString(slot.type), ToString(slot.power.type),
@@ -35,13 +35,13 @@ public:
         }
         auto known = m_Routes.find(key);
         if (known == m_Routes.end()) {
-            known = m_Routes.emplace(std::move(key), levelcheck::FindRoute(data)).first;
+            known = m_Routes.emplace(std::move(key), maze::FindRoute(data)).first;
         }
         return known->second;
     }
 
 private:
-    std::unordered_map<std::string, std::vector<levelcheck::Direction>> m_Routes;
+    std::unordered_map<std::string, std::vector<maze::Direction>> m_Routes;
 };
 
 // One level from the menu to the menu: the battle (or play) button, the opening, the proven
@@ -57,12 +57,12 @@ BotLevel PlayLevel(engine::Engine& engine, GameScene& scene, Autopilot& autopilo
         outcome.result = scene.currentMaze() == nullptr ? "not loaded" : "did not start";
         return outcome;
     }
-    const std::vector<levelcheck::Direction>& route = routes.RouteOf(scene.currentMaze()->Data());
+    const std::vector<maze::Direction>& route = routes.RouteOf(scene.currentMaze()->Data());
     if (route.empty()) {
         outcome.result = "cannot be won";
         return outcome;
     }
-    for (levelcheck::Direction direction : route) {
+    for (maze::Direction direction : route) {
         if (!autopilot.Result().empty() || !autopilot.Walk(StickOf(direction))) {
             break;
         }
@@ -86,15 +86,15 @@ BotLevel PlayLevel(engine::Engine& engine, GameScene& scene, Autopilot& autopilo
 
 }  // namespace
 
-engine::Vec2 StickOf(levelcheck::Direction direction) {
+engine::Vec2 StickOf(maze::Direction direction) {
     switch (direction) {
-        case levelcheck::Direction::Up:
+        case maze::Direction::Up:
             return {0.0f, 1.0f};
-        case levelcheck::Direction::Down:
+        case maze::Direction::Down:
             return {0.0f, -1.0f};
-        case levelcheck::Direction::Left:
+        case maze::Direction::Left:
             return {-1.0f, 0.0f};
-        case levelcheck::Direction::Right:
+        case maze::Direction::Right:
             return {1.0f, 0.0f};
     }
     return {};

@@ -45,7 +45,7 @@ struct BotOptions {
 };
 
 // The joystick's position that pushes the player one room in `direction`.
-engine::Vec2 StickOf(levelcheck::Direction direction);
+engine::Vec2 StickOf(maze::Direction direction);
 
 // The demo's closing line: levels won, the coins and keys saved at the end, the frames played
 // and how many times faster than real time they ran (`realSeconds`: the wall-clock time taken).

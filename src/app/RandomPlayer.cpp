@@ -188,7 +188,7 @@ private:
         if (maze == nullptr || Roll(10) >= 7) {
             return;
         }
-        m_Route = levelcheck::FindRoute(maze->Data());
+        m_Route = mightmaze::maze::FindRoute(maze->Data());
     }
 
     std::optional<std::string> GuidedLine() {
@@ -212,7 +212,7 @@ private:
             return std::nullopt;
         }
         return fmt::format("stick {}\nframes 2\nstick none\nframes 40",
-                           levelcheck::ToString(m_Route[m_RouteAt]));
+                           maze::ToString(m_Route[m_RouteAt]));
     }
 
     // In play mostly the stick, as a player walks the maze; elsewhere mostly the buttons.
@@ -425,7 +425,7 @@ private:
     json m_LastPrint;
     int m_StillSteps = 0;
     int m_LevelMoves = 0;
-    std::vector<levelcheck::Direction> m_Route;
+    std::vector<maze::Direction> m_Route;
     size_t m_RouteAt = 0;
     int m_RouteRoom = -1;
     RandomPlayResult m_Result;

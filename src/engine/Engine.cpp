@@ -156,7 +156,7 @@ GameObject* Engine::CreateGameObject(std::string name, GameObject* parent) {
     } else {
         m_Roots.push_back(std::move(object));
     }
-    MarkTreeChanged();
+    MarkHierarchyChanged();
     raw->RefreshActivity();
     return raw;
 }
@@ -178,9 +178,9 @@ void Engine::Destroy(Component* component) {
 }
 
 std::optional<GameObject*> Engine::RememberedPath(std::string_view path) const {
-    if (m_PathCacheBuilt != m_TreeVersion) {
+    if (m_PathCacheBuilt != m_HierarchyVersion) {
         m_PathCache.clear();
-        m_PathCacheBuilt = m_TreeVersion;
+        m_PathCacheBuilt = m_HierarchyVersion;
         return std::nullopt;
     }
     const auto it = m_PathCache.find(std::string(path));
@@ -191,9 +191,9 @@ std::optional<GameObject*> Engine::RememberedPath(std::string_view path) const {
 }
 
 void Engine::RememberPath(std::string_view path, GameObject* found) const {
-    if (m_PathCacheBuilt != m_TreeVersion) {
+    if (m_PathCacheBuilt != m_HierarchyVersion) {
         m_PathCache.clear();
-        m_PathCacheBuilt = m_TreeVersion;
+        m_PathCacheBuilt = m_HierarchyVersion;
     }
     m_PathCache[std::string(path)] = Ref<GameObject>(found);
 }
@@ -246,7 +246,7 @@ void Engine::EndAwakeBatch() {
 }
 
 void Engine::OnComponentAttached(Component& component) {
-    MarkTreeChanged();
+    MarkHierarchyChanged();
     component.RegisterHandle(m_Handles);
     if (component.m_Kind == Component::kRenderer) {
         ++m_RendererCount;
@@ -404,7 +404,7 @@ void Engine::RunDestroyHooks(GameObject& root) {
 }
 
 void Engine::FreeSubtree(GameObject& root) {
-    MarkTreeChanged();
+    MarkHierarchyChanged();
     std::vector<GameObject*> objects;
     CollectSubtree(root, objects);
     for (GameObject* object : objects) {
@@ -426,7 +426,7 @@ void Engine::FreeSubtree(GameObject& root) {
 }
 
 void Engine::DestroyComponentNow(Component& component) {
-    MarkTreeChanged();
+    MarkHierarchyChanged();
     if (!component.m_DestroyHooksDone) {
         component.InvokeOnDisable();
         m_Routines.StopAll(component);

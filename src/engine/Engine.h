@@ -128,6 +128,10 @@ public:
     // Grows whenever what is drawn or found by name may have changed (see MarkTreeChanged), so
     // that callers can keep what they read off the scene while it stays the same.
     uint64_t treeVersion() const { return m_TreeVersion; }
+    // Grows whenever objects or components are made or freed, or objects are renamed or moved in
+    // the tree (see MarkHierarchyChanged), but not when they are switched on or off: what is
+    // found by path or by component type, active or not, stays valid while it stays the same.
+    uint64_t hierarchyVersion() const { return m_HierarchyVersion; }
 
 private:
     friend class AwakeBatch;
@@ -163,6 +167,12 @@ private:
     // renamed, moved in the tree or switched on or off, renderers added, removed, enabled or
     // disabled.
     void MarkTreeChanged() { ++m_TreeVersion; }
+    // Called wherever objects or components are made or freed and objects renamed or moved in
+    // the tree; what is drawn may change with these too.
+    void MarkHierarchyChanged() {
+        ++m_HierarchyVersion;
+        MarkTreeChanged();
+    }
     template <class Call>
     void ForEachLiveComponent(Call&& call);
 
@@ -210,8 +220,9 @@ private:
     std::vector<DrawSource> m_DrawSources;
     std::vector<NodeWorld> m_DrawNodeWorld;
     uint64_t m_TreeVersion = 1;
+    uint64_t m_HierarchyVersion = 1;
     uint64_t m_DrawTreeBuilt = 0;
-    // Objects found by path (null when there was none), kept while the tree stays the same:
+    // Objects found by path (null when there was none), kept while the hierarchy stays the same:
     // drivers and bots look the same buttons up every frame.
     mutable std::unordered_map<std::string, Ref<GameObject>> m_PathCache;
     mutable uint64_t m_PathCacheBuilt = 0;

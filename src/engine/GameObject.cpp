@@ -5,8 +5,57 @@
 #include "engine/Log.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace engine {
+
+namespace {
+
+size_t CastSlot(const std::type_info* type, size_t mask) {
+    auto bits = reinterpret_cast<std::uintptr_t>(type);
+    bits ^= bits >> 17;
+    bits *= 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(bits >> 7) & mask;
+}
+
+}  // namespace
+
+bool CastMisses::Contains(const std::type_info* type) const {
+    if (m_Slots.empty()) {
+        return false;
+    }
+    const size_t mask = m_Slots.size() - 1;
+    for (size_t at = CastSlot(type, mask);; at = (at + 1) & mask) {
+        if (m_Slots[at] == type) {
+            return true;
+        }
+        if (m_Slots[at] == nullptr) {
+            return false;
+        }
+    }
+}
+
+void CastMisses::Add(const std::type_info* type) {
+    if ((m_Count + 1) * 2 > m_Slots.size()) {
+        std::vector<const std::type_info*> old(std::max<size_t>(16, m_Slots.size() * 2), nullptr);
+        old.swap(m_Slots);
+        m_Count = 0;
+        for (const std::type_info* known : old) {
+            if (known != nullptr) {
+                Add(known);
+            }
+        }
+    }
+    const size_t mask = m_Slots.size() - 1;
+    size_t at = CastSlot(type, mask);
+    for (; m_Slots[at] != nullptr; at = (at + 1) & mask) {
+        if (m_Slots[at] == type) {
+            return;
+        }
+    }
+    m_Slots[at] = type;
+    ++m_Count;
+}
 
 namespace {
 
@@ -84,7 +133,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     std::unique_ptr<GameObject> owned = std::move(*it);
     from.erase(it);
 
-    self.m_Engine->MarkTreeChanged();
+    self.m_Engine->MarkHierarchyChanged();
     m_Parent = parent;
     auto& to = parent != nullptr ? parent->m_Children : self.m_Engine->m_Roots;
     to.push_back(std::move(owned));
@@ -113,7 +162,7 @@ void Transform::SetSiblingIndex(size_t index) {
     if (index == current) {
         return;
     }
-    m_GameObject->m_Engine->MarkTreeChanged();
+    m_GameObject->m_Engine->MarkHierarchyChanged();
     std::unique_ptr<GameObject> owned = std::move(siblings[current]);
     siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(current));
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), std::move(owned));
@@ -150,7 +199,7 @@ GameObject::~GameObject() = default;
 
 void GameObject::SetName(std::string name) {
     m_Name = std::move(name);
-    m_Engine->MarkTreeChanged();
+    m_Engine->MarkHierarchyChanged();
 }
 
 void GameObject::SetActive(bool active) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,36 @@ namespace engine {
 class Component;
 class Engine;
 class GameObject;
+
+// The dynamic types of components known not to be of one type, by the address of their type
+// information: a set that only grows, with open addressing.
+class CastMisses {
+public:
+    bool Contains(const std::type_info* type) const;
+    void Add(const std::type_info* type);
+
+private:
+    std::vector<const std::type_info*> m_Slots;
+    size_t m_Count = 0;
+};
+
+// dynamic_cast of a component, with the misses remembered by the component's dynamic type: the
+// answer for a type never changes, and a failed cast compares type names as strings at every
+// level of the class tree, which the lookups by component type paid for on every object they
+// passed.
+template <class T>
+T* ComponentCast(Component* component) {
+    static thread_local CastMisses misses;
+    const std::type_info* type = &typeid(*component);
+    if (misses.Contains(type)) {
+        return nullptr;
+    }
+    T* match = dynamic_cast<T*>(component);
+    if (match == nullptr) {
+        misses.Add(type);
+    }
+    return match;
+}
 
 // Position and scale of an object relative to its parent, and its place among the parent's
 // children. There is no rotation: the game never turns an object.
@@ -145,7 +176,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& component : m_Components) {
-            if (auto* match = dynamic_cast<T*>(component.get())) {
+            if (auto* match = ComponentCast<T>(component.get())) {
                 return match;
             }
         }
@@ -155,7 +186,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (const auto& component : m_Components) {
-            if (auto* match = dynamic_cast<T*>(component.get())) {
+            if (auto* match = ComponentCast<T>(component.get())) {
                 found.push_back(match);
             }
         }
@@ -167,7 +198,7 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const {
         T* found = nullptr;
         VisitHierarchy(includeInactive, [&found](Component& component) {
-            found = dynamic_cast<T*>(&component);
+            found = ComponentCast<T>(&component);
             return found == nullptr;
         });
         return found;
@@ -177,7 +208,7 @@ public:
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> found;
         VisitHierarchy(includeInactive, [&found](Component& component) {
-            if (auto* match = dynamic_cast<T*>(&component)) {
+            if (auto* match = ComponentCast<T>(&component)) {
                 found.push_back(match);
             }
             return true;

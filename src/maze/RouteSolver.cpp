@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-namespace mightmaze::levelcheck {
+namespace mightmaze::maze {
 
 namespace {
 
@@ -55,7 +55,9 @@ struct PackedHash {
 
 // A hash table with open addressing and linear probing: the searches look up and add hundreds of
 // thousands of small keys, where a node-based map spends most of its time allocating nodes and
-// following pointers. Pointers into it do not survive an insertion.
+// following pointers. Key, value and the used mark share one slot, so that a probe touches one
+// cache line: the tables outgrow the caches and the searches wait on memory. Pointers into it do
+// not survive an insertion.
 template <class Key, class Value, class Hash>
 class FlatTable {
 public:
@@ -63,55 +65,54 @@ public:
 
     Value* Find(const Key& key) {
         for (size_t at = Hash{}(key) & m_Mask;; at = (at + 1) & m_Mask) {
-            if (!m_Used[at]) {
+            Slot& slot = m_Slots[at];
+            if (!slot.used) {
                 return nullptr;
             }
-            if (m_Keys[at] == key) {
-                return &m_Values[at];
+            if (slot.key == key) {
+                return &slot.value;
             }
         }
     }
 
     // The value under `key`, made as `fresh` when there was none, and whether it was made.
     std::pair<Value*, bool> Insert(const Key& key, const Value& fresh) {
-        if ((m_Count + 1) * 4 > m_Keys.size() * 3) {
-            Resize(m_Keys.size() * 2);
+        if ((m_Count + 1) * 4 > m_Slots.size() * 3) {
+            Resize(m_Slots.size() * 2);
         }
         size_t at = Hash{}(key) & m_Mask;
-        for (; m_Used[at]; at = (at + 1) & m_Mask) {
-            if (m_Keys[at] == key) {
-                return {&m_Values[at], false};
+        for (; m_Slots[at].used; at = (at + 1) & m_Mask) {
+            if (m_Slots[at].key == key) {
+                return {&m_Slots[at].value, false};
             }
         }
-        m_Used[at] = 1;
-        m_Keys[at] = key;
-        m_Values[at] = fresh;
+        m_Slots[at] = {key, fresh, true};
         ++m_Count;
-        return {&m_Values[at], true};
+        return {&m_Slots[at].value, true};
     }
 
     size_t size() const { return m_Count; }
 
 private:
+    struct Slot {
+        Key key{};
+        Value value{};
+        bool used = false;
+    };
+
     void Resize(size_t capacity) {
-        std::vector<Key> keys(capacity);
-        std::vector<Value> values(capacity);
-        std::vector<std::uint8_t> used(capacity, 0);
-        std::swap(keys, m_Keys);
-        std::swap(values, m_Values);
-        std::swap(used, m_Used);
+        std::vector<Slot> slots(capacity);
+        std::swap(slots, m_Slots);
         m_Mask = capacity - 1;
         m_Count = 0;
-        for (size_t i = 0; i < used.size(); ++i) {
-            if (used[i]) {
-                Insert(keys[i], values[i]);
+        for (const Slot& slot : slots) {
+            if (slot.used) {
+                Insert(slot.key, slot.value);
             }
         }
     }
 
-    std::vector<Key> m_Keys;
-    std::vector<Value> m_Values;
-    std::vector<std::uint8_t> m_Used;
+    std::vector<Slot> m_Slots;
     size_t m_Mask = 0;
     size_t m_Count = 0;
 };
@@ -259,10 +260,9 @@ public:
     }
 
     bool CanWin(std::uint32_t claimed, std::int32_t power) {
+        // With more power never hurting, the bounds of the claimed rooms hold every answer
+        // worked out, so the answers by power are kept only when it can hurt.
         const std::uint64_t key = Pack(claimed, power);
-        if (const std::uint8_t* known = m_CanWin.Find(key)) {
-            return *known != 0;
-        }
         if (m_MorePowerNeverHurts) {
             const Bounds& bounds = *m_Bounds.Insert(claimed, Bounds{}).first;
             if (power >= bounds.weakestWinning) {
@@ -271,6 +271,9 @@ public:
             if (power <= bounds.strongestLosing) {
                 return false;
             }
+            ++m_BoundedStates;
+        } else if (const std::uint8_t* known = m_CanWin.Find(key)) {
+            return *known != 0;
         }
         std::uint32_t frontier = 0;
         for (std::uint32_t rest = claimed; rest != 0; rest &= rest - 1) {
@@ -283,9 +286,10 @@ public:
             wins = entry.kind == Entry::Kind::Won ||
                    (entry.kind == Entry::Kind::Moved && CanWin(entry.claimed, entry.power));
         }
-        m_CanWin.Insert(key, wins ? 1 : 0);
         // Looked up again: the recursion may have moved the table's entries.
-        if (m_MorePowerNeverHurts) {
+        if (!m_MorePowerNeverHurts) {
+            m_CanWin.Insert(key, wins ? 1 : 0);
+        } else {
             Bounds& bounds = *m_Bounds.Find(claimed);
             if (wins) {
                 bounds.weakestWinning = std::min<std::int64_t>(bounds.weakestWinning, power);
@@ -327,7 +331,10 @@ public:
                         finalPower = entry.power;
                         return RouteTo(nodes, index, direction);
                     }
-                    if (entry.kind == Entry::Kind::Died || !CanWin(entry.claimed, entry.power)) {
+                    // A walk among claimed rooms keeps the outcome of the node, which was queued
+                    // because the level can still be won from it.
+                    if (entry.kind == Entry::Kind::Died ||
+                        (entry.claimed != node.key.claimed && !CanWin(entry.claimed, entry.power))) {
                         continue;
                     }
                     const StateKey to{entry.claimed, entry.power, room};
@@ -350,7 +357,9 @@ public:
         return {};
     }
 
-    std::size_t StatesExplored() const { return m_CanWin.size() + m_RouteStates; }
+    std::size_t StatesExplored() const {
+        return m_CanWin.size() + m_BoundedStates + m_RouteStates;
+    }
 
 private:
     static std::uint64_t Pack(std::uint32_t claimed, std::int32_t power) {
@@ -377,10 +386,12 @@ private:
 
     const Rules& m_Rules;
     const bool m_MorePowerNeverHurts;
-    FlatTable<std::uint64_t, Bounds, PackedHash> m_Bounds;
+    FlatTable<std::uint32_t, Bounds, PackedHash> m_Bounds;
     // The rooms each room links to.
     std::vector<std::uint32_t> m_Links;
     FlatTable<std::uint64_t, std::uint8_t, PackedHash> m_CanWin;
+    // The (claimed rooms, power) pairs worked out under the bounds.
+    std::size_t m_BoundedStates = 0;
     std::size_t m_RouteStates = 0;
 };
 
@@ -474,4 +485,4 @@ LevelVerdict CheckLevel(const MazeData& data) {
     return CheckLevel(data, GridOf(data.mazeTemplate));
 }
 
-}  // namespace mightmaze::levelcheck
+}  // namespace mightmaze::maze

@@ -19,7 +19,7 @@ namespace mightmaze {
 class Maze;
 }
 
-namespace mightmaze::levelcheck {
+namespace mightmaze::maze {
 
 // A joystick push, as the maze accepts it.
 enum class Direction : std::uint8_t { Up, Down, Left, Right };
@@ -73,4 +73,4 @@ LevelVerdict CheckLevel(const MazeData& data);
 // verdict: what the bot walks.
 std::vector<Direction> FindRoute(const MazeData& data);
 
-}  // namespace mightmaze::levelcheck
+}  // namespace mightmaze::maze

@@ -209,30 +209,40 @@ std::string UIController::CurrentScreen() const {
     return current->name();
 }
 
-namespace {
-
-void CollectPopups(const engine::Transform& at, std::vector<std::string>& names) {
+void UIController::CollectPopupViews(const engine::Transform& at, std::vector<PopupView>& views) {
     const engine::GameObject* object = at.gameObject();
-    if (!object->activeInHierarchy()) {
-        return;
-    }
     // The rating prompt and the offline blocker are listed while they are up, as popups are.
-    const auto* blocker = object->GetComponent<PanelNoInternet>();
     if (object->GetComponent<BasePopup>() != nullptr ||
-        object->GetComponent<PanelRating>() != nullptr || (blocker != nullptr && blocker->isShow)) {
-        names.push_back(object->name());
+        object->GetComponent<PanelRating>() != nullptr) {
+        views.push_back({object, nullptr});
+    } else if (const auto* blocker = object->GetComponent<PanelNoInternet>()) {
+        views.push_back({object, blocker});
     }
     for (size_t i = 0; i < at.childCount(); ++i) {
-        CollectPopups(*at.GetChild(i), names);
+        CollectPopupViews(*at.GetChild(i), views);
     }
 }
 
-}  // namespace
+const std::vector<UIController::PopupView>& UIController::PopupViews() const {
+    const engine::Canvas* canvas = m_Canvas.Get();
+    const uint64_t version = canvas != nullptr ? canvas->engine().hierarchyVersion() : 0;
+    if (canvas != m_PopupViewsCanvas || version != m_PopupViewsBuilt) {
+        m_PopupViews.clear();
+        if (canvas != nullptr) {
+            CollectPopupViews(*canvas->gameObject()->transform(), m_PopupViews);
+        }
+        m_PopupViewsCanvas = canvas;
+        m_PopupViewsBuilt = version;
+    }
+    return m_PopupViews;
+}
 
 std::vector<std::string> UIController::OpenPopups() const {
     std::vector<std::string> names;
-    if (const engine::Canvas* canvas = m_Canvas.Get()) {
-        CollectPopups(*canvas->gameObject()->transform(), names);
+    for (const PopupView& view : PopupViews()) {
+        if (view.object->activeInHierarchy() && (view.blocker == nullptr || view.blocker->isShow)) {
+            names.push_back(view.object->name());
+        }
     }
     return names;
 }

@@ -28,6 +28,7 @@ class BaseUI;
 class LevelScreen;
 class LoadingUI;
 class MenuUI;
+class PanelNoInternet;
 class PanelRating;
 
 class UIController : public engine::Component {
@@ -89,6 +90,18 @@ private:
     void ShowUI(BaseUI* baseUI);
     void Record(std::string request);
 
+    // The views under the canvas that are listed while they are up, in hierarchy order, found
+    // again only when the hierarchy changes (the autopilot asks every frame, and a level's
+    // frames switch objects on and off, which the walk would pay for with a cast per object).
+    // Raw pointers: a view is freed only in a hierarchy change, which drops the list.
+    struct PopupView {
+        const engine::GameObject* object;
+        // Set for the offline blocker, which is listed only while it is up.
+        const PanelNoInternet* blocker;
+    };
+    const std::vector<PopupView>& PopupViews() const;
+    static void CollectPopupViews(const engine::Transform& at, std::vector<PopupView>& views);
+
     engine::Ref<LoadingUI> m_LoadingUI;
     engine::Ref<MenuUI> m_MenuUI;
     engine::Ref<LevelScreen> m_GameplayUI;
@@ -99,6 +112,9 @@ private:
     std::vector<std::string> m_Requests;
     platform::IAnalyticsLogger* m_Analytics = nullptr;
     bool m_RatingHooked = false;
+    mutable std::vector<PopupView> m_PopupViews;
+    mutable uint64_t m_PopupViewsBuilt = 0;
+    mutable const engine::Canvas* m_PopupViewsCanvas = nullptr;
 };
 
 }  // namespace mightmaze

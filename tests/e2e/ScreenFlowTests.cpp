@@ -162,8 +162,8 @@ protected:
     // One push of the stick and what follows: a tap for the fight tutorial and for each blow
     // of a boss fight, until the player stands again in play in a settled room, or a result
     // popup opens.
-    json Push(levelcheck::Direction direction) {
-        const std::string stick{levelcheck::ToString(direction)};
+    json Push(maze::Direction direction) {
+        const std::string stick{maze::ToString(direction)};
         const int from = Do("")["player"]["room"];
         json state = Do("stick " + stick + "\nframes 3\nstick none");
         EXPECT_NE(state["player"]["room"], from) << "the push " << stick << " moved nobody";
@@ -202,12 +202,12 @@ protected:
     }
 
     // The checker's winning route of a level.
-    std::vector<levelcheck::Direction> RouteOf(std::int32_t level, bool isBonus) {
+    std::vector<maze::Direction> RouteOf(std::int32_t level, bool isBonus) {
         auto data =
             LoadMazeData(m_Resources, m_Engine->templates(), LevelAssetPath(level, isBonus));
         EXPECT_TRUE(data.ok()) << (data.ok() ? std::string() : data.error());
-        return data.ok() ? levelcheck::CheckLevel(*data).route
-                         : std::vector<levelcheck::Direction>{};
+        return data.ok() ? maze::CheckLevel(*data).route
+                         : std::vector<maze::Direction>{};
     }
 
     // From the menu: the level's button, its opening and its route to the result popup.
@@ -222,7 +222,7 @@ protected:
         Do(isBonus ? "click MenuUI/m_PlayBtn" : "click MenuUI/m_BattleBtn");
         PlayOpening();
         json state;
-        for (levelcheck::Direction direction : RouteOf(level, isBonus)) {
+        for (maze::Direction direction : RouteOf(level, isBonus)) {
             state = Push(direction);
             if (!ResultOf(state).empty()) {
                 break;
@@ -332,10 +332,10 @@ TEST_F(DriverGame, FourWinsInARowFillTheSkinBarAndTheFourthOffersTheTargetSkin) 
 }
 
 // Level 5 lost at once: +2, x2, then the enemy of power 25 at power 10.
-constexpr levelcheck::Direction kUp = levelcheck::Direction::Up;
-constexpr levelcheck::Direction kDown = levelcheck::Direction::Down;
-constexpr levelcheck::Direction kLeft = levelcheck::Direction::Left;
-constexpr levelcheck::Direction kRight = levelcheck::Direction::Right;
+constexpr maze::Direction kUp = maze::Direction::Up;
+constexpr maze::Direction kDown = maze::Direction::Down;
+constexpr maze::Direction kLeft = maze::Direction::Left;
+constexpr maze::Direction kRight = maze::Direction::Right;
 
 TEST_F(DriverGame, ALostLevelIsRevivedAndThenWon) {
     DataManager::SaveLevel(5);
@@ -358,7 +358,7 @@ TEST_F(DriverGame, ALostLevelIsRevivedAndThenWon) {
     // From the room before that enemy: enemy 6, x2, the enemy 25 now at 32, x3, the boss, enemy
     // 40, the trap, +20, enemy 15, the chest, and enemy 5 last.
     json state;
-    for (levelcheck::Direction direction :
+    for (maze::Direction direction :
          {kLeft, kUp, kRight, kUp, kLeft, kRight, kRight, kDown, kRight, kDown, kLeft, kDown}) {
         state = Push(direction);
         if (!ResultOf(state).empty()) {
@@ -453,7 +453,7 @@ TEST_F(DriverGame, NetOffDuringALevelBlocksItNextFrameAndNetOnLetsPlayGoOnWhereI
     const int room = playing["player"]["room"];
     const auto route = RouteOf(1, false);
     ASSERT_FALSE(route.empty());
-    const std::string stick{levelcheck::ToString(route.front())};
+    const std::string stick{maze::ToString(route.front())};
     const auto mrecLoads = [this] {
         const auto& calls = m_Scene->services().scriptedAds().calls();
         return std::count(calls.begin(), calls.end(), "CreateMRec");
@@ -493,7 +493,7 @@ TEST_F(DriverGame, AWonLevelBeforeAnOddOneAsksForARatingOverTheMenuUntilAnswered
     WaitForScreen("Menu");
     Do("click MenuUI/m_BattleBtn");
     PlayOpening();
-    for (levelcheck::Direction direction : RouteOf(2, false)) {
+    for (maze::Direction direction : RouteOf(2, false)) {
         if (!ResultOf(Push(direction)).empty()) {
             break;
         }

@@ -1,5 +1,6 @@
 #include "EngineTestSupport.h"
 #include "engine/Log.h"
+#include "engine/ui/Button.h"
 
 #include <gmock/gmock.h>
 
@@ -310,6 +311,76 @@ TEST_F(EngineTest, WorldPositionFollowsParentsAndSurvivesReparenting) {
     parent->transform()->SetParent(child->transform());
     EXPECT_EQ(parent->transform()->parent(), nullptr);
     EXPECT_TRUE(log.HasFragment(spdlog::level::warn, "descendant"));
+}
+
+class Shield : public engine::Component {};
+class MirrorShield : public Shield {};
+
+// A lookup by type remembers which component types are not the one asked for; a miss on one
+// kind must never hide a match on another, nor an interface reached across the class tree.
+TEST_F(EngineTest, LookupsByTypeAnswerEveryKindOfComponentAlikeEveryTime) {
+    engine::GameObject* plain = m_Engine.CreateGameObject("Plain");
+    plain->AddComponent<Host>();
+    engine::GameObject* mirrored = m_Engine.CreateGameObject("Mirrored");
+    mirrored->AddComponent<Host>();
+    auto* mirror = mirrored->AddComponent<MirrorShield>();
+    engine::GameObject* target = m_Engine.CreateGameObject("Target");
+    auto* hit = target->AddComponent<Target>();
+
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(plain->GetComponent<Shield>(), nullptr);
+        EXPECT_EQ(mirrored->GetComponent<Shield>(), mirror);
+        EXPECT_EQ(mirrored->GetComponent<MirrorShield>(), mirror);
+        EXPECT_EQ(target->GetComponent<Shield>(), nullptr);
+        EXPECT_EQ(target->GetComponent<Damageable>(), static_cast<Damageable*>(hit));
+        EXPECT_EQ(mirrored->GetComponent<Damageable>(), nullptr);
+        EXPECT_EQ(m_Engine.FindObjectsOfType<Shield>(), (std::vector<Shield*>{mirror}));
+    }
+}
+
+// The hierarchy's counter follows what lookups by path and by type depend on, and leaves out
+// switching objects on and off, which happens in nearly every frame of play.
+TEST_F(EngineTest, TheHierarchyCounterGrowsWithTheTreeButNotWithActivity) {
+    engine::GameObject* parent = m_Engine.CreateGameObject("Parent");
+    engine::GameObject* child = m_Engine.CreateGameObject("Child", parent);
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        bool grows;
+    } cases[] = {
+        {"switched off", [&] { child->SetActive(false); }, false},
+        {"switched on", [&] { child->SetActive(true); }, false},
+        {"made", [&] { m_Engine.CreateGameObject("Other"); }, true},
+        {"renamed", [&] { child->SetName("Renamed"); }, true},
+        {"moved", [&] { child->transform()->SetParent(nullptr); }, true},
+        {"given a component", [&] { child->AddComponent<Host>(); }, true},
+        {"destroyed", [&] { m_Engine.Destroy(child); Frames(1); }, true},
+    };
+    for (const auto& c : cases) {
+        const uint64_t before = m_Engine.hierarchyVersion();
+        c.make();
+        EXPECT_EQ(m_Engine.hierarchyVersion() > before, c.grows) << c.change;
+    }
+}
+
+// Paths found once are remembered while the hierarchy stays the same; a rename or a move must
+// be seen at once, a switch off must not lose the object (paths find inactive objects too).
+TEST_F(EngineTest, RememberedPathsFollowRenamesAndMovesAndKeepInactiveObjects) {
+    engine::GameObject* menu = m_Engine.CreateGameObject("Menu");
+    engine::GameObject* button = m_Engine.CreateGameObject("Play", menu);
+    ASSERT_EQ(engine::FindByPath(m_Engine, "Menu/Play"), button);
+
+    button->SetActive(false);
+    EXPECT_EQ(engine::FindByPath(m_Engine, "Menu/Play"), button);
+
+    button->SetName("Start");
+    EXPECT_EQ(engine::FindByPath(m_Engine, "Menu/Play"), nullptr);
+    EXPECT_EQ(engine::FindByPath(m_Engine, "Menu/Start"), button);
+
+    engine::GameObject* other = m_Engine.CreateGameObject("Other");
+    button->transform()->SetParent(other->transform());
+    EXPECT_EQ(engine::FindByPath(m_Engine, "Menu/Start"), nullptr);
+    EXPECT_EQ(engine::FindByPath(m_Engine, "Other/Start"), button);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace mightmaze::levelcheck {
+namespace mightmaze::maze {
 namespace {
 
 SlotData Slot(SlotType type, PowerType powerType, std::int32_t value) {
@@ -152,4 +152,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
-}  // namespace mightmaze::levelcheck
+}  // namespace mightmaze::maze

@@ -16,6 +16,8 @@
 
 namespace mightmaze::levelcheck {
 
+using namespace mightmaze::maze;
+
 // Names the level in test output instead of its bytes.
 void PrintTo(const LevelFile& file, std::ostream* out) {
     *out << file.assetPath;

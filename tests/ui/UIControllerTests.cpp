@@ -9,6 +9,7 @@
 #include "engine/save/MemorySaveStore.h"
 #include "engine/ui/Canvas.h"
 #include "services/PanelRating.h"
+#include "ui/BasePopup.h"
 #include "ui/SettingPanel.h"
 #include "ui/UIController.h"
 
@@ -19,6 +20,27 @@
 
 namespace mightmaze::uitest {
 namespace {
+
+// The popups on screen are read from views found once per change of the hierarchy: a view
+// made, switched off or on, or destroyed after a read must show in the next read.
+TEST_F(UISceneTest, APopupMadeSwitchedOrDestroyedAfterAReadShowsInTheNextRead) {
+    Frames(kLoadingFrames);
+    const std::vector<std::string> before = ui().OpenPopups();
+    engine::GameObject* canvas = m_Engine.FindObjectOfType<engine::Canvas>()->gameObject();
+    engine::GameObject* extra = m_Engine.CreateGameObject("ExtraPopup", canvas);
+    extra->AddComponent<BasePopup>();
+    std::vector<std::string> with = before;
+    with.push_back("ExtraPopup");
+
+    EXPECT_EQ(ui().OpenPopups(), with);
+    extra->SetActive(false);
+    EXPECT_EQ(ui().OpenPopups(), before);
+    extra->SetActive(true);
+    EXPECT_EQ(ui().OpenPopups(), with);
+    m_Engine.Destroy(extra);
+    Frames(1);
+    EXPECT_EQ(ui().OpenPopups(), before);
+}
 
 class LoadingTest : public UISceneTest {
 protected:

@@ -89,10 +89,10 @@ LevelReport ContentChecker::Check(const LevelFile& file) const {
     if (data->isBonus != file.isBonus) {
         problem(fmt::format("\"isBonus\" is {}", data->isBonus));
     }
-    const LevelGrid grid = GridOf(data->mazeTemplate);
-    if (grid.rows * grid.cols > kMaxRooms) {
+    const maze::LevelGrid grid = maze::GridOf(data->mazeTemplate);
+    if (grid.rows * grid.cols > maze::kMaxRooms) {
         problem(fmt::format("{} rooms are more than the checker can search ({})",
-                            grid.rows * grid.cols, kMaxRooms));
+                            grid.rows * grid.cols, maze::kMaxRooms));
     }
     if (grid.firstRoom >= grid.cols) {
         problem(fmt::format("the entry room {} is not in the bottom row", grid.firstRoom));
@@ -122,7 +122,7 @@ LevelReport ContentChecker::Check(const LevelFile& file) const {
     if (file.isBonus && fights > 0) {
         problem("a bonus level holds no enemy or boss");
     }
-    report.verdict = CheckLevel(*data, grid);
+    report.verdict = maze::CheckLevel(*data, grid);
     return report;
 }
 

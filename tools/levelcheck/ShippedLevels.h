@@ -38,7 +38,7 @@ struct LevelReport {
     // Why the file is not sound content (refused by the loader, or against the rules below).
     std::vector<std::string> problems;
     // Set once the file loaded.
-    std::optional<LevelVerdict> verdict;
+    std::optional<maze::LevelVerdict> verdict;
 
     bool ok() const { return problems.empty() && verdict && verdict->winnable; }
 };

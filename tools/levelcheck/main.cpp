@@ -61,13 +61,13 @@ int main(int argc, char** argv) {
         allGood = allGood && report.ok();
         const std::string name = LevelName(file);
         if (report.verdict) {
-            const LevelVerdict& verdict = *report.verdict;
+            const mightmaze::maze::LevelVerdict& verdict = *report.verdict;
             fmt::print("{:<16} {:<10} power {:<8} losing first moves {}  states {}\n", name,
                        verdict.winnable ? "winnable" : "NOT WON", verdict.finalPower,
                        verdict.losingFirstMoves, verdict.statesExplored);
             if (verdict.winnable) {
                 fmt::print("  route ({} pushes): {}\n", verdict.route.size(),
-                           RouteText(verdict.route));
+                           mightmaze::maze::RouteText(verdict.route));
             }
         } else {
             fmt::print("{:<16} NOT LOADED\n", name);

@@ -45,6 +45,8 @@ void SkeletonPlayer::Initialize(bool overwrite, std::string_view owner) {
     m_Initialized = m_Data != nullptr;
     if (m_Data == nullptr) {
         m_Parts.clear();
+        m_PoseSkin = nullptr;
+        m_PartsStale = false;
         return;
     }
     if (!m_InitialSkinName.empty() && !m_Skeleton.SetSkin(m_InitialSkinName)) {
@@ -60,9 +62,22 @@ void SkeletonPlayer::Initialize(bool overwrite, std::string_view owner) {
 void SkeletonPlayer::RefreshPose() {
     m_State->Apply(m_Skeleton);
     m_Skeleton.UpdateWorldTransform();
+    m_PoseSkin = m_Skeleton.skin();
+    m_PartsStale = true;
+}
+
+const std::vector<PartDraw>& SkeletonPlayer::parts() const {
+    if (m_PartsStale) {
+        BuildParts();
+    }
+    return m_Parts;
+}
+
+void SkeletonPlayer::BuildParts() const {
+    m_PartsStale = false;
     m_Parts.clear();
     const SkeletonData* data = m_Skeleton.data().get();
-    const Skin* skin = m_Skeleton.skin();
+    const Skin* skin = m_PoseSkin;
     if (data == nullptr || skin == nullptr) {
         return;
     }

@@ -56,9 +56,10 @@ public:
     AnimationState& state() { return *m_State; }
     const AnimationState& state() const { return *m_State; }
 
-    // The posed parts, back to front, as of the last Advance (or Initialize).
-    const std::vector<PartDraw>& parts() const { return m_Parts; }
-    // Poses the skeleton from the state now and rebuilds parts().
+    // The posed parts, back to front, as of the last Advance (or Initialize). Placed when first
+    // read after a pose: a frame nobody draws (headless play) never pays for them.
+    const std::vector<PartDraw>& parts() const;
+    // Poses the skeleton from the state now; parts() follows this pose.
     void RefreshPose();
     // Plays the animations on by `seconds` and poses the skeleton.
     void Advance(float seconds);
@@ -73,7 +74,12 @@ private:
     std::unique_ptr<AnimationState> m_State = std::make_unique<AnimationState>();
     // A state replaced while it was firing events, kept until its update has returned.
     std::unique_ptr<AnimationState> m_RetiredState;
-    std::vector<PartDraw> m_Parts;
+    void BuildParts() const;
+
+    // The skin the last pose was taken with, so that parts() shows that pose.
+    const Skin* m_PoseSkin = nullptr;
+    mutable std::vector<PartDraw> m_Parts;
+    mutable bool m_PartsStale = false;
 };
 
 }  // namespace engine::skel

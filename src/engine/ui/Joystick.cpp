@@ -95,11 +95,16 @@ void Joystick::LateUpdate() {
         knob->anchoredPosition = m_HandleOffset;
         return;
     }
-    const Rect base = ComputeUIFrame(*gameObject()).ToCanvas();
-    const float range = std::min(base.size().x, base.size().y) * 0.5f * handleRange;
     const Vec2 direction = Direction();
     const float length = direction.Magnitude();
-    knob->anchoredPosition = length > 0.0f ? direction * (range * 0.6f / length) : Vec2{};
+    // At rest (most frames) the knob sits in the middle, and the base need not be measured.
+    if (length <= 0.0f) {
+        knob->anchoredPosition = Vec2{};
+        return;
+    }
+    const Rect base = ComputeUIFrame(*gameObject()).ToCanvas();
+    const float range = std::min(base.size().x, base.size().y) * 0.5f * handleRange;
+    knob->anchoredPosition = direction * (range * 0.6f / length);
 }
 
 float Joystick::KnobRadius() const {
