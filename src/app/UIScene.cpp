@@ -107,6 +107,9 @@ UIController* UIScene::Build() {
     screens.gameplayUI = views::BuildGameplayUI(context, canvasObject);
     screens.ratingPanel = views::BuildPanelRating(context, canvasObject);
     views::BuildPanelNoInternet(context, canvasObject);
+    const views::IntersFakeView fake = views::BuildPanelIntersFake(context, canvasObject);
+    m_IntersFakePanel = fake.panel;
+    m_IntersFakeClose = fake.closeButton;
     views::BuildToastView(context, canvasObject);
 
     auto* controller = canvasObject->AddComponent<UIController>();

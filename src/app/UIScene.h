@@ -24,6 +24,7 @@ namespace mightmaze {
 
 namespace platform {
 class IAnalyticsLogger;
+class INativeAdSdk;
 class INetworkReachability;
 class IPhoneBridge;
 class IStoreReview;
@@ -43,6 +44,8 @@ struct UISceneInputs {
     platform::IStoreReview* review = nullptr;
     const platform::INetworkReachability* reachability = nullptr;
     platform::IPhoneBridge* bridge = nullptr;
+    // The native ads' SDK (none: the native ad view never fills).
+    platform::INativeAdSdk* nativeAds = nullptr;
 };
 
 // The values of the views that content sets ("UI/Economy"); a missing or wrong value keeps its
@@ -68,6 +71,9 @@ public:
     UIScene(engine::Engine& engine, engine::Resources resources, UISceneInputs inputs);
 
     UIController* Build();
+    // The fake interstitial's views, once built, for the ad manager.
+    engine::GameObject* intersFakePanel() const { return m_IntersFakePanel; }
+    engine::GameObject* intersFakeCloseButton() const { return m_IntersFakeClose; }
     // After the awake batch: everything but the screen manager's first switch starts hidden.
     void HideStartingViews();
 
@@ -76,6 +82,8 @@ private:
     engine::Resources m_Resources;
     UISceneInputs m_Inputs;
     std::vector<engine::GameObject*> m_StartHidden;
+    engine::GameObject* m_IntersFakePanel = nullptr;
+    engine::GameObject* m_IntersFakeClose = nullptr;
 };
 
 }  // namespace mightmaze
