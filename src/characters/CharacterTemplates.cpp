@@ -153,14 +153,6 @@ std::optional<engine::Error> CheckLook(const FigureLook& look, const SkeletonCac
     return std::nullopt;
 }
 
-std::vector<engine::AudioClip> ToClips(const std::vector<std::string>& names) {
-    std::vector<engine::AudioClip> clips;
-    for (const std::string& name : names) {
-        clips.push_back(engine::AudioClip{name});
-    }
-    return clips;
-}
-
 engine::Result<std::vector<PetDefinition>> ReadPets(const engine::Resources& resources,
                                                     std::string_view petsPath,
                                                     const SkeletonCache& cache) {
@@ -260,7 +252,7 @@ engine::Result<CharacterTemplates> RegisterCharacterTemplates(engine::Engine& en
     playerLook.barHeight = playerFields.Float("barHeight", playerLook.barHeight);
     CharacterController::Settings playerSettings;
     playerSettings.speed = playerFields.Float("speed", playerSettings.speed);
-    playerSettings.footStepClips = ToClips(playerFields.Names("footStepClips"));
+    playerSettings.footStepClips = ReadClips(playerFields, "footStepClips");
     engine::ParticleEmitter powFx;
     if (const auto fx = playerEntry->find("powFx"); fx != playerEntry->end()) {
         engine::JsonReader fxFields(*fx, fmt::format("{}: player.powFx", assetPath));

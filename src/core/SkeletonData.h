@@ -58,7 +58,9 @@ struct SkeletonContainer {
     // The catalogue asset, or an error naming the entry and the field that is wrong.
     static engine::Result<SkeletonContainer> Load(const engine::Resources& resources,
                                                   std::string_view assetPath = kAssetPath);
-    static engine::Result<SkeletonContainer> FromJson(const nlohmann::json& asset);
+    // `source` names the asset in error messages.
+    static engine::Result<SkeletonContainer> FromJson(const nlohmann::json& asset,
+                                                      std::string_view source = kAssetPath);
 
     // A check run by hand while the catalogue is edited: logs a line for each missing asset
     // reference ("null hitEffect", "null soundEffect", ...), then "OK".

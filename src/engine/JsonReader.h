@@ -141,7 +141,9 @@ auto JsonReader::Choice(std::string_view key, Parse parse, std::string_view expe
     const nlohmann::json* field = Find(key);
     if (field == nullptr) {
         if (m_Object.is_object()) {
-            Fail(key, "must be " + std::string(expected));
+            std::string what = "must be ";
+            what += expected;
+            Fail(key, what);
         }
         return {};
     }

@@ -1,6 +1,7 @@
 #include "maze/ItemDefinition.h"
 
 #include "engine/JsonReader.h"
+#include "engine/Log.h"
 
 #include <fmt/format.h>
 
@@ -12,14 +13,13 @@ engine::Result<ItemDefinition> ItemDefinition::FromJson(const nlohmann::json& as
                                                         std::string_view source) {
     engine::JsonReader fields(asset, fmt::format("room object \"{}\"", source));
     ItemDefinition def;
-    std::optional<SlotType> slotType;
-    if (const nlohmann::json* type = fields.Find("type"); type != nullptr && type->is_string()) {
-        slotType = SlotTypeFromString(type->get<std::string>());
-    }
-    if (fields.ok() && (!slotType || IsCharacterSlot(*slotType))) {
-        fields.Fail("type", "must be Item, Chest, DragonBall or Trap");
-    }
-    def.type = slotType.value_or(SlotType::Item);
+    // Enemy and Boss rooms hold a character, which no room object file describes.
+    const auto itemType = [](std::string_view name) {
+        const std::optional<SlotType> type = SlotTypeFromString(name);
+        return type && !IsCharacterSlot(*type) ? type : std::nullopt;
+    };
+    def.type = fields.Choice("type", itemType, "Item, Chest, DragonBall or Trap")
+                   .value_or(SlotType::Item);
     def.sprite = fields.Text("sprite");
     def.effect = fields.Text("effect");
     def.spriteSize = fields.Vector("spriteSize", def.spriteSize);
@@ -43,20 +43,27 @@ engine::Result<ItemDefinition> ItemDefinition::FromJson(const nlohmann::json& as
             def.sprite = def.sprites[0];
         }
     }
-    if (const nlohmann::json* vfx = fields.Find("vfx"); vfx != nullptr && fields.ok()) {
-        engine::JsonReader glowFields(*vfx, fields.where() + ": \"vfx\"");
+    if (const nlohmann::json* vfx = fields.Find("vfx"); vfx != nullptr) {
+        engine::JsonReader glowFields(fields, "vfx", *vfx);
         ItemVfx glow;
         glow.texture = glowFields.Text("texture");
-        glow.layer = glowFields.Find("layer") != nullptr ? glowFields.Text("layer") : glow.layer;
+        glow.layer = glowFields.Text("layer", glow.layer);
         glow.offset = glowFields.Vector("offset", glow.offset);
         glow.order = static_cast<int>(glowFields.Int("order", glow.order));
-        if (!glowFields.ok()) {
-            return engine::Error{glowFields.error()};
-        }
         def.vfx = glow;
     }
     if (!fields.ok()) {
         return engine::Error{fields.error()};
+    }
+    // A misspelt field would silently read as missing: it is named in a warning, and the object
+    // is built without it as before.
+    fields.OnlyFields({"type", "sprite", "spriteSize", "labelOffset", "labelSize", "sprites",
+                       "coinGachas", "effect", "offsetEffect", "vfx"});
+    if (const nlohmann::json* vfx = fields.Find("vfx"); vfx != nullptr) {
+        engine::JsonReader(fields, "vfx", *vfx).OnlyFields({"texture", "layer", "order", "offset"});
+    }
+    for (const engine::JsonFault& fault : fields.TakeFaults()) {
+        spdlog::warn("{}; it is not read", fault.message);
     }
     return def;
 }

@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/JsonReader.h"
 #include "engine/Log.h"
+#include "presentation/ContentFields.h"
 
 #include <algorithm>
 #include <string>
@@ -20,11 +21,7 @@ engine::Result<AudioClipLists> AudioClipLists::Load(const engine::Resources& res
     engine::JsonReader fields(*asset, std::string(assetPath));
     const auto clips = [&fields](std::string_view key) {
         fields.Required(key);
-        std::vector<engine::AudioClip> list;
-        for (std::string& name : fields.Names(key)) {
-            list.push_back(engine::AudioClip{std::move(name)});
-        }
-        return list;
+        return ReadClips(fields, key);
     };
     AudioClipLists lists{clips("music"), clips("sounds")};
     if (!fields.ok()) {

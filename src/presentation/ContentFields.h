@@ -1,9 +1,15 @@
-// The particle emitter of a content entry (an effect, the player's power aura), read with the
-// content reader: texture, colour, rate, lifetime, size, speed and duration.
+// Values that several content files hold, read with the content reader: the particle emitter
+// of an entry (an effect, the player's power aura) and lists of sound clips.
 #pragma once
 
+#include "engine/Audio.h"
 #include "engine/JsonReader.h"
 #include "engine/ParticleRenderer.h"
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace mightmaze {
 
@@ -17,6 +23,15 @@ inline engine::ParticleEmitter ReadEmitter(engine::JsonReader& fields) {
     emitter.startSpeed = fields.Float("speed", emitter.startSpeed);
     emitter.duration = fields.Float("duration", emitter.duration);
     return emitter;
+}
+
+// A list of clip names (the music, the sounds, the player's footsteps); empty when missing.
+inline std::vector<engine::AudioClip> ReadClips(engine::JsonReader& fields, std::string_view key) {
+    std::vector<engine::AudioClip> clips;
+    for (std::string& name : fields.Names(key)) {
+        clips.push_back(engine::AudioClip{std::move(name)});
+    }
+    return clips;
 }
 
 }  // namespace mightmaze

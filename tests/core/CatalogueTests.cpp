@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {"entry 1 (\"skin_a\")", "\"type\"", "\"Dragon\""}},
         MalformedCase{
             "MissingSkin", R"({"type": "Boss", "price": 5})", {"entry 1:", "\"skin\" is missing"}},
-        MalformedCase{"NotAnObject", R"("skin_a")", {"entry 1", "not an object"}},
+        MalformedCase{"NotAnObject", R"("skin_a")", {"entry 1", "must be an object"}},
         MalformedCase{"UnknownField",
                       R"({"skin": "skin_a", "type": "Boss", "price": 5, "prize": 1})",
                       {"unknown field \"prize\""}},
@@ -126,6 +126,13 @@ INSTANTIATE_TEST_SUITE_P(
             "OffsetTooLargeForFloat",
             R"({"skin": "skin_a", "type": "Boss", "price": 5, "hitOffset": {"y": 1e300}})",
             {"\"hitOffset.y\""}},
+        MalformedCase{"AnimationsNotList",
+                      R"({"skin": "skin_a", "type": "Boss", "price": 5, "animationDatas": {}})",
+                      {"\"animationDatas\" must be a list"}},
+        MalformedCase{"UnknownAnimationField",
+                      R"({"skin": "skin_a", "type": "Boss", "price": 5,
+                          "animationDatas": [{"state": "Idle", "sound": "sfx"}]})",
+                      {"unknown field \"animationDatas[0].sound\""}},
         MalformedCase{"UnknownState",
                       R"({"skin": "skin_a", "type": "Boss", "price": 5,
                           "animationDatas": [{"state": "Idle"}, {"state": "Fly"}]})",
@@ -135,13 +142,24 @@ INSTANTIATE_TEST_SUITE_P(
                       {"entry 1 (\"skin_ok\")", "repeats", "(entry 0)"}}),
     mmtest::ParamName());
 
+TEST(Catalogue, AFileWithoutTheListIsRefusedNamingTheFile) {
+    for (const char* asset : {R"([])", R"({})", R"({"skeletonDatas": 3})"}) {
+        auto catalogue = SkeletonContainer::FromJson(nlohmann::json::parse(asset), "Skins/Odd");
+        ASSERT_FALSE(catalogue.ok()) << asset;
+        EXPECT_EQ(catalogue.error().rfind("skin catalogue \"Skins/Odd\": ", 0), 0u)
+            << catalogue.error();
+    }
+}
+
 TEST(Catalogue, SameNameOfAnotherTypeIsAnotherSkin) {
+    engine::LogCapture log;
     auto catalogue = SkeletonContainer::FromJson(nlohmann::json::parse(R"({"skeletonDatas": [
         {"skin": "skin_a", "type": "Hero", "price": 1},
         {"skin": "skin_a", "type": "Boss", "price": 2, "hitOffset": {"x": 0.5, "y": -1}}]})"));
     ASSERT_TRUE(catalogue.ok()) << catalogue.error();
     ASSERT_EQ(catalogue->skeletonDatas.size(), 2u);
     EXPECT_EQ(catalogue->skeletonDatas[1].hitOffset, engine::Vec2(0.5f, -1.0f));
+    EXPECT_TRUE(log.HasFragment(info, "entry 1 (\"skin_a\"): \"hitOffset\" is written {\"x\""));
 }
 
 SkeletonData WithAnimations(std::vector<AnimationData> animations) {

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace mightmaze::testing {
 namespace {
@@ -283,6 +284,59 @@ TEST_F(MalformedLevelTest, AnOlderFileWithVectorsAsObjectsStillLoadsWithALogLine
     EXPECT_EQ(read->rooms[4].position, shipped->rooms[4].position);
     EXPECT_TRUE(log.HasFragment(spdlog::level::info,
                                 "\"Mazes/Older\": room 0: \"position\" is written {\"x\", \"y\"}"));
+}
+
+struct ObjectFault {
+    const char* name;
+    const char* asset;
+    // Every fragment must appear in the error.
+    std::vector<std::string> fragments;
+};
+
+void PrintTo(const ObjectFault& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RoomObjectFileTest : public ::testing::TestWithParam<ObjectFault> {};
+
+TEST_P(RoomObjectFileTest, IsRefusedNamingTheFileAndTheField) {
+    auto definition = ItemDefinition::FromJson(json::parse(GetParam().asset), "Slots/Odd");
+    ASSERT_FALSE(definition.ok());
+    for (const std::string& fragment : GetParam().fragments) {
+        EXPECT_NE(definition.error().find(fragment), std::string::npos)
+            << "missing \"" << fragment << "\" in: " << definition.error();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RoomObjectFileTest,
+    ::testing::Values(
+        ObjectFault{"NotAnObject", "[1]", {"room object \"Slots/Odd\"", "must be an object"}},
+        ObjectFault{"MissingType", "{}", {"\"type\" must be Item, Chest, DragonBall or Trap"}},
+        ObjectFault{"CharacterType", R"({"type": "Enemy"})", {"\"type\"", "found \"Enemy\""}},
+        ObjectFault{"TypeNotText", R"({"type": 3})", {"\"type\"", "found 3"}},
+        ObjectFault{"VfxNotObject", R"({"type": "Item", "vfx": 3})", {"\"vfx\"", "found 3"}},
+        ObjectFault{"VfxOrderNotNumber",
+                    R"({"type": "DragonBall", "vfx": {"order": "front"}})",
+                    {"room object \"Slots/Odd\": \"vfx.order\"", "\"front\""}},
+        ObjectFault{"ChestWithoutCoins",
+                    R"({"type": "Chest", "sprites": ["a", "b"]})",
+                    {"coinGachas"}}),
+    mmtest::ParamName());
+
+TEST(RoomObjectFile, AnUnknownFieldIsNamedInAWarningAndLeftOut) {
+    engine::LogCapture log;
+    auto definition = ItemDefinition::FromJson(
+        json::parse(R"({"type": "Item", "sprite": "s", "lableSize": 2,
+                        "vfx": {"texture": "glow", "layr": "Top"}})"),
+        "Slots/Odd");
+    ASSERT_TRUE(definition.ok()) << definition.error();
+    EXPECT_EQ(definition->labelSize, ItemDefinition{}.labelSize);
+    ASSERT_TRUE(definition->vfx.has_value());
+    EXPECT_EQ(definition->vfx->layer, ItemVfx{}.layer);
+    EXPECT_TRUE(log.HasFragment(spdlog::level::warn,
+                                "room object \"Slots/Odd\": unknown field \"lableSize\""));
+    EXPECT_TRUE(log.HasFragment(spdlog::level::warn, "unknown field \"vfx.layr\""));
 }
 
 TEST_F(MalformedLevelTest, AMissingLevelFileIsRefused) {

@@ -265,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "The skin catalogue cannot be used"},
         RefusedContent{"NegativePrice", "Skins/SkinCatalogue.json",
                        [](nlohmann::json& a) { a["skeletonDatas"][1]["price"] = -10; },
-                       "\"price\" must be a whole number of coins"},
+                       "\"price\" must be a whole number from 0"},
         RefusedContent{"BrokenCatalogue", "Skins/SkinCatalogue.json",
                        [](nlohmann::json& a) { a = nlohmann::json::array(); },
                        "The skin catalogue cannot be used"},
