@@ -73,6 +73,14 @@ inline constexpr float kKeySpacing = 115.0f;
 inline constexpr engine::Vec2 kTutorialBand{1120.0f, 560.0f};
 inline constexpr float kTutorialBandY = -720.0f;
 
+// The height of the HUD's coin and key bars under its top row of buttons.
+inline constexpr float kHudBarsY = 700.0f;
+
+// The battlefield shows between the HUD's bars and the band at its foot (canvas heights from the
+// centre): the camera keeps the whole maze there while it is played.
+inline constexpr float kPlayBandTop = kHudBarsY - kKeyPill.y / 2.0f;
+inline constexpr float kPlayBandBottom = kTutorialBandY + kTutorialBand.y / 2.0f;
+
 // Boxes of the lucky box: enough for its three keys and the three more a rewarded ad gives.
 inline constexpr int kLuckyBoxes = 9;
 
