@@ -58,11 +58,12 @@ CameraController::Settings CameraSettings(bool instant) {
     settings.smoothSpeed = 5.0f;
     settings.offset = engine::Vec2{0.0f, 2.0f};
     // The maze is seen between the HUD's bars and its foot, whole, with room over the top row
-    // for the tallest figure's number and under the start point for the player's feet.
+    // for the tallest figure's number (a boss's, near 3.8 over its room's centre, half a line
+    // more for the glyphs) and under the start point for the player's feet.
     const auto share = [](float canvasY) { return 0.5f + canvasY / views::kReference.y; };
     settings.playBandBottom = share(views::kPlayBandBottom);
     settings.playBandTop = share(views::kPlayBandTop);
-    settings.playMargins = {.left = 0.2f, .right = 0.2f, .bottom = 0.4f, .top = 2.0f};
+    settings.playMargins = {.left = 0.2f, .right = 0.2f, .bottom = 0.4f, .top = 2.6f};
     if (instant) {
         const CameraController::Settings unconfigured;
         settings.startDelay = unconfigured.startDelay;

@@ -174,8 +174,8 @@ void CameraController::PlayCamera(CameraState state, engine::GameObject* target,
             return;
         case CameraState::Fight:
             if (target != nullptr) {
-                TweenTo(GoalFor(*target), m_Settings.fightingOrthoSize, m_Settings.fightingDuration, 0.0f,
-                        m_Settings.fightingEase, std::move(callBack));
+                TweenTo(GoalFor(*target), m_Settings.fightingOrthoSize, m_Settings.fightingDuration,
+                        0.0f, m_Settings.fightingEase, std::move(callBack));
             }
             return;
         case CameraState::Follow:

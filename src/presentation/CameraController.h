@@ -90,8 +90,8 @@ private:
     engine::Rect KeptInView() const;
     void StopMotion();
     // Tweens the rig to the target and the size to `orthoSize`; `callBack` runs on arrival.
-    void TweenTo(engine::Vec3 goal, float orthoSize, float duration, float delay,
-                 engine::Ease ease, std::function<void()> callBack);
+    void TweenTo(engine::Vec3 goal, float orthoSize, float duration, float delay, engine::Ease ease,
+                 std::function<void()> callBack);
     // Once per frame at its end, after the frame's moves: eases the rig towards the target.
     engine::Routine Follow(engine::Ref<engine::GameObject> target);
     void SetOrthoSize(float size);
