@@ -437,13 +437,25 @@ private:
         if (CountListed(popups, kResultPopups) > 1) {
             Fail(step, "two result popups at once: " + popups.dump());
         }
-        if (CountListed(popups, kResultPopups) > 0 && (screen != "Gameplay" || !inLevel)) {
+        // The bonus popup's buttons move on to the next level first and close it after: it
+        // may show over the level's empty place until it has closed.
+        if (CountListed(popups, kResultPopups) == 0) {
+            m_ResultClosing = false;
+        } else if (!inLevel && !before["maze"].is_null() &&
+                   std::any_of(kResultPopups.begin(), kResultPopups.end(),
+                               [&line](std::string_view popup) {
+                                   return line.starts_with(fmt::format("click {}/", popup));
+                               })) {
+            m_ResultClosing = true;
+        }
+        if (CountListed(popups, kResultPopups) > 0 &&
+            (screen != "Gameplay" || (!inLevel && !m_ResultClosing))) {
             Fail(step, "a result popup outside its level: " + popups.dump() + " on " + screen);
         }
         if (CountListed(popups, kResultPopups) > 0 && Lists(popups, "LuckyBoxPopup")) {
             Fail(step, "the lucky box with a result popup: " + popups.dump());
         }
-        if ((screen == "Gameplay") != inLevel && screen != "") {
+        if ((screen == "Gameplay") != inLevel && screen != "" && !m_ResultClosing) {
             Fail(step,
                  fmt::format("the screen {} {} a level", screen, inLevel ? "over" : "without"));
         }
@@ -477,8 +489,16 @@ private:
             CountListed(popups, kPayingPopups) == 0 && !ChestOpened(before["maze"], now["maze"])) {
             Fail(step, fmt::format("coins rose from {} to {} with no paying popup", coinWas, coin));
         }
-        if (coin < coinWas && !line.starts_with("click BuySkinPopup/")) {
+        // A purchase may wait for the interstitial in front of it to be closed.
+        if (line.starts_with("click BuySkinPopup/m_BuyBtn") ||
+            line.starts_with("click BuySkinPopup/m_UnlockPriceBtn")) {
+            m_PurchaseAsked = true;
+        }
+        if (coin < coinWas && !line.starts_with("click BuySkinPopup/") && !m_PurchaseAsked) {
             Fail(step, fmt::format("coins fell from {} to {} without a purchase", coinWas, coin));
+        }
+        if (coin < coinWas) {
+            m_PurchaseAsked = false;
         }
 
         CheckCamera(step, gameState, popups);
@@ -558,6 +578,10 @@ private:
     // Pushes of the route made so far.
     size_t m_RouteAt = 0;
     bool m_LevelEnding = false;
+    // A result popup closing after its button has left the level.
+    bool m_ResultClosing = false;
+    // A skin was asked for with coins; the payment may come a few steps later.
+    bool m_PurchaseAsked = false;
     RandomPlayResult m_Result;
 };
 
