@@ -401,6 +401,21 @@ TEST_F(DriverGame, TryingAgainCancelsThePendingStepsAndPlaysTheLobbyMusicUntilTh
     EXPECT_EQ(Push(kUp)["player"]["power"], 5);
 }
 
+TEST_F(DriverGame, WhileTheStartTutorialWaitsTheBackButtonLeavesTheLevel) {
+    WaitForScreen("Menu");
+    Do("click MenuUI/m_BattleBtn");
+    const json waiting = WaitFor([](const json& s) {
+        return Contains(s["popups"], "StartTutorial") && s["gameState"] != "Playing";
+    });
+    EXPECT_TRUE(Contains(waiting["buttons"], "GameplayUI/m_BackBtn")) << waiting["buttons"].dump();
+    EXPECT_FALSE(Contains(waiting["buttons"], "GameplayUI/m_RetryBtn"));
+    const json menu = Do("click GameplayUI/m_BackBtn\nwait 1");
+    EXPECT_EQ(menu["screen"], "Menu");
+    EXPECT_EQ(menu["maze"], nullptr);
+    EXPECT_EQ(menu["popups"], json::array());
+    EXPECT_EQ(menu["saved"]["level"], 1);
+}
+
 TEST_F(DriverGame, ARetryWhileTheLuckyBoxClosesLeavesNoPopupOverTheLevel) {
     DataManager::SaveLevel(2);
     DataManager::SaveKey(3);

@@ -35,8 +35,6 @@ GameplayUI* BuildGameplayUI(ViewContext& context, GameObject* parent) {
     Widgets& ui = context.ui;
     GameObject* root = ui.Stretched("GameplayUI", parent);
     GameplayUI::Parts hud;
-    hud.backBtn = ui.IconButton("m_BackBtn", root, "ui_button_blue", "ui_back",
-                                Vec2{-440.0f, 860.0f}, Vec2{140.0f, 140.0f});
     hud.retryBtn = ui.IconButton("m_RetryBtn", root, "ui_button_blue", "ui_retry",
                                  Vec2{440.0f, 860.0f}, Vec2{140.0f, 140.0f});
     hud.levelTxt =
@@ -57,6 +55,10 @@ GameplayUI* BuildGameplayUI(ViewContext& context, GameObject* parent) {
     hud.goalObj = start.caption;
     hud.bonusGoalObj = start.bonusCaption;
     hud.fightTutorial = BuildTutorial(context, root, kFightTutorial).tutorial;
+    // Over the tutorials, which wait for a tap anywhere else, so that the way out of a level
+    // stays open while they wait; the popups below still cover it.
+    hud.backBtn = ui.IconButton("m_BackBtn", root, "ui_button_blue", "ui_back",
+                                Vec2{-440.0f, 860.0f}, Vec2{140.0f, 140.0f});
     hud.choosePetPopup = BuildChoosePetPopup(context, root);
     hud.luckyBoxPopup = BuildLuckyBoxPopup(context, root);
     hud.victoryPopup = BuildVictoryPopup(context, root);
