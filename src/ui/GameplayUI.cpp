@@ -264,13 +264,13 @@ void GameplayUI::ShowFightTutorial() {
 void GameplayUI::Reset() {
     LandFlyingKey();
     engine().tweens().KillAll();
-    // A popup whose closing was pending when the level was retried (the lucky box closed a
-    // moment before) would stay open over the HUD for good, its hide dropped with the rest:
-    // the popups of the level are closed at once. The tutorials stay as they are, as the
-    // opening shows the start tutorial again.
+    // An offer whose closing was pending when the level was retried (the lucky box closed a
+    // moment before) would stay open over the HUD for good, its hide dropped with the rest: the
+    // offers are closed at once. The result popups close on their own after the retry they
+    // ask for, and the tutorials stay as they are, as the opening shows the start tutorial
+    // again.
     for (BasePopup* popup : std::initializer_list<BasePopup*>{
-             m_ChoosePetPopup.Get(), m_LuckyBoxPopup.Get(), m_NewSkinPopup.Get(),
-             m_VictoryPopup.Get(), m_DefeatPopup.Get(), m_BonusPopup.Get()}) {
+             m_ChoosePetPopup.Get(), m_LuckyBoxPopup.Get(), m_NewSkinPopup.Get()}) {
         if (popup != nullptr) {
             popup->Cancel();
         }
