@@ -494,7 +494,9 @@ private:
             line.starts_with("click BuySkinPopup/m_UnlockPriceBtn")) {
             m_PurchaseAsked = true;
         }
-        if (coin < coinWas && !line.starts_with("click BuySkinPopup/") && !m_PurchaseAsked) {
+        // A tap lands on whatever lies under it: in the shop, a price button.
+        const bool inShop = Lists(before["popups"], "BuySkinPopup");
+        if (coin < coinWas && !inShop && !m_PurchaseAsked) {
             Fail(step, fmt::format("coins fell from {} to {} without a purchase", coinWas, coin));
         }
         if (coin < coinWas) {

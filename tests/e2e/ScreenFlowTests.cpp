@@ -416,6 +416,27 @@ TEST_F(DriverGame, WhileTheStartTutorialWaitsTheBackButtonLeavesTheLevel) {
     EXPECT_EQ(menu["saved"]["level"], 1);
 }
 
+TEST_F(DriverGame, TheHudsRetryWhileTheDefeatPopupClosesLeavesNoPopupOverTheLevel) {
+    DataManager::SaveLevel(5);
+    WaitForScreen("Menu");
+    Do("click MenuUI/m_BattleBtn");
+    PlayOpening();
+    Push(kUp);
+    Push(kUp);
+    ASSERT_EQ(ResultOf(Push(kUp)), "DefeatPopup");
+    Do("click DefeatPopup/m_TryAgainBtn");
+    json state =
+        WaitFor([](const json& s) { return Contains(s["buttons"], "GameplayUI/m_RetryBtn"); });
+    if (Contains(state["popups"], "DefeatPopup")) {
+        Do("click GameplayUI/m_RetryBtn");
+    }
+    state = WaitForPopup("ChoosePetPopup");
+    Do("wait 1");
+    state = Do("");
+    EXPECT_FALSE(Contains(state["popups"], "DefeatPopup")) << state["popups"].dump();
+    EXPECT_TRUE(Contains(state["buttons"], "ChoosePetPopup/m_NoThanksBtn"));
+}
+
 TEST_F(DriverGame, ARetryWhileTheLuckyBoxClosesLeavesNoPopupOverTheLevel) {
     DataManager::SaveLevel(2);
     DataManager::SaveKey(3);
