@@ -47,7 +47,7 @@ GameplayUI* BuildGameplayUI(ViewContext& context, GameObject* parent) {
     hud.coinTxt = ui.CoinCounter(root, "m_CoinTxt", Vec2{-330.0f, kHudBarsY});
     hud.keys = ui.KeySlots(root, Vec2{300.0f, kHudBarsY});
     hud.x2PowerBtn = ui.Button("m_X2PowerBtn", root, "ui_button_orange", "x2 POWER",
-                               Vec2{350.0f, -440.0f}, Vec2{360.0f, 140.0f}, kAdBadge);
+                               kX2PowerPosition, kX2PowerSize, kAdBadge);
     hud.joystick = Stick(ui, root);
 
     engine::Image* keyEffect =
