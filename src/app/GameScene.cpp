@@ -4,6 +4,7 @@
 #include "app/HouseAdViews.h"
 #include "app/PlatformServices.h"
 #include "app/UIScene.h"
+#include "app/views/ViewLayout.h"
 #include "characters/CharacterTemplates.h"
 #include "core/GameController.h"
 #include "core/SkeletonData.h"
@@ -44,7 +45,8 @@ constexpr float kCameraBeginOrthoSize = 12.0f;
 const engine::Vec3 kCameraBeginPoint{0.0f, 3.2f, -10.0f};
 const engine::Vec2 kMapSize{40.0f, 60.0f};
 
-CameraController::Settings CameraSettings() {
+// `instant`: the moves arrive at once and following snaps onto its goal; the framing is the same.
+CameraController::Settings CameraSettings(bool instant) {
     CameraController::Settings settings;
     settings.startEase = engine::Ease::InOutSine;
     settings.startDelay = 0.5f;
@@ -55,6 +57,20 @@ CameraController::Settings CameraSettings() {
     settings.fightingOrthoSize = 6.0f;
     settings.smoothSpeed = 5.0f;
     settings.offset = engine::Vec2{0.0f, 2.0f};
+    // The maze is seen between the HUD's bars and its foot, whole, with room over the top row
+    // for the tallest figure's number (a boss's, near 3.8 over its room's centre, half a line
+    // more for the glyphs) and under the start point for the player's feet.
+    const auto share = [](float canvasY) { return 0.5f + canvasY / views::kReference.y; };
+    settings.playBandBottom = share(views::kPlayBandBottom);
+    settings.playBandTop = share(views::kPlayBandTop);
+    settings.playMargins = {.left = 0.2f, .right = 0.2f, .bottom = 0.4f, .top = 2.6f};
+    if (instant) {
+        const CameraController::Settings unconfigured;
+        settings.startDelay = unconfigured.startDelay;
+        settings.startDuration = unconfigured.startDuration;
+        settings.fightingDuration = unconfigured.fightingDuration;
+        settings.smoothSpeed = unconfigured.smoothSpeed;
+    }
     return settings;
 }
 
@@ -195,8 +211,7 @@ engine::Result<std::unique_ptr<GameScene>> GameScene::Build(engine::Engine& engi
         auto* camera = cameraObject->AddComponent<engine::Camera>();
         camera->SetOrthographicSize(kCameraBeginOrthoSize);
         auto* cameraController = cameraObject->AddComponent<CameraController>();
-        cameraController->Configure(
-            camera, options.instantCamera ? CameraController::Settings{} : CameraSettings());
+        cameraController->Configure(camera, CameraSettings(options.instantCamera));
         scene->m_Camera = cameraController;
 
         engine::GameObject* servicesObject = Bootstrapper3rd::Execute(engine);

@@ -50,8 +50,9 @@ struct GameSceneOptions {
         Full,
     };
     Interface ui = Interface::Full;
-    // The camera's opening and fight moves take no time, so that play starts in the frame
-    // after the opening (tests of play rather than of the opening).
+    // The camera's opening and fight moves take no time and following snaps onto its goal, so
+    // that play starts in the frame after the opening (tests of play rather than of the
+    // opening); the camera frames the maze as in the game.
     bool instantCamera = false;
     // The phone services (none: the scene makes its own, with ads that play out at once). They
     // must outlive the scene.

@@ -1,6 +1,7 @@
 #include "app/RandomPlayer.h"
 
 #include "app/GameScene.h"
+#include "app/PlatformServices.h"
 #include "app/ScriptDriver.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "characters/PlayerController.h"
@@ -42,6 +43,14 @@ constexpr std::array<std::string_view, 9> kStickWays{
 // Steps in a row with nothing to press and nothing changing before the game counts as stuck.
 constexpr int kStuckSteps = 200;
 constexpr std::int32_t kLevelsPerStage = 5;
+// Buttons that lead on towards the next level (from the menu, out of a popup), pressed on
+// purpose now and then so that a run reaches the later levels.
+constexpr std::array<std::string_view, 9> kWayOnButtons{
+    "MenuUI/m_BattleBtn",     "MenuUI/m_PlayBtn", "/m_NextBtn", "/m_NoThanksBtn", "/m_CloseBtn",
+    "BuySkinPopup/m_BackBtn", "/m_TryAgainBtn",   "/m_LoseBtn", "/m_NoBtn"};
+// The HUD's buttons, pressed on purpose right as a level ends.
+constexpr std::array<std::string_view, 3> kHudButtons{
+    "GameplayUI/m_RetryBtn", "GameplayUI/m_BackBtn", "GameplayUI/m_X2PowerBtn"};
 
 bool Lists(const json& list, std::string_view name) {
     return list.is_array() && std::any_of(list.begin(), list.end(), [name](const json& item) {
@@ -61,15 +70,23 @@ int CountListed(const json& list, const auto& names) {
 class Launch {
 public:
     Launch(const RandomPlayOptions& options, std::uint64_t seed) {
+        if (options.houseAds) {
+            PlatformOptions house;
+            house.ads = PlatformOptions::Ads::House;
+            m_Services = std::make_unique<PlatformServices>(house);
+        }
         m_Engine = std::make_unique<engine::Engine>(m_Backend);
         m_Engine->random().Seed(static_cast<std::uint32_t>(seed));
-        auto scene = GameScene::Build(*m_Engine, engine::Resources(options.contentDir), &m_Analytics);
+        auto scene =
+            GameScene::Build(*m_Engine, engine::Resources(options.contentDir), &m_Analytics,
+                             GameScene::Options{.services = m_Services.get()});
         if (!scene) {
             m_Error = scene.error();
             return;
         }
         m_Scene = std::move(scene.value());
-        m_Driver = std::make_unique<ScriptDriver>(*m_Engine, m_Backend, *m_Scene, &m_Analytics, m_Out);
+        m_Driver =
+            std::make_unique<ScriptDriver>(*m_Engine, m_Backend, *m_Scene, &m_Analytics, m_Out);
     }
     ~Launch() {
         m_Driver.reset();
@@ -102,6 +119,8 @@ public:
 private:
     engine::HeadlessBackend m_Backend;
     platform::ScriptedAnalyticsLogger m_Analytics;
+    // The house ads' services, which outlive the scene; none: the scene's own instant ads.
+    std::unique_ptr<PlatformServices> m_Services;
     std::unique_ptr<engine::Engine> m_Engine;
     std::unique_ptr<GameScene> m_Scene;
     std::unique_ptr<ScriptDriver> m_Driver;
@@ -174,51 +193,150 @@ private:
     int Roll(int below) { return std::uniform_int_distribution<int>(0, below - 1)(m_Random); }
 
     std::string Click(const json& buttons) {
-        return fmt::format(
-            "click {}",
-            buttons[static_cast<size_t>(Roll(static_cast<int>(buttons.size())))].get<std::string>());
+        return fmt::format("click {}",
+                           buttons[static_cast<size_t>(Roll(static_cast<int>(buttons.size())))]
+                               .get<std::string>());
     }
 
     // Each level is played either at random or, mostly, along its winning route with careless
-    // steps in between, so that levels are also won and their ends are reached.
+    // steps in between, so that levels are also won and their ends are reached. The rooms the
+    // route passes are worked out from the maze's entry and width, so that a careless push off
+    // the route is noticed (and mended by a retry, as a player who went wrong would).
     void ChooseWay() {
         const Maze* maze = m_Launch->scene().currentMaze();
         m_Route.clear();
+        m_RouteRooms.clear();
         m_RouteAt = 0;
-        if (maze == nullptr || Roll(10) >= 7) {
+        m_LevelEnding = false;
+        if (maze == nullptr || Roll(10) >= 8) {
             return;
         }
         m_Route = mightmaze::maze::FindRoute(maze->Data());
+        int room = -1;
+        m_RouteRooms.push_back(room);
+        for (const mightmaze::maze::Direction way : m_Route) {
+            room = room < 0 ? maze->IndexOf(maze->FirstRoom())
+                            : room + (way == mightmaze::maze::Direction::Up     ? maze->Cols()
+                                      : way == mightmaze::maze::Direction::Down ? -maze->Cols()
+                                      : way == mightmaze::maze::Direction::Left ? -1
+                                                                           : 1);
+            m_RouteRooms.push_back(room);
+        }
     }
 
+    // Now and then a button that leads on to the next level, when one is on offer.
+    std::optional<std::string> WayOnLine() {
+        const json& buttons = m_State["buttons"];
+        if (!buttons.is_array() || Roll(10) >= 4) {
+            return std::nullopt;
+        }
+        std::vector<std::string> wayOn;
+        for (const json& button : buttons) {
+            const std::string name = button.get<std::string>();
+            if (std::any_of(kWayOnButtons.begin(), kWayOnButtons.end(),
+                            [&name](std::string_view end) { return name.ends_with(end); })) {
+                wayOn.push_back(name);
+            }
+        }
+        if (wayOn.empty()) {
+            return std::nullopt;
+        }
+        return "click " + wayOn[static_cast<size_t>(Roll(static_cast<int>(wayOn.size())))];
+    }
+
+    // The line that keeps to the route, when the level is played along it; none for a careless
+    // step.
     std::optional<std::string> GuidedLine() {
         if (m_Route.empty()) {
             return std::nullopt;
         }
+        if (Lists(m_State["popups"], "StartTutorial") && Roll(10) < 8) {
+            return std::string("tap\nframes 5");
+        }
+
         const json& player = m_State["player"];
         const int room = player.is_object() ? player["room"].get<int>() : -1;
         if (room < 0) {
             m_RouteAt = 0;
-        } else if (room != m_RouteRoom) {
+        } else if (m_RouteAt + 1 < m_RouteRooms.size() && room == m_RouteRooms[m_RouteAt + 1]) {
             ++m_RouteAt;
         }
-        m_RouteRoom = room;
         if (m_State["gameState"] == "Fighting") {
             return Roll(10) < 8 ? std::optional<std::string>("tap\nframes 5") : std::nullopt;
         }
         const bool walking = m_State["gameState"] == "Playing" && m_State["popups"].empty() &&
                              player.is_object() && player["state"] == "Idle";
-        if (!walking || m_RouteAt >= m_Route.size() || Roll(100) >= 85) {
+        // The opening camera move, a move or a kill still playing out: mostly let it end
+        // rather than leave the level.
+        if (!walking && m_State["gameState"] != "Fighting" && m_State["popups"].empty() &&
+            Roll(10) < 8) {
+            return std::string("frames 20");
+        }
+        if (!walking || m_RouteAt >= m_Route.size()) {
             return std::nullopt;
         }
-        return fmt::format("stick {}\nframes 2\nstick none\nframes 40",
-                           maze::ToString(m_Route[m_RouteAt]));
+        if (room != m_RouteRooms[m_RouteAt]) {
+            // Off the route: start the level again (a bonus level has no retry: play on at
+            // random).
+            if (Lists(m_State["buttons"], "GameplayUI/m_RetryBtn")) {
+                m_RouteAt = 0;
+                return std::string("click GameplayUI/m_RetryBtn");
+            }
+            m_Route.clear();
+            return std::nullopt;
+        }
+        const int roll = Roll(100);
+        if (roll < 3) {
+            // A careless push that may lead off the route.
+            return fmt::format("stick {}\nframes 30", kStickWays[static_cast<size_t>(Roll(9))]);
+        }
+        if (roll < 6) {
+            return std::nullopt;
+        }
+        if (roll < 12) {
+            return fmt::format("tap\nframes {}", Roll(30));
+        }
+        // The last push ends the level: the next step comes at any moment of its end (the
+        // last fight, the second before the result popup, its opening).
+        const bool last = m_RouteAt + 1 == m_Route.size();
+        m_LevelEnding = last;
+        return fmt::format("stick {}\nframes 2\nstick none\nframes {}",
+                           mightmaze::maze::ToString(m_Route[m_RouteAt]), last ? Roll(150) : 40);
+    }
+
+    // Right as a level ends: mostly a press of the HUD's retry, back or double power, when any
+    // can be pressed, else any button on offer.
+    std::optional<std::string> LevelEndLine() {
+        if (!m_LevelEnding) {
+            return std::nullopt;
+        }
+        m_LevelEnding = false;
+        const json& buttons = m_State["buttons"];
+        std::vector<std::string> hud;
+        for (std::string_view name : kHudButtons) {
+            if (Lists(buttons, name)) {
+                hud.emplace_back(name);
+            }
+        }
+        if (!hud.empty() && Roll(10) < 7) {
+            return "click " + hud[static_cast<size_t>(Roll(static_cast<int>(hud.size())))];
+        }
+        if (buttons.is_array() && !buttons.empty() && Roll(10) < 5) {
+            return Click(buttons);
+        }
+        return std::nullopt;
     }
 
     // In play mostly the stick, as a player walks the maze; elsewhere mostly the buttons.
     std::string NextLine() {
+        if (auto ending = LevelEndLine()) {
+            return *ending;
+        }
         if (auto guided = GuidedLine()) {
             return *guided;
+        }
+        if (auto wayOn = WayOnLine()) {
+            return *wayOn;
         }
         const json& buttons = m_State["buttons"];
         const bool canClick = buttons.is_array() && !buttons.empty();
@@ -255,7 +373,8 @@ private:
             m_Launch.reset();
             ++m_Result.relaunches;
             DataManager::Bind(&m_Store);
-            m_Launch = std::make_unique<Launch>(m_Options, m_Options.seed + static_cast<std::uint64_t>(step));
+            m_Launch = std::make_unique<Launch>(m_Options,
+                                                m_Options.seed + static_cast<std::uint64_t>(step));
             if (!m_Launch->error().empty()) {
                 Fail(step, "the scene could not be rebuilt: " + m_Launch->error());
                 return;
@@ -271,21 +390,27 @@ private:
         }
         CloseFullScreenAds(step);
         Check(step, before, line);
-        if (before["maze"] != m_State["maze"] && before["maze"].is_null() != m_State["maze"].is_null()) {
+        if (before["maze"] != m_State["maze"] &&
+            before["maze"].is_null() != m_State["maze"].is_null()) {
             ChooseWay();
         }
     }
 
-    // The one place where a full-screen ad on show is closed, as a player would, once the ad
-    // stand-in reports one in the state line's `ads`.
+    // The one place where a full-screen ad on show is closed, as a player would, once the
+    // state line's `ads` reports one on screen: not always at once (a player watches, taps
+    // and pushes the stick under it first), a rewarded one mostly watched to its reward.
     void CloseFullScreenAds(int step) {
         const json& ads = m_State["ads"];
-        if (!ads.is_object() || !ads.value("fullScreen", false)) {
+        if (!ads.is_object() || !ads.contains("onScreen") || ads["onScreen"].is_null() ||
+            Roll(3) == 0) {
             return;
         }
-        m_Result.steps.push_back("ad close");
+        const std::string line =
+            ads["onScreen"] == "rewarded" && Roll(4) != 0 ? "ad reward" : "ad close";
+        m_Result.steps.push_back(line);
+        ++m_Result.adsClosed;
         std::string complaint;
-        m_State = m_Launch->Run("ad close", complaint);
+        m_State = m_Launch->Run(line, complaint);
         if (!complaint.empty()) {
             Fail(step, "the full-screen ad could not be closed: " + complaint);
         }
@@ -304,21 +429,35 @@ private:
             return;
         }
         const json& popups = now["popups"];
-        const std::string screen = now["screen"].is_string() ? now["screen"].get<std::string>() : "";
+        const std::string screen =
+            now["screen"].is_string() ? now["screen"].get<std::string>() : "";
         const std::string gameState = now["gameState"].get<std::string>();
         const bool inLevel = !now["maze"].is_null();
 
         if (CountListed(popups, kResultPopups) > 1) {
             Fail(step, "two result popups at once: " + popups.dump());
         }
-        if (CountListed(popups, kResultPopups) > 0 && (screen != "Gameplay" || !inLevel)) {
+        // The bonus popup's buttons move on to the next level first and close it after: it
+        // may show over the level's empty place until it has closed.
+        if (CountListed(popups, kResultPopups) == 0) {
+            m_ResultClosing = false;
+        } else if (!inLevel && !before["maze"].is_null() &&
+                   std::any_of(kResultPopups.begin(), kResultPopups.end(),
+                               [&line](std::string_view popup) {
+                                   return line.starts_with(fmt::format("click {}/", popup));
+                               })) {
+            m_ResultClosing = true;
+        }
+        if (CountListed(popups, kResultPopups) > 0 &&
+            (screen != "Gameplay" || (!inLevel && !m_ResultClosing))) {
             Fail(step, "a result popup outside its level: " + popups.dump() + " on " + screen);
         }
         if (CountListed(popups, kResultPopups) > 0 && Lists(popups, "LuckyBoxPopup")) {
             Fail(step, "the lucky box with a result popup: " + popups.dump());
         }
-        if ((screen == "Gameplay") != inLevel && screen != "") {
-            Fail(step, fmt::format("the screen {} {} a level", screen, inLevel ? "over" : "without"));
+        if ((screen == "Gameplay") != inLevel && screen != "" && !m_ResultClosing) {
+            Fail(step,
+                 fmt::format("the screen {} {} a level", screen, inLevel ? "over" : "without"));
         }
         if (screen != "Gameplay" && (gameState == "Playing" || gameState == "Fighting")) {
             Fail(step, fmt::format("{} on the {} screen", gameState, screen));
@@ -333,8 +472,8 @@ private:
         if (saved["level"] != was["level"] || saved["isBonus"] != was["isBonus"]) {
             ++m_LevelMoves;
             if (!IsProgression(was, saved)) {
-                Fail(step, fmt::format("the saved level jumped from {} to {}", was.dump(),
-                                       saved.dump()));
+                Fail(step,
+                     fmt::format("the saved level jumped from {} to {}", was.dump(), saved.dump()));
             }
             if (m_LevelMoves > 1) {
                 Fail(step, "the saved level moved on twice in one level");
@@ -350,8 +489,18 @@ private:
             CountListed(popups, kPayingPopups) == 0 && !ChestOpened(before["maze"], now["maze"])) {
             Fail(step, fmt::format("coins rose from {} to {} with no paying popup", coinWas, coin));
         }
-        if (coin < coinWas && !line.starts_with("click BuySkinPopup/")) {
+        // A purchase may wait for the interstitial in front of it to be closed.
+        if (line.starts_with("click BuySkinPopup/m_BuyBtn") ||
+            line.starts_with("click BuySkinPopup/m_UnlockPriceBtn")) {
+            m_PurchaseAsked = true;
+        }
+        // A tap lands on whatever lies under it: in the shop, a price button.
+        const bool inShop = Lists(before["popups"], "BuySkinPopup");
+        if (coin < coinWas && !inShop && !m_PurchaseAsked) {
             Fail(step, fmt::format("coins fell from {} to {} without a purchase", coinWas, coin));
+        }
+        if (coin < coinWas) {
+            m_PurchaseAsked = false;
         }
 
         CheckCamera(step, gameState, popups);
@@ -404,12 +553,12 @@ private:
 
     // Nothing to press and nothing changing for many steps: the game is stuck.
     void CheckNotStuck(int step, const json& now) {
-        json print = {now["screen"], now["popups"], now["gameState"], now["saved"], now["player"],
-                      now["maze"]};
+        json print = {now["screen"], now["popups"], now["gameState"],
+                      now["saved"],  now["player"], now["maze"]};
         if (print == m_LastPrint && now["buttons"].empty()) {
             if (++m_StillSteps >= kStuckSteps) {
-                Fail(step, fmt::format("stuck for {} steps with nothing to press: {}",
-                                       m_StillSteps, now.dump()));
+                Fail(step, fmt::format("stuck for {} steps with nothing to press: {}", m_StillSteps,
+                                       now.dump()));
             }
             return;
         }
@@ -425,9 +574,16 @@ private:
     json m_LastPrint;
     int m_StillSteps = 0;
     int m_LevelMoves = 0;
-    std::vector<maze::Direction> m_Route;
+    std::vector<mightmaze::maze::Direction> m_Route;
+    // The room after each push of the route (-1 before the first).
+    std::vector<int> m_RouteRooms;
+    // Pushes of the route made so far.
     size_t m_RouteAt = 0;
-    int m_RouteRoom = -1;
+    bool m_LevelEnding = false;
+    // A result popup closing after its button has left the level.
+    bool m_ResultClosing = false;
+    // A skin was asked for with coins; the payment may come a few steps later.
+    bool m_PurchaseAsked = false;
     RandomPlayResult m_Result;
 };
 

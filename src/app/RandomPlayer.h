@@ -16,6 +16,9 @@ namespace mightmaze::app {
 struct RandomPlayOptions {
     std::uint64_t seed = 1;
     int steps = 1000;
+    // Full-screen ads as the desktop shows them (house ads that stay up until closed) rather
+    // than ads that play out at once.
+    bool houseAds = false;
     // Where the game's content lies.
     std::string contentDir;
 };
@@ -26,6 +29,8 @@ struct RandomPlayResult {
     int stepsRun = 0;
     int levelsWon = 0;
     int relaunches = 0;
+    // Full-screen ads that stayed on screen until the player closed them.
+    int adsClosed = 0;
     // The steps run, one per line, as driver lines (and "relaunch"): what reproduces a failure.
     std::vector<std::string> steps;
 

@@ -151,6 +151,10 @@ void GameController::LoadLevel(const MazeData& levelData) {
     }
     m_CurrentMaze = maze;
     maze->Init(levelData);
+    // The camera frames this maze whole while it is played.
+    if (CameraController::Instance != nullptr) {
+        CameraController::Instance->SetPlayArea(maze->PlayArea());
+    }
 
     engine::GameObject* playerObject = engine().Instantiate(m_PlayerTemplate, maze->StartPoint());
     PlayerController* player =
@@ -253,6 +257,7 @@ void GameController::SkipPendingBonus() {
 void GameController::ResetGame() {
     if (CameraController::Instance != nullptr) {
         CameraController::Instance->Reset();
+        CameraController::Instance->SetPlayArea(std::nullopt);
     }
     if (Maze* maze = CurrentMaze()) {
         engine().Destroy(maze->gameObject());

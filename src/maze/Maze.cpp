@@ -190,6 +190,29 @@ engine::Vec3 Maze::StartPoint() const {
     return transform()->position();
 }
 
+engine::Rect Maze::PlayArea() const {
+    const engine::Vec3 start = StartPoint();
+    engine::Rect area{{start.x, start.y}, {start.x, start.y}};
+    const auto include = [&area](engine::Vec2 point) {
+        area.min = {std::min(area.min.x, point.x), std::min(area.min.y, point.y)};
+        area.max = {std::max(area.max.x, point.x), std::max(area.max.y, point.y)};
+    };
+    if (const engine::SpriteRenderer* picture = m_Picture.Get()) {
+        const engine::Vec3 centre = picture->transform()->position();
+        const engine::Vec2 half = picture->size * 0.5f;
+        include(engine::Vec2{centre.x, centre.y} - half);
+        include(engine::Vec2{centre.x, centre.y} + half);
+        return area;
+    }
+    for (const engine::Ref<Room>& room : m_Rooms) {
+        if (const Room* found = room.Get()) {
+            const engine::Vec3 position = found->transform()->position();
+            include(engine::Vec2{position.x, position.y});
+        }
+    }
+    return area;
+}
+
 Room* Maze::GetRoom(int index) const {
     if (index < 0 || index >= RoomCount()) {
         return nullptr;

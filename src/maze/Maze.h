@@ -7,6 +7,7 @@
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/ui/RectTransform.h"
 #include "maze/MazeData.h"
 #include "maze/Room.h"
 
@@ -56,6 +57,9 @@ public:
     bool IsCleared() const;
 
     engine::Vec3 StartPoint() const;
+    // Where the level is played, in world units: the maze's picture (or, without one, its
+    // rooms' centres) and the player's start point.
+    engine::Rect PlayArea() const;
     engine::Vec3 RevivePoint() const { return m_RevivePoint; }
     const MazeData& Data() const { return m_Data; }
 

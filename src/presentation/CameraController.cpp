@@ -50,6 +50,60 @@ engine::Vec3 CameraController::GoalFor(const engine::GameObject& target) const {
                         kCameraDepth};
 }
 
+float CameraController::Aspect() const {
+    const engine::Camera* camera = m_Camera.Get();
+    return camera != nullptr ? camera->aspect() : 1.0f;
+}
+
+void CameraController::SetPlayArea(std::optional<engine::Rect> area) {
+    m_PlayArea = area;
+}
+
+engine::Rect CameraController::KeptInView() const {
+    const Settings::Margins& margins = m_Settings.playMargins;
+    return {m_PlayArea->min - engine::Vec2{margins.left, margins.bottom},
+            m_PlayArea->max + engine::Vec2{margins.right, margins.top}};
+}
+
+float CameraController::PlayOrthoSize() const {
+    float size = m_Settings.startOrthoSize;
+    if (!m_PlayArea) {
+        return size;
+    }
+    const engine::Vec2 kept = KeptInView().size();
+    const float band = m_Settings.playBandTop - m_Settings.playBandBottom;
+    if (band > 0.0f) {
+        size = std::max(size, kept.y / (2.0f * band));
+    }
+    const float aspect = Aspect();
+    if (aspect > 0.0f) {
+        size = std::max(size, kept.x / (2.0f * aspect));
+    }
+    return size;
+}
+
+engine::Rect CameraController::PlayBandView(engine::Vec3 eye, float orthoSize) const {
+    const float halfWidth = orthoSize * Aspect();
+    return {{eye.x - halfWidth, eye.y + orthoSize * (2.0f * m_Settings.playBandBottom - 1.0f)},
+            {eye.x + halfWidth, eye.y + orthoSize * (2.0f * m_Settings.playBandTop - 1.0f)}};
+}
+
+engine::Vec3 CameraController::PlayGoalFor(const engine::GameObject& target) const {
+    engine::Vec3 goal = GoalFor(target);
+    if (!m_PlayArea) {
+        return goal;
+    }
+    // The band as seen from the origin: the goal moves only as far as the area stays inside it.
+    const engine::Rect band = PlayBandView(engine::Vec3{0.0f, 0.0f, kCameraDepth}, PlayOrthoSize());
+    const engine::Rect kept = KeptInView();
+    const auto hold = [](float value, float low, float high) {
+        return low <= high ? std::clamp(value, low, high) : (low + high) / 2.0f;
+    };
+    goal.x = hold(goal.x, kept.max.x - band.max.x, kept.min.x - band.min.x);
+    goal.y = hold(goal.y, kept.max.y - band.max.y, kept.min.y - band.min.y);
+    return goal;
+}
+
 void CameraController::SetOrthoSize(float size) {
     if (engine::Camera* camera = m_Camera.Get()) {
         camera->SetOrthographicSize(size);
@@ -67,12 +121,12 @@ void CameraController::StopMotion() {
     m_OrthoTween = engine::Tween();
 }
 
-void CameraController::TweenTo(const engine::GameObject& target, float orthoSize, float duration,
-                               float delay, engine::Ease ease, std::function<void()> callBack) {
+void CameraController::TweenTo(engine::Vec3 goal, float orthoSize, float duration, float delay,
+                               engine::Ease ease, std::function<void()> callBack) {
     // A move with nothing to animate arrives at once rather than a frame later.
     if (duration <= 0.0f && delay <= 0.0f) {
         SetOrthoSize(orthoSize);
-        transform()->SetPosition(GoalFor(target));
+        transform()->SetPosition(goal);
         if (callBack) {
             callBack();
         }
@@ -94,7 +148,7 @@ void CameraController::TweenTo(const engine::GameObject& target, float orthoSize
                            .SetTarget(gameObject());
     }
     engine::Ref<CameraController> self(this);
-    m_MoveTween = tweens.Move(*transform(), GoalFor(target), duration)
+    m_MoveTween = tweens.Move(*transform(), goal, duration)
                       .SetEase(ease)
                       .SetDelay(delay)
                       .OnComplete([self, callBack = std::move(callBack)] {
@@ -114,18 +168,18 @@ void CameraController::PlayCamera(CameraState state, engine::GameObject* target,
     switch (state) {
         case CameraState::Start:
             if (target != nullptr) {
-                TweenTo(*target, m_Settings.startOrthoSize, m_Settings.startDuration,
+                TweenTo(PlayGoalFor(*target), PlayOrthoSize(), m_Settings.startDuration,
                         m_Settings.startDelay, m_Settings.startEase, std::move(callBack));
             }
             return;
         case CameraState::Fight:
             if (target != nullptr) {
-                TweenTo(*target, m_Settings.fightingOrthoSize, m_Settings.fightingDuration, 0.0f,
-                        m_Settings.fightingEase, std::move(callBack));
+                TweenTo(GoalFor(*target), m_Settings.fightingOrthoSize, m_Settings.fightingDuration,
+                        0.0f, m_Settings.fightingEase, std::move(callBack));
             }
             return;
         case CameraState::Follow:
-            SetOrthoSize(m_Settings.startOrthoSize);
+            SetOrthoSize(PlayOrthoSize());
             if (target != nullptr) {
                 m_FollowCo = StartCoroutine(Follow(engine::Ref<engine::GameObject>(target)));
             }
@@ -147,7 +201,7 @@ engine::Routine CameraController::Follow(engine::Ref<engine::GameObject> target)
         if (followed == nullptr) {
             continue;
         }
-        const engine::Vec3 goal = GoalFor(*followed);
+        const engine::Vec3 goal = PlayGoalFor(*followed);
         const engine::Vec3 current = transform()->position();
         const float t =
             std::clamp(engine().time().deltaTime() * m_Settings.smoothSpeed, 0.0f, 1.0f);

@@ -104,8 +104,8 @@ void GameplayUI::Hide() {
     LandFlyingKey();
     for (BasePopup* popup : std::initializer_list<BasePopup*>{
              m_StartTutorial.Get(), m_FightTutorial.Get(), m_ChoosePetPopup.Get(),
-             m_LuckyBoxPopup.Get(), m_NewSkinPopup.Get(), m_VictoryPopup.Get(),
-             m_DefeatPopup.Get(), m_BonusPopup.Get()}) {
+             m_LuckyBoxPopup.Get(), m_NewSkinPopup.Get(), m_VictoryPopup.Get(), m_DefeatPopup.Get(),
+             m_BonusPopup.Get()}) {
         if (popup != nullptr) {
             popup->Cancel();
         }
@@ -264,6 +264,22 @@ void GameplayUI::ShowFightTutorial() {
 void GameplayUI::Reset() {
     LandFlyingKey();
     engine().tweens().KillAll();
+    // A popup whose closing was pending when the level was retried (the lucky box, or the
+    // defeat popup, closed a moment before the HUD's retry) would stay open over the HUD for
+    // good, its hide dropped with the rest: such popups are closed at once. A result popup
+    // that asks for the retry itself (the level has ended) closes on its own after it, and the
+    // tutorials stay as they are, as the opening shows the start tutorial again.
+    std::vector<BasePopup*> closing{m_ChoosePetPopup.Get(), m_LuckyBoxPopup.Get(),
+                                    m_NewSkinPopup.Get()};
+    if (!m_LevelEnded) {
+        closing.insert(closing.end(),
+                       {m_VictoryPopup.Get(), m_DefeatPopup.Get(), m_BonusPopup.Get()});
+    }
+    for (BasePopup* popup : closing) {
+        if (popup != nullptr) {
+            popup->Cancel();
+        }
+    }
     ResumeButtons();
     if (AudioController::Instance != nullptr) {
         AudioController::Instance->PlayMusic("bgm_lobby", 1.0f);

@@ -52,8 +52,9 @@ void NewSkinPopup::InitData(const SkeletonData& data) {
 
 void NewSkinPopup::Show(float delay) {
     BasePopup::Show(delay);
-    if (GameController::Instance != nullptr &&
-        GameController::Instance->CurrentState() == GameState::Playing) {
+    m_PausedPlay = GameController::Instance != nullptr &&
+                   GameController::Instance->CurrentState() == GameState::Playing;
+    if (m_PausedPlay) {
         GameController::Instance->PauseGame();
     }
     if (AdsManager::Instance != nullptr) {
@@ -62,8 +63,12 @@ void NewSkinPopup::Show(float delay) {
 }
 
 void NewSkinPopup::Hide(float delay) {
-    BasePopup::Hide(delay, []() {
-        if (GameController::Instance != nullptr &&
+    // Only the pause this offer made is undone: offered from a lucky box opened during play,
+    // the game stays paused under the box until the box closes.
+    const bool resume = m_PausedPlay;
+    m_PausedPlay = false;
+    BasePopup::Hide(delay, [resume]() {
+        if (resume && GameController::Instance != nullptr &&
             GameController::Instance->CurrentState() == GameState::Pause) {
             GameController::Instance->ResumeGame();
         }

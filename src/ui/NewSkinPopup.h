@@ -35,6 +35,8 @@ private:
     engine::Ref<engine::Button> m_GetBtn;
     engine::Ref<engine::Button> m_LoseBtn;
     SkeletonData m_SkinData;
+    // Whether showing this offer paused play (and so its closing resumes it).
+    bool m_PausedPlay = false;
 };
 
 }  // namespace mightmaze

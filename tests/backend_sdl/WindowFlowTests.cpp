@@ -66,7 +66,7 @@ TEST(WindowFlowTest, MenuLevelBossFightAndVictoryAreShownAsTheyShouldBe) {
     for (int room = 0; room < maze->RoomCount(); ++room) {
         const engine::Vec3 at = maze->GetRoom(room)->transform()->position();
         floor += ShareIn(level, game.backend(),
-                         game.WorldBox(at + engine::Vec3{-0.9f, -0.9f, 0.0f}, {0.25f, 0.25f}),
+                         game.WorldBox(at + engine::Vec3{-0.8f, -0.8f, 0.0f}, {0.25f, 0.25f}),
                          LightFloor);
     }
     EXPECT_GT(floor / maze->RoomCount(), 0.5);

@@ -2,9 +2,11 @@
 // part shows (the pixels it changes), what covers what, whether a mark is drawn, and how well a
 // text stands out from what it is drawn on.
 #include "WindowGame.h"
+#include "characters/PlayerController.h"
 #include "engine/TextRenderer.h"
 #include "engine/ui/Button.h"
 #include "maze/Maze.h"
+#include "maze/RouteSolver.h"
 
 #include <gtest/gtest.h>
 
@@ -198,6 +200,116 @@ INSTANTIATE_TEST_SUITE_P(
                       TutorialCase{"BonusAfterLevel5", 5, true, "Claim every room!",
                                    "Beat every enemy!"}),
     [](const ::testing::TestParamInfo<TutorialCase>& info) { return info.param.name; });
+
+// The box that holds both.
+Rect Union(const Rect& a, const Rect& b) {
+    if (IsEmpty(a)) {
+        return b;
+    }
+    if (IsEmpty(b)) {
+        return a;
+    }
+    return {{std::min(a.min.x, b.min.x), std::min(a.min.y, b.min.y)},
+            {std::max(a.max.x, b.max.x), std::max(a.max.y, b.max.y)}};
+}
+
+// What the picture shows of the maze lies between the HUD's coin and key bars and its foot (the
+// stick, the double-power button, or the tutorial's band over them): the rooms with what they
+// hold, every number on the battlefield and the player's number, none under a part of the HUD.
+void ExpectTheMazeFramed(WindowGame& game, const std::string& name) {
+    SCOPED_TRACE(name);
+    const Picture shown = game.Capture(name);
+    const SDL_Rect area = game.backend().gameArea();
+    const Rect bars =
+        Union(game.DrawnExtent("GameplayUI/Coins"), game.DrawnExtent("GameplayUI/m_Keys"));
+    const Rect foot = Union(
+        Union(game.DrawnExtent("GameplayUI/joystick"), game.DrawnExtent("GameplayUI/m_X2PowerBtn")),
+        game.DrawnExtent("GameplayUI/StartTutorial"));
+    ASSERT_FALSE(IsEmpty(bars));
+    ASSERT_FALSE(IsEmpty(foot));
+    const Rect between{{0.0f, foot.max.y}, {static_cast<float>(area.w), bars.min.y}};
+
+    Maze* maze = game.scene().currentMaze();
+    PlayerController* player = game.scene().player();
+    ASSERT_TRUE(maze != nullptr && player != nullptr);
+    const Rect mazeShown = game.DrawnExtent(maze->gameObject());
+    EXPECT_TRUE(Inside(mazeShown, between))
+        << "the maze shows at " << Show(mazeShown) << ", not all in " << Show(between);
+    const Rect playerNumber = game.DrawnExtent(player->gameObject());
+    EXPECT_TRUE(Inside(playerNumber, between)) << "the player's number at " << Show(playerNumber);
+    int numbers = 0;
+    for (engine::TextRenderer* text : game.engine().FindObjectsOfType<engine::TextRenderer>()) {
+        if (text->text.empty() || !text->gameObject()->activeInHierarchy()) {
+            continue;
+        }
+        const Rect number = engine::sdl::testing::ChangedBox(
+            shown, game.CaptureWithout(std::vector{text->gameObject()}), game.backend());
+        ++numbers;
+        EXPECT_TRUE(Inside(number, between)) << "\"" << text->text << "\" shows at " << Show(number)
+                                             << ", not all in " << Show(between);
+    }
+    EXPECT_GE(numbers, 3) << "the battlefield shows too few numbers to judge";
+}
+
+// Walks the level's winning route from `from` up to (not including) `to`, taps through boss
+// fights, and waits until the player stands still in play again after each room.
+bool WalkRoute(WindowGame& game, const std::vector<maze::Direction>& route, size_t from,
+               size_t to) {
+    for (size_t i = from; i < to && i < route.size(); ++i) {
+        if (!game.Play(
+                fmt::format("stick {}\nframes 3\nstick none\n", maze::ToString(route[i])))) {
+            return false;
+        }
+        for (int wait = 0;; ++wait) {
+            if (wait > 400) {
+                ADD_FAILURE() << "the player never stood still after move " << i;
+                return false;
+            }
+            const auto state = game.State();
+            if (state["gameState"] == "Fighting") {
+                if (!game.Play("tap\nframes 10\n")) {
+                    return false;
+                }
+            } else if (state["gameState"] == "Playing" && state["popups"].empty() &&
+                       state["player"]["state"] == "Idle") {
+                break;
+            } else if (!game.Play("frames 5\n")) {
+                return false;
+            }
+        }
+    }
+    // Following eases in: let it arrive.
+    return game.Play("wait 1.5\n");
+}
+
+// The largest shipped maze (5 x 5, level 16) at its opening, half way and in its top row.
+TEST(WindowLayoutTest, TheLargestMazeShowsWholeBetweenTheHudAndTheStickAtEveryStage) {
+    PlayerData saved;
+    saved.level = 16;
+    saved.isTutorial = false;
+    WindowGame game(&saved);
+    ASSERT_TRUE(game.ok());
+    ASSERT_TRUE(game.Play("wait 3.5\nclick MenuUI/m_BattleBtn\n"));
+    ASSERT_TRUE(WaitForPopup(game, "ChoosePetPopup"));
+    ASSERT_TRUE(game.Play("click ChoosePetPopup/m_NoThanksBtn\n"));
+    ASSERT_TRUE(WaitForPopup(game, "StartTutorial"));
+    const Maze* maze = game.scene().currentMaze();
+    ASSERT_NE(maze, nullptr);
+    ASSERT_EQ(maze->Rows(), 5);
+    ASSERT_EQ(maze->Cols(), 5);
+    ExpectTheMazeFramed(game, "maze_5x5_opening");
+
+    const std::vector<mightmaze::maze::Direction> route = mightmaze::maze::FindRoute(maze->Data());
+    ASSERT_GT(route.size(), 23u);
+    // Into room 13 in the middle row; then by the left column up to room 20 in the top row.
+    ASSERT_TRUE(game.Play("tap\nwait 0.5\n"));
+    ASSERT_TRUE(WalkRoute(game, route, 0, 14));
+    ASSERT_EQ(game.State()["player"]["room"], 13);
+    ExpectTheMazeFramed(game, "maze_5x5_middle");
+    ASSERT_TRUE(WalkRoute(game, route, 14, 23));
+    ASSERT_EQ(game.State()["player"]["room"], 20);
+    ExpectTheMazeFramed(game, "maze_5x5_top_row");
+}
 
 }  // namespace
 }  // namespace mightmaze

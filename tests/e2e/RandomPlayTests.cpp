@@ -17,11 +17,18 @@ constexpr int kSteps = 150;
 constexpr int kSteps = 1000;
 #endif
 
-class RandomPlayTest : public ::testing::TestWithParam<std::uint64_t> {};
+struct RandomRun {
+    std::uint64_t seed;
+    // Full-screen ads that stay up until the player closes them.
+    bool houseAds;
+};
+
+class RandomPlayTest : public ::testing::TestWithParam<RandomRun> {};
 
 TEST_P(RandomPlayTest, EveryStepLeavesTheGameSound) {
     RandomPlayOptions options;
-    options.seed = GetParam();
+    options.seed = GetParam().seed;
+    options.houseAds = GetParam().houseAds;
     options.steps = kSteps;
     options.contentDir = MM_CONTENT_DIR;
     const RandomPlayResult result = RandomPlay(options);
@@ -31,6 +38,9 @@ TEST_P(RandomPlayTest, EveryStepLeavesTheGameSound) {
     }
     EXPECT_TRUE(result.ok()) << report.str();
     EXPECT_EQ(result.stepsRun, kSteps);
+    if (options.houseAds) {
+        EXPECT_GT(result.adsClosed, 0) << "no ad stayed on screen for the player to close";
+    }
 }
 
 TEST(RandomPlay, TheSameSeedPlaysTheSameSteps) {
@@ -45,8 +55,13 @@ TEST(RandomPlay, TheSameSeedPlaysTheSameSteps) {
     EXPECT_NE(RandomPlay(options).steps, first.steps);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomPlayTest, ::testing::Values(1u, 2u, 3u),
-                         [](const auto& info) { return "Seed" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomPlayTest,
+                         ::testing::Values(RandomRun{1, false}, RandomRun{2, true},
+                                           RandomRun{3, false}),
+                         [](const auto& info) {
+                             return "Seed" + std::to_string(info.param.seed) +
+                                    (info.param.houseAds ? "HouseAds" : "");
+                         });
 
 }  // namespace
 }  // namespace mightmaze::app

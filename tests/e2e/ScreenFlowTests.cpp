@@ -11,10 +11,10 @@
 #include "engine/Engine.h"
 #include "engine/Resources.h"
 #include "engine/Templates.h"
-#include "engine/ui/Button.h"
 #include "engine/save/MemorySaveStore.h"
-#include "maze/RouteSolver.h"
+#include "engine/ui/Button.h"
 #include "maze/LevelLoader.h"
+#include "maze/RouteSolver.h"
 #include "platform/ScriptedAnalyticsLogger.h"
 #include "services/RemoteConfigControl.h"
 
@@ -399,6 +399,66 @@ TEST_F(DriverGame, TryingAgainCancelsThePendingStepsAndPlaysTheLobbyMusicUntilTh
     const json playing = WaitFor([](const json& s) { return s["gameState"] == "Playing"; });
     EXPECT_EQ(playing["music"]["clip"], "bgm_ingame");
     EXPECT_EQ(Push(kUp)["player"]["power"], 5);
+}
+
+TEST_F(DriverGame, WhileTheStartTutorialWaitsTheBackButtonLeavesTheLevel) {
+    WaitForScreen("Menu");
+    Do("click MenuUI/m_BattleBtn");
+    const json waiting = WaitFor([](const json& s) {
+        return Contains(s["popups"], "StartTutorial") && s["gameState"] != "Playing";
+    });
+    EXPECT_TRUE(Contains(waiting["buttons"], "GameplayUI/m_BackBtn")) << waiting["buttons"].dump();
+    EXPECT_FALSE(Contains(waiting["buttons"], "GameplayUI/m_RetryBtn"));
+    const json menu = Do("click GameplayUI/m_BackBtn\nwait 1");
+    EXPECT_EQ(menu["screen"], "Menu");
+    EXPECT_EQ(menu["maze"], nullptr);
+    EXPECT_EQ(menu["popups"], json::array());
+    EXPECT_EQ(menu["saved"]["level"], 1);
+}
+
+TEST_F(DriverGame, TheHudsRetryWhileTheDefeatPopupClosesLeavesNoPopupOverTheLevel) {
+    DataManager::SaveLevel(5);
+    WaitForScreen("Menu");
+    Do("click MenuUI/m_BattleBtn");
+    PlayOpening();
+    Push(kUp);
+    Push(kUp);
+    ASSERT_EQ(ResultOf(Push(kUp)), "DefeatPopup");
+    Do("click DefeatPopup/m_TryAgainBtn");
+    json state =
+        WaitFor([](const json& s) { return Contains(s["buttons"], "GameplayUI/m_RetryBtn"); });
+    if (Contains(state["popups"], "DefeatPopup")) {
+        Do("click GameplayUI/m_RetryBtn");
+    }
+    state = WaitForPopup("ChoosePetPopup");
+    Do("wait 1");
+    state = Do("");
+    EXPECT_FALSE(Contains(state["popups"], "DefeatPopup")) << state["popups"].dump();
+    EXPECT_TRUE(Contains(state["buttons"], "ChoosePetPopup/m_NoThanksBtn"));
+}
+
+TEST_F(DriverGame, ARetryWhileTheLuckyBoxClosesLeavesNoPopupOverTheLevel) {
+    DataManager::SaveLevel(2);
+    DataManager::SaveKey(3);
+    WaitForScreen("Menu");
+    Do("click MenuUI/m_BattleBtn");
+    json state = WaitFor([](const json& s) { return Contains(s["popups"], "LuckyBoxPopup"); });
+    for (int box = 0; state["saved"]["key"] > 0; ++box) {
+        state = Do("click LuckyBoxPopup/m_LuckyBoxes/" + std::to_string(box) + "\nwait 0.6");
+        if (Contains(state["popups"], "NewSkinPopup")) {
+            Do("click NewSkinPopup/m_LoseBtn\nwait 0.6");
+        }
+    }
+    // Retried while the box is still closing.
+    Do("click LuckyBoxPopup/m_NoThanksBtn");
+    state = WaitFor([](const json& s) { return Contains(s["buttons"], "GameplayUI/m_RetryBtn"); });
+    ASSERT_TRUE(Contains(state["popups"], "LuckyBoxPopup")) << "the box closed before the retry";
+    Do("click GameplayUI/m_RetryBtn");
+    state = WaitForPopup("StartTutorial");
+    EXPECT_FALSE(Contains(state["popups"], "LuckyBoxPopup")) << state["popups"].dump();
+    Do("wait 0.6\ntap");
+    state = WaitFor([](const json& s) { return s["gameState"] == "Playing"; });
+    EXPECT_EQ(state["popups"], json::array());
 }
 
 TEST_F(DriverGame, TheBonusLevelAfterLevelFiveIsPaidTwiceWithTheRewardButton) {

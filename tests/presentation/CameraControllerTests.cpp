@@ -165,5 +165,119 @@ TEST_F(CameraTest, ResetRestoresTheFirstFramesViewAndStaysThere) {
     EXPECT_FLOAT_EQ(m_Lens->orthographicSize(), kBeginSize);
 }
 
+// A play band over the middle half of a 9:16 screen, with a margin all round.
+class PlayAreaTest : public CameraTest {
+protected:
+    void SetUp() override {
+        CameraTest::SetUp();
+        m_Settings.playBandBottom = 0.25f;
+        m_Settings.playBandTop = 0.75f;
+        m_Settings.playMargins = {.left = 0.5f, .right = 0.5f, .bottom = 0.5f, .top = 1.0f};
+        m_Settings.smoothSpeed = 1000.0f;
+        m_Camera->Configure(m_Lens, m_Settings);
+        m_Engine.Step();
+    }
+    // Whether the area with its margins lies in the band as the camera shows it now.
+    bool InView(const engine::Rect& area) const {
+        const engine::Rect band = m_Camera->PlayBandView(Position(), m_Lens->orthographicSize());
+        const float slack = 1e-3f;
+        return area.min.x - 0.5f >= band.min.x - slack && area.max.x + 0.5f <= band.max.x + slack &&
+               area.min.y - 0.5f >= band.min.y - slack && area.max.y + 1.0f <= band.max.y + slack;
+    }
+};
+
+TEST_F(PlayAreaTest, TheBandIsTheConfiguredShareOfTheScreen) {
+    const engine::Rect band = m_Camera->PlayBandView({0.0f, 0.0f, -10.0f}, 8.0f);
+    EXPECT_FLOAT_EQ(band.min.y, -4.0f);
+    EXPECT_FLOAT_EQ(band.max.y, 4.0f);
+    EXPECT_FLOAT_EQ(band.max.x, 8.0f * m_Lens->aspect());
+    EXPECT_FLOAT_EQ(band.min.x, -band.max.x);
+}
+
+struct AreaCase {
+    const char* name;
+    engine::Rect area;
+    // The play size: the configured 9, or what the area needs across or up.
+    float size;
+};
+
+class PlayAreaSizeTest : public PlayAreaTest, public ::testing::WithParamInterface<AreaCase> {};
+
+TEST_P(PlayAreaSizeTest, FollowingKeepsTheWholeAreaInTheBandWhereverTheTargetStands) {
+    const AreaCase& tested = GetParam();
+    m_Camera->SetPlayArea(tested.area);
+    EXPECT_NEAR(m_Camera->PlayOrthoSize(), tested.size, 1e-3f);
+    m_Camera->PlayCamera(CameraState::Follow, m_Target, nullptr);
+    EXPECT_NEAR(m_Lens->orthographicSize(), tested.size, 1e-3f);
+    const engine::Vec2 corners[] = {tested.area.min,
+                                    tested.area.max,
+                                    {tested.area.min.x, tested.area.max.y},
+                                    {tested.area.max.x, tested.area.min.y},
+                                    tested.area.center()};
+    for (const engine::Vec2 at : corners) {
+        SCOPED_TRACE(testing::Message() << "target at " << at.x << ", " << at.y);
+        m_Target->transform()->SetPosition({at.x, at.y, 0.0f});
+        Steps(2);
+        EXPECT_TRUE(InView(tested.area));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Areas, PlayAreaSizeTest,
+    ::testing::Values(
+        // 16 + 1 across on a 9:16 screen needs 17 / (2 * 0.5625); 10 + 1.5 up needs 11.5.
+        AreaCase{"Wide", {{-8.0f, 0.0f}, {8.0f, 10.0f}}, 17.0f / 1.125f},
+        // 4 + 1.5 up in half the screen's height needs 5.5; 20 + 1.5 up needs 21.5.
+        AreaCase{"Tall", {{-2.0f, -3.0f}, {2.0f, 17.0f}}, 21.5f},
+        AreaCase{"Small", {{-1.0f, 0.0f}, {1.0f, 2.0f}}, 9.0f}),
+    [](const ::testing::TestParamInfo<AreaCase>& info) { return info.param.name; });
+
+TEST_F(PlayAreaTest, WithRoomToSpareTheCameraStillFollowsTheTarget) {
+    m_Camera->SetPlayArea(engine::Rect{{-1.0f, 0.0f}, {1.0f, 2.0f}});
+    m_Target->transform()->SetPosition({0.5f, 1.0f, 0.0f});
+    m_Camera->PlayCamera(CameraState::Follow, m_Target, nullptr);
+    Steps(2);
+    // Seen from (0.5, 3) the band is y -1.5 to 7.5: the area and its margins fit, nothing holds.
+    EXPECT_NEAR(Position().x, 0.5f, 1e-4f);
+    EXPECT_NEAR(Position().y, 3.0f, 1e-4f);
+}
+
+TEST_F(PlayAreaTest, TheOpeningEndsWhereFollowingHoldsAndTheCloseUpIgnoresTheArea) {
+    const engine::Rect area{{-8.0f, 0.0f}, {8.0f, 10.0f}};
+    m_Camera->SetPlayArea(area);
+    m_Target->transform()->SetPosition({-8.0f, -2.0f, 0.0f});
+    int opened = 0;
+    m_Camera->PlayCamera(CameraState::Start, m_Target, [&] { ++opened; });
+    Steps(100);
+    ASSERT_EQ(opened, 1);
+    EXPECT_NEAR(m_Lens->orthographicSize(), 17.0f / 1.125f, 1e-3f);
+    EXPECT_TRUE(InView(area));
+    const engine::Vec3 opening = Position();
+    m_Camera->PlayCamera(CameraState::Follow, m_Target, nullptr);
+    Steps(2);
+    EXPECT_NEAR(Position().x, opening.x, 1e-4f);
+    EXPECT_NEAR(Position().y, opening.y, 1e-4f);
+
+    // The boss close-up goes to the room itself at the fight's size, and following afterwards
+    // frames the area again.
+    m_Camera->PlayCamera(CameraState::Fight, m_Target, nullptr);
+    Steps(40);
+    EXPECT_EQ(Position(), (engine::Vec3{-8.0f, 0.0f, -10.0f}));
+    EXPECT_FLOAT_EQ(m_Lens->orthographicSize(), 6.0f);
+    m_Camera->PlayCamera(CameraState::Follow, m_Target, nullptr);
+    Steps(2);
+    EXPECT_TRUE(InView(area));
+}
+
+TEST_F(PlayAreaTest, WithoutAnAreaTheCameraFollowsWithTheOffsetAlone) {
+    m_Camera->SetPlayArea(engine::Rect{{-1.0f, 0.0f}, {1.0f, 2.0f}});
+    m_Camera->SetPlayArea(std::nullopt);
+    m_Target->transform()->SetPosition({30.0f, -40.0f, 0.0f});
+    m_Camera->PlayCamera(CameraState::Follow, m_Target, nullptr);
+    Steps(2);
+    EXPECT_EQ(Position(), (engine::Vec3{30.0f, -38.0f, -10.0f}));
+    EXPECT_FLOAT_EQ(m_Lens->orthographicSize(), 9.0f);
+}
+
 }  // namespace
 }  // namespace mightmaze

@@ -96,6 +96,28 @@ TEST_F(LuckyBoxTest, OneBoxHoldsTheFirstSkinNeitherOwnedNorTheBarsTarget) {
     EXPECT_TRUE(ActiveAt(Box(skinBox) + "/m_SkinGroup"));
 }
 
+TEST_F(LuckyBoxTest, ASkinDeclinedFromABoxOpenedDuringPlayLeavesPlayPausedUnderTheBox) {
+    DataManager::SaveKey(2);
+    PlayLevel(2);
+    ui().MoveKeyUI(scene().player()->transform()->position());
+    ASSERT_TRUE(StepUntil([&] { return PopupOpen("LuckyBoxPopup"); }, 120));
+    const SkeletonData* skin = nullptr;
+    for (const SkeletonData& entry : controller().GetAllSkeletonData()) {
+        if (skin == nullptr && !DataManager::CheckSkinUnlocked(entry.skin, entry.type)) {
+            skin = &entry;
+        }
+    }
+    ASSERT_NE(skin, nullptr);
+    ui().OpenNewSkinPopup(*skin);
+    ASSERT_TRUE(StepUntil([&] { return CanClick("NewSkinPopup/m_LoseBtn"); }, 60));
+    Click("NewSkinPopup/m_LoseBtn");
+    Frames(60);
+    ASSERT_FALSE(PopupOpen("NewSkinPopup"));
+    ASSERT_TRUE(PopupOpen("LuckyBoxPopup"));
+    // The stick cannot walk the player on under the box.
+    EXPECT_EQ(controller().CurrentState(), GameState::Pause);
+}
+
 TEST_F(LuckyBoxTest, WithNoSkinToOfferEveryBoxHoldsCoins) {
     // Everything owned but the bar's target, which the box never offers.
     const std::string target = DataManager::PlayerData().unlockingSkin.skinName;

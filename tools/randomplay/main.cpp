@@ -1,6 +1,7 @@
 // randomplay: plays seeded random runs through the headless driver, checking the game after
 // every step. Runs the seeds from --seed on, one after another, until --runs runs or --minutes
-// have passed; prints one line per run and, for a failing run, the steps that reproduce it.
+// have passed, every other seed with house ads (full-screen ads that stay up until closed);
+// prints one line per run and, for a failing run, the steps that reproduce it.
 // Exits 1 when a run failed, 2 on bad flags.
 #include "app/RandomPlayer.h"
 
@@ -49,9 +50,12 @@ int main(int argc, char** argv) {
         if (minutes > 0.0 && elapsedMinutes() >= minutes) {
             break;
         }
+        // Every other seed with the desktop's house ads, which stay on screen until closed.
+        options.houseAds = options.seed % 2 == 0;
         const RandomPlayResult result = RandomPlay(options);
-        fmt::print("seed {}: {} steps, {} levels won, {} relaunches: {}\n", options.seed,
-                   result.stepsRun, result.levelsWon, result.relaunches,
+        fmt::print("seed {} ({} ads): {} steps, {} levels won, {} relaunches, {} ads closed: {}\n",
+                   options.seed, options.houseAds ? "house" : "instant", result.stepsRun,
+                   result.levelsWon, result.relaunches, result.adsClosed,
                    result.ok() ? "sound" : result.failure);
         std::fflush(stdout);
         if (!result.ok()) {

@@ -40,16 +40,14 @@ GameplayUI* BuildGameplayUI(ViewContext& context, GameObject* parent) {
     Widgets& ui = context.ui;
     GameObject* root = ui.Stretched("GameplayUI", parent);
     GameplayUI::Parts hud;
-    hud.backBtn = ui.IconButton("m_BackBtn", root, "ui_button_blue", "ui_back",
-                                Vec2{-440.0f, 860.0f}, Vec2{140.0f, 140.0f});
     hud.retryBtn = ui.IconButton("m_RetryBtn", root, "ui_button_blue", "ui_retry",
                                  Vec2{440.0f, 860.0f}, Vec2{140.0f, 140.0f});
     hud.levelTxt =
         ui.Label("m_LevelTxt", root, "Level 1", Vec2{0.0f, 860.0f}, Vec2{600.0f, 130.0f}, 90.0f);
-    hud.coinTxt = ui.CoinCounter(root, "m_CoinTxt", Vec2{-330.0f, 700.0f});
-    hud.keys = ui.KeySlots(root, Vec2{300.0f, 700.0f});
+    hud.coinTxt = ui.CoinCounter(root, "m_CoinTxt", Vec2{-330.0f, kHudBarsY});
+    hud.keys = ui.KeySlots(root, Vec2{300.0f, kHudBarsY});
     hud.x2PowerBtn = ui.Button("m_X2PowerBtn", root, "ui_button_orange", "x2 POWER",
-                               Vec2{350.0f, -440.0f}, Vec2{360.0f, 140.0f}, kAdBadge);
+                               kX2PowerPosition, kX2PowerSize, kAdBadge);
     hud.joystick = Stick(ui, root);
 
     engine::Image* keyEffect =
@@ -62,6 +60,10 @@ GameplayUI* BuildGameplayUI(ViewContext& context, GameObject* parent) {
     hud.goalObj = start.caption;
     hud.bonusGoalObj = start.bonusCaption;
     hud.fightTutorial = BuildTutorial(context, root, kFightTutorial).tutorial;
+    // Over the tutorials, which wait for a tap anywhere else, so that the way out of a level
+    // stays open while they wait; the popups below still cover it.
+    hud.backBtn = ui.IconButton("m_BackBtn", root, "ui_button_blue", "ui_back",
+                                Vec2{-440.0f, 860.0f}, Vec2{140.0f, 140.0f});
     hud.choosePetPopup = BuildChoosePetPopup(context, root);
     hud.luckyBoxPopup = BuildLuckyBoxPopup(context, root);
     hud.victoryPopup = BuildVictoryPopup(context, root);

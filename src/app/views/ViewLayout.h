@@ -6,6 +6,8 @@
 #include "engine/Math.h"
 #include "engine/Rendering.h"
 
+#include <algorithm>
+
 namespace mightmaze::views {
 
 // The layout is made for a 1080 x 1920 portrait screen; positions are from the centre.
@@ -83,6 +85,18 @@ inline constexpr float kKeySpacing = 115.0f;
 // the tutorials' texts take over while they wait for the tap: the maze above stays readable.
 inline constexpr engine::Vec2 kTutorialBand{1120.0f, 560.0f};
 inline constexpr float kTutorialBandY = -720.0f;
+
+// The height of the HUD's coin and key bars under its top row of buttons.
+inline constexpr float kHudBarsY = 700.0f;
+
+// The battlefield shows between the HUD's bars and the band at its foot (canvas heights from the
+// centre): the camera keeps the whole maze there while it is played.
+inline constexpr float kPlayBandTop = kHudBarsY - kKeyPill.y / 2.0f;
+// The HUD's double-power button, the highest part of its foot beside the stick.
+inline constexpr engine::Vec2 kX2PowerPosition{350.0f, -440.0f};
+inline constexpr engine::Vec2 kX2PowerSize{360.0f, 140.0f};
+inline constexpr float kPlayBandBottom = std::max(kTutorialBandY + kTutorialBand.y / 2.0f,
+                                                  kX2PowerPosition.y + kX2PowerSize.y / 2.0f);
 
 // Boxes of the lucky box: enough for its three keys and the three more a rewarded ad gives.
 inline constexpr int kLuckyBoxes = 9;
