@@ -220,6 +220,8 @@ void AdsManager::SubscribeRewarded() {
     events.displayFailed.Add(
         [self](const std::string&, const platform::AdError&, const platform::AdInfo&) {
             if (AdsManager* manager = self.Get()) {
+                // An ad that was never seen earns nothing, even if a reward is reported later.
+                manager->_callBackReward = nullptr;
                 manager->Later(kReloadDelay, &AdsManager::LoadRewardedAd);
                 manager->_isCanShowAOAWhenBackToGame = true;
             }
@@ -236,9 +238,10 @@ void AdsManager::SubscribeRewarded() {
     events.rewardReceived.Add([self](const std::string&, const platform::AdInfo&) {
         if (AdsManager* manager = self.Get()) {
             ++manager->_rewardsPaid;
-            // Kept: the SDK pays once per ad; the next ShowRewarded replaces it.
-            if (manager->_callBackReward) {
-                auto reward = manager->_callBackReward;
+            // Taken, so that one shown ad pays once however often the SDK reports its reward
+            // (twice, or late after a later ad failed).
+            if (auto reward = std::exchange(manager->_callBackReward, nullptr)) {
+                ++manager->_rewardsGiven;
                 reward();
             }
             manager->_isCanShowAOAWhenBackToGame = true;
@@ -470,10 +473,14 @@ AdsManager::UtcTime AdsManager::UtcNow() const {
 void AdsManager::ShowInterstitial(std::function<void()> actionDone, std::string placement,
                                   bool ignoreCapping, int typeCapping) {
     _interstitialRequests.push_back({placement, ignoreCapping, typeCapping});
-    if (GameController::Instance != nullptr && GameController::Instance->IsTutorial()) {
-        if (actionDone) {
-            actionDone();
+    actionDone = [this, done = std::move(actionDone)] {
+        ++_interstitialsDone;
+        if (done) {
+            done();
         }
+    };
+    if (GameController::Instance != nullptr && GameController::Instance->IsTutorial()) {
+        actionDone();
         return;
     }
     _intersPlacement = std::move(placement);
@@ -488,9 +495,7 @@ void AdsManager::ShowInterstitial(std::function<void()> actionDone, std::string 
         !IsRemoveAds();
     if (!passed) {
         _isCanShowAOAWhenBackToGame = true;
-        if (actionDone) {
-            actionDone();
-        }
+        actionDone();
         return;
     }
     SendFunnel("inters_passed_capping_time", _intersPlacement);
@@ -505,9 +510,7 @@ void AdsManager::ShowInterstitial(std::function<void()> actionDone, std::string 
     LoadInterstitial();
     _isCanShowAOAWhenBackToGame = true;
     spdlog::info("ad not ready");
-    if (actionDone) {
-        actionDone();
-    }
+    actionDone();
     if (_settings.isShowMRECWhenIntersFailed) {
         ShowIntersFake();
     }

@@ -123,7 +123,11 @@ public:
     int rewardedShown() const { return _rewardedShown; }
     int appOpenShown() const { return _appOpenShown; }
     int fakeShown() const { return _fakeShown; }
+    // Reward reports from the SDK, and rewards given to the game (at most one per shown ad).
     int rewardsPaid() const { return _rewardsPaid; }
+    int rewardsGiven() const { return _rewardsGiven; }
+    // Interstitial requests whose completion has run (each runs exactly once).
+    int interstitialsDone() const { return _interstitialsDone; }
     bool isFakeOnScreen() const { return _isFakeOnScreen; }
     int interstitialRetryAttempt() const { return _interstitialRetryAttempt; }
     int rewardedRetryAttempt() const { return _rewardedRetryAttempt; }
@@ -191,6 +195,8 @@ private:
     int _appOpenShown = 0;
     int _fakeShown = 0;
     int _rewardsPaid = 0;
+    int _rewardsGiven = 0;
+    int _interstitialsDone = 0;
     int _appOpenRequests = 0;
 };
 
