@@ -69,7 +69,7 @@ void AdsManager::Awake() {
         spdlog::info("AdsManager: no ad SDK in this scene; no ad will show");
         return;
     }
-    sdk->onSdkInitialized.Add([this, self = engine::Ref(this)] {
+    Subscribe(sdk->onSdkInitialized, [this, self = engine::Ref(this)] {
         if (self.Get() != nullptr) {
             OnSdkInitialized();
         }
@@ -80,6 +80,11 @@ void AdsManager::Awake() {
 }
 
 void AdsManager::OnDestroy() {
+    // The SDK outlives the scene: its later events must find none of this manager's handlers.
+    for (const auto& unsubscribe : _sdkSubscriptions) {
+        unsubscribe();
+    }
+    _sdkSubscriptions.clear();
     if (Instance == this) {
         Instance = nullptr;
     }
@@ -113,15 +118,15 @@ void AdsManager::OnSdkInitialized() {
         _handlersSubscribed = true;
         for (AdFormat format : {AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::Banner,
                                 AdFormat::Mrec, AdFormat::AppOpen}) {
-            sdk.events(format).revenuePaid.Add(guard(&AdsManager::OnAdRevenuePaidEvent));
+            Subscribe(sdk.events(format).revenuePaid, guard(&AdsManager::OnAdRevenuePaidEvent));
         }
-        sdk.events(AdFormat::AppOpen)
-            .hidden.Add([self = engine::Ref(this)](const std::string&, const platform::AdInfo&) {
-                if (AdsManager* manager = self.Get()) {
-                    manager->LoadAppOpen();
-                    manager->_timeCloseAOAds = manager->UtcNow();
-                }
-            });
+        Subscribe(sdk.events(AdFormat::AppOpen).hidden,
+                  [self = engine::Ref(this)](const std::string&, const platform::AdInfo&) {
+                      if (AdsManager* manager = self.Get()) {
+                          manager->LoadAppOpen();
+                          manager->_timeCloseAOAds = manager->UtcNow();
+                      }
+                  });
         if (_settings.typeAds & Inters) {
             SubscribeInterstitial();
         }
@@ -130,12 +135,12 @@ void AdsManager::OnSdkInitialized() {
         }
         if (_settings.typeAds & Mrec) {
             auto& mrec = sdk.events(AdFormat::Mrec);
-            mrec.loaded.Add(
-                [self = engine::Ref(this)](const std::string&, const platform::AdInfo&) {
-                    if (AdsManager* manager = self.Get()) {
-                        manager->_isMrecLoaded = true;
-                    }
-                });
+            Subscribe(mrec.loaded,
+                      [self = engine::Ref(this)](const std::string&, const platform::AdInfo&) {
+                          if (AdsManager* manager = self.Get()) {
+                              manager->_isMrecLoaded = true;
+                          }
+                      });
             // Load failures, clicks, expansions and collapses of the MREC need nothing; its
             // revenue is reported with the other formats'.
         }
@@ -157,35 +162,35 @@ void AdsManager::OnSdkInitialized() {
 void AdsManager::SubscribeInterstitial() {
     auto& events = _platform.mediation->events(AdFormat::Interstitial);
     const engine::Ref<AdsManager> self(this);
-    events.loaded.Add([self](const std::string&, const platform::AdInfo&) {
+    Subscribe(events.loaded, [self](const std::string&, const platform::AdInfo&) {
         if (AdsManager* manager = self.Get()) {
             manager->_interstitialRetryAttempt = 0;
         }
     });
-    events.loadFailed.Add([self](const std::string&, const platform::AdError&) {
+    Subscribe(events.loadFailed, [self](const std::string&, const platform::AdError&) {
         if (AdsManager* manager = self.Get()) {
             manager->ScheduleRetry(manager->_interstitialRetryAttempt,
                                    &AdsManager::LoadInterstitial);
         }
     });
-    events.displayed.Add([self](const std::string&, const platform::AdInfo&) {
+    Subscribe(events.displayed, [self](const std::string&, const platform::AdInfo&) {
         if (AdsManager* manager = self.Get()) {
             ++manager->_interstitialsShown;
             manager->SendFunnel("inters_displayed", manager->_intersPlacement);
         }
     });
-    events.displayFailed.Add(
-        [self](const std::string&, const platform::AdError&, const platform::AdInfo&) {
-            if (AdsManager* manager = self.Get()) {
-                if (auto done = std::exchange(manager->_callBackInters, nullptr)) {
-                    done();
-                }
-                manager->_isCanShowAOAWhenBackToGame = true;
-                manager->Later(kReloadDelay, &AdsManager::LoadInterstitial);
-            }
-        });
-    events.clicked.Add([](const std::string&, const platform::AdInfo&) {});
-    events.hidden.Add([self](const std::string&, const platform::AdInfo&) {
+    Subscribe(events.displayFailed,
+              [self](const std::string&, const platform::AdError&, const platform::AdInfo&) {
+                  if (AdsManager* manager = self.Get()) {
+                      if (auto done = std::exchange(manager->_callBackInters, nullptr)) {
+                          done();
+                      }
+                      manager->_isCanShowAOAWhenBackToGame = true;
+                      manager->Later(kReloadDelay, &AdsManager::LoadInterstitial);
+                  }
+              });
+    Subscribe(events.clicked, [](const std::string&, const platform::AdInfo&) {});
+    Subscribe(events.hidden, [self](const std::string&, const platform::AdInfo&) {
         if (AdsManager* manager = self.Get()) {
             if (auto done = std::exchange(manager->_callBackInters, nullptr)) {
                 done();
@@ -200,42 +205,44 @@ void AdsManager::SubscribeInterstitial() {
 void AdsManager::SubscribeRewarded() {
     auto& events = _platform.mediation->events(AdFormat::Rewarded);
     const engine::Ref<AdsManager> self(this);
-    events.loaded.Add([self](const std::string&, const platform::AdInfo&) {
+    Subscribe(events.loaded, [self](const std::string&, const platform::AdInfo&) {
         if (AdsManager* manager = self.Get()) {
             spdlog::info("Rewarded ad loaded");
             manager->_rewardedRetryAttempt = 0;
         }
     });
-    events.loadFailed.Add([self](const std::string&, const platform::AdError&) {
+    Subscribe(events.loadFailed, [self](const std::string&, const platform::AdError&) {
         if (AdsManager* manager = self.Get()) {
             manager->ScheduleRetry(manager->_rewardedRetryAttempt, &AdsManager::LoadRewardedAd);
         }
     });
-    events.displayed.Add([self](const std::string&, const platform::AdInfo&) {
+    Subscribe(events.displayed, [self](const std::string&, const platform::AdInfo&) {
         if (AdsManager* manager = self.Get()) {
             ++manager->_rewardedShown;
             manager->SendFunnel("rewarded_ad_displayed", manager->_rewardPlacement);
         }
     });
-    events.displayFailed.Add(
-        [self](const std::string&, const platform::AdError&, const platform::AdInfo&) {
-            if (AdsManager* manager = self.Get()) {
-                // An ad that was never seen earns nothing, even if a reward is reported later.
-                manager->_callBackReward = nullptr;
-                manager->Later(kReloadDelay, &AdsManager::LoadRewardedAd);
-                manager->_isCanShowAOAWhenBackToGame = true;
-            }
-        });
-    events.clicked.Add(
-        [](const std::string&, const platform::AdInfo&) { spdlog::info("Rewarded ad clicked"); });
-    events.hidden.Add([self](const std::string&, const platform::AdInfo&) {
+    Subscribe(events.displayFailed,
+              [self](const std::string&, const platform::AdError&, const platform::AdInfo&) {
+                  if (AdsManager* manager = self.Get()) {
+                      // An ad that was never seen earns nothing, even if a reward is reported
+                      // later.
+                      manager->_callBackReward = nullptr;
+                      manager->Later(kReloadDelay, &AdsManager::LoadRewardedAd);
+                      manager->_isCanShowAOAWhenBackToGame = true;
+                  }
+              });
+    Subscribe(events.clicked, [](const std::string&, const platform::AdInfo&) {
+        spdlog::info("Rewarded ad clicked");
+    });
+    Subscribe(events.hidden, [self](const std::string&, const platform::AdInfo&) {
         if (AdsManager* manager = self.Get()) {
             manager->_timeCloseIntersAds = manager->UnscaledNow();
             manager->Later(kReloadDelay, &AdsManager::LoadRewardedAd);
             manager->_isCanShowAOAWhenBackToGame = true;
         }
     });
-    events.rewardReceived.Add([self](const std::string&, const platform::AdInfo&) {
+    Subscribe(events.rewardReceived, [self](const std::string&, const platform::AdInfo&) {
         if (AdsManager* manager = self.Get()) {
             ++manager->_rewardsPaid;
             // Taken, so that one shown ad pays once however often the SDK reports its reward
@@ -255,14 +262,14 @@ void AdsManager::InitializeBannerAds() {
         _bannerHandlersSubscribed = true;
         auto& events = _platform.mediation->events(AdFormat::Banner);
         const engine::Ref<AdsManager> self(this);
-        events.loaded.Add([self](const std::string& adUnitId, const platform::AdInfo&) {
+        Subscribe(events.loaded, [self](const std::string& adUnitId, const platform::AdInfo&) {
             if (AdsManager* manager = self.Get()) {
                 manager->_bannerRetryAttempt = 0;
                 // The unit id is an account value and stays out of the log.
                 spdlog::info("Banner Loaded: {}", adUnitId.empty() ? "no unit" : "banner unit");
             }
         });
-        events.loadFailed.Add([self](const std::string&, const platform::AdError&) {
+        Subscribe(events.loadFailed, [self](const std::string&, const platform::AdError&) {
             if (AdsManager* manager = self.Get()) {
                 manager->ScheduleRetry(manager->_bannerRetryAttempt,
                                        &AdsManager::InitializeBannerAds);

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mightmaze {
@@ -147,6 +148,12 @@ protected:
 
 private:
     void OnSdkInitialized();
+    // Adds a handler to one of the SDK's events, to be taken off again when the manager goes.
+    template <class... Args, class Handler>
+    void Subscribe(engine::Event<Args...>& event, Handler&& handler) {
+        const int id = event.Add(std::forward<Handler>(handler));
+        _sdkSubscriptions.push_back([&event, id] { event.Remove(id); });
+    }
     void SubscribeInterstitial();
     void SubscribeRewarded();
     void InitializeBannerAds();
@@ -181,6 +188,8 @@ private:
     bool _isMrecShow = false;
     engine::RoutineHandle _coLoopIntersAds;
 
+    // How to take each handler added to the SDK's events off again.
+    std::vector<std::function<void()>> _sdkSubscriptions;
     // The SDK's handlers are subscribed once, on its first initialised report.
     bool _handlersSubscribed = false;
     bool _bannerHandlersSubscribed = false;

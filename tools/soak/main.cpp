@@ -2,10 +2,11 @@
 // file: rounds of the bot playing the whole cycle of levels (a fresh scene each round, as a
 // relaunch; the save store and the analytics file stay open throughout), each followed by a run
 // of the careless random player. After every round it prints the game time played, the process's
-// memory (resident and heap in use), the save's write-ahead log and the analytics files. Fails
-// (exit 1) when a round's bot loses a level or the random player finds the game unsound, when the
-// heap in use at a round's end grows past the first round's by more than --heap-margin-mb, when
-// the log or an analytics file passes its bound, or when the save cannot be read back at the end.
+// memory (resident, and the heap in use with the played scene still up and after it is gone), the
+// save's write-ahead log and the analytics files. Fails (exit 1) when a round's bot loses a level
+// or the random player finds the game unsound, when either heap figure grows past the first
+// round's by more than --heap-margin-mb, when the log or an analytics file passes its bound, or
+// when the save cannot be read back at the end.
 #include "app/Bot.h"
 #include "app/GameScene.h"
 #include "app/PlatformServices.h"
@@ -99,8 +100,9 @@ long long FramesOf(const std::vector<std::string>& steps) {
 }
 
 // One round of the bot on the soak's save: a fresh scene, the whole cycle of levels.
+// `sceneHeap` is the heap in use once the cycle is played, the scene still up.
 bool BotRound(const fs::path& dir, platform::IAnalyticsLogger& analytics, std::uint64_t seed,
-              long long& frames, std::string& why) {
+              long long& frames, std::uintmax_t& sceneHeap, std::string& why) {
     engine::HeadlessBackend backend;
     engine::Engine engine(backend);
     engine.random().Seed(static_cast<std::uint32_t>(seed));
@@ -116,6 +118,7 @@ bool BotRound(const fs::path& dir, platform::IAnalyticsLogger& analytics, std::u
     }
     std::ostringstream lines;
     const auto played = app::RunBot(engine, backend, **scene, lines);
+    sceneHeap = HeapBytes();
     for (const app::BotLevel& level : played) {
         frames += level.frames;
     }
@@ -194,6 +197,8 @@ int main(int argc, char** argv) {
     long long randomFrames = 0;
     int rounds = 0;
     std::uintmax_t firstHeap = 0;
+    std::uintmax_t firstSceneHeap = 0;
+    std::uintmax_t maxSceneHeap = 0;
     std::uintmax_t maxWal = 0;
     std::uintmax_t maxAnalytics = 0;
     std::size_t rotations = 0;
@@ -211,7 +216,9 @@ int main(int argc, char** argv) {
             ++rounds;
             DataManager::Bind(store->get());
             std::string why;
-            if (!BotRound(dir, analytics, seed + static_cast<std::uint64_t>(rounds), frames, why)) {
+            std::uintmax_t sceneHeap = 0;
+            if (!BotRound(dir, analytics, seed + static_cast<std::uint64_t>(rounds), frames,
+                          sceneHeap, why)) {
                 failure = fmt::format("round {}: {}", rounds, why);
             }
             DataManager::Bind(nullptr);
@@ -231,7 +238,9 @@ int main(int argc, char** argv) {
             const std::uintmax_t heap = HeapBytes();
             if (rounds == 1) {
                 firstHeap = heap;
+                firstSceneHeap = sceneHeap;
             }
+            maxSceneHeap = std::max(maxSceneHeap, sceneHeap);
             const std::uintmax_t wal = SizeOf(walFile);
             const std::uintmax_t events = SizeOf(analytics.path());
             const std::uintmax_t rotated = SizeOf(analytics.rotatedPath());
@@ -242,17 +251,20 @@ int main(int argc, char** argv) {
             const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
             std::cout << fmt::format(
                              "round {}: {:.2f} h played (bot {:.2f} h) in {:.0f} s; resident "
-                             "{:.1f} MB, heap {:.1f} MB; log {:.2f} MB; analytics {:.2f} + {:.2f} "
-                             "MB",
+                             "{:.1f} MB, heap {:.1f} MB with the scene up, {:.1f} MB after; log "
+                             "{:.2f} MB; analytics {:.2f} + {:.2f} MB",
                              rounds, played / 3600.0,
                              static_cast<double>(frames) / kFramesPerSecond / 3600.0, took.count(),
-                             Mb(ResidentBytes()), Mb(heap), Mb(wal), Mb(events), Mb(rotated))
+                             Mb(ResidentBytes()), Mb(sceneHeap), Mb(heap), Mb(wal), Mb(events),
+                             Mb(rotated))
                       << std::endl;
             if (failure.empty() && rounds > 1 &&
-                Mb(heap) > Mb(firstHeap) + heapMarginMb) {
-                failure = fmt::format("round {}: the heap grew from {:.1f} MB after the first "
-                                      "round to {:.1f} MB",
-                                      rounds, Mb(firstHeap), Mb(heap));
+                (Mb(heap) > Mb(firstHeap) + heapMarginMb ||
+                 Mb(sceneHeap) > Mb(firstSceneHeap) + heapMarginMb)) {
+                failure = fmt::format("round {}: the heap grew from {:.1f} MB ({:.1f} MB with the "
+                                      "scene up) in the first round to {:.1f} MB ({:.1f} MB)",
+                                      rounds, Mb(firstHeap), Mb(firstSceneHeap), Mb(heap),
+                                      Mb(sceneHeap));
             }
             if (failure.empty() && wal > kWalBoundBytes) {
                 failure = fmt::format("round {}: the log holds {:.1f} MB", rounds, Mb(wal));
@@ -270,13 +282,15 @@ int main(int argc, char** argv) {
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
     std::cout << fmt::format(
                      "soak: {} rounds, {:.2f} h of play ({:.2f} h by the bot, {:.2f} h by the "
-                     "random player) in {:.0f} s; heap {:.1f} MB after the first round, {:.1f} MB "
-                     "at the end; largest log {:.2f} MB; largest analytics file {:.2f} MB, {} "
+                     "random player) in {:.0f} s; heap with the scene up {:.1f} MB in the first "
+                     "round, at most {:.1f} MB; heap after a round {:.1f} MB in the first, {:.1f} "
+                     "MB at the end; largest log {:.2f} MB; largest analytics file {:.2f} MB, {} "
                      "rotations; {}",
                      rounds, static_cast<double>(frames + randomFrames) / kFramesPerSecond / 3600.0,
                      static_cast<double>(frames) / kFramesPerSecond / 3600.0,
                      static_cast<double>(randomFrames) / kFramesPerSecond / 3600.0, took.count(),
-                     Mb(firstHeap), Mb(HeapBytes()), Mb(maxWal), Mb(maxAnalytics), rotations,
+                     Mb(firstSceneHeap), Mb(maxSceneHeap), Mb(firstHeap), Mb(HeapBytes()),
+                     Mb(maxWal), Mb(maxAnalytics), rotations,
                      failure.empty() ? "passed" : "FAILED: " + failure)
               << std::endl;
     if (ownDir) {
