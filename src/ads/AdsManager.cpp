@@ -80,11 +80,8 @@ void AdsManager::Awake() {
 }
 
 void AdsManager::OnDestroy() {
-    // The SDK outlives the scene: its later events must find none of this manager's handlers.
-    for (const auto& unsubscribe : _sdkSubscriptions) {
-        unsubscribe();
-    }
-    _sdkSubscriptions.clear();
+    // The SDK's later events find this manager gone.
+    _alive.reset();
     if (Instance == this) {
         Instance = nullptr;
     }

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -148,11 +149,16 @@ protected:
 
 private:
     void OnSdkInitialized();
-    // Adds a handler to one of the SDK's events, to be taken off again when the manager goes.
+    // Adds a handler to one of the SDK's events that does nothing once the manager is gone. The
+    // SDK may outlive the scene (its late events then find no scene to reach into) or go first
+    // (so nothing is taken off its events at the manager's end).
     template <class... Args, class Handler>
-    void Subscribe(engine::Event<Args...>& event, Handler&& handler) {
-        const int id = event.Add(std::forward<Handler>(handler));
-        _sdkSubscriptions.push_back([&event, id] { event.Remove(id); });
+    void Subscribe(engine::Event<Args...>& event, Handler handler) {
+        event.Add([alive = std::weak_ptr<bool>(_alive), handler = std::move(handler)](Args... args) {
+            if (!alive.expired()) {
+                handler(args...);
+            }
+        });
     }
     void SubscribeInterstitial();
     void SubscribeRewarded();
@@ -188,8 +194,8 @@ private:
     bool _isMrecShow = false;
     engine::RoutineHandle _coLoopIntersAds;
 
-    // How to take each handler added to the SDK's events off again.
-    std::vector<std::function<void()>> _sdkSubscriptions;
+    // Held while the manager runs; the SDK's handlers watch it.
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     // The SDK's handlers are subscribed once, on its first initialised report.
     bool _handlersSubscribed = false;
     bool _bannerHandlersSubscribed = false;
