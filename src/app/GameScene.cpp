@@ -156,7 +156,7 @@ engine::Result<std::unique_ptr<GameScene>> GameScene::Build(engine::Engine& engi
         engine, resources,
         UISceneInputs{characters->pets, characters->skeletons, catalogue->skeletonDatas.size(),
                       analytics, &services->review(), &services->reachability(),
-                      &services->bridge()});
+                      &services->bridge(), &services->nativeAds()});
     {
         auto batch = engine.DeferAwake();
 
@@ -226,6 +226,8 @@ engine::Result<std::unique_ptr<GameScene>> GameScene::Build(engine::Engine& engi
         scene->m_UI = options.ui == Options::Interface::Full
                           ? userInterface.Build()
                           : BuildBareInterface(engine, analytics);
+        ads->SetFakeInterstitialViews(userInterface.intersFakePanel(),
+                                      userInterface.intersFakeCloseButton());
         if (engine::GameObject* canvas = engine.Find("Canvas")) {
             scene->m_RatingPanel = canvas->GetComponentInChildren<PanelRating>(true);
             scene->m_NoInternet = canvas->GetComponentInChildren<PanelNoInternet>(true);

@@ -1,6 +1,7 @@
 #include "app/HouseAdViews.h"
 
 #include "app/PlatformServices.h"
+#include "app/views/ViewKit.h"
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -20,29 +21,9 @@ using engine::Vec2;
 using platform::AdFormat;
 using platform::AdViewPosition;
 
-constexpr Vec2 kReference{1080.0f, 1920.0f};
 constexpr float kBannerHeightDp = 50.0f;
 constexpr Vec2 kMrecSizeDp{300.0f, 250.0f};
 constexpr float kDipsPerInch = 160.0f;
-
-engine::GameObject* Node(engine::Engine& engine, const char* name, engine::GameObject* parent,
-                         Vec2 position, Vec2 size) {
-    engine::GameObject* object = engine.CreateGameObject(name, parent);
-    auto* rect = object->AddComponent<engine::RectTransform>();
-    rect->anchoredPosition = position;
-    rect->sizeDelta = size;
-    return object;
-}
-
-engine::Text* Label(engine::Engine& engine, const char* name, engine::GameObject* parent,
-                    Vec2 position, float fontSize, std::string text) {
-    auto* label =
-        Node(engine, name, parent, position, Vec2{960.0f, fontSize * 1.6f})->AddComponent<engine::Text>();
-    label->fontSize = fontSize;
-    label->text = std::move(text);
-    label->color = engine::Color{1.0f, 1.0f, 1.0f, 1.0f};
-    return label;
-}
 
 // Canvas units per density-independent unit.
 float DpToCanvas(const engine::Engine& engine, const engine::Canvas& canvas) {
@@ -74,7 +55,7 @@ void HouseAdViews::LateUpdate() {
     }
     m_Parts.overlay->SetActive(onScreen.has_value());
     if (onScreen) {
-        m_Parts.title->text = *onScreen == AdFormat::Rewarded ? "HOUSE AD: watch to earn"
+        m_Parts.title->text = *onScreen == AdFormat::Rewarded  ? "HOUSE AD: watch to earn"
                               : *onScreen == AdFormat::AppOpen ? "HOUSE AD: welcome back"
                                                                : "HOUSE AD";
         const double left = house->countdownLeft();
@@ -132,51 +113,47 @@ void HouseAdViews::PlaceMrec() {
 }
 
 HouseAdViews* BuildHouseAdViews(engine::Engine& engine, PlatformServices& services) {
+    views::Widgets ui(engine);
     engine::GameObject* root = engine.CreateGameObject("AdCanvas");
     auto* canvas = root->AddComponent<engine::Canvas>();
-    canvas->referenceResolution = kReference;
+    canvas->referenceResolution = views::kReference;
     canvas->matchWidthOrHeight = 0.5f;
     root->AddComponent<engine::RectTransform>()->Stretch();
 
     HouseAdViews::Parts parts;
-    auto* banner = Node(engine, "Banner", root, Vec2{}, Vec2{})->AddComponent<engine::Image>();
-    banner->color = engine::Color{0.0f, 0.0f, 0.0f, 1.0f};
-    Label(engine, "Text", banner->gameObject(), Vec2{}, 40.0f, "House banner: Mightmaze");
-    parts.banner = banner;
-    auto* mrec = Node(engine, "Mrec", root, Vec2{}, Vec2{})->AddComponent<engine::Image>();
-    mrec->color = engine::Color{0.16f, 0.42f, 0.75f, 1.0f};
-    auto* mrecText = Label(engine, "Text", mrec->gameObject(), Vec2{}, 56.0f, "House ad\nMREC");
-    mrecText->GetComponent<engine::RectTransform>()->Stretch();
-    parts.mrec = mrec;
+    parts.banner =
+        ui.Image("Banner", root, "", Vec2{}, Vec2{}, engine::Color{0.0f, 0.0f, 0.0f, 1.0f});
+    ui.Label("Text", parts.banner->gameObject(), "House banner: Mightmaze", Vec2{},
+             Vec2{960.0f, 64.0f}, 40.0f, views::kWhite, false);
+    parts.mrec =
+        ui.Image("Mrec", root, "", Vec2{}, Vec2{}, engine::Color{0.16f, 0.42f, 0.75f, 1.0f});
+    ui.Label("Text", parts.mrec->gameObject(), "House ad\nMREC", Vec2{}, Vec2{}, 56.0f)
+        ->GetComponent<engine::RectTransform>()
+        ->Stretch();
 
-    engine::GameObject* overlay = engine.CreateGameObject("HouseAdOverlay", root);
-    overlay->AddComponent<engine::RectTransform>()->Stretch();
     // The overlay takes every press, as a phone's full-screen ad does.
-    overlay->AddComponent<engine::Image>()->color = engine::Color{0.05f, 0.05f, 0.12f, 0.97f};
-    auto* art = Node(engine, "Art", overlay, Vec2{0.0f, 120.0f}, Vec2{860.0f, 860.0f})
-                    ->AddComponent<engine::Image>();
-    art->color = engine::Color{0.95f, 0.62f, 0.15f, 1.0f};
-    art->raycastTarget = false;
-    Label(engine, "Slogan", art->gameObject(), Vec2{0.0f, -40.0f}, 72.0f, "MIGHTMAZE\nGrow stronger!");
-    parts.title = Label(engine, "Title", overlay, Vec2{0.0f, 700.0f}, 64.0f, "HOUSE AD");
-    parts.countdown = Label(engine, "Countdown", overlay, Vec2{0.0f, -500.0f}, 56.0f, "");
-    engine::GameObject* close = Node(engine, "m_CloseBtn", overlay, Vec2{430.0f, 840.0f},
-                                     Vec2{140.0f, 140.0f});
-    auto* face = close->AddComponent<engine::Image>();
-    face->color = engine::Color{0.85f, 0.85f, 0.85f, 1.0f};
-    Label(engine, "X", close, Vec2{}, 80.0f, "X")->color = engine::Color{0.1f, 0.1f, 0.1f, 1.0f};
-    auto* button = close->AddComponent<engine::Button>();
-    button->targetGraphic = face;
-    button->AddListener([&services] {
+    engine::GameObject* overlay = ui.Stretched("HouseAdOverlay", root);
+    ui.Background(overlay, engine::Color{0.05f, 0.05f, 0.12f, 0.97f});
+    engine::Image* art = ui.Picture("Art", overlay, "", Vec2{0.0f, 120.0f}, Vec2{860.0f, 860.0f},
+                                    engine::Color{0.95f, 0.62f, 0.15f, 1.0f});
+    ui.Label("Slogan", art->gameObject(), "MIGHTMAZE\nGrow stronger!", Vec2{0.0f, -40.0f},
+             Vec2{960.0f, 230.0f}, 72.0f);
+    parts.title =
+        ui.Label("Title", overlay, "HOUSE AD", Vec2{0.0f, 700.0f}, Vec2{960.0f, 102.0f}, 64.0f);
+    parts.countdown =
+        ui.Label("Countdown", overlay, "", Vec2{0.0f, -500.0f}, Vec2{960.0f, 90.0f}, 56.0f);
+    engine::Button* close = ui.Button("m_CloseBtn", overlay, "ui_button_grey", "X",
+                                      Vec2{430.0f, 840.0f}, Vec2{140.0f, 140.0f});
+    close->AddListener([&services] {
         if (platform::HouseAdMediation* house = services.houseAds()) {
             house->CloseAd();
         }
     });
     parts.overlay = overlay;
-    parts.closeButton = close;
+    parts.closeButton = close->gameObject();
     overlay->SetActive(false);
-    banner->gameObject()->SetActive(false);
-    mrec->gameObject()->SetActive(false);
+    parts.banner->gameObject()->SetActive(false);
+    parts.mrec->gameObject()->SetActive(false);
 
     auto* views = root->AddComponent<HouseAdViews>();
     views->Configure(parts, services);

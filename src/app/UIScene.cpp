@@ -3,6 +3,7 @@
 #include "app/views/Views.h"
 #include "core/PowerJson.h"
 #include "engine/Engine.h"
+#include "engine/JsonReader.h"
 #include "engine/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -10,68 +11,70 @@
 #include "ui/GameplayUI.h"
 #include "ui/UIController.h"
 
-#include <algorithm>
 #include <limits>
 #include <utility>
 
 namespace mightmaze {
 
+namespace {
+
+constexpr std::int64_t kMostCoins = std::numeric_limits<std::int32_t>::max();
+
+// Reads the object of one view with `read`, when the file has it.
+template <class Read>
+void ReadView(engine::JsonReader& fields, std::string_view view, const Read& read) {
+    if (const nlohmann::json* object = fields.Find(view)) {
+        engine::JsonReader viewFields(fields, view, *object);
+        read(viewFields);
+    }
+}
+
+// Each value stands alone: a wrong one is logged with what is used instead, and reading goes on.
+void Settle(engine::JsonReader& fields, std::string_view used) {
+    for (const engine::JsonFault& fault : fields.TakeFaults()) {
+        spdlog::error("{}; {} is used", fault.message, used);
+    }
+}
+
+}  // namespace
+
 UIEconomy UIEconomy::Load(const engine::Resources& resources) {
-    UIEconomy economy;
     auto asset = resources.LoadJson(kAssetPath);
     if (!asset) {
         spdlog::error("The interface's economy cannot be read ({}); its defaults are used",
                       asset.error());
-        return economy;
+        return UIEconomy{};
     }
-    const nlohmann::json& root = *asset;
-    const auto readCoins = [&](const char* view, const char* field, std::int32_t& value) {
-        const auto found = root.find(view);
-        if (found == root.end() || !found->is_object() || !found->contains(field)) {
-            return;
+    return FromJson(*asset);
+}
+
+UIEconomy UIEconomy::FromJson(const nlohmann::json& asset) {
+    UIEconomy economy;
+    engine::JsonReader fields(asset, std::string(kAssetPath));
+    Settle(fields, "every default");
+    ReadView(fields, "VictoryPopup", [&](engine::JsonReader& popup) {
+        economy.coinReward =
+            static_cast<std::int32_t>(popup.Int("m_CoinReward", economy.coinReward, 0, kMostCoins));
+    });
+    Settle(fields, std::to_string(economy.coinReward));
+    ReadView(fields, "BuySkinPopup", [&](engine::JsonReader& popup) {
+        economy.priceUnlock = static_cast<std::int32_t>(
+            popup.Int("m_PriceUnlock", economy.priceUnlock, 0, kMostCoins));
+    });
+    Settle(fields, std::to_string(economy.priceUnlock));
+    ReadView(fields, "LuckyBoxPopup", [&](engine::JsonReader& popup) {
+        const std::vector<std::int64_t> amounts = popup.Ints("m_CoinGachas", 0, kMostCoins);
+        if (!amounts.empty()) {
+            economy.coinGachas.assign(amounts.begin(), amounts.end());
+        } else if (const nlohmann::json* list = popup.Find("m_CoinGachas"); list && popup.ok()) {
+            popup.Mismatch("m_CoinGachas", *list, "a list of at least one amount of coins");
         }
-        const nlohmann::json& coins = found->at(field);
-        if (coins.is_number_integer() && coins.get<std::int64_t>() >= 0 &&
-            coins.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max()) {
-            value = coins.get<std::int32_t>();
-        } else {
-            spdlog::error("{}: {}.{} must be a whole number of coins; {} is used", kAssetPath, view,
-                          field, value);
-        }
-    };
-    readCoins("VictoryPopup", "m_CoinReward", economy.coinReward);
-    readCoins("BuySkinPopup", "m_PriceUnlock", economy.priceUnlock);
-    const auto lucky = root.find("LuckyBoxPopup");
-    if (lucky != root.end() && lucky->is_object() && lucky->contains("m_CoinGachas")) {
-        const nlohmann::json& gachas = lucky->at("m_CoinGachas");
-        std::vector<std::int32_t> amounts;
-        const bool valid =
-            gachas.is_array() && !gachas.empty() &&
-            std::all_of(gachas.begin(), gachas.end(), [](const nlohmann::json& v) {
-                return v.is_number_integer() && v.get<std::int64_t>() >= 0 &&
-                       v.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
-            });
-        if (valid) {
-            for (const auto& amount : gachas) {
-                amounts.push_back(amount.get<std::int32_t>());
-            }
-            economy.coinGachas = std::move(amounts);
-        } else {
-            spdlog::error(
-                "{}: LuckyBoxPopup.m_CoinGachas must be a list of whole numbers of "
-                "coins; the defaults are used",
-                kAssetPath);
-        }
-    }
-    const auto hud = root.find("GameplayUI");
-    if (hud != root.end() && hud->is_object() && hud->contains("m_X2Power")) {
-        auto power = PowerFromJson(hud->at("m_X2Power"));
-        if (power) {
-            economy.x2Power = *power;
-        } else {
-            spdlog::error("{}: GameplayUI.m_X2Power: {}; x2 is used", kAssetPath, power.error());
-        }
-    }
+    });
+    Settle(fields, "the default list");
+    ReadView(fields, "GameplayUI", [&](engine::JsonReader& hud) {
+        economy.x2Power = ReadPower(hud, "m_X2Power", economy.x2Power);
+    });
+    Settle(fields, "x2");
     return economy;
 }
 
@@ -104,6 +107,9 @@ UIController* UIScene::Build() {
     screens.gameplayUI = views::BuildGameplayUI(context, canvasObject);
     screens.ratingPanel = views::BuildPanelRating(context, canvasObject);
     views::BuildPanelNoInternet(context, canvasObject);
+    const views::IntersFakeView fake = views::BuildPanelIntersFake(context, canvasObject);
+    m_IntersFakePanel = fake.panel;
+    m_IntersFakeClose = fake.closeButton;
     views::BuildToastView(context, canvasObject);
 
     auto* controller = canvasObject->AddComponent<UIController>();

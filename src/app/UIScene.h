@@ -8,6 +8,8 @@
 #include "engine/Resources.h"
 #include "engine/skeleton/SkeletonData.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -22,6 +24,7 @@ namespace mightmaze {
 
 namespace platform {
 class IAnalyticsLogger;
+class INativeAdSdk;
 class INetworkReachability;
 class IPhoneBridge;
 class IStoreReview;
@@ -41,6 +44,8 @@ struct UISceneInputs {
     platform::IStoreReview* review = nullptr;
     const platform::INetworkReachability* reachability = nullptr;
     platform::IPhoneBridge* bridge = nullptr;
+    // The native ads' SDK (none: the native ad view never fills).
+    platform::INativeAdSdk* nativeAds = nullptr;
 };
 
 // The values of the views that content sets ("UI/Economy"); a missing or wrong value keeps its
@@ -54,6 +59,8 @@ struct UIEconomy {
     Power x2Power{PowerType::Mul, 2};
 
     static UIEconomy Load(const engine::Resources& resources);
+    // The same from the file's value; every fault is logged.
+    static UIEconomy FromJson(const nlohmann::json& asset);
 };
 
 // Creates the interface inside the caller's awake batch; every view is created active so that
@@ -64,6 +71,9 @@ public:
     UIScene(engine::Engine& engine, engine::Resources resources, UISceneInputs inputs);
 
     UIController* Build();
+    // The fake interstitial's views, once built, for the ad manager.
+    engine::GameObject* intersFakePanel() const { return m_IntersFakePanel; }
+    engine::GameObject* intersFakeCloseButton() const { return m_IntersFakeClose; }
     // After the awake batch: everything but the screen manager's first switch starts hidden.
     void HideStartingViews();
 
@@ -72,6 +82,8 @@ private:
     engine::Resources m_Resources;
     UISceneInputs m_Inputs;
     std::vector<engine::GameObject*> m_StartHidden;
+    engine::GameObject* m_IntersFakePanel = nullptr;
+    engine::GameObject* m_IntersFakeClose = nullptr;
 };
 
 }  // namespace mightmaze

@@ -161,18 +161,6 @@ std::vector<engine::AudioClip> ToClips(const std::vector<std::string>& names) {
     return clips;
 }
 
-engine::Result<Power> ReadPower(const nlohmann::json& entry, const std::string& where) {
-    const auto power = entry.find("power");
-    if (power == entry.end()) {
-        return engine::Error{fmt::format("{}: \"power\" is missing", where)};
-    }
-    auto value = PowerFromJson(*power);
-    if (!value) {
-        return engine::Error{fmt::format("{}: {}", where, value.error())};
-    }
-    return value;
-}
-
 engine::Result<std::vector<PetDefinition>> ReadPets(const engine::Resources& resources,
                                                     std::string_view petsPath,
                                                     const SkeletonCache& cache) {
@@ -200,14 +188,11 @@ engine::Result<std::vector<PetDefinition>> ReadPets(const engine::Resources& res
         pet.idle = fields.Text("idle");
         pet.settings.offset = fields.Vector("offset", pet.settings.offset);
         pet.settings.speed = fields.Float("speed", pet.settings.speed);
+        fields.Required("power");
+        pet.power = ReadPower(fields, "power", pet.power);
         if (!fields.ok()) {
             return engine::Error{fields.error()};
         }
-        auto power = ReadPower((*list)[i], where);
-        if (!power) {
-            return engine::Error{power.error()};
-        }
-        pet.power = power.value();
         if (!seen.insert(pet.name).second) {
             return engine::Error{fmt::format("{} \"{}\" is defined twice", where, pet.name)};
         }

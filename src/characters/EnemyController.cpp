@@ -6,6 +6,7 @@
 #include "maze/FightRule.h"
 #include "presentation/AudioController.h"
 #include "ui/UIController.h"
+#include "presentation/SortingLayers.h"
 
 #include <string>
 #include <utility>
@@ -14,7 +15,6 @@ namespace mightmaze {
 
 namespace {
 
-constexpr std::string_view kCharacterLayer = "Character";
 constexpr std::string_view kKeySound = "sfx_get_key";
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "presentation/CameraController.h"
 #include "presentation/EffectTemplates.h"
 #include "ui/UIController.h"
+#include "presentation/SortingLayers.h"
 
 #include <string>
 
@@ -20,7 +21,6 @@ namespace mightmaze {
 
 namespace {
 
-constexpr std::string_view kCharacterLayer = "Character";
 // The ordinary fight's step towards the enemy, to the point halfway between the two.
 constexpr float kCombatStepSeconds = 0.5f;
 
@@ -374,7 +374,9 @@ engine::Routine PlayerController::Battle(engine::Ref<CharacterController> boss) 
                (!boss || boss->CurrentHealth() > 0);
     });
     while (boss && boss->CurrentHealth() > 0) {
-        if (m_CurrentState == CharacterState::Idle && engine().input().GetPointerDown()) {
+        // A stopped game (an ad or the offline blocker over the fight) takes no blow.
+        if (m_CurrentState == CharacterState::Idle && engine().input().GetPointerDown() &&
+            engine().time().timeScale() > 0.0f) {
             Attack(boss.Get());
         }
         co_await engine::NextFrame{};

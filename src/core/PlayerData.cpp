@@ -19,12 +19,8 @@ std::string Describe(const SkinData& skin) {
 }
 
 void ReadSkins(RecordReader& reader, PlayerData& data) {
-    const nlohmann::json* list = reader.Find("skins");
+    const nlohmann::json* list = reader.List("skins", "using the default skin");
     if (list == nullptr) {
-        return;
-    }
-    if (!list->is_array()) {
-        reader.Reject("skins", *list, "a list of skins", "using the default skin");
         return;
     }
     std::vector<SkinData> owned;
@@ -88,11 +84,8 @@ Recovered<PlayerData> ReadPlayerData(const nlohmann::json& record) {
     reader.Int32("maxLevel", data.maxLevel, 1, shippedLevels);
     // A level outside 1..maxLevel has no level data; the game wraps such a number to 1 anyway.
     reader.Int32("level", data.level, 1, data.maxLevel);
-    reader.Int64("coin", data.coin);
-    if (data.coin < 0) {
-        reader.Reject("coin", *reader.Find("coin"), "a coin count of 0 or more", "using 0");
-        data.coin = 0;
-    }
+    // No player can owe coins.
+    reader.Int64("coin", data.coin, 0);
     reader.Int32("key", data.key);
     reader.Int32("progressUnlocking", data.progressUnlocking);
     reader.Bool("isBonus", data.isBonus);

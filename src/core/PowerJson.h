@@ -2,13 +2,15 @@
 #pragma once
 
 #include "core/Power.h"
-#include "engine/Result.h"
+#include "engine/JsonReader.h"
 
-#include <nlohmann/json.hpp>
+#include <string_view>
 
 namespace mightmaze {
 
-// The power, or an error saying what is wrong with it; the value must fit 32 bits.
-engine::Result<Power> PowerFromJson(const nlohmann::json& value);
+// The power under `key` of the entry `fields` reads, its value within 32 bits; `fallback` when
+// the field is missing or at fault (the fault is the entry's, naming "power.type" or
+// "power.value").
+Power ReadPower(engine::JsonReader& fields, std::string_view key, Power fallback);
 
 }  // namespace mightmaze

@@ -233,4 +233,12 @@ private:
     std::vector<std::unique_ptr<Component>> m_Components;
 };
 
+// Shows or hides an object held by reference; a reference to an object never made or already
+// destroyed is left alone, so a view may switch parts it did not build.
+inline void SetActive(const Ref<GameObject>& object, bool active) {
+    if (GameObject* target = object.Get()) {
+        target->SetActive(active);
+    }
+}
+
 }  // namespace engine

@@ -166,8 +166,40 @@ bool ReadVector(const json& value, Vec2& out, bool& oldForm, std::string& badAxi
 JsonReader::JsonReader(const json& object, std::string where)
     : m_Object(object), m_Where(std::move(where)) {
     if (!m_Object.is_object()) {
-        m_Error = fmt::format("{}: must be an object, found {}", m_Where, DescribeJson(m_Object));
+        Mismatch({}, m_Object, "an object");
     }
+}
+
+JsonReader::JsonReader(JsonReader& parent, std::string_view field, const json& object)
+    : m_Object(object),
+      m_Where(parent.m_Where),
+      m_Path(parent.FieldName(field)),
+      m_Faults(parent.m_Faults),
+      m_FirstFault(parent.m_Faults->size()) {
+    if (!m_Object.is_object()) {
+        Mismatch({}, m_Object, "an object");
+    }
+}
+
+std::string JsonReader::FieldName(std::string_view key) const {
+    if (m_Path.empty()) {
+        return std::string(key);
+    }
+    return key.empty() ? m_Path : fmt::format("{}.{}", m_Path, key);
+}
+
+void JsonReader::Add(JsonFault fault) {
+    m_Faults->push_back(std::move(fault));
+}
+
+const std::string& JsonReader::error() const {
+    static const std::string kNone;
+    return ok() ? kNone : (*m_Faults)[m_FirstFault].message;
+}
+
+std::vector<JsonFault> JsonReader::TakeFaults() {
+    m_FirstFault = 0;
+    return std::exchange(*m_Faults, {});
 }
 
 const json* JsonReader::Find(std::string_view key) const {
@@ -186,16 +218,28 @@ const json* JsonReader::Required(std::string_view key) {
     return field;
 }
 
+void JsonReader::Mismatch(std::string_view key, const json& found, std::string_view expected) {
+    const std::string field = FieldName(key);
+    const std::string described = DescribeJson(found);
+    std::string message =
+        field.empty()
+            ? fmt::format("{}: must be {}, found {}", m_Where, expected, described)
+            : fmt::format("{}: \"{}\" must be {}, found {}", m_Where, field, expected, described);
+    Add(JsonFault{field, described, std::string(expected), std::move(message)});
+}
+
 void JsonReader::Fail(std::string_view key, std::string_view what) {
-    if (m_Error.empty()) {
-        m_Error = fmt::format("{}: \"{}\" {}", m_Where, key, what);
-    }
+    const std::string field = FieldName(key);
+    Add(JsonFault{
+        field, {}, std::string(what), fmt::format("{}: \"{}\" {}", m_Where, field, what)});
 }
 
 void JsonReader::FailEntry(std::string_view what) {
-    if (m_Error.empty()) {
-        m_Error = fmt::format("{}: {}", m_Where, what);
-    }
+    Add(JsonFault{m_Path,
+                  {},
+                  std::string(what),
+                  m_Path.empty() ? fmt::format("{}: {}", m_Where, what)
+                                 : fmt::format("{}: \"{}\" {}", m_Where, m_Path, what)});
 }
 
 float JsonReader::Float(std::string_view key, float fallback) {
@@ -204,7 +248,7 @@ float JsonReader::Float(std::string_view key, float fallback) {
         return fallback;
     }
     if (!Finite(*field)) {
-        Fail(key, fmt::format("must be a number, found {}", DescribeJson(*field)));
+        Mismatch(key, *field, "a number");
         return fallback;
     }
     return field->get<float>();
@@ -217,8 +261,7 @@ std::int64_t JsonReader::Int(std::string_view key, std::int64_t fallback, std::i
         return fallback;
     }
     if (!IntFits(*field, min, max)) {
-        Fail(key, fmt::format("must be a whole number from {} to {}, found {}", min, max,
-                              DescribeJson(*field)));
+        Mismatch(key, *field, fmt::format("a whole number from {} to {}", min, max));
         return fallback;
     }
     return AsInt(*field);
@@ -230,7 +273,7 @@ bool JsonReader::Bool(std::string_view key, bool fallback) {
         return fallback;
     }
     if (!field->is_boolean()) {
-        Fail(key, fmt::format("must be true or false, found {}", DescribeJson(*field)));
+        Mismatch(key, *field, "true or false");
         return fallback;
     }
     return field->get<bool>();
@@ -238,21 +281,25 @@ bool JsonReader::Bool(std::string_view key, bool fallback) {
 
 std::string JsonReader::Name(std::string_view key) {
     const json* field = Find(key);
-    if (field == nullptr || !field->is_string() || field->get_ref<const std::string&>().empty()) {
+    if (field == nullptr) {
         Fail(key, "must be a name");
+        return {};
+    }
+    if (!field->is_string() || field->get_ref<const std::string&>().empty()) {
+        Mismatch(key, *field, "a name");
         return {};
     }
     return field->get<std::string>();
 }
 
-std::string JsonReader::Text(std::string_view key) {
+std::string JsonReader::Text(std::string_view key, std::string fallback) {
     const json* field = Find(key);
     if (field == nullptr || field->is_null()) {
-        return {};
+        return fallback;
     }
     if (!field->is_string()) {
-        Fail(key, fmt::format("must be a name, found {}", DescribeJson(*field)));
-        return {};
+        Mismatch(key, *field, "a name");
+        return fallback;
     }
     return field->get<std::string>();
 }
@@ -271,7 +318,7 @@ std::vector<std::string> JsonReader::Names(std::string_view key) {
         names.push_back(entry.get<std::string>());
     }
     if (!isList || names.size() != field->size()) {
-        Fail(key, "must be a list of names");
+        Mismatch(key, *field, "a list of names");
         return {};
     }
     return names;
@@ -292,7 +339,7 @@ std::vector<std::int64_t> JsonReader::Ints(std::string_view key, std::int64_t mi
         numbers.push_back(AsInt(entry));
     }
     if (!isList || numbers.size() != field->size()) {
-        Fail(key, fmt::format("must be a list of whole numbers from {} to {}", min, max));
+        Mismatch(key, *field, fmt::format("a list of whole numbers from {} to {}", min, max));
         return {};
     }
     return numbers;
@@ -308,17 +355,15 @@ Vec2 JsonReader::Vector(std::string_view key, Vec2 fallback) {
     std::string badAxis;
     if (!ReadVector(*field, value, oldForm, badAxis)) {
         if (badAxis.empty()) {
-            Fail(key,
-                 fmt::format("must be a pair of numbers [x, y], found {}", DescribeJson(*field)));
+            Mismatch(key, *field, "a pair of numbers [x, y]");
         } else {
-            Fail(fmt::format("{}.{}", key, badAxis),
-                 fmt::format("must be a number, found {}", DescribeJson((*field)[badAxis])));
+            Mismatch(fmt::format("{}.{}", key, badAxis), (*field)[badAxis], "a number");
         }
         return fallback;
     }
     if (oldForm) {
         spdlog::info("{}: \"{}\" is written {{\"x\", \"y\"}}, the older form of [x, y]", m_Where,
-                     key);
+                     FieldName(key));
     }
     return value;
 }
@@ -334,8 +379,7 @@ Color JsonReader::Colour(std::string_view key, Color fallback) {
                 (*field)[i].get<double>() <= 1.0;
     }
     if (!valid) {
-        Fail(key, fmt::format("must be a colour [r, g, b, a], each from 0 to 1, found {}",
-                              DescribeJson(*field)));
+        Mismatch(key, *field, "a colour [r, g, b, a], each from 0 to 1");
         return fallback;
     }
     return Color{(*field)[0].get<float>(), (*field)[1].get<float>(), (*field)[2].get<float>(),
@@ -348,7 +392,7 @@ const json* JsonReader::List(std::string_view key, bool required) {
         return nullptr;
     }
     if (!field->is_array()) {
-        Fail(key, fmt::format("must be a list, found {}", DescribeJson(*field)));
+        Mismatch(key, *field, "a list");
         return nullptr;
     }
     return field;
@@ -360,8 +404,9 @@ void JsonReader::OnlyFields(std::initializer_list<std::string_view> known) {
     }
     for (const auto& [name, value] : m_Object.items()) {
         if (std::find(known.begin(), known.end(), name) == known.end()) {
-            FailEntry(fmt::format("unknown field \"{}\"", name));
-            return;
+            const std::string field = FieldName(name);
+            Add(JsonFault{field, DescribeJson(value), "no field of that name",
+                          fmt::format("{}: unknown field \"{}\"", m_Where, field)});
         }
     }
 }

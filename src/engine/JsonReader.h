@@ -35,14 +35,35 @@ int JsonDepth(std::string_view text, int limit = kMaxJsonDepth);
 // however large or deep the value is.
 std::string DescribeJson(const nlohmann::json& value, std::size_t maxLength = 60);
 
+// One fault met while reading, whole and in parts, for readers that word their own log lines.
+struct JsonFault {
+    // "level", "power.value" in a nested object; for the entry itself its own name (empty at
+    // the top).
+    std::string field;
+    // What the field holds, in bounded text; empty when it is missing.
+    std::string found;
+    // What it should hold: "a whole number from 1 to 16", "no field of that name".
+    std::string expected;
+    // The line for a refused file: "Mazes/Maze_3x3: rooms[2]: \"rows\" must be ..., found ...".
+    std::string message;
+};
+
 // Reads the fields of one object. A missing optional field gives the fallback; a field of the
-// wrong kind is a fault: the first one is kept, naming the place and the field, and the fallback
-// is returned so that reading may go on. Loaders check ok() once and report error().
+// wrong kind is a fault, naming the place and the field, and the fallback is returned so that
+// reading may go on. A loader of content checks ok() once and reports error(), the first fault;
+// a lenient reader (a saved record, the interface's economy) takes the faults after each read
+// (TakeFaults), logs each with what it uses instead, and reads on.
 class JsonReader {
 public:
     // `where` names the file and the entry in messages ("Mazes/Maze_3x3: rooms[2]"). A value
     // that is not an object is a fault at once.
     JsonReader(const nlohmann::json& object, std::string where);
+    // Reads an object nested in the entry of `parent`, held under `field` ("power", "skins[2]"):
+    // its faults are the parent's and name their fields "power.value". `object` and `parent`
+    // must outlive this reader.
+    JsonReader(JsonReader& parent, std::string_view field, const nlohmann::json& object);
+    JsonReader(const JsonReader&) = delete;
+    JsonReader& operator=(const JsonReader&) = delete;
 
     // The field, or nullptr when it is missing (or the value is no object).
     const nlohmann::json* Find(std::string_view key) const;
@@ -58,8 +79,8 @@ public:
     bool Bool(std::string_view key, bool fallback);
     // A required name: text, not empty.
     std::string Name(std::string_view key);
-    // Optional text; empty when missing (or null).
-    std::string Text(std::string_view key);
+    // Optional text; `fallback` when missing (or null).
+    std::string Text(std::string_view key, std::string fallback = {});
     // A list of names; empty when missing.
     std::vector<std::string> Names(std::string_view key);
     // A list of whole numbers from `min` to `max`; empty when missing.
@@ -68,6 +89,11 @@ public:
     Vec2 Vector(std::string_view key, Vec2 fallback);
     // [r, g, b, a], each from 0 to 1.
     Color Colour(std::string_view key, Color fallback);
+    // A required name that `parse` turns into a value (an enumerator); `expected` lists the
+    // names for the fault ("Sum, Sub, Mul or Div").
+    template <class Parse>
+    auto Choice(std::string_view key, Parse parse, std::string_view expected)
+        -> decltype(parse(std::string_view{}));
     // A list (nullptr when missing and not required, or on a fault).
     const nlohmann::json* List(std::string_view key, bool required);
 
@@ -75,21 +101,59 @@ public:
     // missing).
     void OnlyFields(std::initializer_list<std::string_view> known);
 
-    // Records a fault about `key` ("\"rows\" must be ..."); only the first is kept.
+    // Records that `key` holds `found` where `expected` was wanted ("\"rows\" must be
+    // {expected}, found ...").
+    void Mismatch(std::string_view key, const nlohmann::json& found, std::string_view expected);
+    // Records a fault about `key` in words of the caller's ("\"rows\" {what}").
     void Fail(std::string_view key, std::string_view what);
     // Records a fault about the entry itself.
     void FailEntry(std::string_view what);
 
-    bool ok() const { return m_Error.empty(); }
-    // The first fault, naming the place and the field; empty when ok().
-    const std::string& error() const { return m_Error; }
+    // No fault met by this reader, or by those of the objects nested in it, since it was made
+    // (or since the last TakeFaults).
+    bool ok() const { return m_Faults->size() <= m_FirstFault; }
+    // The first such fault, naming the place and the field; empty when ok().
+    const std::string& error() const;
+    // Every fault met so far, in order, its nested readers' too; the reader is ok() again. For
+    // the top reader, while no nested one is alive.
+    std::vector<JsonFault> TakeFaults();
     const std::string& where() const { return m_Where; }
 
 private:
+    // `key` as faults name it: "key", or "power.key" inside a nested object.
+    std::string FieldName(std::string_view key) const;
+    void Add(JsonFault fault);
+
     const nlohmann::json& m_Object;
     std::string m_Where;
-    std::string m_Error;
+    // The field that holds this object in its parent's entry; empty at the top.
+    std::string m_Path;
+    std::vector<JsonFault> m_OwnFaults;
+    // The faults of the top reader, shared by the readers of nested objects.
+    std::vector<JsonFault>* m_Faults = &m_OwnFaults;
+    // This reader's first fault in that list.
+    std::size_t m_FirstFault = 0;
 };
+
+template <class Parse>
+auto JsonReader::Choice(std::string_view key, Parse parse, std::string_view expected)
+    -> decltype(parse(std::string_view{})) {
+    const nlohmann::json* field = Find(key);
+    if (field == nullptr) {
+        if (m_Object.is_object()) {
+            Fail(key, "must be " + std::string(expected));
+        }
+        return {};
+    }
+    decltype(parse(std::string_view{})) value;
+    if (field->is_string()) {
+        value = parse(field->get_ref<const std::string&>());
+    }
+    if (!value) {
+        Mismatch(key, *field, expected);
+    }
+    return value;
+}
 
 // Reads a vector value: [x, y], or the older {"x": ..., "y": ...} (then `oldForm` is set; a
 // coordinate left out is 0). False when it is neither or a number is not finite; `badAxis` then

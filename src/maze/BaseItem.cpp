@@ -2,15 +2,9 @@
 
 #include "engine/Engine.h"
 #include "engine/Rendering.h"
+#include "presentation/SortingLayers.h"
 
 namespace mightmaze {
-
-namespace {
-
-constexpr const char* kCharacterLayer = "Character";
-constexpr const char* kVfxTag = "Vfx";
-
-}  // namespace
 
 void BaseItem::ConfigureItem(SlotType type, engine::TextRenderer* powerTxt) {
     m_Type = type;
@@ -27,7 +21,7 @@ void BaseItem::Init(const SlotData& data, int order) {
         if (renderer->gameObject()->CompareTag(kVfxTag)) {
             continue;
         }
-        renderer->SetSortingLayerName(kCharacterLayer);
+        renderer->SetSortingLayerName(std::string(kCharacterLayer));
         renderer->SetSortingOrder(order);
     }
 }

@@ -5,13 +5,9 @@
 namespace mightmaze::platform {
 
 std::unique_ptr<INativeAdLoader> HouseNativeAdSdk::CreateLoader(const std::string& adUnitId) {
-    auto loader = std::make_unique<Loader>(*this, adUnitId);
-    m_Loaders.push_back(loader.get());
+    auto loader = std::make_unique<Loader>(m_Loaders, adUnitId);
+    m_Loaders->push_back(loader.get());
     return loader;
-}
-
-void HouseNativeAdSdk::Forget(Loader* loader) {
-    std::erase(m_Loaders, loader);
 }
 
 NativeAd HouseNativeAdSdk::HouseAd() {
@@ -27,9 +23,9 @@ void HouseNativeAdSdk::Deliver() {
 
 void HouseNativeAdSdk::DeliverWith(bool fill) {
     // A handler may destroy its loader: walk a copy, and skip loaders gone meanwhile.
-    const std::vector<Loader*> loaders = m_Loaders;
+    const std::vector<Loader*> loaders = *m_Loaders;
     for (Loader* loader : loaders) {
-        if (std::find(m_Loaders.begin(), m_Loaders.end(), loader) == m_Loaders.end() ||
+        if (std::find(m_Loaders->begin(), m_Loaders->end(), loader) == m_Loaders->end() ||
             loader->m_Answered >= loader->m_LoadRequests) {
             continue;
         }

@@ -15,9 +15,13 @@ class HouseNativeAdSdk final : public INativeAdSdk {
 public:
     class Loader final : public INativeAdLoader {
     public:
-        Loader(HouseNativeAdSdk& sdk, std::string adUnitId)
-            : m_Sdk(&sdk), m_AdUnitId(std::move(adUnitId)) {}
-        ~Loader() override { m_Sdk->Forget(this); }
+        Loader(std::weak_ptr<std::vector<Loader*>> registry, std::string adUnitId)
+            : m_Registry(std::move(registry)), m_AdUnitId(std::move(adUnitId)) {}
+        ~Loader() override {
+            if (const auto loaders = m_Registry.lock()) {
+                std::erase(*loaders, this);
+            }
+        }
         Loader(const Loader&) = delete;
         Loader& operator=(const Loader&) = delete;
         void LoadAd() override { ++m_LoadRequests; }
@@ -33,14 +37,15 @@ public:
 
     private:
         friend class HouseNativeAdSdk;
-        HouseNativeAdSdk* m_Sdk;
+        // The SDK's list of live loaders; a view's loader may outlive the SDK (the view goes
+        // with the scene's objects, after the phone services), and then has no list to leave.
+        std::weak_ptr<std::vector<Loader*>> m_Registry;
         std::string m_AdUnitId;
         int m_LoadRequests = 0;
         int m_Answered = 0;
         std::vector<std::pair<NativeAdAsset, std::string>> m_Registered;
     };
 
-    // The loaders it makes must not outlive it.
     // With `autoDeliver`, every request is answered on the next Deliver (by the fill).
     HouseNativeAdSdk(bool autoDeliver, bool fill) : m_AutoDeliver(autoDeliver), m_Fill(fill) {}
 
@@ -53,15 +58,13 @@ public:
     void SetAutoDeliver(bool autoDeliver) { m_AutoDeliver = autoDeliver; }
 
     // The loaders made so far that are still alive.
-    const std::vector<Loader*>& liveLoaders() const { return m_Loaders; }
+    const std::vector<Loader*>& liveLoaders() const { return *m_Loaders; }
     static NativeAd HouseAd();
 
 private:
     bool m_AutoDeliver;
     bool m_Fill;
-    void Forget(Loader* loader);
-
-    std::vector<Loader*> m_Loaders;
+    std::shared_ptr<std::vector<Loader*>> m_Loaders = std::make_shared<std::vector<Loader*>>();
 };
 
 }  // namespace mightmaze::platform

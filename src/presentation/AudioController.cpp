@@ -2,6 +2,7 @@
 
 #include "core/DataManager.h"
 #include "engine/Engine.h"
+#include "engine/JsonReader.h"
 #include "engine/Log.h"
 
 #include <algorithm>
@@ -10,47 +11,26 @@
 
 namespace mightmaze {
 
-namespace {
-
-engine::Result<std::vector<engine::AudioClip>> ReadClipList(const nlohmann::json& asset,
-                                                            std::string_view key,
-                                                            std::string_view source) {
-    const auto list = asset.find(key);
-    if (list == asset.end() || !list->is_array()) {
-        return engine::Error{fmt::format("{}: \"{}\" must be a list of clip names", source, key)};
-    }
-    std::vector<engine::AudioClip> clips;
-    for (size_t i = 0; i < list->size(); ++i) {
-        const nlohmann::json& entry = (*list)[i];
-        if (!entry.is_string() || entry.get<std::string>().empty()) {
-            return engine::Error{
-                fmt::format("{}: entry {} of \"{}\" is not a clip name", source, i, key)};
-        }
-        clips.push_back(engine::AudioClip{entry.get<std::string>()});
-    }
-    return clips;
-}
-
-}  // namespace
-
 engine::Result<AudioClipLists> AudioClipLists::Load(const engine::Resources& resources,
                                                     std::string_view assetPath) {
     auto asset = resources.LoadJson(assetPath);
     if (!asset) {
         return engine::Error{asset.error()};
     }
-    if (!asset->is_object()) {
-        return engine::Error{fmt::format("{}: the clip lists must be an object", assetPath)};
+    engine::JsonReader fields(*asset, std::string(assetPath));
+    const auto clips = [&fields](std::string_view key) {
+        fields.Required(key);
+        std::vector<engine::AudioClip> list;
+        for (std::string& name : fields.Names(key)) {
+            list.push_back(engine::AudioClip{std::move(name)});
+        }
+        return list;
+    };
+    AudioClipLists lists{clips("music"), clips("sounds")};
+    if (!fields.ok()) {
+        return engine::Error{fields.error()};
     }
-    auto music = ReadClipList(*asset, "music", assetPath);
-    if (!music) {
-        return engine::Error{music.error()};
-    }
-    auto sounds = ReadClipList(*asset, "sounds", assetPath);
-    if (!sounds) {
-        return engine::Error{sounds.error()};
-    }
-    return AudioClipLists{std::move(*music), std::move(*sounds)};
+    return lists;
 }
 
 AudioController* AudioController::Instance = nullptr;

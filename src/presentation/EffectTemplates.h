@@ -4,6 +4,7 @@
 
 #include "engine/Resources.h"
 #include "engine/Result.h"
+#include "presentation/SortingLayers.h"
 
 #include <string>
 #include <string_view>
@@ -16,9 +17,6 @@ class Engine;
 namespace mightmaze {
 
 inline constexpr std::string_view kEffectsAssetPath = "Effects/Effects";
-// Effects are drawn on their own layer above the figures and keep their settings there.
-inline constexpr std::string_view kVfxLayer = "Vfx";
-inline constexpr std::string_view kVfxTag = "Vfx";
 
 // The registered name of an effect ("vfx_hit_slash" -> "Effects/vfx_hit_slash").
 std::string EffectTemplateName(std::string_view effectName);

@@ -2,6 +2,7 @@
 
 #include "ads/AdsManager.h"
 #include "core/GameController.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "platform/INetworkReachability.h"
@@ -65,6 +66,13 @@ void PanelNoInternet::OnShow() {
     if (m_PausedPlay) {
         controller->PauseGame();
     }
+    // A boss fight cannot pause through the game's state (its end needs it), so its clock stops
+    // instead: the boss strikes no blow and the player lands none until the network is back.
+    if (controller != nullptr && controller->CurrentState() == GameState::Fighting) {
+        engine::Time& time = engine().time();
+        m_StoppedFightScale = time.timeScale();
+        time.SetTimeScale(0.0f);
+    }
 }
 
 void PanelNoInternet::OnHide() {
@@ -77,6 +85,10 @@ void PanelNoInternet::OnHide() {
         controller->ResumeGame();
     }
     m_PausedPlay = false;
+    if (m_StoppedFightScale >= 0.0f) {
+        engine().time().SetTimeScale(m_StoppedFightScale);
+        m_StoppedFightScale = -1.0f;
+    }
     if (AdsManager* ads = AdsManager::Instance) {
         ads->TryInitAndRequestAd();
         if (ads->IsMrecShow()) {

@@ -13,12 +13,6 @@ namespace {
 constexpr float kStarStep = 0.1f;
 constexpr std::int32_t kFiveStars = 4;
 
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (engine::GameObject* target = object.Get()) {
-        target->SetActive(active);
-    }
-}
-
 void SetInteractable(const engine::Ref<engine::Button>& button, bool interactable) {
     if (engine::Button* target = button.Get()) {
         target->SetInteractable(interactable);

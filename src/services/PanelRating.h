@@ -49,7 +49,7 @@ public:
 
     // Whether the prompt may still be shown ("IS_SHOW_RATE" not set); when so and
     // `isShowImmediate`, it is shown too.
-    virtual bool ShowIfSatisfiedCondition(bool isShowImmediate);
+    bool ShowIfSatisfiedCondition(bool isShowImmediate);
     // Opens the panel on the star step with no star chosen.
     void Show();
     // Closes the panel, then runs the hide listeners.

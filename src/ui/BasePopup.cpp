@@ -3,7 +3,9 @@
 #include "ads/AdsManager.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace mightmaze {
@@ -64,6 +66,9 @@ void KillTweensUnder(engine::TweenManager& tweens, const engine::Transform& at) 
 
 void BasePopup::Cancel() {
     KillTweensUnder(engine().tweens(), *transform());
+    if (m_ShowsMrec) {
+        HideMrec();
+    }
     BaseUI::Hide();
 }
 
@@ -78,8 +83,28 @@ engine::Vec2 BasePopup::GetMrecPoint() const {
                                   ? AdsManager::Instance->GetMRecScreenSize()
                                   : engine::Vec2{};
     const engine::ScreenInfo screen = engine().screen();
-    return engine::Vec2{(static_cast<float>(screen.width) - mrec.x) * 0.5f,
-                        m_MrecOffset + (static_cast<float>(screen.height) - mrec.y) * 0.5f};
+    const engine::Canvas* canvas = engine::Canvas::Of(*gameObject());
+    const float offset = m_MrecOffset * (canvas != nullptr ? canvas->scaleFactor() : 1.0f);
+    const float width = static_cast<float>(screen.width);
+    const float height = static_cast<float>(screen.height);
+    // An ad larger than the screen keeps its top left corner on it.
+    return engine::Vec2{
+        std::max(0.0f, (width - mrec.x) * 0.5f),
+        std::clamp(offset + (height - mrec.y) * 0.5f, 0.0f, std::max(0.0f, height - mrec.y))};
+}
+
+void BasePopup::ShowMrec(engine::Vec2 point) {
+    if (AdsManager::Instance != nullptr) {
+        m_ShowsMrec = true;
+        AdsManager::Instance->ShowMRec(point);
+    }
+}
+
+void BasePopup::HideMrec() {
+    m_ShowsMrec = false;
+    if (AdsManager::Instance != nullptr) {
+        AdsManager::Instance->HideMRec();
+    }
 }
 
 void BasePopup::OnDestroy() {

@@ -30,11 +30,13 @@ public:
     virtual void Hide(float delay, Action callback);
 
     // Closes the popup at once: its pending show or hide and every tween of its widgets are
-    // dropped, without their callbacks or the hide listeners.
+    // dropped, without their callbacks or the hide listeners. The medium-rectangle ad the popup
+    // showed goes with it.
     void Cancel();
 
     // Configured by the scene: the closing animation (may be none) and the vertical offset of
-    // the medium-rectangle ad under the popup, in screen pixels.
+    // the medium-rectangle ad under the popup, in units of the popup's canvas (the layout's own
+    // units, so that the ad lands at the same place of the layout on every screen).
     void SetAnimator(engine::Animator* animator) { m_Animator = animator; }
     float m_MrecOffset = 0.0f;
 
@@ -42,8 +44,17 @@ public:
     Event<> onHided;
 
 protected:
-    // Where the medium-rectangle ad goes under the popup: centred, moved up by the offset.
+    // A popup closed by one of its buttons hides after this delay, so that the press is seen.
+    static constexpr float kCloseDelay = 0.5f;
+
+    // Where the medium-rectangle ad goes under the popup, in screen pixels: centred, moved
+    // vertically by the offset (scaled to the screen as the canvas is), and kept on the screen.
     engine::Vec2 GetMrecPoint() const;
+    // Shows the medium-rectangle ad at `point` and remembers that this popup showed it, so that
+    // a cancel takes it away again.
+    void ShowMrec(engine::Vec2 point);
+    // Hides the medium-rectangle ad and forgets it was shown (a button of the popup was used).
+    void HideMrec();
 
     void OnDestroy() override;
 
@@ -54,6 +65,7 @@ private:
     void Schedule(float delay, Action callback, bool show, bool notifyHided);
 
     engine::Ref<engine::Animator> m_Animator;
+    bool m_ShowsMrec = false;
 };
 
 }  // namespace mightmaze

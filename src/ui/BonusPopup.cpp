@@ -1,18 +1,11 @@
 #include "ui/BonusPopup.h"
 
-#include "ads/AdsManager.h"
 #include "core/GameController.h"
 #include "ui/UIController.h"
 
 #include <fmt/format.h>
 
 namespace mightmaze {
-
-namespace {
-
-constexpr float kCloseDelay = 0.5f;
-
-}  // namespace
 
 void BonusPopup::Awake() {
     // The next button plays no click and logs no event; the reward button pays twice.
@@ -48,11 +41,12 @@ void BonusPopup::Show(float delay) {
     const engine::Vec2 mrecPoint = GetMrecPoint();
     engine::Ref<BonusPopup> self(this);
     BasePopup::Show(delay, [self, mrecPoint]() {
-        if (AdsManager::Instance != nullptr) {
-            AdsManager::Instance->ShowMRec(mrecPoint);
-        }
         BonusPopup* popup = self.Get();
-        if (popup != nullptr && popup->m_CointTxt) {
+        if (popup == nullptr) {
+            return;
+        }
+        popup->ShowMrec(mrecPoint);
+        if (popup->m_CointTxt) {
             popup->m_CointTxt->text = fmt::format("{}", popup->m_RewardCoin);
         }
     });
@@ -63,9 +57,10 @@ void BonusPopup::PayAndMoveOn(std::int64_t coins) {
         GameController::Instance->AddCoin(coins);
         GameController::Instance->NextLevel();
     }
-    Hide(kCloseDelay, []() {
-        if (AdsManager::Instance != nullptr) {
-            AdsManager::Instance->HideMRec();
+    engine::Ref<BonusPopup> self(this);
+    Hide(kCloseDelay, [self]() {
+        if (BonusPopup* popup = self.Get()) {
+            popup->HideMrec();
         }
         if (UIController::Instance != nullptr) {
             UIController::Instance->ShowMenu();

@@ -1,6 +1,5 @@
 #include "ui/DefeatPopup.h"
 
-#include "ads/AdsManager.h"
 #include "core/GameController.h"
 #include "core/Utils.h"
 #include "presentation/AudioController.h"
@@ -9,13 +8,6 @@ namespace mightmaze {
 
 namespace {
 
-constexpr float kCloseDelay = 0.5f;
-
-void HideMRec() {
-    if (AdsManager::Instance != nullptr) {
-        AdsManager::Instance->HideMRec();
-    }
-}
 
 }  // namespace
 
@@ -33,11 +25,12 @@ void DefeatPopup::Show(float delay) {
     const engine::Vec2 mrecPoint = GetMrecPoint();
     engine::Ref<DefeatPopup> self(this);
     BasePopup::Show(delay, [self, mrecPoint]() {
-        if (AdsManager::Instance != nullptr) {
-            AdsManager::Instance->ShowMRec(mrecPoint);
-        }
         DefeatPopup* popup = self.Get();
-        engine::Text* text = popup != nullptr ? popup->m_MaxPowerTxt.Get() : nullptr;
+        if (popup == nullptr) {
+            return;
+        }
+        popup->ShowMrec(mrecPoint);
+        engine::Text* text = popup->m_MaxPowerTxt.Get();
         if (text != nullptr && GameController::Instance != nullptr) {
             text->text = Utils::ModifyBigValue(GameController::Instance->GetCurrentPlayerPower());
         }
@@ -54,7 +47,11 @@ void DefeatPopup::TryAgainOnClick() {
                 GameController::Instance->RetryLevel();
             }
             if (DefeatPopup* popup = self.Get()) {
-                popup->Hide(kCloseDelay, HideMRec);
+                popup->Hide(kCloseDelay, [self]() {
+                    if (DefeatPopup* closed = self.Get()) {
+                        closed->HideMrec();
+                    }
+                });
             }
         },
         1);
@@ -69,8 +66,10 @@ void DefeatPopup::ReviveOnClick() {
             GameController::Instance->Revive();
         }
         if (DefeatPopup* popup = self.Get()) {
-            popup->Hide(kCloseDelay, []() {
-                HideMRec();
+            popup->Hide(kCloseDelay, [self]() {
+                if (DefeatPopup* closed = self.Get()) {
+                    closed->HideMrec();
+                }
                 if (AudioController::Instance != nullptr) {
                     AudioController::Instance->PlayMusic("bgm_ingame", 1.0f);
                 }

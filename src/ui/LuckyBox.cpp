@@ -9,15 +9,6 @@
 
 namespace mightmaze {
 
-namespace {
-
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (object) {
-        object->SetActive(active);
-    }
-}
-
-}  // namespace
 
 void LuckyBox::Configure(const Parts& parts) {
     m_Sprites = parts.sprites;

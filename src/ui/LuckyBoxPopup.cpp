@@ -11,7 +11,7 @@ namespace mightmaze {
 
 namespace {
 
-constexpr float kCloseDelay = 1.0f;
+constexpr float kNoThanksDelay = 1.0f;
 constexpr std::int32_t kExtraKeys = 3;
 
 }  // namespace
@@ -30,7 +30,7 @@ void LuckyBoxPopup::Awake() {
         m_Get3KeyBtn->AddListener([this]() { Get3KeyOnClick(); });
     }
     if (m_NoThanksBtn) {
-        m_NoThanksBtn->AddListener([this]() { Hide(kCloseDelay); });
+        m_NoThanksBtn->AddListener([this]() { Hide(kNoThanksDelay); });
     }
     if (GameController* controller = m_Controller.Get()) {
         m_KeyChangedId = controller->onKeyChanged.Add([this]() { UpdateVisual(); });

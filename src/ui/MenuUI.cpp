@@ -17,12 +17,6 @@ namespace {
 
 constexpr std::int32_t kBlockSize = 5;
 
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (object) {
-        object->SetActive(active);
-    }
-}
-
 }  // namespace
 
 void MenuUI::Configure(const Parts& parts, engine::Resources resources) {

@@ -8,12 +8,6 @@
 
 namespace mightmaze {
 
-namespace {
-
-constexpr float kCloseDelay = 0.5f;
-
-}  // namespace
-
 void NewSkinPopup::Awake() {
     if (engine::Button* get = m_GetBtn.Get()) {
         get->AddListener([this]() {

@@ -1,6 +1,5 @@
 #include "ui/VictoryPopup.h"
 
-#include "ads/AdsManager.h"
 #include "core/DataManager.h"
 #include "core/GameController.h"
 #include "core/Saturating.h"
@@ -19,7 +18,6 @@ constexpr std::int32_t kProgressPerWin = 25;
 constexpr std::int32_t kProgressFull = 100;
 constexpr float kBarDelay = 0.5f;
 constexpr float kBarDuration = 0.5f;
-constexpr float kCloseDelay = 0.5f;
 
 }  // namespace
 
@@ -79,10 +77,8 @@ void VictoryPopup::Show(float delay) {
 
     engine::Ref<VictoryPopup> self(this);
     BasePopup::Show(delay, [self, mrecPoint, newProgress, target]() {
-        if (AdsManager::Instance != nullptr) {
-            AdsManager::Instance->ShowMRec(mrecPoint);
-        }
         if (VictoryPopup* popup = self.Get()) {
+            popup->ShowMrec(mrecPoint);
             popup->m_PendingFill = BarFill{newProgress, target};
         }
     });
@@ -166,10 +162,8 @@ void VictoryPopup::X3OnClick() {
 void VictoryPopup::CloseAndMoveOn() {
     engine::Ref<VictoryPopup> self(this);
     Hide(kCloseDelay, [self]() {
-        if (AdsManager::Instance != nullptr) {
-            AdsManager::Instance->HideMRec();
-        }
         if (VictoryPopup* popup = self.Get()) {
+            popup->HideMrec();
             popup->NextLevel();
         }
     });

@@ -324,6 +324,24 @@ TEST_F(NativeAdTest, TheAdIsLaidOutOnTheFrameAfterItArrivesAndItsPartsAreRegiste
     EXPECT_EQ(loader->registered(), registered);
 }
 
+// A view's loader goes with the scene's objects, which may be after the SDK has gone; the SDK's
+// list forgets each loader that goes first.
+TEST(HouseNativeAdSdkTest, ALoaderMayOutliveItsSdkAndTheSdkForgetsLoadersThatGo) {
+    std::unique_ptr<platform::INativeAdLoader> outliving;
+    {
+        platform::HouseNativeAdSdk sdk(true, true);
+        outliving = sdk.CreateLoader("unit");
+        auto early = sdk.CreateLoader("unit");
+        ASSERT_EQ(sdk.liveLoaders().size(), 2u);
+        early.reset();
+        EXPECT_EQ(sdk.liveLoaders().size(), 1u);
+        outliving->LoadAd();
+        sdk.Deliver();
+    }
+    outliving->RegisterObject(platform::NativeAdAsset::Icon, "Icon");
+    outliving.reset();
+}
+
 TEST_F(NativeAdTest, RemovedAdsMakeNoRequestAndAFailedOneIsNotRepeated) {
     m_Ads->RemoveAds();
     MakeView();

@@ -5,6 +5,7 @@
 
 #include "WindowTestSupport.h"
 #include "app/GameScene.h"
+#include "app/PlatformServices.h"
 #include "app/ScriptDriver.h"
 #include "app/StateReport.h"
 #include "core/DataManager.h"
@@ -21,9 +22,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -36,8 +41,12 @@ using engine::sdl::SdlBackend;
 
 class WindowGame {
 public:
-    // `saved`: the progress stored before this launch (none: a fresh save).
-    explicit WindowGame(const PlayerData* saved = nullptr) : m_Binding(m_Store) {
+    // `saved`: the progress stored before this launch (none: a fresh save). `services`: the
+    // phone services of the run (none: ads that play out at once, drawn nowhere); the house ads
+    // of the desktop draw their overlay, banner and medium rectangle in the window.
+    explicit WindowGame(const PlayerData* saved = nullptr,
+                        std::optional<app::PlatformOptions> services = std::nullopt)
+        : m_Binding(m_Store) {
         if (saved != nullptr) {
             m_Store.Put(DataManager::kPlayerDataKey, ToJsonText(*saved));
             DataManager::Bind(&m_Store);
@@ -53,7 +62,13 @@ public:
         m_Backend->painter().recordFrames = true;
         m_Engine = std::make_unique<engine::Engine>(*m_Backend);
         m_Engine->random().Seed(1);
-        auto scene = GameScene::Build(*m_Engine, engine::Resources(MM_CONTENT_DIR));
+        GameScene::Options sceneOptions;
+        if (services) {
+            m_Services = std::make_unique<app::PlatformServices>(*services);
+            sceneOptions.services = m_Services.get();
+        }
+        auto scene =
+            GameScene::Build(*m_Engine, engine::Resources(MM_CONTENT_DIR), nullptr, sceneOptions);
         EXPECT_TRUE(scene.ok()) << (scene.ok() ? "" : scene.error());
         if (scene) {
             m_Scene = std::move(scene.value());
@@ -67,6 +82,7 @@ public:
         m_Driver.reset();
         m_Scene.reset();
         m_Engine.reset();
+        m_Services.reset();
     }
 
     bool ok() const { return m_Driver != nullptr; }
@@ -227,11 +243,35 @@ private:
 
     engine::MemorySaveStore m_Store;
     Binding m_Binding;
+    std::unique_ptr<app::PlatformServices> m_Services;
     std::unique_ptr<SdlBackend> m_Backend;
     std::unique_ptr<engine::Engine> m_Engine;
     std::unique_ptr<GameScene> m_Scene;
     std::unique_ptr<app::ScriptDriver> m_Driver;
     std::ostringstream m_Out;
 };
+
+// A box in game pixels, for a failure's message.
+inline std::string Show(const engine::Rect& box) {
+    return engine::sdl::testing::IsEmpty(box)
+               ? std::string("nowhere")
+               : fmt::format("({:.0f},{:.0f})-({:.0f},{:.0f})", box.min.x, box.min.y, box.max.x,
+                             box.max.y);
+}
+
+// Frames until `popup` is listed on screen, then long enough for its opening to settle.
+inline bool WaitForPopup(WindowGame& game, const std::string& popup) {
+    for (int i = 0; i < 100; ++i) {
+        const auto popups = game.State()["popups"];
+        if (std::find(popups.begin(), popups.end(), popup) != popups.end()) {
+            return game.Play("wait 0.6\n");
+        }
+        if (!game.Play("frames 6\n")) {
+            return false;
+        }
+    }
+    ADD_FAILURE() << popup << " never came";
+    return false;
+}
 
 }  // namespace mightmaze::windowtest

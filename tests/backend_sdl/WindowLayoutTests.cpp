@@ -25,6 +25,8 @@ using engine::sdl::testing::Inside;
 using engine::sdl::testing::IsEmpty;
 using engine::sdl::testing::Overlap;
 using engine::sdl::testing::ShareIn;
+using windowtest::Show;
+using windowtest::WaitForPopup;
 using windowtest::WindowGame;
 
 // Text at least this far from its background reads easily (the usual mark for body text).
@@ -32,27 +34,6 @@ constexpr double kReadable = 4.5;
 
 bool Has(const std::vector<std::string>& strings, const std::string& text) {
     return std::find(strings.begin(), strings.end(), text) != strings.end();
-}
-
-std::string Show(const Rect& box) {
-    return IsEmpty(box) ? std::string("nowhere")
-                        : fmt::format("({:.0f},{:.0f})-({:.0f},{:.0f})", box.min.x, box.min.y,
-                                      box.max.x, box.max.y);
-}
-
-// Frames until `popup` is listed on screen, then long enough for its opening to settle.
-bool WaitForPopup(WindowGame& game, const std::string& popup) {
-    for (int i = 0; i < 100; ++i) {
-        const auto popups = game.State()["popups"];
-        if (std::find(popups.begin(), popups.end(), popup) != popups.end()) {
-            return game.Play("wait 0.6\n");
-        }
-        if (!game.Play("frames 6\n")) {
-            return false;
-        }
-    }
-    ADD_FAILURE() << popup << " never came";
-    return false;
 }
 
 // A fresh save: the menu, its settings and the shop.

@@ -1,8 +1,10 @@
 #include "core/Power.h"
+#include "core/PowerJson.h"
 #include "core/Utils.h"
 
-#include "TestNames.h"
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include "TestNames.h"
 
 #include <cstdint>
 #include <limits>
@@ -186,6 +188,56 @@ TEST(PowerTypeNames, MatchValues) {
     EXPECT_EQ(PowerTypeFromString("sum"), std::nullopt);
     EXPECT_EQ(ToString(static_cast<PowerType>(9)), "");
 }
+
+// A power as content writes it, read into the entry that holds it: a fault names the entry's
+// field and gives the fallback.
+struct PowerJsonCase {
+    const char* name;
+    const char* entry;
+    Power expected;
+    // Empty: no fault.
+    const char* fault;
+};
+
+void PrintTo(const PowerJsonCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PowerJson : public ::testing::TestWithParam<PowerJsonCase> {};
+
+TEST_P(PowerJson, ReadsIntoTheEntryOrGivesTheFallback) {
+    const PowerJsonCase& c = GetParam();
+    const auto entry = nlohmann::json::parse(c.entry);
+    engine::JsonReader fields(entry, "Slots/Item");
+    fields.Float("speed", 1.0f);
+    EXPECT_EQ(ReadPower(fields, "power", Power{PowerType::Mul, 2}), c.expected);
+    EXPECT_EQ(fields.error(), c.fault);
+}
+
+constexpr Power kFallback{PowerType::Mul, 2};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PowerJson,
+    ::testing::Values(
+        PowerJsonCase{
+            "Read", R"({"power": {"type": "Div", "value": -7}})", {PowerType::Div, -7}, ""},
+        PowerJsonCase{"MissingGivesTheFallback", R"({})", kFallback, ""},
+        PowerJsonCase{"NotAnObject", R"({"power": 5})", kFallback,
+                      R"(Slots/Item: "power" must be an object, found 5)"},
+        PowerJsonCase{"UnknownType", R"({"power": {"type": "Pow", "value": 1}})", kFallback,
+                      R"(Slots/Item: "power.type" must be Sum, Sub, Mul or Div, found "Pow")"},
+        PowerJsonCase{"NoValue", R"({"power": {"type": "Sum"}})", kFallback,
+                      R"(Slots/Item: "power.value" is missing)"},
+        PowerJsonCase{"ValuePast32Bits", R"({"power": {"type": "Sum", "value": 2147483648}})",
+                      kFallback,
+                      R"(Slots/Item: "power.value" must be a whole number from -2147483648 to )"
+                      R"(2147483647, found 2147483648)"},
+        // A fault earlier in the entry is not the power's.
+        PowerJsonCase{"AfterAnotherFault",
+                      R"({"speed": "fast", "power": {"type": "Sub", "value": 3}})",
+                      {PowerType::Sub, 3},
+                      R"(Slots/Item: "speed" must be a number, found "fast")"}),
+    mmtest::ParamName());
 
 }  // namespace
 }  // namespace mightmaze

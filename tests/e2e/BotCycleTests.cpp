@@ -93,12 +93,15 @@ namespace {
 struct HouseAdsCase {
     const char* name;
     bool fill;
+    // Levels played from a fresh save: the whole cycle is 19 (sixteen and three bonus levels).
+    int levels;
 };
 
 class BotWithHouseAdsTest : public ::testing::TestWithParam<HouseAdsCase> {};
 
-// The first levels through to the first bonus level, with the desktop's house ads: filled ones
-// are closed as a player would, and with no fill every navigation still goes on.
+// With the desktop's house ads: filled ones are closed as a player would (through to the first
+// bonus level), and with no fill every navigation still goes on for the whole cycle, back round to
+// level 1, and no reward is paid.
 TEST_P(BotWithHouseAdsTest, TheBotPlaysOnWithHouseAds) {
     engine::MemorySaveStore store;
     DataManager::Bind(&store);
@@ -116,12 +119,20 @@ TEST_P(BotWithHouseAdsTest, TheBotPlaysOnWithHouseAds) {
                                       GameScene::Options{.services = &services});
         ASSERT_TRUE(scene.ok()) << scene.error();
         std::ostringstream out;
-        const auto played = app::RunBot(engine, backend, **scene, out, app::BotOptions{6});
-        ASSERT_EQ(played.size(), 6u) << out.str();
+        const int levels = GetParam().levels;
+        const auto played = app::RunBot(engine, backend, **scene, out, app::BotOptions{levels});
+        ASSERT_EQ(played.size(), static_cast<size_t>(levels)) << out.str();
         for (const auto& level : played) {
             EXPECT_EQ(level.result, "won") << out.str();
         }
-        EXPECT_TRUE(played.back().bonus) << "the bonus level after level 5 was not reached";
+        EXPECT_EQ(played[5].level, 5);
+        EXPECT_TRUE(played[5].bonus) << "the bonus level after level 5 was not reached";
+        if (levels == 19) {
+            EXPECT_EQ(std::pair(played.back().level, played.back().bonus), std::pair(16, false));
+            EXPECT_EQ(std::pair(played.back().savedLevel, played.back().savedBonus),
+                      std::pair(1, false))
+                << "the cycle did not wrap back to level 1";
+        }
         const AdsManager& ads = *(*scene)->ads();
         EXPECT_EQ(ads.rewardsPaid(), 0);
         std::int64_t displayed = 0;
@@ -171,8 +182,8 @@ TEST(BotWithHouseAds, PlaysOnALaunchThatOpensWithAnAppOpenAd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fill, BotWithHouseAdsTest,
-                         ::testing::Values(HouseAdsCase{"Filled", true},
-                                           HouseAdsCase{"NoFill", false}),
+                         ::testing::Values(HouseAdsCase{"Filled", true, 6},
+                                           HouseAdsCase{"NoFill", false, 19}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

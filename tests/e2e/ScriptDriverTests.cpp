@@ -3,6 +3,7 @@
 // entry room, pauses through the app events, quit, bad lines, clicks, and the state's events.
 #include "app/Bot.h"
 #include "app/GameScene.h"
+#include "app/PlatformServices.h"
 #include "app/ScriptDriver.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "core/DataManager.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "maze/Maze.h"
 #include "platform/ScriptedAnalyticsLogger.h"
+#include "services/PanelRating.h"
 
 #include <fmt/format.h>
 #include "TestNames.h"
@@ -474,6 +476,14 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_EQ(after["screen"], "Gameplay");
                         EXPECT_EQ(after["popups"], nlohmann::json::array({"StartTutorial"}));
                     }},
+        BackKeyCase{"TheOfflineBlockerStays", "wait 3.5\nnet off\nframes 2\n",
+                    [](const nlohmann::json& after, const engine::Engine& engine) {
+                        EXPECT_EQ(after["screen"], "Menu");
+                        EXPECT_EQ(after["popups"], nlohmann::json::array({"PanelNoInternet"}));
+                        EXPECT_TRUE(engine::FindByPath(engine, "PanelNoInternet/_content")
+                                        ->activeInHierarchy());
+                        EXPECT_EQ(after["events"], nlohmann::json::array());
+                    }},
         BackKeyCase{"VictoryPopupCoversTheBackButton", LevelOneWon(),
                     [](const nlohmann::json& after, const engine::Engine&) {
                         EXPECT_EQ(after["screen"], "Gameplay");
@@ -481,6 +491,93 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_EQ(after["events"], nlohmann::json::array());
                     }}),
     [](const ::testing::TestParamInfo<BackKeyCase>& info) { return info.param.name; });
+
+// The offline blocker over a boss fight stops it: no blow lands either way while it is up (taps
+// on the blocker strike nothing), and the fight goes on where it was once the network is back.
+TEST_F(ScriptRun, TheOfflineBlockerStopsABossFightUntilTheNetworkIsBack) {
+    std::string script = kInPlay;
+    for (const char* move : {"up", "up", "up", "right"}) {
+        script += fmt::format("stick {}\nframes 3\nstick none\nwait 1.5\n", move);
+    }
+    // The fight tutorial's tap starts the fight.
+    script += "wait 0.5\ntap\nwait 0.3\nnet off\nframes 2\nstate\n";
+    script += "tap\nwait 0.7\ntap\nwait 3\nstate\nnet on\nframes 2\nstate\n";
+    script += "wait 0.7\ntap\nwait 0.7\ntap\nwait 0.7\nstate\n";
+    ASSERT_EQ(Run(script), kScriptDone) << m_Err.str();
+    const auto states = States();
+    ASSERT_EQ(states.size(), 4u);
+    const auto boss = [](const nlohmann::json& state) {
+        for (const auto& room : state["maze"]["rooms"]) {
+            if (room["type"] == "Boss") {
+                return room["health"].get<int>();
+            }
+        }
+        ADD_FAILURE() << "no boss";
+        return 0;
+    };
+    const nlohmann::json& stopped = states[0];
+    ASSERT_EQ(stopped["gameState"], "Fighting");
+    ASSERT_GT(boss(stopped), 0);
+    EXPECT_EQ(boss(states[1]), boss(stopped)) << "a tap on the blocker struck the boss";
+    EXPECT_EQ(states[1]["player"]["health"], stopped["player"]["health"])
+        << "the boss struck under the blocker";
+    EXPECT_EQ(states[2]["gameState"], "Fighting");
+    EXPECT_LT(boss(states[3]), boss(stopped)) << "the fight did not go on";
+    EXPECT_FLOAT_EQ(m_Engine->time().timeScale(), 1.0f);
+}
+
+// The rating prompt's natural back is its "later" (on either step: "no thanks" on the second):
+// the prompt closes and asks again another time.
+TEST_F(ScriptRun, TheBackKeyClosesTheRatingPromptAsItsLaterButtonDoes) {
+    ASSERT_EQ(Run("wait 3.5\n"), kScriptDone) << m_Err.str();
+    PanelRating* rating = m_Scene->ratingPanel();
+    ASSERT_NE(rating, nullptr);
+    rating->Show();
+    ASSERT_EQ(Run("wait 1\nkey escape\nwait 1\nstate\n"), kScriptDone) << m_Err.str();
+    EXPECT_FALSE(rating->gameObject()->activeInHierarchy()) << "back left the prompt open";
+    const auto states = States();
+    ASSERT_FALSE(states.empty());
+    EXPECT_EQ(states.back()["screen"], "Menu");
+    EXPECT_TRUE(m_Scene->ratingPanel()->ShowIfSatisfiedCondition(false))
+        << "back answered the prompt for good";
+}
+
+// Over a house rewarded ad, back does nothing until the ad's close button shows (the countdown
+// has paid), then closes the ad as that button does; the popup beneath is left alone.
+TEST(BackKeyOverAnAd, ClosesAFullScreenAdOnlyByItsCloseButtonOnceItShows) {
+    engine::MemorySaveStore store;
+    DataManager::Bind(&store);
+    engine::HeadlessBackend backend;
+    {
+        engine::Engine engine(backend);
+        engine.random().Seed(5);
+        PlatformOptions options;
+        options.ads = PlatformOptions::Ads::House;
+        PlatformServices services(options);
+        auto scene = GameScene::Build(engine, engine::Resources(MM_CONTENT_DIR), nullptr,
+                                      GameScene::Options{.services = &services});
+        ASSERT_TRUE(scene.ok()) << scene.error();
+        std::ostringstream out;
+        std::ostringstream err;
+        ScriptDriver driver(engine, backend, **scene, nullptr, out);
+        std::istringstream script(LevelOneWon() +
+                                  "click VictoryPopup/m_X3Btn\nframes 2\nkey escape\nframes 2\n"
+                                  "state\nwait 5.2\nkey escape\nwait 1\nstate\n");
+        ASSERT_EQ(driver.Run(script, err), kScriptDone) << err.str();
+        std::vector<nlohmann::json> states;
+        std::istringstream lines(out.str());
+        for (std::string line; std::getline(lines, line);) {
+            states.push_back(nlohmann::json::parse(line));
+        }
+        ASSERT_EQ(states.size(), 3u);
+        EXPECT_EQ(states[1]["ads"]["onScreen"], "rewarded") << "back closed the ad before it paid";
+        EXPECT_EQ(states[1]["popups"], nlohmann::json::array({"VictoryPopup"}));
+        EXPECT_TRUE(states[2]["ads"]["onScreen"].is_null()) << "back left the ad open";
+        EXPECT_EQ(states[2]["ads"]["rewardsPaid"], 1);
+        EXPECT_EQ(states[2]["popups"], nlohmann::json::array()) << "the reward did not move on";
+    }
+    DataManager::Bind(nullptr);
+}
 
 }  // namespace
 }  // namespace mightmaze::app

@@ -8,7 +8,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -129,6 +131,45 @@ TEST(JsonReader, KeepsTheFirstFaultAndGoesOnWithFallbacks) {
     JsonReader misspelt(unknown, "Mazes/Maze_2");
     misspelt.OnlyFields({"rows", "cols"});
     EXPECT_EQ(misspelt.error(), "Mazes/Maze_2: unknown field \"colss\"");
+}
+
+// A nested object (a power in a slot, a skin in a saved list) reads into its parent's faults,
+// naming its fields from the parent's; a lenient reader takes the faults and reads on.
+TEST(JsonReader, NestedObjectsShareTheFaultsAndNameTheirFields) {
+    const auto object = nlohmann::json::parse(
+        R"({"rows": "two", "power": {"type": "Pow", "value": 3}, "skins": [5, {"type": "Sum"}]})");
+    JsonReader fields(object, "Slots/Item");
+    EXPECT_EQ(fields.Int("rows", 2), 2);
+    {
+        JsonReader power(fields, "power", object["power"]);
+        EXPECT_EQ(power.Int("value", 0), 3);
+        EXPECT_TRUE(power.ok()) << "the parent's earlier fault is not the nested reader's";
+        const auto parse = [](std::string_view name) {
+            return name == "Sum" ? std::optional<int>(1) : std::nullopt;
+        };
+        EXPECT_EQ(power.Choice("type", parse, "Sum"), std::nullopt);
+        EXPECT_EQ(power.error(), R"(Slots/Item: "power.type" must be Sum, found "Pow")");
+        JsonReader entry(fields, "skins[0]", object["skins"][0]);
+        JsonReader second(fields, "skins[1]", object["skins"][1]);
+        EXPECT_EQ(second.Choice("type", parse, "Sum"), 1);
+        EXPECT_TRUE(second.ok());
+    }
+    EXPECT_EQ(fields.error(), R"(Slots/Item: "rows" must be a whole number from -2147483648 to )"
+                              R"(2147483647, found "two")");
+
+    const std::vector<JsonFault> faults = fields.TakeFaults();
+    ASSERT_EQ(faults.size(), 3u);
+    EXPECT_EQ(faults[1].field, "power.type");
+    EXPECT_EQ(faults[1].found, R"("Pow")");
+    EXPECT_EQ(faults[1].expected, "Sum");
+    EXPECT_EQ(faults[2].field, "skins[0]");
+    EXPECT_EQ(faults[2].found, "5");
+    EXPECT_EQ(faults[2].expected, "an object");
+    EXPECT_EQ(faults[2].message, R"(Slots/Item: "skins[0]" must be an object, found 5)");
+    EXPECT_TRUE(fields.ok());
+    EXPECT_EQ(fields.error(), "");
+    EXPECT_EQ(fields.Bool("rows", true), true);
+    EXPECT_FALSE(fields.ok()) << "a fault after the taken ones counts again";
 }
 
 // A content folder of its own, removed afterwards.

@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     [](json level) { return level.dump().substr(0, 40); },
                                     "does not parse"},
                       MalformedCase{"NotAnObject", [](json) { return std::string("[1, 2]"); },
-                                    "is not a JSON object"},
+                                    "must be an object, found [1,2]"},
                       MalformedCase{"SlotCountOff",
                                     [](json level) {
                                         level["slots"].erase(level["slots"].begin());
@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
                                         level["slots"][4]["type"] = "Dragon";
                                         return level.dump();
                                     },
-                                    "slot 4: unknown slot type \"Dragon\""},
+                                    "slot 4: \"type\" must be Enemy, Item,"},
                       MalformedCase{"UnknownTemplate",
                                     [](json level) {
                                         level["slots"][3]["slotTemplate"] = "Slots/Potion";
@@ -222,13 +222,13 @@ INSTANTIATE_TEST_SUITE_P(
                                         level["slots"][1]["power"]["type"] = "Pow";
                                         return level.dump();
                                     },
-                                    "slot 1: unknown power type \"Pow\""},
+                                    "slot 1: \"power.type\" must be Sum, Sub, Mul or Div"},
                       MalformedCase{"PowerOutOfRange",
                                     [](json level) {
                                         level["slots"][1]["power"]["value"] = 3000000000LL;
                                         return level.dump();
                                     },
-                                    "slot 1: \"power\".\"value\" must be a whole 32-bit number"},
+                                    "slot 1: \"power.value\" must be a whole number from"},
                       // The winner deals its power each blow: under 1 a fight never ends.
                       MalformedCase{"BossOfNegativePower",
                                     [](json level) {
@@ -248,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
                                         level.erase("level");
                                         return level.dump();
                                     },
-                                    "\"level\" must be a level number"}),
+                                    "\"level\" is missing"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MalformedLevelTest, ALevelLoadReadsNoLayoutOrObjectFileAgain) {

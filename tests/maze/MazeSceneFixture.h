@@ -28,6 +28,9 @@ protected:
     static constexpr engine::Vec2 kDown{0.0f, -1.0f};
     static constexpr engine::Vec2 kLeft{-1.0f, 0.0f};
     static constexpr engine::Vec2 kRight{1.0f, 0.0f};
+    // A goblin no test's player can beat: it keeps a normal level going, since a normal level is
+    // won only when no enemy is left.
+    static constexpr std::int32_t kStrongGoblin = 1000;
 
     MazeSceneTest() : m_Resources(MM_CONTENT_DIR) { DataManager::Bind(&m_Store); }
     ~MazeSceneTest() override { DataManager::Bind(nullptr); }

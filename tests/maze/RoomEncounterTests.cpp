@@ -10,9 +10,6 @@
 namespace mightmaze::testing {
 namespace {
 
-// Keeps a normal level going: it is won only when no enemy is left.
-constexpr std::int32_t kStrongGoblin = 1000;
-
 using RoomEncounterTest = MazeSceneTest;
 
 TEST_F(RoomEncounterTest, CrossingAClaimedRoomOnlyWalksToItsCentre) {

@@ -15,7 +15,6 @@
 namespace mightmaze::testing {
 namespace {
 
-constexpr std::int32_t kStrongGoblin = 1000;
 const std::vector<std::int32_t> kShippedCoins{50, 100, 150, 200, 300};
 
 struct LabelCase {

@@ -14,13 +14,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <regex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mightmaze::art {
@@ -50,11 +52,41 @@ const ArtBook& ContentBook() {
     return *game.book;
 }
 
+// Adds the sprite-name literals of `source` to `names`: a quoted word of letters, digits, '_' and
+// '/' that starts with a sprite family and '_' and ends in a letter or digit. Scanned by hand, not
+// by a regular expression: that took seconds in the unoptimised sanitizer build, at every start
+// of this test program (each test case runs in its own process).
+void AddSpriteLiterals(const std::string& source, std::set<std::string>& names) {
+    static constexpr std::array<std::string_view, 10> kFamilies{
+        "ui_", "icon_", "unlock_", "bg_", "maze_", "chest_", "item_", "trap_", "fx_", "key_"};
+    const auto inName = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '/';
+    };
+    for (size_t quote = source.find('"'); quote != std::string::npos;
+         quote = source.find('"', quote + 1)) {
+        size_t end = quote + 1;
+        while (end < source.size() && inName(source[end])) {
+            ++end;
+        }
+        if (end >= source.size() || source[end] != '"' ||
+            std::isalnum(static_cast<unsigned char>(source[end - 1])) == 0) {
+            continue;
+        }
+        const std::string_view word(source.data() + quote + 1, end - quote - 1);
+        for (std::string_view family : kFamilies) {
+            if (word.size() > family.size() && word.starts_with(family)) {
+                names.emplace(word);
+                // The closing quote ends this literal; it does not open the next one.
+                quote = end;
+                break;
+            }
+        }
+    }
+}
+
 // Every sprite name the game's code writes out: string literals of the sprite families in the
 // game's folders (the art book itself aside), and the pet icons made from the pets' names.
 std::vector<std::string> CodeSprites() {
-    const std::regex literal(
-        R"re("((?:ui|icon|unlock|bg|maze|chest|item|trap|fx|key)_[A-Za-z0-9_/]*[A-Za-z0-9])")re");
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(MM_SOURCE_DIR)) {
         const std::filesystem::path& path = entry.path();
@@ -67,9 +99,7 @@ std::vector<std::string> CodeSprites() {
         std::ifstream file(path);
         const std::string source((std::istreambuf_iterator<char>(file)),
                                  std::istreambuf_iterator<char>());
-        for (std::sregex_iterator it(source.begin(), source.end(), literal), end; it != end; ++it) {
-            names.insert((*it)[1].str());
-        }
+        AddSpriteLiterals(source, names);
     }
     EXPECT_GT(names.size(), 20u) << "the scan of " << MM_SOURCE_DIR << " found no sprite names";
     // The pet popup shows "icon_" and the pet's template name.

@@ -59,12 +59,11 @@ TEST_F(ResultTest, TheVictoryBarIsSavedAtOnceAndFillsAfterOneSecondAndAHalfForHa
     Frames(1);
     ASSERT_TRUE(PopupOpen("VictoryPopup"));
     EXPECT_TRUE(ads().mrecVisible());
+    // Centred across; the offset moves it up to the top edge, which holds it.
     const engine::Vec2 mrec = ads().GetMRecScreenSize();
     const engine::ScreenInfo screen = m_Engine.screen();
     EXPECT_FLOAT_EQ(ads().mrecPosition().x, (static_cast<float>(screen.width) - mrec.x) * 0.5f);
-    EXPECT_FLOAT_EQ(ads().mrecPosition().y,
-                    Get<VictoryPopup>("VictoryPopup")->m_MrecOffset +
-                        (static_cast<float>(screen.height) - mrec.y) * 0.5f);
+    EXPECT_FLOAT_EQ(ads().mrecPosition().y, 0.0f);
 
     Frames(30);
     EXPECT_FLOAT_EQ(BarFill(), 0.0f) << "the bar moved before its half-second wait";
@@ -219,6 +218,67 @@ INSTANTIATE_TEST_SUITE_P(
                    0,
                    "Gameplay"}),
     [](const ::testing::TestParamInfo<ButtonCase>& info) { return info.param.name; });
+
+// Each result popup's medium rectangle, on the screen at every size and density: the offset is in
+// layout units, scaled with the canvas, and the ad never leaves the screen.
+struct MrecCase {
+    const char* name;
+    engine::ScreenInfo screen;
+    float offset;
+    float y;
+};
+
+class MrecPointTest : public ResultTest, public ::testing::WithParamInterface<MrecCase> {};
+
+TEST_P(MrecPointTest, TheOffsetScalesWithTheCanvasAndTheAdStaysOnTheScreen) {
+    const MrecCase& shown = GetParam();
+    m_Backend.SetScreen(shown.screen);
+    auto* victory = Get<VictoryPopup>("VictoryPopup");
+    const float offset = victory->m_MrecOffset;
+    victory->m_MrecOffset = shown.offset;
+    PlayLevel(2);
+    controller().EndLevel(true, false);
+    ASSERT_TRUE(StepUntil([&] { return PopupOpen("VictoryPopup"); }, 120));
+    victory->m_MrecOffset = offset;
+    const engine::Vec2 size = ads().GetMRecScreenSize();
+    const engine::Vec2 point = ads().mrecPosition();
+    EXPECT_FLOAT_EQ(point.x, (static_cast<float>(shown.screen.width) - size.x) * 0.5f);
+    EXPECT_NEAR(point.y, shown.y, 0.01f);
+    EXPECT_GE(point.y, 0.0f);
+    EXPECT_LE(point.y + size.y, static_cast<float>(shown.screen.height));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, MrecPointTest,
+    ::testing::Values(
+        // 1080 x 1920 at 160 dpi: 300 x 250 pixels; 100 layout units are 100 pixels.
+        MrecCase{"ReferenceDown", {1080, 1920, 160.0f}, 100.0f, 835.0f + 100.0f},
+        // Half the size at 96 dpi: 180 x 150 pixels; 100 layout units are 50 pixels.
+        MrecCase{"HalfSizeUp", {540, 960, 96.0f}, -400.0f, 405.0f - 200.0f},
+        // Moved past the top or the bottom, the edge holds it.
+        MrecCase{"PastTheTop", {540, 960, 96.0f}, -960.0f, 0.0f},
+        MrecCase{"PastTheBottom", {1080, 1920, 440.0f}, 960.0f, 1920.0f - 687.5f}),
+    [](const ::testing::TestParamInfo<MrecCase>& info) { return info.param.name; });
+
+// A result popup on screen when the HUD goes (its popups cancelled) takes its ad with it, and a
+// covering popup closing later does not bring it back.
+TEST_F(ResultTest, ACancelledResultPopupTakesItsMediumRectangleAway) {
+    for (const bool won : {true, false}) {
+        SCOPED_TRACE(won ? "victory" : "defeat");
+        PlayLevel(2);
+        controller().EndLevel(won, false);
+        const char* popup = won ? "VictoryPopup" : "DefeatPopup";
+        ASSERT_TRUE(StepUntil([&] { return PopupOpen(popup); }, 120));
+        ASSERT_TRUE(ads().mrecVisible());
+        ui().ShowMenu();
+        Frames(1);
+        EXPECT_FALSE(PopupOpen(popup));
+        EXPECT_FALSE(ads().mrecVisible()) << "the ad stays over the menu";
+        EXPECT_FALSE(ads().IsMrecShow());
+        ads().RestoreMRec();
+        EXPECT_FALSE(ads().mrecVisible()) << "a covering popup's close brings it back";
+    }
+}
 
 TEST_F(ResultTest, ABonusLevelAlwaysEndsInTheBonusPopup) {
     PlayLevel(5, true);

@@ -113,72 +113,43 @@ TEST_F(ScreenSwitchTest, SwitchingToTheMenuAgainReplaysItsMusicAndClosesTheSetti
     EXPECT_TRUE(ActiveAt("MenuUI/m_SettingPanel"));
 }
 
-// A rating prompt that says whether it showed as the test decides, and counts the questions.
-class RatingPanelDouble : public PanelRating {
-public:
-    bool ShowIfSatisfiedCondition(bool isShowPanel) override {
-        ++asked;
-        askedToShow = isShowPanel;
-        return shows;
-    }
-
-    bool shows = true;
-    int asked = 0;
-    bool askedToShow = false;
-};
-
 struct RatingCase {
     std::int32_t savedLevel;
+    // The prompt may still show: the player has not rated, refused or given feedback yet.
     bool panelShows;
-    bool asked;
     bool hooked;
 };
 
-class RatingHookTest : public ::testing::TestWithParam<RatingCase> {
+class RatingHookTest : public UISceneTest, public ::testing::WithParamInterface<RatingCase> {
 protected:
-    RatingHookTest() {
-        DataManager::Bind(&m_Store);
-        m_Panel = m_Engine.CreateGameObject("PanelRating")->AddComponent<RatingPanelDouble>();
-        m_Controller = m_Engine.CreateGameObject("Canvas")->AddComponent<UIController>();
-        m_Controller->Configure(UIController::Views{.ratingPanel = m_Panel}, nullptr);
-    }
-    ~RatingHookTest() override { DataManager::Bind(nullptr); }
-
     long MenuSwitches() const {
-        const auto& requests = m_Controller->Requests();
+        const auto& requests = m_Scene->ui()->Requests();
         return std::count(requests.begin(), requests.end(), "ShowMenu()");
     }
-
-    engine::MemorySaveStore m_Store;
-    engine::HeadlessBackend m_Backend;
-    engine::Engine m_Engine{m_Backend};
-    RatingPanelDouble* m_Panel = nullptr;
-    UIController* m_Controller = nullptr;
 };
 
 TEST_P(RatingHookTest, OddLevelsAskThePromptAndHookTheMenuOnceHoweverOftenItShows) {
     const RatingCase& rating = GetParam();
     DataManager::SaveLevel(rating.savedLevel);
-    m_Panel->shows = rating.panelShows;
+    if (!rating.panelShows) {
+        m_Store.SetBool(PanelRating::kShowRateKey, true);
+    }
+    PanelRating& panel = *scene().ratingPanel();
+    const size_t listeners = panel.onHided.count();
     for (int i = 0; i < 3; ++i) {
-        m_Controller->ShowRatingPanel();
+        ui().ShowRatingPanel();
     }
-    EXPECT_EQ(m_Panel->asked, rating.asked ? 3 : 0);
-    if (rating.asked) {
-        EXPECT_TRUE(m_Panel->askedToShow);
-    }
-    EXPECT_EQ(m_Panel->onHided.count(), rating.hooked ? 1u : 0u);
+    EXPECT_EQ(ActiveAt("PanelRating"), rating.hooked);
+    EXPECT_EQ(panel.onHided.count() - listeners, rating.hooked ? 1u : 0u);
 
     const long before = MenuSwitches();
-    m_Panel->onHided.Invoke();
+    panel.Hide();
     EXPECT_EQ(MenuSwitches() - before, rating.hooked ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(SavedLevels, RatingHookTest,
-                         ::testing::Values(RatingCase{2, true, false, false},
-                                           RatingCase{6, true, false, false},
-                                           RatingCase{3, true, true, true},
-                                           RatingCase{5, false, true, false}),
+                         ::testing::Values(RatingCase{2, true, false}, RatingCase{6, true, false},
+                                           RatingCase{3, true, true}, RatingCase{5, false, false}),
                          [](const ::testing::TestParamInfo<RatingCase>& info) {
                              return "Level" + std::to_string(info.param.savedLevel) +
                                     (info.param.panelShows ? "PromptShows" : "PromptStaysShut");

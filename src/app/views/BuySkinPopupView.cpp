@@ -50,14 +50,14 @@ BuySkinPopup* BuildBuySkinPopup(ViewContext& context, GameObject* parent) {
     BuySkinPopup::Parts parts;
     parts.backBtn = ui.IconButton("m_BackBtn", card, "ui_button_blue", "ui_back",
                                   Vec2{-420.0f, 650.0f}, Vec2{130.0f, 130.0f});
-    ui.Picture("Stand", card, "ui_panel_dark", Vec2{0.0f, 160.0f}, Vec2{380.0f, 50.0f});
-    auto* figure = ui.Figure(card, Vec2{0.0f, 410.0f}, Vec2{460.0f, 520.0f});
-    parts.buyBtn = ui.Button("m_BuyBtn", card, "ui_button_green", "0", Vec2{0.0f, 50.0f},
+    ui.Picture("Stand", card, "ui_panel_dark", Vec2{0.0f, 230.0f}, Vec2{380.0f, 50.0f});
+    auto* figure = ui.Figure(card, Vec2{0.0f, 460.0f}, Vec2{400.0f, 420.0f});
+    parts.buyBtn = ui.Button("m_BuyBtn", card, "ui_button_green", "0", Vec2{0.0f, 130.0f},
                              Vec2{400.0f, 130.0f}, "ui_coin");
     parts.buyPriceText = CaptionOf(*parts.buyBtn);
 
     GameObject* viewport =
-        ui.Node("m_ScrollRect", card, Vec2{-500.0f, -290.0f}, Vec2{1000.0f, 520.0f});
+        ui.Node("m_ScrollRect", card, Vec2{-500.0f, -190.0f}, Vec2{1000.0f, 500.0f});
     auto* viewportRect = viewport->GetComponent<engine::RectTransform>();
     viewportRect->pivot = Vec2{0.0f, 0.5f};
     auto* scroll = viewport->AddComponent<engine::ScrollView>();
@@ -78,13 +78,14 @@ BuySkinPopup* BuildBuySkinPopup(ViewContext& context, GameObject* parent) {
     parts.scrollRect = scroll;
     parts.content = contentRect;
 
-    ui.Label("RandomCaption", card, "Random skin", Vec2{0.0f, -605.0f}, Vec2{800.0f, 80.0f}, 56.0f,
+    // The random offer's buttons stay above the banner's band; the card's foot lies under it.
+    ui.Label("RandomCaption", card, "Random skin", Vec2{0.0f, -480.0f}, Vec2{800.0f, 80.0f}, 56.0f,
              kInk, false);
     parts.unlockPriceBtn = ui.Button("m_UnlockPriceBtn", card, "ui_button_orange", "0",
-                                     Vec2{-230.0f, -735.0f}, Vec2{420.0f, 140.0f}, "ui_coin");
+                                     Vec2{-230.0f, -595.0f}, Vec2{420.0f, 130.0f}, "ui_coin");
     parts.unlockPriceText = CaptionOf(*parts.unlockPriceBtn);
     parts.unlockAdsBtn = ui.Button("m_UnlockAdsBtn", card, "ui_button_green", "FREE",
-                                   Vec2{230.0f, -735.0f}, Vec2{420.0f, 140.0f}, kAdBadge);
+                                   Vec2{230.0f, -595.0f}, Vec2{420.0f, 130.0f}, kAdBadge);
     // Their grey face says a price cannot be paid now; the usual half-clear tint of a disabled
     // button on top of it would wash the price out.
     parts.buyBtn->disabledColor = kWhite;

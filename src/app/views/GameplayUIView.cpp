@@ -1,3 +1,4 @@
+#include "ads/BannerAdsLoader.h"
 #include "app/views/Views.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
@@ -18,10 +19,14 @@ const TutorialText kStartTutorial{"StartTutorial", "Beat every enemy!", "Claim e
 const TutorialText kFightTutorial{"FightTutorial", "BOSS FIGHT!", nullptr, "Tap to fight",
                                   Color{0.3f, 0.0f, 0.05f, 0.35f}};
 
+constexpr float kStickSize = 380.0f;
+
+// The stick stands on the banner's band.
 engine::Joystick* Stick(Widgets& ui, GameObject* parent) {
-    GameObject* base = ui.Image("joystick", parent, "ui_joystick_base", Vec2{0.0f, -700.0f},
-                                Vec2{380.0f, 380.0f}, Color{1.0f, 1.0f, 1.0f, 0.85f})
-                           ->gameObject();
+    GameObject* base =
+        ui.Image("joystick", parent, "ui_joystick_base", Vec2{0.0f, AboveBanner(kStickSize)},
+                 Vec2{kStickSize, kStickSize}, Color{1.0f, 1.0f, 1.0f, 0.85f})
+            ->gameObject();
     auto* stick = base->AddComponent<engine::Joystick>();
     stick->handle = ui.Picture("Handle", base, "ui_joystick_knob", Vec2{}, Vec2{170.0f, 170.0f})
                         ->GetComponent<engine::RectTransform>();
@@ -44,7 +49,7 @@ GameplayUI* BuildGameplayUI(ViewContext& context, GameObject* parent) {
     hud.coinTxt = ui.CoinCounter(root, "m_CoinTxt", Vec2{-330.0f, 700.0f});
     hud.keys = ui.KeySlots(root, Vec2{300.0f, 700.0f});
     hud.x2PowerBtn = ui.Button("m_X2PowerBtn", root, "ui_button_orange", "x2 POWER",
-                               Vec2{330.0f, -520.0f}, Vec2{360.0f, 140.0f}, kAdBadge);
+                               Vec2{350.0f, -440.0f}, Vec2{360.0f, 140.0f}, kAdBadge);
     hud.joystick = Stick(ui, root);
 
     engine::Image* keyEffect =
@@ -65,6 +70,8 @@ GameplayUI* BuildGameplayUI(ViewContext& context, GameObject* parent) {
     hud.newSkinPopup = BuildNewSkinPopup(context, root);
     BuildBackKey(parent, BuildLeaveLevelPopup(context, root));
 
+    // The banner shows while this screen does, its popups included.
+    root->AddComponent<BannerAdsLoader>();
     auto* gameplay = root->AddComponent<GameplayUI>();
     gameplay->Configure(hud, context.economy.x2Power);
     context.HideAtStart(root);

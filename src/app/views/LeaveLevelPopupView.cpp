@@ -29,9 +29,16 @@ LeaveLevelPopup* BuildLeaveLevelPopup(ViewContext& context, GameObject* parent) 
 
 void BuildBackKey(GameObject* canvas, LeaveLevelPopup* confirm) {
     // The views the key closes, each by its own button; the result popups and the tutorials ask
-    // for a choice, so the key does nothing while they are open.
+    // for a choice, so the key does nothing while they are open, nor while the offline blocker
+    // waits for the network. The rating prompt's natural back is its "later", and an ad's is its
+    // close button once it shows.
     canvas->AddComponent<BackKey>()->Configure(
-        {{"LeaveLevelPopup", "LeaveLevelPopup/m_NoBtn"},
+        {{"AdCanvas/HouseAdOverlay", "AdCanvas/HouseAdOverlay/m_CloseBtn"},
+         {"PanelIntersFake", "PanelIntersFake/_btnCloseMrecFake"},
+         {"PanelNoInternet/_content", ""},
+         {"PanelRating/_step1", "PanelRating/_step1/_btnLater"},
+         {"PanelRating/_step2", "PanelRating/_step2/_btnNoThanks"},
+         {"LeaveLevelPopup", "LeaveLevelPopup/m_NoBtn"},
          {"BuySkinPopup", "BuySkinPopup/m_BackBtn"},
          {"MenuUI/m_SettingPanel", "MenuUI/m_SettingBtn"},
          {"ChoosePetPopup", "ChoosePetPopup/m_NoThanksBtn"},

@@ -15,6 +15,8 @@ LoadingUI* BuildLoadingUI(ViewContext& context, engine::GameObject* parent) {
     ui.Label("Tagline", root, "Grow stronger. Beat the maze.", Vec2{0.0f, 420.0f},
              Vec2{1000.0f, 90.0f}, 54.0f);
     auto* figure = ui.Figure(root, Vec2{0.0f, 0.0f}, Vec2{520.0f, 560.0f});
+    // A native ad fills the room between the figure and the bar while the game loads.
+    BuildNativeAdsUI(context, root, Vec2{0.0f, -385.0f});
     ui.Picture("BarBack", root, "ui_bar_bg", Vec2{0.0f, -520.0f}, Vec2{760.0f, 76.0f});
     engine::Image* fill =
         ui.Picture("m_FillImage", root, "ui_bar_fill", Vec2{0.0f, -520.0f}, Vec2{740.0f, 56.0f});

@@ -1,3 +1,4 @@
+#include "ads/BannerAdsLoader.h"
 #include "app/views/Views.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -24,7 +25,7 @@ MenuUI* BuildMenuUI(ViewContext& context, GameObject* parent) {
     ui.Picture("Stand", root, "ui_panel_dark", Vec2{0.0f, -235.0f}, Vec2{440.0f, 56.0f});
 
     GameObject* progress =
-        ui.Node("m_ProgressObj", root, Vec2{0.0f, -410.0f}, Vec2{900.0f, 150.0f});
+        ui.Node("m_ProgressObj", root, Vec2{0.0f, -370.0f}, Vec2{900.0f, 150.0f});
     for (int i = 0; i < 5; ++i) {
         GameObject* slot =
             ui.Picture(fmt::format("{}", i), progress, "ui_progress_slot",
@@ -43,10 +44,10 @@ MenuUI* BuildMenuUI(ViewContext& context, GameObject* parent) {
             ui.Picture("Lock", slot, "ui_lock", Vec2{0.0f, 0.0f}, Vec2{100.0f, 100.0f}));
     }
     menu.progressObj = progress;
-    menu.bonusTextObj = ui.Label("m_BonusTextObj", root, "BONUS LEVEL!", Vec2{0.0f, -410.0f},
+    menu.bonusTextObj = ui.Label("m_BonusTextObj", root, "BONUS LEVEL!", Vec2{0.0f, -370.0f},
                                  Vec2{900.0f, 150.0f}, 100.0f, kGold)
                             ->gameObject();
-    GameObject* battleObj = ui.Node("m_BattleObj", root, Vec2{0.0f, -640.0f}, Vec2{620.0f, 200.0f});
+    GameObject* battleObj = ui.Node("m_BattleObj", root, Vec2{0.0f, -560.0f}, Vec2{620.0f, 200.0f});
     menu.battleBtn = ui.Button("m_BattleBtn", battleObj, "ui_button_green", "BATTLE", Vec2{},
                                Vec2{620.0f, 200.0f});
     // Two lines on the button: what it does, and the level it starts.
@@ -54,13 +55,14 @@ MenuUI* BuildMenuUI(ViewContext& context, GameObject* parent) {
         Vec2{0.0f, 30.0f};
     menu.battleLevelText = ui.Label("m_BattleLevelTxt", menu.battleBtn->gameObject(), "Level 1",
                                     Vec2{0.0f, -42.0f}, Vec2{560.0f, 70.0f}, 46.0f);
-    GameObject* playObj = ui.Node("m_PlayObj", root, Vec2{0.0f, -640.0f}, Vec2{620.0f, 200.0f});
+    GameObject* playObj = ui.Node("m_PlayObj", root, Vec2{0.0f, -560.0f}, Vec2{620.0f, 200.0f});
     menu.playBtn =
         ui.Button("m_PlayBtn", playObj, "ui_button_orange", "PLAY", Vec2{}, Vec2{620.0f, 200.0f});
     menu.battleObj = battleObj;
     menu.playObj = playObj;
-    menu.skinBtn = ui.Button("m_SkinBtn", root, "ui_button_blue", "SKINS", Vec2{-330.0f, -840.0f},
-                             Vec2{360.0f, 150.0f}, "ui_shop");
+    // The lowest row of buttons stands on the banner's band.
+    menu.skinBtn = ui.Button("m_SkinBtn", root, "ui_button_blue", "SKINS",
+                             Vec2{-330.0f, AboveBanner(140.0f)}, Vec2{360.0f, 140.0f}, "ui_shop");
 
     // The settings panel lies over the whole figure and stand, clear of the title and the level
     // row, and below the settings button so that the button can close it again.
@@ -69,6 +71,8 @@ MenuUI* BuildMenuUI(ViewContext& context, GameObject* parent) {
     // Made after the shop, so that the balance stays on show above it while the player shops.
     menu.coinText = ui.CoinCounter(root, "m_CoinText", Vec2{-330.0f, 850.0f});
 
+    // The banner shows while this screen does, its popups included.
+    root->AddComponent<BannerAdsLoader>();
     auto* menuUI = root->AddComponent<MenuUI>();
     menuUI->Configure(menu, context.resources);
     menuUI->SetSkeletonGraphic(figure, context.inputs.skeletons);

@@ -38,8 +38,19 @@ struct PopupFrame {
     float cardY = 40.0f;
 };
 
-// The result popups keep their ad clear of their buttons.
-inline constexpr float kResultMrecOffset = -620.0f;
+// The result popups put their ad at the top of the screen, over the card's title and clear of
+// the buttons at the card's foot: the offset of half the screen moves the centred ad up until the
+// screen's edge holds it.
+inline constexpr float kResultMrecOffset = -kReference.y * 0.5f;
+
+// The band at the foot of the screen that the banner ad takes on the screens that carry it (the
+// menu, the HUD and their popups): no button reaches into it. It holds a 50 dp banner up to three
+// layout units a dp, which a phone's density and a desktop window both stay under.
+inline constexpr float kBannerBand = 150.0f;
+// The lowest centre a button of `height` may have on a screen with the banner.
+constexpr float AboveBanner(float height) {
+    return -kReference.y * 0.5f + kBannerBand + height * 0.5f;
+}
 
 // The shop's card leaves the top of the screen to the menu's coin balance, which stays on show
 // above the shop, and keeps its ribbon inside the screen.

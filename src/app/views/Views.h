@@ -16,6 +16,7 @@ class LeaveLevelPopup;
 class LoadingUI;
 class LuckyBoxPopup;
 class MenuUI;
+class NativeAdsUI;
 class NewSkinPopup;
 class PanelNoInternet;
 class PanelRating;
@@ -25,6 +26,10 @@ class Tutorial;
 class VictoryPopup;
 
 namespace views {
+
+// A native ad card centred at `position` on `parent` (a screen that carries one).
+NativeAdsUI* BuildNativeAdsUI(ViewContext& context, engine::GameObject* parent,
+                              engine::Vec2 position);
 
 // The screens, on the canvas.
 LoadingUI* BuildLoadingUI(ViewContext& context, engine::GameObject* parent);
@@ -64,9 +69,16 @@ LeaveLevelPopup* BuildLeaveLevelPopup(ViewContext& context, engine::GameObject* 
 // The back key's handler on the canvas, knowing every view it closes.
 void BuildBackKey(engine::GameObject* canvas, LeaveLevelPopup* confirm);
 
-// Over everything, last on the canvas: the rating prompt, the offline blocker and the toast.
+// Over everything, last on the canvas: the rating prompt, the offline blocker, the fake
+// interstitial and the toast.
 PanelRating* BuildPanelRating(ViewContext& context, engine::GameObject* parent);
 PanelNoInternet* BuildPanelNoInternet(ViewContext& context, engine::GameObject* parent);
+// The fake interstitial's panel and close button, which the ad manager shows and hides.
+struct IntersFakeView {
+    engine::GameObject* panel = nullptr;
+    engine::GameObject* closeButton = nullptr;
+};
+IntersFakeView BuildPanelIntersFake(ViewContext& context, engine::GameObject* parent);
 ToastView* BuildToastView(ViewContext& context, engine::GameObject* parent);
 
 }  // namespace views

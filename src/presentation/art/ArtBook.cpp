@@ -816,6 +816,9 @@ constexpr NamedRecipe kRecipes[] = {
     {"ui_retry", [](auto name, auto&) { return Icon(DrawRetryIcon, name); }},
     {"ui_x2", [](auto name, auto&) { return Icon(DrawX2Icon, name); }},
     {"ui_ad_badge", [](auto name, auto&) { return Icon(DrawAdBadgeIcon, name); }},
+    // The house native ad's textures.
+    {"native_house_icon", [](auto, auto&) { return Logo(); }},
+    {"native_house_adchoices", [](auto name, auto&) { return Icon(DrawAdBadgeIcon, name); }},
     {"ui_sound_on", [](auto name, auto&) { return Icon(DrawSoundIcon, name); }},
     {"ui_sound_off", [](auto name, auto&) { return Icon(DrawSoundIcon, name); }},
     {"ui_music_on", [](auto name, auto&) { return Icon(DrawMusicIcon, name); }},
