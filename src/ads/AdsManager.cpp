@@ -69,7 +69,7 @@ void AdsManager::Awake() {
         spdlog::info("AdsManager: no ad SDK in this scene; no ad will show");
         return;
     }
-    sdk->onSdkInitialized.Add([this, self = engine::Ref(this)] {
+    Subscribe(sdk->onSdkInitialized, [this, self = engine::Ref(this)] {
         if (self.Get() != nullptr) {
             OnSdkInitialized();
         }
@@ -80,6 +80,8 @@ void AdsManager::Awake() {
 }
 
 void AdsManager::OnDestroy() {
+    // The SDK's later events find this manager gone.
+    _alive.reset();
     if (Instance == this) {
         Instance = nullptr;
     }
@@ -113,15 +115,15 @@ void AdsManager::OnSdkInitialized() {
         _handlersSubscribed = true;
         for (AdFormat format : {AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::Banner,
                                 AdFormat::Mrec, AdFormat::AppOpen}) {
-            sdk.events(format).revenuePaid.Add(guard(&AdsManager::OnAdRevenuePaidEvent));
+            Subscribe(sdk.events(format).revenuePaid, guard(&AdsManager::OnAdRevenuePaidEvent));
         }
-        sdk.events(AdFormat::AppOpen)
-            .hidden.Add([self = engine::Ref(this)](const std::string&, const platform::AdInfo&) {
-                if (AdsManager* manager = self.Get()) {
-                    manager->LoadAppOpen();
-                    manager->_timeCloseAOAds = manager->UtcNow();
-                }
-            });
+        Subscribe(sdk.events(AdFormat::AppOpen).hidden,
+                  [self = engine::Ref(this)](const std::string&, const platform::AdInfo&) {
+                      if (AdsManager* manager = self.Get()) {
+                          manager->LoadAppOpen();
+                          manager->_timeCloseAOAds = manager->UtcNow();
+                      }
+                  });
         if (_settings.typeAds & Inters) {
             SubscribeInterstitial();
         }
@@ -130,12 +132,12 @@ void AdsManager::OnSdkInitialized() {
         }
         if (_settings.typeAds & Mrec) {
             auto& mrec = sdk.events(AdFormat::Mrec);
-            mrec.loaded.Add(
-                [self = engine::Ref(this)](const std::string&, const platform::AdInfo&) {
-                    if (AdsManager* manager = self.Get()) {
-                        manager->_isMrecLoaded = true;
-                    }
-                });
+            Subscribe(mrec.loaded,
+                      [self = engine::Ref(this)](const std::string&, const platform::AdInfo&) {
+                          if (AdsManager* manager = self.Get()) {
+                              manager->_isMrecLoaded = true;
+                          }
+                      });
             // Load failures, clicks, expansions and collapses of the MREC need nothing; its
             // revenue is reported with the other formats'.
         }
@@ -157,35 +159,35 @@ void AdsManager::OnSdkInitialized() {
 void AdsManager::SubscribeInterstitial() {
     auto& events = _platform.mediation->events(AdFormat::Interstitial);
     const engine::Ref<AdsManager> self(this);
-    events.loaded.Add([self](const std::string&, const platform::AdInfo&) {
+    Subscribe(events.loaded, [self](const std::string&, const platform::AdInfo&) {
         if (AdsManager* manager = self.Get()) {
             manager->_interstitialRetryAttempt = 0;
         }
     });
-    events.loadFailed.Add([self](const std::string&, const platform::AdError&) {
+    Subscribe(events.loadFailed, [self](const std::string&, const platform::AdError&) {
         if (AdsManager* manager = self.Get()) {
             manager->ScheduleRetry(manager->_interstitialRetryAttempt,
                                    &AdsManager::LoadInterstitial);
         }
     });
-    events.displayed.Add([self](const std::string&, const platform::AdInfo&) {
+    Subscribe(events.displayed, [self](const std::string&, const platform::AdInfo&) {
         if (AdsManager* manager = self.Get()) {
             ++manager->_interstitialsShown;
             manager->SendFunnel("inters_displayed", manager->_intersPlacement);
         }
     });
-    events.displayFailed.Add(
-        [self](const std::string&, const platform::AdError&, const platform::AdInfo&) {
-            if (AdsManager* manager = self.Get()) {
-                if (auto done = std::exchange(manager->_callBackInters, nullptr)) {
-                    done();
-                }
-                manager->_isCanShowAOAWhenBackToGame = true;
-                manager->Later(kReloadDelay, &AdsManager::LoadInterstitial);
-            }
-        });
-    events.clicked.Add([](const std::string&, const platform::AdInfo&) {});
-    events.hidden.Add([self](const std::string&, const platform::AdInfo&) {
+    Subscribe(events.displayFailed,
+              [self](const std::string&, const platform::AdError&, const platform::AdInfo&) {
+                  if (AdsManager* manager = self.Get()) {
+                      if (auto done = std::exchange(manager->_callBackInters, nullptr)) {
+                          done();
+                      }
+                      manager->_isCanShowAOAWhenBackToGame = true;
+                      manager->Later(kReloadDelay, &AdsManager::LoadInterstitial);
+                  }
+              });
+    Subscribe(events.clicked, [](const std::string&, const platform::AdInfo&) {});
+    Subscribe(events.hidden, [self](const std::string&, const platform::AdInfo&) {
         if (AdsManager* manager = self.Get()) {
             if (auto done = std::exchange(manager->_callBackInters, nullptr)) {
                 done();
@@ -200,45 +202,50 @@ void AdsManager::SubscribeInterstitial() {
 void AdsManager::SubscribeRewarded() {
     auto& events = _platform.mediation->events(AdFormat::Rewarded);
     const engine::Ref<AdsManager> self(this);
-    events.loaded.Add([self](const std::string&, const platform::AdInfo&) {
+    Subscribe(events.loaded, [self](const std::string&, const platform::AdInfo&) {
         if (AdsManager* manager = self.Get()) {
             spdlog::info("Rewarded ad loaded");
             manager->_rewardedRetryAttempt = 0;
         }
     });
-    events.loadFailed.Add([self](const std::string&, const platform::AdError&) {
+    Subscribe(events.loadFailed, [self](const std::string&, const platform::AdError&) {
         if (AdsManager* manager = self.Get()) {
             manager->ScheduleRetry(manager->_rewardedRetryAttempt, &AdsManager::LoadRewardedAd);
         }
     });
-    events.displayed.Add([self](const std::string&, const platform::AdInfo&) {
+    Subscribe(events.displayed, [self](const std::string&, const platform::AdInfo&) {
         if (AdsManager* manager = self.Get()) {
             ++manager->_rewardedShown;
             manager->SendFunnel("rewarded_ad_displayed", manager->_rewardPlacement);
         }
     });
-    events.displayFailed.Add(
-        [self](const std::string&, const platform::AdError&, const platform::AdInfo&) {
-            if (AdsManager* manager = self.Get()) {
-                manager->Later(kReloadDelay, &AdsManager::LoadRewardedAd);
-                manager->_isCanShowAOAWhenBackToGame = true;
-            }
-        });
-    events.clicked.Add(
-        [](const std::string&, const platform::AdInfo&) { spdlog::info("Rewarded ad clicked"); });
-    events.hidden.Add([self](const std::string&, const platform::AdInfo&) {
+    Subscribe(events.displayFailed,
+              [self](const std::string&, const platform::AdError&, const platform::AdInfo&) {
+                  if (AdsManager* manager = self.Get()) {
+                      // An ad that was never seen earns nothing, even if a reward is reported
+                      // later.
+                      manager->_callBackReward = nullptr;
+                      manager->Later(kReloadDelay, &AdsManager::LoadRewardedAd);
+                      manager->_isCanShowAOAWhenBackToGame = true;
+                  }
+              });
+    Subscribe(events.clicked, [](const std::string&, const platform::AdInfo&) {
+        spdlog::info("Rewarded ad clicked");
+    });
+    Subscribe(events.hidden, [self](const std::string&, const platform::AdInfo&) {
         if (AdsManager* manager = self.Get()) {
             manager->_timeCloseIntersAds = manager->UnscaledNow();
             manager->Later(kReloadDelay, &AdsManager::LoadRewardedAd);
             manager->_isCanShowAOAWhenBackToGame = true;
         }
     });
-    events.rewardReceived.Add([self](const std::string&, const platform::AdInfo&) {
+    Subscribe(events.rewardReceived, [self](const std::string&, const platform::AdInfo&) {
         if (AdsManager* manager = self.Get()) {
             ++manager->_rewardsPaid;
-            // Kept: the SDK pays once per ad; the next ShowRewarded replaces it.
-            if (manager->_callBackReward) {
-                auto reward = manager->_callBackReward;
+            // Taken, so that one shown ad pays once however often the SDK reports its reward
+            // (twice, or late after a later ad failed).
+            if (auto reward = std::exchange(manager->_callBackReward, nullptr)) {
+                ++manager->_rewardsGiven;
                 reward();
             }
             manager->_isCanShowAOAWhenBackToGame = true;
@@ -252,14 +259,14 @@ void AdsManager::InitializeBannerAds() {
         _bannerHandlersSubscribed = true;
         auto& events = _platform.mediation->events(AdFormat::Banner);
         const engine::Ref<AdsManager> self(this);
-        events.loaded.Add([self](const std::string& adUnitId, const platform::AdInfo&) {
+        Subscribe(events.loaded, [self](const std::string& adUnitId, const platform::AdInfo&) {
             if (AdsManager* manager = self.Get()) {
                 manager->_bannerRetryAttempt = 0;
                 // The unit id is an account value and stays out of the log.
                 spdlog::info("Banner Loaded: {}", adUnitId.empty() ? "no unit" : "banner unit");
             }
         });
-        events.loadFailed.Add([self](const std::string&, const platform::AdError&) {
+        Subscribe(events.loadFailed, [self](const std::string&, const platform::AdError&) {
             if (AdsManager* manager = self.Get()) {
                 manager->ScheduleRetry(manager->_bannerRetryAttempt,
                                        &AdsManager::InitializeBannerAds);
@@ -470,10 +477,14 @@ AdsManager::UtcTime AdsManager::UtcNow() const {
 void AdsManager::ShowInterstitial(std::function<void()> actionDone, std::string placement,
                                   bool ignoreCapping, int typeCapping) {
     _interstitialRequests.push_back({placement, ignoreCapping, typeCapping});
-    if (GameController::Instance != nullptr && GameController::Instance->IsTutorial()) {
-        if (actionDone) {
-            actionDone();
+    actionDone = [this, done = std::move(actionDone)] {
+        ++_interstitialsDone;
+        if (done) {
+            done();
         }
+    };
+    if (GameController::Instance != nullptr && GameController::Instance->IsTutorial()) {
+        actionDone();
         return;
     }
     _intersPlacement = std::move(placement);
@@ -488,9 +499,7 @@ void AdsManager::ShowInterstitial(std::function<void()> actionDone, std::string 
         !IsRemoveAds();
     if (!passed) {
         _isCanShowAOAWhenBackToGame = true;
-        if (actionDone) {
-            actionDone();
-        }
+        actionDone();
         return;
     }
     SendFunnel("inters_passed_capping_time", _intersPlacement);
@@ -505,9 +514,7 @@ void AdsManager::ShowInterstitial(std::function<void()> actionDone, std::string 
     LoadInterstitial();
     _isCanShowAOAWhenBackToGame = true;
     spdlog::info("ad not ready");
-    if (actionDone) {
-        actionDone();
-    }
+    actionDone();
     if (_settings.isShowMRECWhenIntersFailed) {
         ShowIntersFake();
     }

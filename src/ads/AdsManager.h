@@ -14,7 +14,9 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mightmaze {
@@ -123,7 +125,11 @@ public:
     int rewardedShown() const { return _rewardedShown; }
     int appOpenShown() const { return _appOpenShown; }
     int fakeShown() const { return _fakeShown; }
+    // Reward reports from the SDK, and rewards given to the game (at most one per shown ad).
     int rewardsPaid() const { return _rewardsPaid; }
+    int rewardsGiven() const { return _rewardsGiven; }
+    // Interstitial requests whose completion has run (each runs exactly once).
+    int interstitialsDone() const { return _interstitialsDone; }
     bool isFakeOnScreen() const { return _isFakeOnScreen; }
     int interstitialRetryAttempt() const { return _interstitialRetryAttempt; }
     int rewardedRetryAttempt() const { return _rewardedRetryAttempt; }
@@ -143,6 +149,17 @@ protected:
 
 private:
     void OnSdkInitialized();
+    // Adds a handler to one of the SDK's events that does nothing once the manager is gone. The
+    // SDK may outlive the scene (its late events then find no scene to reach into) or go first
+    // (so nothing is taken off its events at the manager's end).
+    template <class... Args, class Handler>
+    void Subscribe(engine::Event<Args...>& event, Handler handler) {
+        event.Add([alive = std::weak_ptr<bool>(_alive), handler = std::move(handler)](Args... args) {
+            if (!alive.expired()) {
+                handler(args...);
+            }
+        });
+    }
     void SubscribeInterstitial();
     void SubscribeRewarded();
     void InitializeBannerAds();
@@ -177,6 +194,8 @@ private:
     bool _isMrecShow = false;
     engine::RoutineHandle _coLoopIntersAds;
 
+    // Held while the manager runs; the SDK's handlers watch it.
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     // The SDK's handlers are subscribed once, on its first initialised report.
     bool _handlersSubscribed = false;
     bool _bannerHandlersSubscribed = false;
@@ -191,6 +210,8 @@ private:
     int _appOpenShown = 0;
     int _fakeShown = 0;
     int _rewardsPaid = 0;
+    int _rewardsGiven = 0;
+    int _interstitialsDone = 0;
     int _appOpenRequests = 0;
 };
 

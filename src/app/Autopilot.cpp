@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Joystick.h"
 #include "maze/Maze.h"
 #include "ui/UIController.h"
@@ -39,10 +40,13 @@ bool Showing(const engine::Engine& engine, const std::vector<std::string>& popup
     return animator == nullptr || !animator->isClosing();
 }
 
+// Also not covered: a full-screen ad just closed leaves the screen only in the next frame (as
+// over the menu of a launch that opens with an app-open ad).
 bool CanClick(const engine::Engine& engine, std::string_view path) {
     engine::GameObject* object = engine::FindByPath(engine, path);
     const auto* button = object != nullptr ? object->GetComponent<engine::Button>() : nullptr;
-    return button != nullptr && button->IsInteractable();
+    return button != nullptr && button->IsInteractable() &&
+           engine::EventSystem::Reachable(engine, *object).reachable;
 }
 
 }  // namespace

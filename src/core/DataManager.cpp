@@ -157,7 +157,64 @@ bool AddSkin(mightmaze::PlayerData& data, std::string_view name, SkinType type) 
     return true;
 }
 
+bool InCatalogue(std::span<const SkeletonData> catalogue, const SkinData& skin) {
+    return std::any_of(catalogue.begin(), catalogue.end(), [&](const SkeletonData& e) {
+        return skin.Same(e.skin, e.type);
+    });
+}
+
+std::string Describe(const SkinData& skin) {
+    return "\"" + skin.skinName + "\"/" + std::string(ToString(skin.type));
+}
+
+// Fits a loaded record to a catalogue that may have lost skins since it was saved (an update
+// removed or renamed one): a selected skin the catalogue lacks gives way to the default skin (or,
+// when that is not owned, the first owned skin the catalogue has), and a progress bar leading to
+// one leads to the first catalogue skin not owned, its progress kept. Owned skins the catalogue
+// lacks stay owned (nothing the player had is dropped; the shop shows only catalogue skins).
+// Each repair is logged; the record is saved with the next change.
+void FitToCatalogue(mightmaze::PlayerData& data, std::span<const SkeletonData> catalogue) {
+    if (catalogue.empty()) {
+        return;
+    }
+    if (!InCatalogue(catalogue, data.currentSkin)) {
+        const SkinData gone = data.currentSkin;
+        auto usable = std::find_if(data.skins.begin(), data.skins.end(),
+                                   [](const SkinData& s) { return s.Same(SkinData()); });
+        if (usable == data.skins.end() || !InCatalogue(catalogue, *usable)) {
+            usable = std::find_if(data.skins.begin(), data.skins.end(),
+                                  [&](const SkinData& s) { return InCatalogue(catalogue, s); });
+        }
+        if (usable == data.skins.end()) {
+            data.skins.emplace_back();
+            usable = data.skins.end() - 1;
+        }
+        data.currentSkin = *usable;
+        spdlog::warn("player_data: the selected skin {} is not in the skin catalogue; {} is "
+                     "selected instead, and every owned skin is kept",
+                     Describe(gone), Describe(data.currentSkin));
+    }
+    if (!InCatalogue(catalogue, data.unlockingSkin)) {
+        auto next = std::find_if(catalogue.begin(), catalogue.end(), [&](const SkeletonData& e) {
+            return !Owns(data, e.skin, e.type);
+        });
+        if (next != catalogue.end()) {
+            spdlog::warn("player_data: the skin bar leads to {}, which is not in the skin "
+                         "catalogue; it leads to \"{}\" instead, at the same progress",
+                         Describe(data.unlockingSkin), next->skin);
+            data.unlockingSkin = SkinData(next->skin, next->type);
+        }
+    }
+}
+
 }  // namespace
+
+void DataManager::FitLoadedRecordToCatalogue() {
+    Store& s = TheStore();
+    if (s.player && GameController::Instance != nullptr) {
+        FitToCatalogue(*s.player, GameController::Instance->GetAllSkeletonData());
+    }
+}
 
 engine::ISaveStore* DataManager::SaveStore() {
     return TheStore().saveStore;
@@ -184,6 +241,7 @@ PlayerData& DataManager::MutablePlayerData() {
     Store& s = TheStore();
     if (!s.player) {
         s.player = LoadRecord(kPlayerDataKey, &ReadPlayerData, s.playerUnreadable);
+        FitLoadedRecordToCatalogue();
     }
     return *s.player;
 }

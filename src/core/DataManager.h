@@ -27,6 +27,12 @@ public:
     // cached remote settings, the rating prompt's flag); null when none is bound.
     static engine::ISaveStore* SaveStore();
 
+    // Fits the loaded progress record (if it is loaded) to the game controller's skin catalogue:
+    // a selected skin or a skin bar's target the catalogue no longer has is repaired, with a log
+    // line. A record loaded while a controller is there is fitted at once; the controller calls
+    // this when it and its catalogue arrive, whichever comes last.
+    static void FitLoadedRecordToCatalogue();
+
     // The cached records. Readers must not keep the reference across a Bind.
     static const mightmaze::PlayerData& PlayerData();
     static const mightmaze::SettingData& SettingData();

@@ -51,6 +51,7 @@ void GameController::Awake() {
         spdlog::warn("GameController: a second controller replaces the registered one");
     }
     Instance = this;
+    DataManager::FitLoadedRecordToCatalogue();
 }
 
 void GameController::Start() {
@@ -71,6 +72,9 @@ void GameController::OnApplicationQuit() {
 
 void GameController::SetSkeletonDataContainer(SkeletonContainer container) {
     m_SkeletonDataContainer = std::move(container);
+    if (Instance == this) {
+        DataManager::FitLoadedRecordToCatalogue();
+    }
 }
 
 void GameController::SetPlayerTemplate(engine::TemplateRef playerTemplate) {

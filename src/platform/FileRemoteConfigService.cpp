@@ -1,10 +1,13 @@
 #include "platform/FileRemoteConfigService.h"
 
+#include "engine/JsonReader.h"
 #include "engine/Log.h"
+#include "engine/TextFile.h"
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
+#include <cstdint>
+#include <limits>
 
 namespace mightmaze::platform {
 
@@ -18,6 +21,33 @@ FetchResult Failed(FetchFailureReason reason) {
     result.status = LastFetchStatus::Failure;
     result.reason = reason;
     return result;
+}
+
+// A whole number too large for 64 signed bits is kept as a real number, not wrapped.
+bool FitsInt64(const nlohmann::json& value) {
+    return !value.is_number_unsigned() ||
+           value.get<std::uint64_t>() <=
+               static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+}
+
+// How long a throttled fetch holds off: "_throttle_seconds" when it is a whole number of seconds
+// from 0 to a year, else (with a log line) the default.
+std::int64_t ThrottleSeconds(const nlohmann::json& file) {
+    const auto seconds = file.find("_throttle_seconds");
+    if (seconds == file.end()) {
+        return kDefaultThrottleSeconds;
+    }
+    if (seconds->is_number_integer() && FitsInt64(*seconds)) {
+        const auto whole = seconds->get<std::int64_t>();
+        if (whole >= 0 && whole <= FileRemoteConfigService::kMaxThrottleSeconds) {
+            return whole;
+        }
+    }
+    spdlog::warn("Remote config: \"_throttle_seconds\" {} is not a whole number of seconds from 0 "
+                 "to {}; the throttle lasts {} s",
+                 engine::DescribeJson(*seconds), FileRemoteConfigService::kMaxThrottleSeconds,
+                 kDefaultThrottleSeconds);
+    return kDefaultThrottleSeconds;
 }
 
 }  // namespace
@@ -54,47 +84,51 @@ void FileRemoteConfigService::Pump() {
 
 FetchResult FileRemoteConfigService::ReadFile(const std::filesystem::path& file,
                                               std::chrono::system_clock::time_point now) {
-    std::ifstream in(file);
-    if (!in) {
-        spdlog::warn("Remote config: \"{}\" cannot be read; the fetch failed", file.string());
+    const auto text = engine::ReadRegularFile(file, kMaxFileBytes);
+    if (!text) {
+        spdlog::warn("Remote config: \"{}\" {}; the fetch failed", file.string(), text.error());
         return Failed(FetchFailureReason::Error);
     }
-    const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
-        spdlog::warn("Remote config: \"{}\" is not a JSON object; the fetch failed",
-                     file.string());
+    return ReadText(*text, file.string(), now);
+}
+
+FetchResult FileRemoteConfigService::ReadText(std::string_view text, std::string_view source,
+                                              std::chrono::system_clock::time_point now) {
+    const auto json = engine::ParseJson(text);
+    if (!json || !json->is_object()) {
+        spdlog::warn("Remote config: \"{}\" is not a JSON object ({}); the fetch failed", source,
+                     json ? "another kind of value" : json.error());
         return Failed(FetchFailureReason::Error);
     }
-    if (const auto fetch = json.find("_fetch"); fetch != json.end()) {
+    if (const auto fetch = json->find("_fetch"); fetch != json->end()) {
         if (*fetch == "throttled") {
             FetchResult result = Failed(FetchFailureReason::Throttled);
-            const auto seconds = json.value("_throttle_seconds", kDefaultThrottleSeconds);
-            result.throttledEndTime = now + std::chrono::seconds(seconds);
+            result.throttledEndTime = now + std::chrono::seconds(ThrottleSeconds(*json));
             return result;
         }
         if (*fetch == "server_error") {
             return Failed(FetchFailureReason::Error);
         }
         spdlog::warn("Remote config: unknown \"_fetch\" entry {}; taken as a normal fetch",
-                     fetch->dump());
+                     engine::DescribeJson(*fetch));
     }
     FetchResult result;
     result.fetchTime = now;
-    for (const auto& [key, value] : json.items()) {
+    for (const auto& [key, value] : json->items()) {
         if (key.starts_with('_')) {
             continue;
         }
         if (value.is_boolean()) {
             result.values[key] = ConfigValue(value.get<bool>());
-        } else if (value.is_number_integer()) {
+        } else if (value.is_number_integer() && FitsInt64(value)) {
             result.values[key] = ConfigValue(value.get<std::int64_t>());
         } else if (value.is_number()) {
             result.values[key] = ConfigValue(value.get<double>());
         } else if (value.is_string()) {
             result.values[key] = ConfigValue(value.get<std::string>());
         } else {
-            spdlog::warn("Remote config: \"{}\" holds {}, which no setting can take; ignored", key,
-                         value.dump());
+            spdlog::warn("Remote config: \"{}\" holds {}, which no setting can take; ignored",
+                         engine::DescribeJson(key), engine::DescribeJson(value));
         }
     }
     return result;

@@ -32,7 +32,7 @@ public:
     bool BooleanValue() const;
     double DoubleValue() const;
     std::string StringValue() const;
-    // The value as text for a log line.
+    // The value as short text for a log line (a long text is cut).
     std::string Describe() const;
 
     const Storage& storage() const { return m_Value; }

@@ -51,13 +51,26 @@ std::string Line(std::string_view name, const std::vector<AnalyticsParam>& param
 
 }  // namespace
 
-JsonLinesAnalyticsLogger::JsonLinesAnalyticsLogger(std::filesystem::path file)
-    : m_Path(std::move(file)) {}
+JsonLinesAnalyticsLogger::JsonLinesAnalyticsLogger(std::filesystem::path file,
+                                                   std::uintmax_t maxBytes)
+    : m_Path(std::move(file)), m_MaxBytes(maxBytes) {}
+
+std::filesystem::path JsonLinesAnalyticsLogger::rotatedPath() const {
+    std::filesystem::path rotated = m_Path;
+    rotated += ".1";
+    return rotated;
+}
 
 void JsonLinesAnalyticsLogger::LogEvent(std::string_view name,
                                         const std::vector<AnalyticsParam>& params) {
     std::string why;
-    if ((m_File || Open(why)) && Append(Line(name, params), why)) {
+    const std::string line = Line(name, params);
+    bool open = m_File || Open(why);
+    if (open && m_Size > 0 && m_Size + line.size() > m_MaxBytes) {
+        Rotate();
+        open = Open(why);
+    }
+    if (open && Append(line, why)) {
         if (m_FailureReported) {
             spdlog::info("Analytics events are written to {} again ({} were lost)", m_Path.string(),
                          m_LostEvents);
@@ -85,7 +98,25 @@ bool JsonLinesAnalyticsLogger::Open(std::string& why) {
     if (std::fseek(file, -1, SEEK_END) == 0) {
         m_NeedsNewline = std::fgetc(file) != '\n';
     }
+    std::fseek(file, 0, SEEK_END);
+    const long size = std::ftell(file);
+    m_Size = size > 0 ? static_cast<std::uintmax_t>(size) : 0;
     return true;
+}
+
+void JsonLinesAnalyticsLogger::Rotate() {
+    m_File.reset();
+    std::error_code error;
+    std::filesystem::rename(m_Path, rotatedPath(), error);
+    if (error) {
+        // The events go on into the full file rather than being lost.
+        spdlog::error("Analytics: {} cannot be set aside as {} ({}); it grows past {} bytes",
+                      m_Path.string(), rotatedPath().string(), error.message(), m_MaxBytes);
+        return;
+    }
+    ++m_Rotations;
+    spdlog::info("Analytics: {} reached {} bytes; it is kept as {} and a new file is started",
+                 m_Path.string(), m_Size, rotatedPath().string());
 }
 
 bool JsonLinesAnalyticsLogger::Append(const std::string& line, std::string& why) {
@@ -98,6 +129,7 @@ bool JsonLinesAnalyticsLogger::Append(const std::string& line, std::string& why)
         std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
     if (written) {
         m_NeedsNewline = false;
+        m_Size += text.size();
         return true;
     }
     why = std::strerror(errno);

@@ -249,7 +249,11 @@ TEST_F(DataManagerTest, WithoutControllerTheCatalogueWalkFindsNothing) {
 }
 
 TEST_F(DataManagerTest, ReloadGivesEqualRecords) {
-    ControllerScope controller(SmallCatalogue());
+    // Two models with a skin of the same name, both in the catalogue (a reload repairs a selected
+    // skin the catalogue lacks).
+    SkeletonContainer catalogue = SmallCatalogue();
+    catalogue.skeletonDatas.push_back(Entry("skin_joker", SkinType::Female));
+    ControllerScope controller(std::move(catalogue));
     DataManager::SaveLevel(12);
     DataManager::SaveBonus(true);
     DataManager::SaveTutorial(false);

@@ -1,7 +1,9 @@
+#include "ControllerScope.h"
 #include "core/DataManager.h"
 #include "core/PlayerData.h"
 #include "core/SettingData.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/save/MemorySaveStore.h"
 
 #include "TestNames.h"
@@ -98,11 +100,19 @@ void PrintTo(const DamagedCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+SkeletonContainer ShippedCatalogue() {
+    auto catalogue = SkeletonContainer::Load(engine::Resources(MM_CONTENT_DIR));
+    EXPECT_TRUE(catalogue.ok()) << catalogue.error();
+    return catalogue.ok() ? std::move(*catalogue) : SkeletonContainer{};
+}
+
+// Read as the game reads it: with a game controller holding the shipped skin catalogue.
 class DamagedPlayerRecord : public ::testing::TestWithParam<DamagedCase> {
 protected:
     void SetUp() override { DataManager::Bind(&m_Store); }
     void TearDown() override { DataManager::Bind(nullptr); }
     engine::MemorySaveStore m_Store;
+    ControllerScope m_Scene{ShippedCatalogue()};
 };
 
 TEST_P(DamagedPlayerRecord, IsRecoveredFieldByField) {
@@ -218,6 +228,39 @@ INSTANTIATE_TEST_SUITE_P(
                     [](PlayerData& p) { p.level = 12; }, warn, R"("maxLevel" holds 40)", true},
         DamagedCase{"UnknownFieldKeptAside", R"({"level": 2, "gems": 40})",
                     [](PlayerData& p) { p.level = 2; }, warn, R"("gems" holds 40)", true},
+        // An update took skins out of the catalogue: the selection falls back to the default
+        // skin, the bar to the first skin not owned; every owned skin and the rest is kept.
+        DamagedCase{"SelectedSkinNoLongerInTheCatalogue",
+                    R"({"coin": 40, "skins": [{"skinName": "skin_noob_blue", "type": "NoobElf"},
+                                  {"skinName": "skin_retired", "type": "Hero"},
+                                  {"skinName": "skin_joker", "type": "Hero"}],
+                        "currentSkin": {"skinName": "skin_retired", "type": "Hero"},
+                        "unlockingSkin": {"skinName": "skin_hero_knight", "type": "Hero"},
+                        "progressUnlocking": 30})",
+                    [](PlayerData& p) {
+                        p.coin = 40;
+                        p.skins = {SkinData(), SkinData("skin_retired", SkinType::Hero),
+                                   SkinData("skin_joker", SkinType::Hero)};
+                        p.currentSkin = SkinData();
+                        p.unlockingSkin = SkinData("skin_hero_knight", SkinType::Hero);
+                        p.progressUnlocking = 30;
+                    },
+                    warn, R"(selected skin "skin_retired"/Hero is not in the skin catalogue)",
+                    false},
+        DamagedCase{"SkinsNoLongerInTheCatalogueWithoutTheDefaultOwned",
+                    R"({"skins": [{"skinName": "skin_retired", "type": "Hero"},
+                                  {"skinName": "skin_joker", "type": "Hero"}],
+                        "currentSkin": {"skinName": "skin_retired", "type": "Hero"},
+                        "unlockingSkin": {"skinName": "skin_gone", "type": "Boss"},
+                        "progressUnlocking": 60})",
+                    [](PlayerData& p) {
+                        p.skins = {SkinData("skin_retired", SkinType::Hero),
+                                   SkinData("skin_joker", SkinType::Hero)};
+                        p.currentSkin = p.skins[1];
+                        p.unlockingSkin = SkinData();
+                        p.progressUnlocking = 60;
+                    },
+                    warn, R"(skin bar leads to "skin_gone"/Boss)", false},
         // One flipped bit in a name: the coins cannot be read, and the record is kept aside so
         // that they can still be recovered.
         DamagedCase{"FlippedBitInAFieldName", R"({"level": 2, "cgin": 5000})",

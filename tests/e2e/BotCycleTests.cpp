@@ -151,6 +151,36 @@ TEST_P(BotWithHouseAdsTest, TheBotPlaysOnWithHouseAds) {
     DataManager::Bind(nullptr);
 }
 
+// A launch on a save played before opens with an app-open ad over the menu: the bot closes it
+// and plays on (its click on the menu once failed under the ad's view).
+TEST(BotWithHouseAds, PlaysOnALaunchThatOpensWithAnAppOpenAd) {
+    engine::MemorySaveStore store;
+    DataManager::Bind(&store);
+    const engine::Resources resources(MM_CONTENT_DIR);
+    app::PlatformOptions options;
+    options.ads = app::PlatformOptions::Ads::House;
+    for (int launch = 1; launch <= 2; ++launch) {
+        engine::HeadlessBackend backend;
+        engine::Engine engine(backend);
+        engine.random().Seed(7);
+        app::PlatformServices services(options);
+        auto scene =
+            GameScene::Build(engine, resources, nullptr, GameScene::Options{.services = &services});
+        ASSERT_TRUE(scene.ok()) << scene.error();
+        if (launch == 1) {
+            engine.Step();
+        } else {
+            std::ostringstream out;
+            const auto played = app::RunBot(engine, backend, **scene, out, app::BotOptions{1});
+            ASSERT_EQ(played.size(), 1u) << out.str();
+            EXPECT_EQ(played[0].result, "won") << out.str();
+            EXPECT_EQ((*scene)->ads()->appOpenShown(), 1) << "no app-open ad at the launch";
+        }
+        engine.Quit();
+    }
+    DataManager::Bind(nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Fill, BotWithHouseAdsTest,
                          ::testing::Values(HouseAdsCase{"Filled", true, 6},
                                            HouseAdsCase{"NoFill", false, 19}),

@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -82,6 +84,38 @@ TEST_F(JsonLinesTest, AppendsToTheEventsOfEarlierRuns) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(nlohmann::json::parse(lines[0])["event"], "level_1_start");
     EXPECT_EQ(nlohmann::json::parse(lines[1])["event"], "level_1_finish");
+}
+
+TEST_F(JsonLinesTest, AFullFileIsSetAsideSoThatTheFilesStayBoundedAndTheNewestEventsAreKept) {
+    const fs::path file = m_Dir / kAnalyticsFileName;
+    constexpr std::uintmax_t kLimit = 1000;
+    constexpr int kEvents = 100;
+    {
+        JsonLinesAnalyticsLogger logger(file, kLimit);
+        for (int i = 0; i < kEvents / 2; ++i) {
+            logger.LogEvent("level_" + std::to_string(i) + "_start");
+        }
+    }
+    // A later run counts the size of the file it finds.
+    JsonLinesAnalyticsLogger logger(file, kLimit);
+    for (int i = kEvents / 2; i < kEvents; ++i) {
+        logger.LogEvent("level_" + std::to_string(i) + "_start");
+        ASSERT_LE(fs::file_size(file), kLimit);
+    }
+    ASSERT_TRUE(fs::exists(logger.rotatedPath()));
+    EXPECT_LE(fs::file_size(logger.rotatedPath()), kLimit);
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_Dir), fs::directory_iterator()), 2)
+        << "one file set aside, not one per rotation";
+    // The newest events are in order across the two files, every line whole, the last one last.
+    auto lines = Lines(logger.rotatedPath());
+    const auto current = Lines(file);
+    lines.insert(lines.end(), current.begin(), current.end());
+    ASSERT_FALSE(lines.empty());
+    int expected = kEvents - static_cast<int>(lines.size());
+    for (const std::string& line : lines) {
+        EXPECT_EQ(nlohmann::json::parse(line)["event"],
+                  "level_" + std::to_string(expected++) + "_start");
+    }
 }
 
 TEST_F(JsonLinesTest, AnEventAfterALineCutShortStartsOnALineOfItsOwn) {

@@ -9,6 +9,7 @@
 #include "services/RemoteConfigControl.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -203,8 +204,37 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"ServerError", R"({"_fetch": "server_error"})",
                  platform::LastFetchStatus::Failure, platform::FetchFailureReason::Error, 0},
         FileCase{"NotJson", "{ads", platform::LastFetchStatus::Failure,
-                 platform::FetchFailureReason::Error, 0}),
+                 platform::FetchFailureReason::Error, 0},
+        // Read with the wrong type, this once ended the game from the fetch's worker thread.
+        FileCase{"ThrottleAsText", R"({"_fetch": "throttled", "_throttle_seconds": "soon"})",
+                 platform::LastFetchStatus::Failure, platform::FetchFailureReason::Throttled, 0},
+        FileCase{"ThrottleBeyondAYear", R"({"_fetch": "throttled", "_throttle_seconds": 1e300})",
+                 platform::LastFetchStatus::Failure, platform::FetchFailureReason::Throttled, 0},
+        FileCase{"NestedTooDeep", R"({"a": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]})",
+                 platform::LastFetchStatus::Failure, platform::FetchFailureReason::Error, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RemoteFileService, AWholeNumberPast64BitsIsNotWrappedIntoANegativeOne) {
+    const ConfigFile file(R"({"ads_inters_loop": 18446744073709551615})");
+    const FetchResult result = platform::FileRemoteConfigService::ReadFile(
+        file.path(), std::chrono::system_clock::now());
+    ASSERT_EQ(result.values.count("ads_inters_loop"), 1u);
+    EXPECT_GT(result.values.at("ads_inters_loop").DoubleValue(), 1e19);
+}
+
+TEST(RemoteFileService, AFileThatIsNoRegularFileIsAFailedFetchNotAHang) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "mm_remote_fifo";
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path fifo = dir / "remote.json";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::filesystem::path& file : {fifo, std::filesystem::path("/dev/zero"), dir}) {
+        const FetchResult result =
+            platform::FileRemoteConfigService::ReadFile(file, std::chrono::system_clock::now());
+        EXPECT_EQ(result.status, platform::LastFetchStatus::Failure) << file;
+        EXPECT_EQ(result.reason, platform::FetchFailureReason::Error) << file;
+    }
+    std::filesystem::remove_all(dir);
+}
 
 TEST(RemoteFileService, AMissingFileIsAFailedFetchAndTheResultArrivesOnThePumpingThread) {
     platform::FileRemoteConfigService service("/nonexistent/mightmaze/remote.json", true);
