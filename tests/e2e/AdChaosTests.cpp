@@ -276,7 +276,7 @@ private:
             m_RouteRoom = room;
             if (m_RouteAt < m_Route.size() && player.is_object() && player["state"] == "Idle") {
                 return fmt::format("stick {}\nframes 2\nstick none\nframes 40",
-                                   levelcheck::ToString(m_Route[m_RouteAt]));
+                                   mightmaze::maze::ToString(m_Route[m_RouteAt]));
             }
         }
         const int roll = Roll(100);
@@ -354,7 +354,7 @@ private:
         const GameScene* scene = m_Launch->scene();
         const Maze* maze = scene != nullptr ? scene->currentMaze() : nullptr;
         if (maze != nullptr && Roll(10) < 8) {
-            m_Route = levelcheck::FindRoute(maze->Data());
+            m_Route = mightmaze::maze::FindRoute(maze->Data());
         }
     }
 
@@ -439,7 +439,7 @@ private:
     engine::MemorySaveStore m_Store;
     std::unique_ptr<Launch> m_Launch;
     json m_State;
-    std::vector<levelcheck::Direction> m_Route;
+    std::vector<mightmaze::maze::Direction> m_Route;
     size_t m_RouteAt = 0;
     int m_RouteRoom = -1;
     std::vector<std::string> m_Steps;
