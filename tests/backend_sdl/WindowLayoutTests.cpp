@@ -252,7 +252,7 @@ void ExpectTheMazeFramed(WindowGame& game, const std::string& name) {
 }
 
 // Walks the level's winning route from `from` up to (not including) `to`, taps through boss
-// fights, and waits until the player stands still in play again after each room.
+// fights, declines a skin on offer, and waits until the player stands still in play again after each room.
 bool WalkRoute(WindowGame& game, const std::vector<maze::Direction>& route, size_t from,
                size_t to) {
     for (size_t i = from; i < to && i < route.size(); ++i) {
@@ -262,11 +262,21 @@ bool WalkRoute(WindowGame& game, const std::vector<maze::Direction>& route, size
         }
         for (int wait = 0;; ++wait) {
             if (wait > 400) {
-                ADD_FAILURE() << "the player never stood still after move " << i;
+                ADD_FAILURE() << "the player never stood still after move " << i << ": "
+                              << game.State().dump();
                 return false;
             }
             const auto state = game.State();
-            if (state["gameState"] == "Fighting") {
+            bool skinOffered = false;
+            for (const auto& popup : state["popups"]) {
+                skinOffered = skinOffered || popup.get<std::string>() == "NewSkinPopup";
+            }
+            if (skinOffered) {
+                // A dragon ball or a chest may offer a skin: decline it and walk on.
+                if (!game.Play("click NewSkinPopup/m_LoseBtn\nwait 0.6\n")) {
+                    return false;
+                }
+            } else if (state["gameState"] == "Fighting") {
                 if (!game.Play("tap\nframes 10\n")) {
                     return false;
                 }
