@@ -5,8 +5,11 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <type_traits>
 #include <vector>
+
+#include "engine/SlabAllocator.h"
 
 namespace engine {
 
@@ -50,6 +53,18 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object();
+
+    // Game objects and components are cut from the engine's slabs (see SlabAllocator.h); the
+    // destructor is virtual, so a delete through any base gives back the block of the real size.
+    static void* operator new(std::size_t size) { return slab::Allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { slab::Free(block, size); }
+    // A type aligned past the slabs' 16 bytes takes the general heap.
+    static void* operator new(std::size_t size, std::align_val_t align) {
+        return ::operator new(size, align);
+    }
+    static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
+        ::operator delete(block, size, align);
+    }
 
     HandleRegistry* handleRegistry() const { return m_Registry; }
     HandleRegistry::Id handleId() const { return m_Id; }

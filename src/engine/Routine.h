@@ -3,6 +3,8 @@
 // component's object is switched off or destroyed, or when it is stopped through its handle.
 #pragma once
 
+#include "engine/SlabAllocator.h"
+
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -42,6 +44,12 @@ public:
         FinalAwaiter final_suspend() const noexcept { return {}; }
         void return_void() const noexcept {}
         void unhandled_exception() noexcept { m_Error = std::current_exception(); }
+
+        // Routine frames are cut from the engine's slabs, beside the components that run them.
+        static void* operator new(std::size_t size) { return slab::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            slab::Free(frame, size);
+        }
     };
 
     Routine(Routine&& other) noexcept : m_Handle(std::exchange(other.m_Handle, {})) {}

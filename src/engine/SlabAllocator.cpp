@@ -1,0 +1,102 @@
+#include "engine/SlabAllocator.h"
+
+#include <array>
+#include <mutex>
+#include <new>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define MM_SLAB_USES_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MM_SLAB_USES_HEAP 1
+#endif
+#endif
+
+namespace engine::slab {
+
+namespace {
+
+constexpr std::size_t kGrain = 16;
+constexpr std::size_t kLargest = 1024;
+constexpr std::size_t kSlabBytes = 64 * 1024;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+struct SizeClass {
+    FreeBlock* free = nullptr;
+    std::byte* cursor = nullptr;
+    std::byte* end = nullptr;
+};
+
+// One per process, behind a lock: engines live on the main thread, but nothing stops a tool or
+// a test from making one on another.
+struct Slabs {
+    std::mutex lock;
+    std::array<SizeClass, kLargest / kGrain> classes{};
+    std::vector<std::byte*> owned;
+};
+
+Slabs& TheSlabs() {
+    // Never destroyed: objects of an engine held in a static may be freed after every other
+    // static is gone.
+    static Slabs* slabs = new Slabs;
+    return *slabs;
+}
+
+std::size_t ClassOf(std::size_t size) { return (size + kGrain - 1) / kGrain - 1; }
+
+}  // namespace
+
+void* Allocate(std::size_t size) {
+#if defined(MM_SLAB_USES_HEAP)
+    return ::operator new(size);
+#else
+    if (size == 0 || size > kLargest) {
+        return ::operator new(size);
+    }
+    Slabs& slabs = TheSlabs();
+    const std::size_t index = ClassOf(size);
+    const std::size_t blockBytes = (index + 1) * kGrain;
+    std::lock_guard<std::mutex> guard(slabs.lock);
+    SizeClass& sizeClass = slabs.classes[index];
+    if (FreeBlock* block = sizeClass.free) {
+        sizeClass.free = block->next;
+        return block;
+    }
+    if (sizeClass.cursor == nullptr ||
+        static_cast<std::size_t>(sizeClass.end - sizeClass.cursor) < blockBytes) {
+        auto* slab = static_cast<std::byte*>(::operator new(kSlabBytes));
+        slabs.owned.push_back(slab);
+        sizeClass.cursor = slab;
+        sizeClass.end = slab + kSlabBytes;
+    }
+    void* block = sizeClass.cursor;
+    sizeClass.cursor += blockBytes;
+    return block;
+#endif
+}
+
+void Free(void* block, std::size_t size) noexcept {
+    if (block == nullptr) {
+        return;
+    }
+#if defined(MM_SLAB_USES_HEAP)
+    ::operator delete(block, size);
+#else
+    if (size == 0 || size > kLargest) {
+        ::operator delete(block, size);
+        return;
+    }
+    Slabs& slabs = TheSlabs();
+    std::lock_guard<std::mutex> guard(slabs.lock);
+    SizeClass& sizeClass = slabs.classes[ClassOf(size)];
+    auto* freed = static_cast<FreeBlock*>(block);
+    freed->next = sizeClass.free;
+    sizeClass.free = freed;
+#endif
+}
+
+}  // namespace engine::slab

@@ -1,0 +1,50 @@
+#include "engine/SlabAllocator.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace engine {
+namespace {
+
+struct Block {
+    unsigned char* at;
+    std::size_t size;
+};
+
+// Blocks of every size a component may have, made and freed in a mixed order, are aligned for
+// any member, never overlap, and keep what was written to them until they are freed.
+TEST(SlabAllocatorTest, BlocksOfEverySizeAreAlignedSeparateAndKeepTheirBytes) {
+    std::vector<Block> blocks;
+    for (int round = 0; round < 3; ++round) {
+        for (std::size_t size = 1; size <= 1100; size += 37) {
+            auto* at = static_cast<unsigned char*>(slab::Allocate(size));
+            ASSERT_EQ(reinterpret_cast<std::uintptr_t>(at) % alignof(std::max_align_t), 0u);
+            std::memset(at, static_cast<int>(blocks.size() % 251), size);
+            blocks.push_back({at, size});
+        }
+        // Free every other block, so that the next round reuses them among new ones.
+        for (std::size_t i = blocks.size(); i-- > 0;) {
+            if (i % 2 == 1) {
+                slab::Free(blocks[i].at, blocks[i].size);
+                blocks.erase(blocks.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+        }
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            std::memset(blocks[i].at, static_cast<int>(i % 251), blocks[i].size);
+        }
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            for (std::size_t byte = 0; byte < blocks[i].size; ++byte) {
+                ASSERT_EQ(blocks[i].at[byte], i % 251) << "block " << i << " was overwritten";
+            }
+        }
+    }
+    for (const Block& block : blocks) {
+        slab::Free(block.at, block.size);
+    }
+}
+
+}  // namespace
+}  // namespace engine
