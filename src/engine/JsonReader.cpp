@@ -38,6 +38,38 @@ std::int64_t AsInt(const json& value) {
                                       : value.get<std::int64_t>();
 }
 
+// Reads a vector value: [x, y], or the older {"x": ..., "y": ...} (then `oldForm` is set; a
+// coordinate left out is 0). False when it is neither or a number is not finite; `badAxis` then
+// names the coordinate of the older form at fault ("x"), or stays empty.
+bool ReadVector(const json& value, Vec2& out, bool& oldForm, std::string& badAxis) {
+    oldForm = false;
+    badAxis.clear();
+    if (value.is_array()) {
+        if (value.size() != 2 || !Finite(value[0]) || !Finite(value[1])) {
+            return false;
+        }
+        out = {value[0].get<float>(), value[1].get<float>()};
+        return true;
+    }
+    if (!value.is_object()) {
+        return false;
+    }
+    Vec2 read;
+    for (const auto& [axis, coordinate] : value.items()) {
+        if (axis != "x" && axis != "y") {
+            return false;
+        }
+        if (!Finite(coordinate)) {
+            badAxis = axis;
+            return false;
+        }
+        (axis == "x" ? read.x : read.y) = coordinate.get<float>();
+    }
+    out = read;
+    oldForm = true;
+    return true;
+}
+
 // Appends the value to `out` until it is `limit` long. Each level of nesting appends at least
 // one character before going deeper, so the recursion is never deeper than `limit`.
 void Describe(const json& value, std::string& out, std::size_t limit) {
@@ -132,35 +164,6 @@ std::string DescribeJson(const json& value, std::size_t maxLength) {
         text += "...";
     }
     return text;
-}
-
-bool ReadVector(const json& value, Vec2& out, bool& oldForm, std::string& badAxis) {
-    oldForm = false;
-    badAxis.clear();
-    if (value.is_array()) {
-        if (value.size() != 2 || !Finite(value[0]) || !Finite(value[1])) {
-            return false;
-        }
-        out = {value[0].get<float>(), value[1].get<float>()};
-        return true;
-    }
-    if (!value.is_object()) {
-        return false;
-    }
-    Vec2 read;
-    for (const auto& [axis, coordinate] : value.items()) {
-        if (axis != "x" && axis != "y") {
-            return false;
-        }
-        if (!Finite(coordinate)) {
-            badAxis = axis;
-            return false;
-        }
-        (axis == "x" ? read.x : read.y) = coordinate.get<float>();
-    }
-    out = read;
-    oldForm = true;
-    return true;
 }
 
 JsonReader::JsonReader(const json& object, std::string where)
@@ -405,7 +408,7 @@ void JsonReader::OnlyFields(std::initializer_list<std::string_view> known) {
     for (const auto& [name, value] : m_Object.items()) {
         if (std::find(known.begin(), known.end(), name) == known.end()) {
             const std::string field = FieldName(name);
-            Add(JsonFault{field, DescribeJson(value), "no field of that name",
+            Add(JsonFault{field, DescribeJson(value), std::string(kUnknownField),
                           fmt::format("{}: unknown field \"{}\"", m_Where, field)});
         }
     }

@@ -35,6 +35,10 @@ int JsonDepth(std::string_view text, int limit = kMaxJsonDepth);
 // however large or deep the value is.
 std::string DescribeJson(const nlohmann::json& value, std::size_t maxLength = 60);
 
+// What a fault of OnlyFields expects: a reader that only warns of unknown fields tells them from
+// the faults that refuse the entry by it.
+inline constexpr std::string_view kUnknownField = "no field of that name";
+
 // One fault met while reading, whole and in parts, for readers that word their own log lines.
 struct JsonFault {
     // "level", "power.value" in a nested object; for the entry itself its own name (empty at
@@ -156,10 +160,5 @@ auto JsonReader::Choice(std::string_view key, Parse parse, std::string_view expe
     }
     return value;
 }
-
-// Reads a vector value: [x, y], or the older {"x": ..., "y": ...} (then `oldForm` is set; a
-// coordinate left out is 0). False when it is neither or a number is not finite; `badAxis` then
-// names the coordinate of the older form at fault ("x"), or stays empty.
-bool ReadVector(const nlohmann::json& value, Vec2& out, bool& oldForm, std::string& badAxis);
 
 }  // namespace engine

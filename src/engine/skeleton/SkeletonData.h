@@ -68,8 +68,9 @@ struct Skin {
 // Parents are listed before their children; only the first bone has none.
 class SkeletonData : public std::enable_shared_from_this<SkeletonData> {
 public:
-    // The asset from its parsed JSON; `assetName` names it in error messages. An error names
-    // the asset and the fault ("Skeletons/Boss: part \"axe\": bone \"hand\" is not a bone").
+    // The asset from its parsed JSON; `assetName` names it in messages. An error names the
+    // asset and the field at fault ("Skeletons/Boss: \"parts[3].bone\" must be the name of a
+    // bone, found \"hand\""); a field of no known name is only named in a warning.
     static Result<std::shared_ptr<const SkeletonData>> FromJson(const nlohmann::json& asset,
                                                                 std::string_view assetName);
 

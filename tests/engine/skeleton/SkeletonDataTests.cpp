@@ -1,7 +1,9 @@
 #include "SkeletonTestSupport.h"
 
+#include "engine/Log.h"
 #include "engine/skeleton/SkeletonData.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -59,69 +61,107 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, SkeletonDataFaultTest,
     ::testing::Values(
         Fault{"NotAnObject", [](json& a) { a = json::array(); },
-              "Skeletons/Bad: the asset is not a JSON object"},
+              "Skeletons/Bad: must be an object, found []"},
         Fault{"NoBones", [](json& a) { a.erase("bones"); }, "Skeletons/Bad: \"bones\" is missing"},
         Fault{"EmptyBones", [](json& a) { a["bones"] = json::array(); },
               "Skeletons/Bad: \"bones\" is empty: a skeleton needs a root bone"},
+        Fault{"BoneNotAnObject", [](json& a) { a["bones"][1] = 3; },
+              "Skeletons/Bad: \"bones[1]\" must be an object, found 3"},
         Fault{"UnknownParent", [](json& a) { a["bones"][1]["parent"] = "hip"; },
-              "Skeletons/Bad: bone \"arm\": parent \"hip\" is not a bone listed before it"},
+              "Skeletons/Bad: \"bones[1].parent\" must be a bone listed before it, found \"hip\""},
         Fault{"SecondRoot", [](json& a) { a["bones"][1].erase("parent"); },
-              "Skeletons/Bad: bone \"arm\": only the first bone may have no parent"},
+              "Skeletons/Bad: \"bones[1].parent\" is missing: only the first bone may have no "
+              "parent"},
         Fault{"DuplicateBone", [](json& a) { a["bones"][1]["name"] = "root"; },
-              "Skeletons/Bad: bone \"root\": the name is used twice"},
+              "Skeletons/Bad: \"bones[1].name\" must be a name no other bone has, found \"root\""},
         Fault{"PositionNotAPair", [](json& a) { a["bones"][1]["position"] = json::array({1}); },
-              "Skeletons/Bad: bone \"arm\": \"position\" is not a pair of numbers [x, y]"},
+              "Skeletons/Bad: \"bones[1].position\" must be a pair of numbers [x, y], found [1]"},
+        Fault{"PositionOutOfRange", [](json& a) { a["bones"][1]["position"] = {0, -2e6}; },
+              "Skeletons/Bad: \"bones[1].position\" must be a pair of numbers [x, y], each from "
+              "-1000000 to 1000000, found [0,-2000000.0]"},
         Fault{"RotationAsText", [](json& a) { a["bones"][1]["rotation"] = "90"; },
-              "Skeletons/Bad: bone \"arm\": \"rotation\" is not a number"},
+              "Skeletons/Bad: \"bones[1].rotation\" must be a number, found \"90\""},
+        Fault{"RotationOutOfRange", [](json& a) { a["bones"][1]["rotation"] = 1e7; },
+              "Skeletons/Bad: \"bones[1].rotation\" must be a number from -1000000 to 1000000, "
+              "found 10000000.0"},
         Fault{"PartOnMissingBone", [](json& a) { a["parts"][1]["bone"] = "hand"; },
-              "Skeletons/Bad: part \"hand\": bone \"hand\" is not a bone"},
+              "Skeletons/Bad: \"parts[1].bone\" must be the name of a bone, found \"hand\""},
         Fault{"NoSkins", [](json& a) { a["skins"] = json::array(); },
               "Skeletons/Bad: \"skins\" is empty: a skeleton needs a skin to be drawn"},
         Fault{"AttachmentForUnknownPart",
               [](json& a) { a["skins"][1]["attachments"]["tail"] = json::object(); },
-              "Skeletons/Bad: skin \"green\": \"tail\" is not a part"},
+              "Skeletons/Bad: \"skins[1].attachments.tail\" is not a part"},
         Fault{"UnknownShape",
               [](json& a) { a["skins"][0]["attachments"]["body"]["shape"] = "star"; },
-              "Skeletons/Bad: skin \"blue\": part \"body\": shape \"star\" is not rect, ellipse "
-              "or triangle"},
+              "Skeletons/Bad: \"skins[0].attachments.body.shape\" must be rect, ellipse or "
+              "triangle, found \"star\""},
         Fault{"BadColour",
               [](json& a) { a["skins"][0]["attachments"]["body"]["color"] = "#12345"; },
-              "Skeletons/Bad: skin \"blue\": part \"body\": colour \"#12345\" is not #rrggbb or "
-              "#rrggbbaa"},
+              "Skeletons/Bad: \"skins[0].attachments.body.color\" must be a colour \"#rrggbb\", "
+              "\"#rrggbbaa\", [r, g, b] or [r, g, b, a] with each from 0 to 1, found \"#12345\""},
         Fault{"ColourChannelAboveOne",
               [](json& a) {
                   a["skins"][0]["attachments"]["hand"]["color"] = {2, 0, 0};
               },
-              "Skeletons/Bad: skin \"blue\": part \"hand\": colour channels must be numbers from 0 "
-              "to 1"},
+              "Skeletons/Bad: \"skins[0].attachments.hand.color\" must be a colour \"#rrggbb\", "
+              "\"#rrggbbaa\", [r, g, b] or [r, g, b, a] with each from 0 to 1, found [2,0,0]"},
         Fault{"NegativeSize",
               [](json& a) {
                   a["skins"][0]["attachments"]["body"]["size"] = {-1, 1};
               },
-              "Skeletons/Bad: skin \"blue\": part \"body\": \"size\" is negative"},
+              "Skeletons/Bad: \"skins[0].attachments.body.size\" must be a pair of sizes [x, y], "
+              "neither below 0, found [-1,1]"},
         Fault{"NoDuration", [](json& a) { a["animations"][0].erase("duration"); },
-              "Skeletons/Bad: animation \"attack\": \"duration\" is missing"},
+              "Skeletons/Bad: \"animations[0].duration\" is missing"},
         Fault{"ZeroDuration", [](json& a) { a["animations"][0]["duration"] = 0; },
-              "Skeletons/Bad: animation \"attack\": \"duration\" must be at least 0.01 s"},
+              "Skeletons/Bad: \"animations[0].duration\" must be at least 0.01 s, found 0"},
         Fault{"EventAfterTheEnd", [](json& a) { a["animations"][0]["events"][1]["time"] = 0.9; },
-              "Skeletons/Bad: animation \"attack\": events[1]: time 0.9 s lies outside the "
-              "animation's 0..0.5 s"},
+              "Skeletons/Bad: \"animations[0].events[1].time\" must be a time within the "
+              "animation's 0..0.5 s, found 0.9"},
         Fault{"EventWithoutName", [](json& a) { a["animations"][0]["events"][0].erase("name"); },
-              "Skeletons/Bad: animation \"attack\": events[0]: \"name\" is missing"},
+              "Skeletons/Bad: \"animations[0].events[0].name\" is missing"},
         Fault{"KeysOutOfOrder",
               [](json& a) { a["animations"][0]["bones"]["arm"]["rotate"][1]["time"] = 0; },
-              "Skeletons/Bad: animation \"attack\": bone \"arm\": rotate[1]: keys are not in "
-              "increasing time order"},
+              "Skeletons/Bad: \"animations[0].bones.arm.rotate[1].time\" must be later than the "
+              "key before it (0 s), found 0"},
         Fault{"TimelineOfUnknownBone",
               [](json& a) { a["animations"][3]["bones"]["leg"] = json::object(); },
-              "Skeletons/Bad: animation \"idle\": bone \"leg\": is not a bone"},
+              "Skeletons/Bad: \"animations[3].bones.leg\" is not a bone"},
         Fault{"UnknownCurve",
               [](json& a) { a["animations"][0]["bones"]["arm"]["rotate"][0]["curve"] = "bouncy"; },
-              "Skeletons/Bad: animation \"attack\": bone \"arm\": rotate[0]: curve \"bouncy\" is "
-              "not linear, stepped or smooth"},
+              "Skeletons/Bad: \"animations[0].bones.arm.rotate[0].curve\" must be linear, "
+              "stepped or smooth, found \"bouncy\""},
         Fault{"DuplicateAnimation", [](json& a) { a["animations"][1]["name"] = "attack"; },
-              "Skeletons/Bad: animation \"attack\": the name is used twice"}),
+              "Skeletons/Bad: \"animations[1].name\" must be a name no other animation has, "
+              "found \"attack\""},
+        Fault{"UnknownFieldDoesNotHideAFault",
+              [](json& a) {
+                  a["bones"][0]["colour"] = "red";
+                  a["parts"][1]["bone"] = "hand";
+              },
+              "Skeletons/Bad: \"parts[1].bone\" must be the name of a bone, found \"hand\""}),
     [](const ::testing::TestParamInfo<Fault>& info) { return std::string(info.param.label); });
+
+TEST(SkeletonDataTest, UnknownFieldsAreNamedInWarningsAndLeftOut) {
+    json asset = skeltest::SmallAsset();
+    asset["comment"] = "drawn by hand";
+    asset["bones"][1]["lenght"] = 2;
+    asset["skins"][0]["attachments"]["body"]["colour"] = "#ff0000";
+    asset["animations"][0]["bones"]["arm"]["rotate"][0]["ease"] = "in";
+    engine::LogCapture log;
+    auto loaded = SkeletonData::FromJson(asset, "Skeletons/Odd");
+    ASSERT_TRUE(loaded.ok()) << loaded.error();
+    for (const char* field : {"comment", "bones[1].lenght", "skins[0].attachments.body.colour",
+                              "animations[0].bones.arm.rotate[0].ease"}) {
+        EXPECT_TRUE(log.Has(spdlog::level::warn,
+                            fmt::format("Skeletons/Odd: unknown field \"{}\"; it is not read",
+                                        field)))
+            << field;
+    }
+    const auto* blue = (*loaded)->FindSkin("blue");
+    ASSERT_NE(blue, nullptr);
+    EXPECT_EQ(blue->attachments[0]->color, (engine::Color{0.0f, 0.0f, 1.0f, 1.0f}));
+}
 
 class SkeletonFileTest : public ::testing::Test {
 protected:
