@@ -7,6 +7,8 @@ namespace engine {
 
 Component::~Component() = default;
 
+const std::type_info* DynamicTypeOf(const Component& component) { return &typeid(component); }
+
 void Component::SetEnabled(bool enabled) {
     if (m_Enabled == enabled) {
         return;

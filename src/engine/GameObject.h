@@ -32,6 +32,10 @@ private:
     size_t m_Count = 0;
 };
 
+// The dynamic type of a component (here, where Component is only declared, a call; a typeid in
+// the template below would need the whole class, which includes this header).
+const std::type_info* DynamicTypeOf(const Component& component);
+
 // dynamic_cast of a component, with the misses remembered by the component's dynamic type: the
 // answer for a type never changes, and a failed cast compares type names as strings at every
 // level of the class tree, which the lookups by component type paid for on every object they
@@ -39,7 +43,7 @@ private:
 template <class T>
 T* ComponentCast(Component* component) {
     static thread_local CastMisses misses;
-    const std::type_info* type = &typeid(*component);
+    const std::type_info* type = DynamicTypeOf(*component);
     if (misses.Contains(type)) {
         return nullptr;
     }

@@ -15,6 +15,14 @@
 
 namespace engine::slab {
 
+#if defined(MM_SLAB_USES_HEAP)
+
+void* Allocate(std::size_t size) { return ::operator new(size); }
+
+void Free(void* block, std::size_t) noexcept { ::operator delete(block); }
+
+#else
+
 namespace {
 
 constexpr std::size_t kGrain = 16;
@@ -51,9 +59,6 @@ std::size_t ClassOf(std::size_t size) { return (size + kGrain - 1) / kGrain - 1;
 }  // namespace
 
 void* Allocate(std::size_t size) {
-#if defined(MM_SLAB_USES_HEAP)
-    return ::operator new(size);
-#else
     if (size == 0 || size > kLargest) {
         return ::operator new(size);
     }
@@ -76,18 +81,14 @@ void* Allocate(std::size_t size) {
     void* block = sizeClass.cursor;
     sizeClass.cursor += blockBytes;
     return block;
-#endif
 }
 
 void Free(void* block, std::size_t size) noexcept {
     if (block == nullptr) {
         return;
     }
-#if defined(MM_SLAB_USES_HEAP)
-    ::operator delete(block, size);
-#else
     if (size == 0 || size > kLargest) {
-        ::operator delete(block, size);
+        ::operator delete(block);
         return;
     }
     Slabs& slabs = TheSlabs();
@@ -96,7 +97,8 @@ void Free(void* block, std::size_t size) noexcept {
     auto* freed = static_cast<FreeBlock*>(block);
     freed->next = sizeClass.free;
     sizeClass.free = freed;
-#endif
 }
+
+#endif
 
 }  // namespace engine::slab
