@@ -572,6 +572,11 @@ void Engine::BuildDrawList() {
                               parent.scale * transform.m_LocalScale};
         m_DrawNodeWorld[i] = world;
         for (; next < count && m_DrawSources[next].node == i; ++next) {
+            // Items are written in their sorted places, which jump about: the write a few
+            // sources ahead is fetched now.
+            if (next + kAhead < count) {
+                __builtin_prefetch(&items[m_DrawRank[next + kAhead]], 1);
+            }
             DrawItem& item = items[m_DrawRank[next]];
             item.position = world.position;
             item.scale = world.scale;
