@@ -1,8 +1,10 @@
-// One engine frame of 2,000 live components (each with an Update, a waiting routine and a
-// looping tween) against plain loops of 2,000 virtual calls: one doing only the Update's work,
-// and one doing by hand everything the engine does for each object in a frame (the update, the
-// routine's countdown and the eased yoyo scale). Target: the engine frame costs at most five
-// times the plain loop that does the same work.
+// One engine frame of 2,000 and of 20,000 live objects, each with a component that has an
+// Update, a waiting routine and a looping tween (and, in the second pair, a sprite, so that the
+// draw list is built too), against plain loops written without the engine: one doing only the
+// Update's work through a virtual call per object, and one doing by hand everything the engine
+// does for each object in a frame (the update, the routine's countdown and the eased yoyo scale).
+// Target: the engine's cost per object at 20,000 is at most 1.5 times its cost at 2,000 (the
+// frame's memory traffic, not its object count, is what would make it grow).
 #include "backend/headless/HeadlessBackend.h"
 #include "engine/Engine.h"
 #include "engine/SpriteRenderer.h"
