@@ -18,7 +18,8 @@ namespace {
 
 
 // The per-object work of a frame: drift along x by the frame's delta time.
-inline void Drift(engine::Vec3& position, float velocity, float deltaTime) {
+template <class Vector>
+inline void Drift(Vector& position, float velocity, float deltaTime) {
     position.x += velocity * deltaTime;
 }
 
@@ -91,6 +92,13 @@ void BM_EngineFrameWithSprites(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineFrameWithSprites)->Arg(2000)->Arg(20000);
 
+// The plain loops' own vector: they use nothing of the engine.
+struct PlainVec3 {
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+};
+
 class PlainBehaviour {
 public:
     virtual ~PlainBehaviour() = default;
@@ -103,7 +111,7 @@ public:
     void Update(float deltaTime) override { Drift(m_Position, m_Velocity, deltaTime); }
 
 private:
-    engine::Vec3 m_Position{};
+    PlainVec3 m_Position{};
     float m_Velocity;
 };
 
@@ -151,13 +159,13 @@ public:
         const float t = m_TweenTime / kDuration;
         const float eased = 1.0f - (1.0f - t) * (1.0f - t);
         const float k = m_Forward ? eased : 1.0f - eased;
-        m_Scale = engine::Vec3::Lerp({1.0f, 1.0f, 1.0f}, {1.5f, 1.5f, 1.0f}, k);
+        m_Scale = {1.0f + 0.5f * k, 1.0f + 0.5f * k, 1.0f};
     }
 
 private:
     static constexpr float kDuration = 0.75f;
-    engine::Vec3 m_Position{};
-    engine::Vec3 m_Scale{1.0f, 1.0f, 1.0f};
+    PlainVec3 m_Position{};
+    PlainVec3 m_Scale{1.0f, 1.0f, 1.0f};
     float m_Velocity;
     float m_Wait;
     float m_TweenTime = 0.0f;
