@@ -325,7 +325,7 @@ void Engine::RunStarts() {
 // little ahead are fetched, and the objects (with their transforms, which updates mostly read)
 // of those nearer, whose components have arrived by then.
 void Engine::PrefetchForUpdate(const std::vector<Component*>& list, size_t at, size_t count) {
-    constexpr size_t kAhead = 8;
+    constexpr size_t kAhead = 16;
     if (at + 2 * kAhead < count) {
         __builtin_prefetch(list[at + 2 * kAhead]);
     }
