@@ -20,6 +20,9 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 namespace engine::sdl {
 namespace {
@@ -378,6 +381,33 @@ TEST(SdlFontTest, TheFontIsFoundThroughFontconfigAndItsAbsenceIsSaidClearly) {
     std::filesystem::remove(config);
     EXPECT_TRUE(none.empty()) << none;
     EXPECT_TRUE(log.HasFragment(spdlog::level::err, "fonts-dejavu-core"));
+}
+
+TEST(SdlFontTest, AFontAtAUsualPlaceIsTakenWithoutFontconfigAndOnlyARegularFileCounts) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("mm-usual-fonts-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "folder.ttf");
+    const auto file = dir / "Face.ttf";
+    std::ofstream(file) << "not read here";
+    const auto missing = dir / "missing.ttf";
+    const std::string fontconfig = TextCache::FindGameFont();
+    struct Case {
+        std::vector<std::filesystem::path> usual;
+        std::string expected;
+    };
+    const std::vector<Case> cases{
+        {{missing, file}, file.string()},
+        {{dir / "folder.ttf", missing}, fontconfig},
+        {{}, fontconfig},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TextCache::GameFont(c.usual), c.expected);
+    }
+    std::filesystem::remove_all(dir);
+    // The usual places name the face fontconfig gives for it.
+    const std::string usual = TextCache::GameFont();
+    EXPECT_EQ(std::filesystem::path(usual).filename(), std::filesystem::path(fontconfig).filename());
 }
 
 TEST(SdlBackendTest, TextIsRenderedOncePerStringAndForgottenWhenNoLongerDrawn) {
