@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -355,6 +356,35 @@ TEST(SdlBackendTest, ScriptsSeeAFixedStepAndTheirPushedInput) {
     scripted.PushAppEvent(AppEvent::Resume);
     game.engine->Step();
     EXPECT_FALSE(game.engine->isApplicationPaused());
+}
+
+// The video starts with an empty compose table (the game reads no typed text), but the
+// environment programs the game starts would inherit is left as it was, and a table the person
+// running the game chose is not replaced.
+TEST(SdlBackendTest, TheComposeTableVariableIsAsItWasOnceTheWindowIsOpen) {
+    testing::PrepareVideoAndAudio();
+    const char* previous = std::getenv("XCOMPOSEFILE");
+    const std::optional<std::string> kept =
+        previous != nullptr ? std::optional<std::string>(previous) : std::nullopt;
+    const std::vector<std::optional<std::string>> cases{std::nullopt, "/tmp/mm-own-compose"};
+    for (const std::optional<std::string>& before : cases) {
+        if (before) {
+            setenv("XCOMPOSEFILE", before->c_str(), 1);
+        } else {
+            unsetenv("XCOMPOSEFILE");
+        }
+        {
+            auto created = SdlBackend::Create(testing::TestOptions());
+            ASSERT_TRUE(created.ok()) << created.error();
+        }
+        const char* after = std::getenv("XCOMPOSEFILE");
+        EXPECT_EQ(after != nullptr ? std::optional<std::string>(after) : std::nullopt, before);
+    }
+    if (kept) {
+        setenv("XCOMPOSEFILE", kept->c_str(), 1);
+    } else {
+        unsetenv("XCOMPOSEFILE");
+    }
 }
 
 TEST(SdlFontTest, TheFontIsFoundThroughFontconfigAndItsAbsenceIsSaidClearly) {
