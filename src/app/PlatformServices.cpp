@@ -1,6 +1,5 @@
 #include "app/PlatformServices.h"
 
-#include "platform/DesktopLocalNotifications.h"
 #include "platform/DesktopNetworkReachability.h"
 #include "platform/FileRemoteConfigService.h"
 #include "platform/ScriptedLocalNotifications.h"
@@ -24,8 +23,10 @@ PlatformServices::PlatformServices(const PlatformOptions& options)
     if (options.dataDir) {
         m_AttributionFile.emplace(*options.dataDir / platform::kAttributionFileName);
         m_AttributionLoggers.Add(*m_AttributionFile);
-        m_Notifications = std::make_unique<platform::DesktopLocalNotifications>(
+        auto scheduleFile = std::make_unique<platform::DesktopLocalNotifications>(
             *options.dataDir / platform::kNotificationsFileName);
+        m_ScheduleFile = scheduleFile.get();
+        m_Notifications = std::move(scheduleFile);
     } else {
         m_Notifications = std::make_unique<platform::ScriptedLocalNotifications>();
     }
@@ -75,6 +76,9 @@ void PlatformServices::Advance(double realSeconds) {
         m_House->Advance(realSeconds);
     }
     m_NativeAds.Deliver();
+    if (m_ScheduleFile != nullptr) {
+        m_ScheduleFile->Flush();
+    }
     if (m_ScriptedClock != nullptr) {
         m_ScriptedClock->Advance(std::chrono::duration<double>(realSeconds));
     }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/AnalyticsAttribution.h"
+#include "platform/DesktopLocalNotifications.h"
 #include "platform/DesktopPhoneBridge.h"
 #include "platform/HouseAdMediation.h"
 #include "platform/HouseNativeAdSdk.h"
@@ -74,7 +75,8 @@ public:
     platform::ScriptedWallClock* scriptedClock() { return m_ScriptedClock; }
 
     // Lets `realSeconds` pass for the services that keep time (house ad loads and countdowns,
-    // the native ads' answers, the scripted clock).
+    // the native ads' answers, the scripted clock), and writes the reminders' file when the
+    // schedule changed.
     void Advance(double realSeconds);
 
 private:
@@ -91,6 +93,8 @@ private:
     platform::DesktopPhoneBridge m_Bridge;
     platform::DesktopStoreReview m_Review;
     std::unique_ptr<platform::ILocalNotifications> m_Notifications;
+    // The same object as m_Notifications when the schedule is kept in the data folder.
+    platform::DesktopLocalNotifications* m_ScheduleFile = nullptr;
     platform::WallClock m_Dates;
     std::unique_ptr<platform::IWallClock> m_Clock;
     platform::ScriptedWallClock* m_ScriptedClock = nullptr;

@@ -30,18 +30,29 @@ std::string OneLine(std::string text) {
 DesktopLocalNotifications::DesktopLocalNotifications(std::filesystem::path file)
     : m_Path(std::move(file)) {}
 
+DesktopLocalNotifications::~DesktopLocalNotifications() {
+    Flush();
+}
+
 void DesktopLocalNotifications::Initialize(const std::vector<NotificationChannel>& channels) {
     m_Channels = channels;
 }
 
 void DesktopLocalNotifications::ScheduleNotification(const LocalNotification& notification) {
     m_Pending.push_back(notification);
-    Write();
+    m_Changed = true;
 }
 
 void DesktopLocalNotifications::CancelAllPendingNotifications() {
     m_Pending.clear();
-    Write();
+    m_Changed = true;
+}
+
+void DesktopLocalNotifications::Flush() {
+    if (m_Changed) {
+        m_Changed = false;
+        Write();
+    }
 }
 
 void DesktopLocalNotifications::Write() {

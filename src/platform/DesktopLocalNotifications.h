@@ -1,6 +1,9 @@
 // The desktop's local notifications: a computer shows none, so the pending schedule is kept in a
-// JSON file in the data folder, rewritten whole at every change, where `mightmaze
-// --notifications` reads it. A file that cannot be written is reported once; the game goes on.
+// JSON file in the data folder, where `mightmaze --notifications` reads it. The file is rewritten
+// whole by Flush() when the schedule changed since the last write (the owner flushes once a
+// frame, and the destructor flushes what is left), so that a month of reminders scheduled one by
+// one is one write, not one per reminder. A file that cannot be written is reported once; the
+// game goes on.
 #pragma once
 
 #include "engine/Result.h"
@@ -16,6 +19,9 @@ inline constexpr const char* kNotificationsFileName = "notifications.json";
 class DesktopLocalNotifications final : public ILocalNotifications {
 public:
     explicit DesktopLocalNotifications(std::filesystem::path file);
+    ~DesktopLocalNotifications() override;
+    DesktopLocalNotifications(const DesktopLocalNotifications&) = delete;
+    DesktopLocalNotifications& operator=(const DesktopLocalNotifications&) = delete;
 
     void Initialize(const std::vector<NotificationChannel>& channels) override;
     std::optional<LocalNotification> CreateNotification() override { return LocalNotification{}; }
@@ -26,6 +32,9 @@ public:
     void DismissAllDisplayedNotifications() override {}
 
     const std::vector<LocalNotification>& pending() const { return m_Pending; }
+
+    // Writes the schedule when it changed since the last write.
+    void Flush();
 
     // The schedule stored in `file`: empty when there is none, an error when it cannot be read.
     static engine::Result<std::vector<LocalNotification>> ReadSchedule(
@@ -40,6 +49,7 @@ private:
     std::filesystem::path m_Path;
     std::vector<NotificationChannel> m_Channels;
     std::vector<LocalNotification> m_Pending;
+    bool m_Changed = false;
     bool m_FailureReported = false;
 };
 

@@ -19,7 +19,11 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 namespace engine::sdl {
 namespace {
@@ -354,6 +358,35 @@ TEST(SdlBackendTest, ScriptsSeeAFixedStepAndTheirPushedInput) {
     EXPECT_FALSE(game.engine->isApplicationPaused());
 }
 
+// The video starts with an empty compose table (the game reads no typed text), but the
+// environment programs the game starts would inherit is left as it was, and a table the person
+// running the game chose is not replaced.
+TEST(SdlBackendTest, TheComposeTableVariableIsAsItWasOnceTheWindowIsOpen) {
+    testing::PrepareVideoAndAudio();
+    const char* previous = std::getenv("XCOMPOSEFILE");
+    const std::optional<std::string> kept =
+        previous != nullptr ? std::optional<std::string>(previous) : std::nullopt;
+    const std::vector<std::optional<std::string>> cases{std::nullopt, "/tmp/mm-own-compose"};
+    for (const std::optional<std::string>& before : cases) {
+        if (before) {
+            setenv("XCOMPOSEFILE", before->c_str(), 1);
+        } else {
+            unsetenv("XCOMPOSEFILE");
+        }
+        {
+            auto created = SdlBackend::Create(testing::TestOptions());
+            ASSERT_TRUE(created.ok()) << created.error();
+        }
+        const char* after = std::getenv("XCOMPOSEFILE");
+        EXPECT_EQ(after != nullptr ? std::optional<std::string>(after) : std::nullopt, before);
+    }
+    if (kept) {
+        setenv("XCOMPOSEFILE", kept->c_str(), 1);
+    } else {
+        unsetenv("XCOMPOSEFILE");
+    }
+}
+
 TEST(SdlFontTest, TheFontIsFoundThroughFontconfigAndItsAbsenceIsSaidClearly) {
     const std::string found = TextCache::FindGameFont();
     ASSERT_FALSE(found.empty());
@@ -378,6 +411,33 @@ TEST(SdlFontTest, TheFontIsFoundThroughFontconfigAndItsAbsenceIsSaidClearly) {
     std::filesystem::remove(config);
     EXPECT_TRUE(none.empty()) << none;
     EXPECT_TRUE(log.HasFragment(spdlog::level::err, "fonts-dejavu-core"));
+}
+
+TEST(SdlFontTest, AFontAtAUsualPlaceIsTakenWithoutFontconfigAndOnlyARegularFileCounts) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("mm-usual-fonts-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "folder.ttf");
+    const auto file = dir / "Face.ttf";
+    std::ofstream(file) << "not read here";
+    const auto missing = dir / "missing.ttf";
+    const std::string fontconfig = TextCache::FindGameFont();
+    struct Case {
+        std::vector<std::filesystem::path> usual;
+        std::string expected;
+    };
+    const std::vector<Case> cases{
+        {{missing, file}, file.string()},
+        {{dir / "folder.ttf", missing}, fontconfig},
+        {{}, fontconfig},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TextCache::GameFont(c.usual), c.expected);
+    }
+    std::filesystem::remove_all(dir);
+    // The usual places name the face fontconfig gives for it.
+    const std::string usual = TextCache::GameFont();
+    EXPECT_EQ(std::filesystem::path(usual).filename(), std::filesystem::path(fontconfig).filename());
 }
 
 TEST(SdlBackendTest, TextIsRenderedOncePerStringAndForgottenWhenNoLongerDrawn) {

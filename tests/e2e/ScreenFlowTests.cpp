@@ -15,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "maze/LevelLoader.h"
 #include "maze/RouteSolver.h"
+#include "platform/DesktopLocalNotifications.h"
 #include "platform/ScriptedAnalyticsLogger.h"
 #include "services/RemoteConfigControl.h"
 
@@ -22,11 +23,14 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace mightmaze::app {
 namespace {
@@ -623,6 +627,31 @@ TEST_F(HouseAdsGame, AClosedRewardedAdBeforeItsCountdownPaysNothing) {
     const json closed = Do("ad close\nframes 30");
     EXPECT_EQ(closed["ads"]["rewardsPaid"], 0);
     EXPECT_TRUE(Contains(closed["popups"], "DefeatPopup")) << "revived without a reward";
+}
+
+// The reminders of a run kept in the data folder reach their file by the end of the frame that
+// scheduled them, a month of them in one write, not only when the game closes.
+TEST(PlatformServicesTest, TheRemindersFileIsWrittenByTheFrameThatChangedIt) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("mm_reminders_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const auto file = dir / platform::kNotificationsFileName;
+    {
+        app::PlatformOptions options;
+        options.dataDir = dir;
+        app::PlatformServices services(options);
+        platform::LocalNotification reminder;
+        reminder.title = "Come back";
+        reminder.deliveryTime = platform::LocalDateTime{2026, 1, 2, 18, 0, 0};
+        services.notifications().ScheduleNotification(reminder);
+        services.notifications().ScheduleNotification(reminder);
+        services.Advance(1.0 / 60.0);
+        const auto read = platform::DesktopLocalNotifications::ReadSchedule(file);
+        ASSERT_TRUE(read) << read.error();
+        EXPECT_EQ(read->size(), 2u);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

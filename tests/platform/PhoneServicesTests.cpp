@@ -69,8 +69,7 @@ protected:
     fs::path m_Dir;
 };
 
-TEST_F(ScheduleFileTest, WhatIsPendingIsKeptAndReadBackAfterEveryChange) {
-    DesktopLocalNotifications notifications(File());
+TEST_F(ScheduleFileTest, WhatIsPendingIsWrittenOncePerFlushAndLeftOnDestruction) {
     LocalNotification first{"Title\twith tab",
                             "Body\nwith line",
                             "default_channel",
@@ -80,18 +79,29 @@ TEST_F(ScheduleFileTest, WhatIsPendingIsKeptAndReadBackAfterEveryChange) {
                             "l"};
     LocalNotification second{"Two", "Second", "other", LocalDateTime{2026, 1, 3, 11, 0, 0},
                              4,     "s",      "l"};
-    notifications.ScheduleNotification(first);
-    notifications.ScheduleNotification(second);
-    auto read = DesktopLocalNotifications::ReadSchedule(File());
-    ASSERT_TRUE(read) << read.error();
-    EXPECT_EQ(*read, (std::vector<LocalNotification>{first, second}));
-    EXPECT_EQ(DesktopLocalNotifications::FormatLine(first),
-              "2026-01-02 18:00\tTitle with tab\tBody with line\tdefault_channel");
+    {
+        DesktopLocalNotifications notifications(File());
+        notifications.ScheduleNotification(first);
+        notifications.ScheduleNotification(second);
+        EXPECT_FALSE(fs::exists(File())) << "a batch of changes is one write, at the flush";
+        notifications.Flush();
+        auto read = DesktopLocalNotifications::ReadSchedule(File());
+        ASSERT_TRUE(read) << read.error();
+        EXPECT_EQ(*read, (std::vector<LocalNotification>{first, second}));
+        EXPECT_EQ(DesktopLocalNotifications::FormatLine(first),
+                  "2026-01-02 18:00\tTitle with tab\tBody with line\tdefault_channel");
 
-    notifications.CancelAllPendingNotifications();
-    read = DesktopLocalNotifications::ReadSchedule(File());
+        // Nothing changed: the file is not written again (here it would lose the mark).
+        std::ofstream(File(), std::ios::app) << " ";
+        const auto size = fs::file_size(File());
+        notifications.Flush();
+        EXPECT_EQ(fs::file_size(File()), size);
+
+        notifications.CancelAllPendingNotifications();
+    }
+    const auto read = DesktopLocalNotifications::ReadSchedule(File());
     ASSERT_TRUE(read);
-    EXPECT_TRUE(read->empty());
+    EXPECT_TRUE(read->empty()) << "the last change is written when the schedule goes away";
     EXPECT_FALSE(fs::exists(m_Dir / (std::string(kNotificationsFileName) + ".tmp")));
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -96,6 +97,32 @@ std::optional<std::string> InvisibleDriver() {
                            : std::string("DISPLAY and WAYLAND_DISPLAY are not set"));
 }
 
+// The game reads keys, never typed text, so X's compose sequences are of no use to it; yet
+// opening the input method while the video starts parses the locale's whole compose table, some
+// thousands of lines and a good part of the start-up. While this object lives, libX11 is given
+// an empty table instead, unless the person running the game chose one; the environment is put
+// back afterwards, so that the rest of the run, and any program started from it, sees it as it
+// was.
+class EmptyComposeTable {
+public:
+    EmptyComposeTable() : m_Set(std::getenv(kVariable) == nullptr) {
+        if (m_Set) {
+            setenv(kVariable, "/dev/null", 1);
+        }
+    }
+    ~EmptyComposeTable() {
+        if (m_Set) {
+            unsetenv(kVariable);
+        }
+    }
+    EmptyComposeTable(const EmptyComposeTable&) = delete;
+    EmptyComposeTable& operator=(const EmptyComposeTable&) = delete;
+
+private:
+    static constexpr const char* kVariable = "XCOMPOSEFILE";
+    bool m_Set;
+};
+
 }  // namespace
 
 SDL_Renderer* CreateWindowRenderer(SDL_Window* window, const std::filesystem::path& verdictFile) {
@@ -158,7 +185,12 @@ SdlBackend::SdlBackend(SdlOptions options) : m_Options(std::move(options)) {}
 Result<std::unique_ptr<SdlBackend>> SdlBackend::Create(SdlOptions options) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    int started = 0;
+    {
+        const EmptyComposeTable noCompose;
+        started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    }
+    if (started != 0) {
         return Error{fmt::format("the window cannot open: {}", SDL_GetError())};
     }
     if (auto invisible = InvisibleDriver()) {

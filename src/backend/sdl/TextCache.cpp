@@ -42,6 +42,27 @@ std::string TextCache::FindGameFont() {
     return path;
 }
 
+std::vector<std::filesystem::path> TextCache::UsualGameFontFiles() {
+    return {
+        // Debian and Ubuntu (fonts-dejavu-core).
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+        // Fedora.
+        "/usr/share/fonts/dejavu-sans-fonts/DejaVuSans-Bold.ttf",
+        // Arch.
+        "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf",
+    };
+}
+
+std::string TextCache::GameFont(const std::vector<std::filesystem::path>& usualFiles) {
+    for (const std::filesystem::path& file : usualFiles) {
+        std::error_code error;
+        if (std::filesystem::is_regular_file(file, error)) {
+            return file.string();
+        }
+    }
+    return FindGameFont();
+}
+
 TextCache::TextCache(SDL_Renderer* renderer, std::string fontPath) : m_Renderer(renderer) {
     if (TTF_Init() != 0) {
         spdlog::error("No text: the font library cannot start ({})", TTF_GetError());
@@ -49,7 +70,7 @@ TextCache::TextCache(SDL_Renderer* renderer, std::string fontPath) : m_Renderer(
     }
     m_StartedFontLibrary = true;
     if (fontPath.empty()) {
-        fontPath = FindGameFont();
+        fontPath = GameFont();
     }
     if (fontPath.empty()) {
         return;

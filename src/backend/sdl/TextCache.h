@@ -7,10 +7,12 @@
 #include <SDL_ttf.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 namespace engine::sdl {
 
@@ -29,8 +31,7 @@ struct TextTexture {
 
 class TextCache {
 public:
-    // `fontPath` empty: DejaVu Sans Bold as fontconfig finds it (or the bold sans it offers
-    // instead).
+    // `fontPath` empty: the game's font as GameFont() finds it.
     TextCache(SDL_Renderer* renderer, std::string fontPath = {});
     ~TextCache();
     TextCache(const TextCache&) = delete;
@@ -42,6 +43,13 @@ public:
     // The font file fontconfig gives for the game's face; empty (and the reason logged) when it
     // knows none.
     static std::string FindGameFont();
+    // Where the game's face, DejaVu Sans Bold, is installed by the usual font packages.
+    static std::vector<std::filesystem::path> UsualGameFontFiles();
+    // The first of `usualFiles` that is a regular file, else FindGameFont(): asking fontconfig
+    // reads its whole configuration and font caches, a good part of the start-up, to name the
+    // file that is nearly always at one of a few places.
+    static std::string GameFont(const std::vector<std::filesystem::path>& usualFiles =
+                                    UsualGameFontFiles());
 
     // The texture for `text` at about `pixelSize` (sizes are rounded to a few steps, so that a
     // label growing in a tween does not render anew every frame) in `fill`, with an outline
