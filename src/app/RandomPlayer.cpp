@@ -1,19 +1,15 @@
 #include "app/RandomPlayer.h"
 
-#include "app/GameScene.h"
+#include "app/DriverSession.h"
 #include "app/PlatformServices.h"
-#include "app/ScriptDriver.h"
-#include "backend/headless/HeadlessBackend.h"
 #include "characters/PlayerController.h"
 #include "core/DataManager.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/Resources.h"
 #include "engine/save/MemorySaveStore.h"
 #include "maze/Maze.h"
 #include "maze/RouteSolver.h"
-#include "platform/ScriptedAnalyticsLogger.h"
 #include "presentation/CameraController.h"
 
 #include <fmt/format.h>
@@ -22,9 +18,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <ostream>
 #include <random>
-#include <sstream>
 #include <string_view>
 
 namespace mightmaze::app {
@@ -66,67 +62,14 @@ int CountListed(const json& list, const auto& names) {
     return count;
 }
 
-// The game of one launch: engine, scene and driver over the run's save.
-class Launch {
-public:
-    Launch(const RandomPlayOptions& options, std::uint64_t seed) {
-        if (options.houseAds) {
-            PlatformOptions house;
-            house.ads = PlatformOptions::Ads::House;
-            m_Services = std::make_unique<PlatformServices>(house);
-        }
-        m_Engine = std::make_unique<engine::Engine>(m_Backend);
-        m_Engine->random().Seed(static_cast<std::uint32_t>(seed));
-        auto scene =
-            GameScene::Build(*m_Engine, engine::Resources(options.contentDir), &m_Analytics,
-                             GameScene::Options{.services = m_Services.get()});
-        if (!scene) {
-            m_Error = scene.error();
-            return;
-        }
-        m_Scene = std::move(scene.value());
-        m_Driver =
-            std::make_unique<ScriptDriver>(*m_Engine, m_Backend, *m_Scene, &m_Analytics, m_Out);
+// The game of one launch over the run's save; with house ads when the run asks for them.
+std::unique_ptr<DriverSession> LaunchGame(const RandomPlayOptions& options, std::uint64_t seed) {
+    std::optional<PlatformOptions> services;
+    if (options.houseAds) {
+        services.emplace().ads = PlatformOptions::Ads::House;
     }
-    ~Launch() {
-        m_Driver.reset();
-        m_Scene.reset();
-        m_Engine.reset();
-    }
-    Launch(const Launch&) = delete;
-    Launch& operator=(const Launch&) = delete;
-
-    const std::string& error() const { return m_Error; }
-    GameScene& scene() { return *m_Scene; }
-
-    // Runs the lines and then `state`; the state, or the driver's complaint in `complaint`.
-    json Run(const std::string& lines, std::string& complaint) {
-        m_Out.str("");
-        std::ostringstream err;
-        std::istringstream in(lines + "\nstate\n");
-        if (m_Driver->Run(in, err) != kScriptDone) {
-            complaint = err.str();
-            return json::object();
-        }
-        std::string last;
-        std::istringstream printed(m_Out.str());
-        for (std::string line; std::getline(printed, line);) {
-            last = line;
-        }
-        return last.empty() ? json::object() : json::parse(last, nullptr, false);
-    }
-
-private:
-    engine::HeadlessBackend m_Backend;
-    platform::ScriptedAnalyticsLogger m_Analytics;
-    // The house ads' services, which outlive the scene; none: the scene's own instant ads.
-    std::unique_ptr<PlatformServices> m_Services;
-    std::unique_ptr<engine::Engine> m_Engine;
-    std::unique_ptr<GameScene> m_Scene;
-    std::unique_ptr<ScriptDriver> m_Driver;
-    std::ostringstream m_Out;
-    std::string m_Error;
-};
+    return std::make_unique<DriverSession>(options.contentDir, seed, services);
+}
 
 // Whether the saved progress may go from `from` to `to` in one step: a won normal level moves on
 // by one (or to the bonus of its stage), a bonus level done or skipped moves on by one, and past
@@ -169,7 +112,7 @@ public:
 
     RandomPlayResult Play() {
         DataManager::Bind(&m_Store);
-        m_Launch = std::make_unique<Launch>(m_Options, m_Options.seed);
+        m_Launch = LaunchGame(m_Options, m_Options.seed);
         if (!m_Launch->error().empty()) {
             m_Result.failure = "the scene could not be built: " + m_Launch->error();
             return Finish();
@@ -203,7 +146,7 @@ private:
     // route passes are worked out from the maze's entry and width, so that a careless push off
     // the route is noticed (and mended by a retry, as a player who went wrong would).
     void ChooseWay() {
-        const Maze* maze = m_Launch->scene().currentMaze();
+        const Maze* maze = m_Launch->scene()->currentMaze();
         m_Route.clear();
         m_RouteRooms.clear();
         m_RouteAt = 0;
@@ -373,8 +316,7 @@ private:
             m_Launch.reset();
             ++m_Result.relaunches;
             DataManager::Bind(&m_Store);
-            m_Launch = std::make_unique<Launch>(m_Options,
-                                                m_Options.seed + static_cast<std::uint64_t>(step));
+            m_Launch = LaunchGame(m_Options, m_Options.seed + static_cast<std::uint64_t>(step));
             if (!m_Launch->error().empty()) {
                 Fail(step, "the scene could not be rebuilt: " + m_Launch->error());
                 return;
@@ -512,8 +454,8 @@ private:
         if (gameState != "Playing" || !popups.empty()) {
             return;
         }
-        const CameraController* director = m_Launch->scene().camera();
-        const PlayerController* player = m_Launch->scene().player();
+        const CameraController* director = m_Launch->scene()->camera();
+        const PlayerController* player = m_Launch->scene()->player();
         // A player on its way into a boss room, or standing before the boss, sees the close-up
         // begin before the fight does.
         if (director == nullptr || player == nullptr || director->Camera() == nullptr ||
@@ -569,7 +511,7 @@ private:
     const RandomPlayOptions& m_Options;
     std::mt19937_64 m_Random;
     engine::MemorySaveStore m_Store;
-    std::unique_ptr<Launch> m_Launch;
+    std::unique_ptr<DriverSession> m_Launch;
     json m_State;
     json m_LastPrint;
     int m_StillSteps = 0;

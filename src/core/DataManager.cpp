@@ -163,10 +163,6 @@ bool InCatalogue(std::span<const SkeletonData> catalogue, const SkinData& skin) 
     });
 }
 
-std::string Describe(const SkinData& skin) {
-    return "\"" + skin.skinName + "\"/" + std::string(ToString(skin.type));
-}
-
 // Fits a loaded record to a catalogue that may have lost skins since it was saved (an update
 // removed or renamed one): a selected skin the catalogue lacks gives way to the default skin (or,
 // when that is not owned, the first owned skin the catalogue has), and a progress bar leading to

@@ -14,10 +14,6 @@ nlohmann::json SkinJson(const SkinData& skin) {
     return {{"skinName", skin.skinName}, {"type", std::string(ToString(skin.type))}};
 }
 
-std::string Describe(const SkinData& skin) {
-    return "\"" + skin.skinName + "\"/" + std::string(ToString(skin.type));
-}
-
 void ReadSkins(RecordReader& reader, PlayerData& data) {
     const nlohmann::json* list = reader.List("skins", "using the default skin");
     if (list == nullptr) {

@@ -36,4 +36,8 @@ bool SkinData::Same(const SkinData& other) const {
     return Same(other.skinName, other.type);
 }
 
+std::string Describe(const SkinData& skin) {
+    return "\"" + skin.skinName + "\"/" + std::string(ToString(skin.type));
+}
+
 }  // namespace mightmaze

@@ -30,4 +30,7 @@ struct SkinData {
     bool operator==(const SkinData&) const = default;
 };
 
+// The skin as a log line names it: "skin_joker"/Hero.
+std::string Describe(const SkinData& skin);
+
 }  // namespace mightmaze

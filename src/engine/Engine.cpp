@@ -321,11 +321,27 @@ void Engine::RunStarts() {
     m_StartScratch.clear();
 }
 
+// An update walk over thousands of components waits on memory at each one: the components a
+// little ahead are fetched, and the objects (with their transforms, which updates mostly read)
+// of those nearer, whose components have arrived by then.
+void Engine::PrefetchForUpdate(const std::vector<Component*>& list, size_t at, size_t count) {
+    constexpr size_t kAhead = 8;
+    if (at + 2 * kAhead < count) {
+        __builtin_prefetch(list[at + 2 * kAhead]);
+    }
+    if (at + kAhead < count) {
+        if (const Component* ahead = list[at + kAhead]) {
+            __builtin_prefetch(ahead->m_GameObject);
+        }
+    }
+}
+
 void Engine::RunUpdates() {
     // Indexed, and bounded by the size at the start: the list only grows in RunStarts, and a
     // destroyed component leaves a null until the destroys are done.
     const size_t count = m_UpdateList.size();
     for (size_t i = 0; i < count; ++i) {
+        PrefetchForUpdate(m_UpdateList, i, count);
         Component* component = m_UpdateList[i];
         if (component != nullptr && component->m_Running) {
             component->InvokeUpdate();
@@ -336,6 +352,7 @@ void Engine::RunUpdates() {
 void Engine::RunLateUpdates() {
     const size_t count = m_LateUpdateList.size();
     for (size_t i = 0; i < count; ++i) {
+        PrefetchForUpdate(m_LateUpdateList, i, count);
         Component* component = m_LateUpdateList[i];
         if (component != nullptr && component->m_Running) {
             component->InvokeLateUpdate();
@@ -484,7 +501,6 @@ void Engine::BuildDrawList() {
     const ScreenInfo screenInfo = screen();
     m_DrawList.pixelWidth = screenInfo.width;
     m_DrawList.pixelHeight = screenInfo.height;
-    m_DrawList.items.clear();
     m_DrawList.camera = CameraView{};
     if (const Camera* camera = mainCamera()) {
         m_DrawList.camera.valid = true;
@@ -493,6 +509,7 @@ void Engine::BuildDrawList() {
         m_DrawList.camera.background = camera->backgroundColor;
     }
     if (m_RendererCount == 0) {
+        m_DrawList.items.clear();
         return;
     }
     if (m_DrawTreeBuilt != m_TreeVersion) {
@@ -503,10 +520,47 @@ void Engine::BuildDrawList() {
         }
         m_DrawTreeBuilt = m_TreeVersion;
     }
-    // World positions and scales of the active objects, parents first (the nodes are in a walk
-    // of the scene, so a parent's entry is always filled before its children's).
-    m_DrawNodeWorld.resize(m_DrawNodes.size());
     constexpr size_t kAhead = 8;
+    // The list is sorted by one packed key per item (layer, order, then the item's place in the
+    // walk). The keys change only with the tree, a renderer's layer or order, or the layers; while
+    // none of them does (the usual case: things move, but nothing is added, removed or re-layered)
+    // the renderers are not read again and each item is written straight to the place it had.
+    const size_t count = m_DrawSources.size();
+    const DrawKeysMade made{m_DrawTreeBuilt, m_DrawOrderVersion, m_SortingLayers.version()};
+    const bool keysRemade = made != m_DrawKeysMade;
+    if (keysRemade) {
+        m_DrawKeysMade = made;
+        assert(count < (1u << 24) && "the draw key holds 24 bits of item index");
+        m_DrawKeys.resize(count);
+        for (size_t i = 0; i < count; ++i) {
+            if (i + kAhead < count) {
+                __builtin_prefetch(m_DrawSources[i + kAhead].renderer);
+            }
+            const Renderer& renderer = *m_DrawSources[i].renderer;
+            const auto layer =
+                static_cast<uint64_t>(std::clamp(renderer.LayerIndex(m_SortingLayers), 0, 0xff));
+            const uint64_t order = static_cast<uint32_t>(renderer.sortingOrder()) ^ 0x80000000u;
+            m_DrawKeys[i] = layer << 56 | order << 24 | i;
+        }
+        if (m_DrawKeys != m_DrawKeysBefore) {
+            m_DrawKeysBefore = m_DrawKeys;
+            std::sort(m_DrawKeys.begin(), m_DrawKeys.end());
+            m_DrawRank.resize(count);
+            for (size_t place = 0; place < count; ++place) {
+                m_DrawRank[m_DrawKeys[place] & 0xffffff] = static_cast<uint32_t>(place);
+            }
+        }
+    }
+    // An item keeps its place, renderer, layer and order from the frame before unless the keys
+    // were made again: then it is written whole, otherwise only where its object now is.
+    auto& items = m_DrawList.items;
+    const bool writeWhole = keysRemade || items.size() != count;
+    items.resize(count);
+    // World positions and scales of the active objects, parents first (the nodes are in a walk
+    // of the scene, so a parent's entry is always filled before its children's), and the items
+    // of each node's renderers as soon as its place is known (the sources are in the same walk).
+    m_DrawNodeWorld.resize(m_DrawNodes.size());
+    size_t next = 0;
     for (size_t i = 0; i < m_DrawNodes.size(); ++i) {
         if (i + kAhead < m_DrawNodes.size()) {
             __builtin_prefetch(&m_DrawNodes[i + kAhead].object->m_Transform);
@@ -514,48 +568,28 @@ void Engine::BuildDrawList() {
         const DrawNode& node = m_DrawNodes[i];
         const Transform& transform = node.object->m_Transform;
         const NodeWorld parent = node.parent < 0 ? NodeWorld{} : m_DrawNodeWorld[node.parent];
-        m_DrawNodeWorld[i] = {parent.position + parent.scale * transform.m_LocalPosition,
+        const NodeWorld world{parent.position + parent.scale * transform.m_LocalPosition,
                               parent.scale * transform.m_LocalScale};
-    }
-    // The list is sorted by one packed key per item (layer, order, then the item's place in the
-    // walk). The order depends on those keys alone, so while they are the same as in the
-    // previous frame (the usual case: things move, but nothing is added, removed or re-layered)
-    // each item is written straight to the place it had, without sorting again.
-    const size_t count = m_DrawSources.size();
-    assert(count < (1u << 24) && "the draw key holds 24 bits of item index");
-    m_DrawKeys.resize(count);
-    for (size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count) {
-            __builtin_prefetch(m_DrawSources[i + kAhead].renderer);
+        m_DrawNodeWorld[i] = world;
+        for (; next < count && m_DrawSources[next].node == i; ++next) {
+            // Items are written in their sorted places, which jump about: the write a few
+            // sources ahead is fetched now.
+            if (next + kAhead < count) {
+                __builtin_prefetch(&items[m_DrawRank[next + kAhead]], 1);
+            }
+            DrawItem& item = items[m_DrawRank[next]];
+            item.position = world.position;
+            item.scale = world.scale;
+            if (writeWhole) {
+                const DrawSource& source = m_DrawSources[next];
+                const uint64_t key = m_DrawKeysBefore[next];
+                item.renderer = source.renderer;
+                item.kind = source.kind;
+                item.layer = static_cast<int>(key >> 56);
+                item.order = static_cast<int>(static_cast<uint32_t>(key >> 24) ^ 0x80000000u);
+                item.sceneIndex = static_cast<uint32_t>(next);
+            }
         }
-        const Renderer& renderer = *m_DrawSources[i].renderer;
-        const auto layer =
-            static_cast<uint64_t>(std::clamp(renderer.LayerIndex(m_SortingLayers), 0, 0xff));
-        const uint64_t order = static_cast<uint32_t>(renderer.sortingOrder()) ^ 0x80000000u;
-        m_DrawKeys[i] = layer << 56 | order << 24 | i;
-    }
-    if (m_DrawKeys != m_DrawKeysBefore) {
-        m_DrawKeysBefore = m_DrawKeys;
-        std::sort(m_DrawKeys.begin(), m_DrawKeys.end());
-        m_DrawRank.resize(count);
-        for (size_t place = 0; place < count; ++place) {
-            m_DrawRank[m_DrawKeys[place] & 0xffffff] = static_cast<uint32_t>(place);
-        }
-    }
-    auto& items = m_DrawList.items;
-    items.resize(count);
-    for (size_t i = 0; i < count; ++i) {
-        const DrawSource& source = m_DrawSources[i];
-        const Renderer& renderer = *source.renderer;
-        const uint64_t key = m_DrawKeysBefore[i];
-        DrawItem& item = items[m_DrawRank[i]];
-        item.renderer = &renderer;
-        item.kind = renderer.kind();
-        item.layer = static_cast<int>(key >> 56);
-        item.order = static_cast<int>(static_cast<uint32_t>(key >> 24) ^ 0x80000000u);
-        item.sceneIndex = static_cast<uint32_t>(i);
-        item.position = m_DrawNodeWorld[source.node].position;
-        item.scale = m_DrawNodeWorld[source.node].scale;
     }
 }
 
@@ -567,8 +601,8 @@ void Engine::CollectDrawSources(const GameObject& object, int32_t parentNode) {
     m_DrawNodes.push_back({&object, parentNode});
     for (const auto& component : object.m_Components) {
         if (component->m_Kind == Component::kRenderer && component->m_Running) {
-            m_DrawSources.push_back(
-                {static_cast<const Renderer*>(component.get()), static_cast<uint32_t>(node)});
+            const auto* renderer = static_cast<const Renderer*>(component.get());
+            m_DrawSources.push_back({renderer, static_cast<uint32_t>(node), renderer->kind()});
         }
     }
     for (const auto& child : object.m_Transform.m_Children) {

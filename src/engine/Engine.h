@@ -138,6 +138,7 @@ private:
     friend class GameObject;
     friend class Component;
     friend class Transform;
+    friend class Renderer;
 
     // Lifecycle bookkeeping called by objects and components.
     bool awakeSuspended() const { return m_AwakeBatchDepth > 0; }
@@ -151,6 +152,7 @@ private:
     std::vector<std::unique_ptr<GameObject>>& SiblingsOf(GameObject& object);
 
     void RunStarts();
+    static void PrefetchForUpdate(const std::vector<Component*>& list, size_t at, size_t count);
     void RunUpdates();
     void RunLateUpdates();
     void RunDestroys();
@@ -167,6 +169,7 @@ private:
     // renamed, moved in the tree or switched on or off, renderers added, removed, enabled or
     // disabled.
     void MarkTreeChanged() { ++m_TreeVersion; }
+    void MarkDrawOrderChanged() { ++m_DrawOrderVersion; }
     // Called wherever objects or components are made or freed and objects renamed or moved in
     // the tree; what is drawn may change with these too.
     void MarkHierarchyChanged() {
@@ -211,6 +214,7 @@ private:
     struct DrawSource {
         const Renderer* renderer;
         uint32_t node;
+        RendererKind kind;
     };
     struct NodeWorld {
         Vec3 position{};
@@ -222,10 +226,20 @@ private:
     uint64_t m_TreeVersion = 1;
     uint64_t m_HierarchyVersion = 1;
     uint64_t m_DrawTreeBuilt = 0;
+    // Changes when an attached renderer's layer or order changes.
+    uint64_t m_DrawOrderVersion = 1;
     // Objects found by path (null when there was none), kept while the hierarchy stays the same:
     // drivers and bots look the same buttons up every frame.
     mutable std::unordered_map<std::string, Ref<GameObject>> m_PathCache;
     mutable uint64_t m_PathCacheBuilt = 0;
+    // What the draw keys were made from: the tree, the renderers' layers and orders, the layers.
+    struct DrawKeysMade {
+        uint64_t tree = 0;
+        uint64_t order = 0;
+        uint32_t layers = 0;
+        bool operator==(const DrawKeysMade&) const = default;
+    };
+    DrawKeysMade m_DrawKeysMade;
     std::vector<uint64_t> m_DrawKeys;
     // The previous frame's keys in walk order, and each item's place in the sorted list.
     std::vector<uint64_t> m_DrawKeysBefore;

@@ -195,7 +195,11 @@ Transform* Transform::Find(std::string_view path) const {
 GameObject::GameObject(Engine& engine, std::string name)
     : m_Engine(&engine), m_Transform(*this), m_Name(std::move(name)) {}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    if (m_FirstTween != UINT32_MAX) {
+        m_Engine->tweens().ForgetTarget(*this);
+    }
+}
 
 void GameObject::SetName(std::string name) {
     m_Name = std::move(name);

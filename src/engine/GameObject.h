@@ -264,6 +264,9 @@ private:
     bool m_DestroyRequested = false;
     // Set for the whole subtree once its destruction has begun; the tree is then frozen.
     bool m_Destroying = false;
+    // Head of the list of tweens bound to this object (kept by the tween manager), which this
+    // object's end clears.
+    uint32_t m_FirstTween = UINT32_MAX;
     // Last, so that the components go first when the object is freed.
     std::vector<std::unique_ptr<Component>> m_Components;
 };

@@ -37,6 +37,22 @@ Renderer::Renderer(RendererKind kind) : m_RendererKind(kind) {
 void Renderer::SetSortingLayerName(std::string name) {
     m_SortingLayerName = std::move(name);
     m_LayerVersion = 0;
+    NoteDrawOrderChanged();
+}
+
+void Renderer::SetSortingOrder(int order) {
+    if (m_SortingOrder == order) {
+        return;
+    }
+    m_SortingOrder = order;
+    NoteDrawOrderChanged();
+}
+
+void Renderer::NoteDrawOrderChanged() {
+    // A renderer not yet on an object is listed when it is attached, which rebuilds the keys.
+    if (gameObject() != nullptr) {
+        engine().MarkDrawOrderChanged();
+    }
 }
 
 int Renderer::LayerIndex(const SortingLayers& layers) const {

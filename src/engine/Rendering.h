@@ -50,7 +50,7 @@ public:
     const std::string& sortingLayerName() const { return m_SortingLayerName; }
     void SetSortingLayerName(std::string name);
     int sortingOrder() const { return m_SortingOrder; }
-    void SetSortingOrder(int order) { m_SortingOrder = order; }
+    void SetSortingOrder(int order);
 
     // The layer's index in `layers`, cached until the name or the layers change.
     int LayerIndex(const SortingLayers& layers) const;
@@ -59,6 +59,8 @@ protected:
     explicit Renderer(RendererKind kind);
 
 private:
+    void NoteDrawOrderChanged();
+
     RendererKind m_RendererKind;
     std::string m_SortingLayerName = "Default";
     int m_SortingOrder = 0;

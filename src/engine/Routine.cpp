@@ -292,7 +292,20 @@ void RoutineScheduler::TimedWaits::Clear() {
 void RoutineScheduler::RunTimed(TimedWaits& waits, double now, int frame) {
     m_DueScratch.clear();
     waits.TakeDue(now, frame, m_DueScratch);
-    for (const TimedWait& wait : m_DueScratch) {
+    // The routines due in a frame lie anywhere among the others, so each would wait on memory:
+    // their states are fetched a few ahead, and their frames and owners a few ahead of that.
+    constexpr size_t kAhead = 4;
+    const size_t count = m_DueScratch.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + 2 * kAhead < count && m_DueScratch[i + 2 * kAhead].ref.slot < m_States.size()) {
+            __builtin_prefetch(&m_States[m_DueScratch[i + 2 * kAhead].ref.slot]);
+        }
+        if (i + kAhead < count && m_DueScratch[i + kAhead].ref.slot < m_States.size()) {
+            const State& ahead = m_States[m_DueScratch[i + kAhead].ref.slot];
+            __builtin_prefetch(ahead.leaf.address());
+            __builtin_prefetch(ahead.owner);
+        }
+        const TimedWait& wait = m_DueScratch[i];
         if (IsCurrent(wait.ref)) {
             Resume(wait.ref.slot);
         }

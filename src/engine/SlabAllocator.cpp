@@ -28,6 +28,7 @@ namespace {
 constexpr std::size_t kGrain = 16;
 constexpr std::size_t kLargest = 1024;
 constexpr std::size_t kSlabBytes = 64 * 1024;
+constexpr std::align_val_t kSlabAlignment{64};
 
 struct FreeBlock {
     FreeBlock* next;
@@ -73,7 +74,8 @@ void* Allocate(std::size_t size) {
     }
     if (sizeClass.cursor == nullptr ||
         static_cast<std::size_t>(sizeClass.end - sizeClass.cursor) < blockBytes) {
-        auto* slab = static_cast<std::byte*>(::operator new(kSlabBytes));
+        // On a cache line, so that blocks of a whole number of lines each start one.
+        auto* slab = static_cast<std::byte*>(::operator new(kSlabBytes, kSlabAlignment));
         slabs.owned.push_back(slab);
         sizeClass.cursor = slab;
         sizeClass.end = slab + kSlabBytes;

@@ -1,6 +1,8 @@
 #include "engine/Tween.h"
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Time.h"
 
 #include <algorithm>
@@ -100,7 +102,7 @@ Tween Tween::SetEase(Ease ease) const {
 Tween Tween::SetDelay(float seconds) const {
     if (auto* core = m_Manager != nullptr ? m_Manager->Find(*this) : nullptr) {
         if (!core->started) {
-            core->delayLeft = seconds > 0.0f ? seconds : 0.0;
+            m_Manager->m_Cold[m_Slot].delayLeft = seconds > 0.0f ? seconds : 0.0;
         }
     }
     return *this;
@@ -122,9 +124,8 @@ Tween Tween::SetIgnoreTimeScale(bool ignore) const {
 }
 
 Tween Tween::SetTarget(GameObject* target) const {
-    if (auto* core = m_Manager != nullptr ? m_Manager->Find(*this) : nullptr) {
-        core->target = target;
-        core->hasTarget = target != nullptr;
+    if (m_Manager != nullptr && m_Manager->Find(*this) != nullptr) {
+        m_Manager->Bind(m_Slot, target);
     }
     return *this;
 }
@@ -158,15 +159,18 @@ Tween TweenManager::Create(Kind kind, float duration) {
     } else {
         slot = static_cast<uint32_t>(m_Cores.size());
         m_Cores.emplace_back();
+        m_Cold.emplace_back();
         m_Callbacks.emplace_back();
     }
     Core& core = m_Cores[slot];
-    const uint32_t generation = core.generation;
+    Cold& cold = m_Cold[slot];
+    const uint32_t generation = cold.generation;
     core = Core{};
-    core.generation = generation;
+    cold = Cold{};
+    cold.generation = generation;
     core.kind = kind;
     core.duration = duration > 0.0f ? duration : 0.0f;
-    core.inverseDuration = core.duration > 0.0f ? 1.0 / core.duration : 0.0;
+    core.inverseDuration = core.duration > 0.0f ? 1.0f / core.duration : 0.0f;
     core.ease = m_DefaultEase;
     core.createdFrame = m_Time.frameCount();
     core.live = true;
@@ -179,7 +183,7 @@ TweenManager::Core* TweenManager::Find(const Tween& tween) {
         return nullptr;
     }
     Core& core = m_Cores[tween.m_Slot];
-    return core.live && core.generation == tween.m_Generation ? &core : nullptr;
+    return core.live && m_Cold[tween.m_Slot].generation == tween.m_Generation ? &core : nullptr;
 }
 
 const TweenManager::Core* TweenManager::Find(const Tween& tween) const {
@@ -188,10 +192,8 @@ const TweenManager::Core* TweenManager::Find(const Tween& tween) const {
 
 Tween TweenManager::Move(Transform& transform, Vec3 to, float duration) {
     Tween tween = Create(Kind::Position, duration);
-    Core& core = m_Cores[tween.m_Slot];
-    core.to = to;
-    core.target = transform.gameObject();
-    core.hasTarget = true;
+    m_Cores[tween.m_Slot].to = to;
+    Bind(tween.m_Slot, transform.gameObject());
     return tween;
 }
 
@@ -229,8 +231,7 @@ Tween TweenManager::DelayedCall(float delay, std::function<void()> action, GameO
     Tween tween = Create(Kind::Call, delay);
     m_Callbacks[tween.m_Slot].onComplete = std::move(action);
     if (target != nullptr) {
-        m_Cores[tween.m_Slot].target = target;
-        m_Cores[tween.m_Slot].hasTarget = true;
+        Bind(tween.m_Slot, target);
     }
     return tween;
 }
@@ -255,14 +256,13 @@ int TweenManager::Kill(GameObject* target, bool complete) {
     if (target == nullptr) {
         return 0;
     }
-    const Ref<GameObject> match(target);
     ++m_Busy;
     int killed = 0;
     const size_t count = m_Active.size();
     for (size_t i = 0; i < count; ++i) {
         const uint32_t slot = m_Active[i];
         const Core& core = m_Cores[slot];
-        if (core.live && core.hasTarget && core.target == match) {
+        if (core.live && core.target == target) {
             KillSlot(slot, complete);
             ++killed;
         }
@@ -284,7 +284,13 @@ void TweenManager::Update() {
     ++m_Busy;
     // Tweens made during this update (in a completion, say) wait for the next one.
     const size_t count = m_Active.size();
+    constexpr size_t kAhead = 8;
     for (size_t i = 0; i < count; ++i) {
+        // The targets' transforms are fetched a few tweens ahead: each is in an object of its
+        // own, which the walk would otherwise wait for.
+        if (i + kAhead < count) {
+            __builtin_prefetch(m_Cores[m_Active[i + kAhead]].target);
+        }
         const uint32_t slot = m_Active[i];
         const Core& core = m_Cores[slot];
         if (core.live) {
@@ -301,19 +307,19 @@ void TweenManager::Update() {
 }
 
 bool TweenManager::StepInPlace(Core& core, double delta) {
-    if (!core.started || core.delayLeft > 0.0 || core.kind > Kind::LocalScale) {
+    if (!core.started || core.kind > Kind::LocalScale) {
         return false;
     }
     const double elapsed = core.elapsed + delta;
     if (elapsed + kTimeEpsilon >= core.duration) {
         return false;
     }
-    GameObject* target = core.target.Get();
+    GameObject* target = core.target;
     if (target == nullptr) {
         return false;
     }
     core.elapsed = elapsed;
-    const float t = static_cast<float>(elapsed * core.inverseDuration);
+    const float t = static_cast<float>(elapsed) * core.inverseDuration;
     const bool backward = core.loopType == LoopType::Yoyo && core.loopsDone % 2 == 1;
     const Vec3 value =
         core.from + (core.to - core.from) * EaseAt(core.ease, backward ? 1.0f - t : t);
@@ -333,19 +339,20 @@ void TweenManager::Advance(uint32_t slot, double delta) {
     {
         Core& core = m_Cores[slot];
         if (core.hasTarget) {
-            target = core.target.Get();
+            target = core.target;
             if (target == nullptr) {
                 KillSlot(slot, false);
                 return;
             }
         }
-        if (core.delayLeft > 0.0) {
-            if (delta + kTimeEpsilon < core.delayLeft) {
-                core.delayLeft -= delta;
+        Cold& cold = m_Cold[slot];
+        if (!core.started && cold.delayLeft > 0.0) {
+            if (delta + kTimeEpsilon < cold.delayLeft) {
+                cold.delayLeft -= delta;
                 return;
             }
-            delta = std::max(0.0, delta - core.delayLeft);
-            core.delayLeft = 0.0;
+            delta = std::max(0.0, delta - cold.delayLeft);
+            cold.delayLeft = 0.0;
         }
     }
     if (!m_Cores[slot].started && !StartTween(slot)) {
@@ -383,7 +390,7 @@ bool TweenManager::StartTween(uint32_t slot) {
         case Kind::Position:
         case Kind::LocalPosition:
         case Kind::LocalScale: {
-            GameObject* target = core.target.Get();
+            GameObject* target = core.target;
             if (target == nullptr) {
                 KillSlot(slot, false);
                 return false;
@@ -453,16 +460,13 @@ Vec3 TweenManager::EndValue(const Core& core) const {
 }
 
 void TweenManager::Finish(uint32_t slot, bool runCompletion) {
-    const uint32_t generation = m_Cores[slot].generation;
-    Apply(slot, m_Cores[slot].target.Get(), EndValue(m_Cores[slot]));
-    Core& core = m_Cores[slot];
+    const uint32_t generation = m_Cold[slot].generation;
+    Apply(slot, m_Cores[slot].target, EndValue(m_Cores[slot]));
     // A setter may have killed the tween; then it has no completion either.
-    if (!core.live || core.generation != generation) {
+    if (!m_Cores[slot].live || m_Cold[slot].generation != generation) {
         return;
     }
-    core.live = false;
-    core.generation = generation + 1 == 0 ? 1 : generation + 1;
-    m_HasDead = true;
+    Retire(slot);
     std::function<void()> action = std::move(m_Callbacks[slot].onComplete);
     m_Callbacks[slot].onComplete = nullptr;
     if (runCompletion && action) {
@@ -476,16 +480,76 @@ void TweenManager::KillSlot(uint32_t slot, bool complete) {
         return;
     }
     // A tween whose target has gone died with it: completing it now would act on nothing.
-    if (complete && !(core.hasTarget && core.target.Get() == nullptr)) {
+    if (complete && !(core.hasTarget && core.target == nullptr)) {
         if (!core.started && !StartTween(slot)) {
             return;
         }
         Finish(slot, true);
         return;
     }
-    core.live = false;
-    core.generation = core.generation + 1 == 0 ? 1 : core.generation + 1;
+    Retire(slot);
+}
+
+void TweenManager::Retire(uint32_t slot) {
+    Unbind(slot);
+    m_Cores[slot].live = false;
+    Cold& cold = m_Cold[slot];
+    cold.generation = cold.generation + 1 == 0 ? 1 : cold.generation + 1;
     m_HasDead = true;
+}
+
+void TweenManager::Bind(uint32_t slot, GameObject* target) {
+    Unbind(slot);
+    Core& core = m_Cores[slot];
+    core.hasTarget = target != nullptr;
+    if (target == nullptr) {
+        return;
+    }
+    if (&target->engine().tweens() != this) {
+        // The object's end would be told to its own engine's tweens, not to these.
+        spdlog::error("a tween was bound to \"{}\", an object of another engine; it is dropped",
+                      target->name());
+        return;
+    }
+    core.target = target;
+    Cold& cold = m_Cold[slot];
+    cold.nextBound = target->m_FirstTween;
+    if (cold.nextBound != kNoSlot) {
+        m_Cold[cold.nextBound].previousBound = slot;
+    }
+    target->m_FirstTween = slot;
+}
+
+void TweenManager::Unbind(uint32_t slot) {
+    Core& core = m_Cores[slot];
+    if (core.target == nullptr) {
+        return;
+    }
+    Cold& cold = m_Cold[slot];
+    if (cold.previousBound != kNoSlot) {
+        m_Cold[cold.previousBound].nextBound = cold.nextBound;
+    } else {
+        core.target->m_FirstTween = cold.nextBound;
+    }
+    if (cold.nextBound != kNoSlot) {
+        m_Cold[cold.nextBound].previousBound = cold.previousBound;
+    }
+    cold.previousBound = kNoSlot;
+    cold.nextBound = kNoSlot;
+    core.target = nullptr;
+}
+
+void TweenManager::ForgetTarget(GameObject& target) {
+    uint32_t slot = target.m_FirstTween;
+    while (slot != kNoSlot) {
+        Cold& cold = m_Cold[slot];
+        const uint32_t next = cold.nextBound;
+        cold.previousBound = kNoSlot;
+        cold.nextBound = kNoSlot;
+        m_Cores[slot].target = nullptr;
+        slot = next;
+    }
+    target.m_FirstTween = kNoSlot;
 }
 
 void TweenManager::Compact() {

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "engine/Math.h"
-#include "engine/Ref.h"
 
 #include <cstdint>
 #include <deque>
@@ -119,28 +118,43 @@ public:
 private:
     friend class Tween;
 
-    enum class Kind : uint8_t { Position, LocalPosition, LocalScale, Float, Vector2, Call };
+    friend class GameObject;
 
-    // What the update reads every frame, kept apart from the callbacks.
-    struct Core {
-        Ref<GameObject> target;
+    enum class Kind : uint8_t { Position, LocalPosition, LocalScale, Float, Vector2, Call };
+    static constexpr uint32_t kNoSlot = UINT32_MAX;
+
+    // What the update reads every frame, kept apart from the callbacks and the rest: one cache
+    // line per tween, so that a frame's walk over thousands of them reads as little as it can.
+    struct alignas(64) Core {
+        // The bound object. The object clears it as it is freed (it keeps a list of the tweens
+        // bound to it), so a live pointer here always names a live object.
+        GameObject* target = nullptr;
         Vec3 from{};
         Vec3 to{};
-        double delayLeft = 0.0;
         double elapsed = 0.0;
-        double inverseDuration = 0.0;
+        float inverseDuration = 0.0f;
         float duration = 0.0f;
         int loops = 1;
         int loopsDone = 0;
         int createdFrame = 0;
-        uint32_t generation = 1;
         Kind kind = Kind::Call;
         Ease ease = Ease::OutQuad;
         LoopType loopType = LoopType::Restart;
-        bool hasTarget = false;
-        bool live = false;
-        bool started = false;
-        bool ignoreTimeScale = false;
+        // Bound to an object (which may have gone since: then target is null).
+        bool hasTarget : 1 = false;
+        bool live : 1 = false;
+        // Past its delay, with its start value read; a started tween has no delay left.
+        bool started : 1 = false;
+        bool ignoreTimeScale : 1 = false;
+    };
+    static_assert(sizeof(Core) == 64);
+    // What only making, finding, delaying and ending a tween read.
+    struct Cold {
+        double delayLeft = 0.0;
+        uint32_t generation = 1;
+        // Neighbours in the list of tweens bound to the same object.
+        uint32_t previousBound = kNoSlot;
+        uint32_t nextBound = kNoSlot;
     };
     struct Callbacks {
         std::function<void()> onComplete;
@@ -164,10 +178,18 @@ private:
     Vec3 EndValue(const Core& core) const;
     void Finish(uint32_t slot, bool runCompletion);
     void KillSlot(uint32_t slot, bool complete);
+    // Ends a slot's life: no longer live, its handles stale, off its object's list.
+    void Retire(uint32_t slot);
+    void Bind(uint32_t slot, GameObject* target);
+    void Unbind(uint32_t slot);
+    // The object is being freed: the tweens bound to it lose their target, and die at their
+    // next update without acting on anything.
+    void ForgetTarget(GameObject& target);
     void Compact();
 
     const Time& m_Time;
     std::vector<Core> m_Cores;
+    std::vector<Cold> m_Cold;
     // A deque, so that a callback running from it stays in place when tweens are added.
     std::deque<Callbacks> m_Callbacks;
     // Live slots in creation order, which is the order they are updated in.

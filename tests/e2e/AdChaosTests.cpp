@@ -7,18 +7,14 @@
 // game always comes back to something a player can press. A few seeded runs here; more, longer
 // ones in scripts/reliability (MM_AD_CHAOS_RUNS, MM_AD_CHAOS_STEPS) under the sanitizers.
 #include "ads/AdsManager.h"
+#include "app/DriverSession.h"
 #include "app/GameScene.h"
 #include "app/PlatformServices.h"
-#include "app/ScriptDriver.h"
-#include "backend/headless/HeadlessBackend.h"
 #include "core/DataManager.h"
-#include "engine/Engine.h"
-#include "engine/Resources.h"
 #include "engine/save/MemorySaveStore.h"
 #include "maze/Maze.h"
 #include "maze/RouteSolver.h"
 #include "platform/HouseAdMediation.h"
-#include "platform/ScriptedAnalyticsLogger.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -30,7 +26,6 @@
 #include <cstdlib>
 #include <memory>
 #include <random>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,73 +53,16 @@ int EnvOr(const char* name, int fallback) {
     return value != nullptr ? std::atoi(value) : fallback;
 }
 
-// One launch: the house ads and the other services, the scene over them and a driver.
-class Launch {
-public:
-    explicit Launch(std::uint64_t seed) : m_Services(HouseAds()) {
-        m_Engine = std::make_unique<engine::Engine>(m_Backend);
-        m_Engine->random().Seed(static_cast<std::uint32_t>(seed));
-        GameSceneOptions options;
-        options.services = &m_Services;
-        auto scene =
-            GameScene::Build(*m_Engine, engine::Resources(MM_CONTENT_DIR), &m_Analytics, options);
-        if (!scene) {
-            m_Error = scene.error();
-            return;
-        }
-        m_Scene = std::move(scene.value());
-        m_Driver =
-            std::make_unique<ScriptDriver>(*m_Engine, m_Backend, *m_Scene, &m_Analytics, m_Out);
-    }
-    ~Launch() { TearDownScene(); }
-    Launch(const Launch&) = delete;
-    Launch& operator=(const Launch&) = delete;
+// One launch on the house ads, whose SDK outlives the scene as it does on a phone.
+std::unique_ptr<DriverSession> LaunchOnHouseAds(std::uint64_t seed) {
+    PlatformOptions options;
+    options.ads = PlatformOptions::Ads::House;
+    return std::make_unique<DriverSession>(MM_CONTENT_DIR, seed, options);
+}
 
-    const std::string& error() const { return m_Error; }
-    GameScene* scene() { return m_Scene.get(); }
-    engine::Engine& engine() { return *m_Engine; }
-    platform::HouseAdMediation& sdk() { return *m_Services.houseAds(); }
-
-    // Runs the lines and then `state`; the state, or the driver's complaint in `complaint`.
-    json Run(const std::string& lines, std::string& complaint) {
-        m_Out.str("");
-        std::ostringstream err;
-        std::istringstream in(lines + "\nstate\n");
-        if (m_Driver->Run(in, err) != kScriptDone) {
-            complaint = err.str();
-            return json::object();
-        }
-        std::string last;
-        std::istringstream printed(m_Out.str());
-        for (std::string line; std::getline(printed, line);) {
-            last = line;
-        }
-        return last.empty() ? json::object() : json::parse(last, nullptr, false);
-    }
-
-    // The game is gone; the SDK (as on a phone, where it outlives the scene) is still there.
-    void TearDownScene() {
-        m_Driver.reset();
-        m_Scene.reset();
-        m_Engine.reset();
-    }
-
-private:
-    static PlatformOptions HouseAds() {
-        PlatformOptions options;
-        options.ads = PlatformOptions::Ads::House;
-        return options;
-    }
-
-    PlatformServices m_Services;
-    engine::HeadlessBackend m_Backend;
-    platform::ScriptedAnalyticsLogger m_Analytics;
-    std::unique_ptr<engine::Engine> m_Engine;
-    std::unique_ptr<GameScene> m_Scene;
-    std::unique_ptr<ScriptDriver> m_Driver;
-    std::ostringstream m_Out;
-    std::string m_Error;
-};
+platform::HouseAdMediation& SdkOf(const DriverSession& launch) {
+    return *launch.services()->houseAds();
+}
 
 class ChaosRun {
 public:
@@ -179,7 +117,7 @@ private:
             FireAfterTeardown();
         }
         m_Launch.reset();
-        m_Launch = std::make_unique<Launch>(m_Seed + static_cast<std::uint64_t>(step));
+        m_Launch = LaunchOnHouseAds(m_Seed + static_cast<std::uint64_t>(step));
         if (!m_Launch->error().empty()) {
             Fail(step, "the scene could not be built: " + m_Launch->error());
             return;
@@ -191,7 +129,7 @@ private:
 
     // Every event of every format, twice, into an SDK whose scene is gone.
     void FireAfterTeardown() {
-        platform::HouseAdMediation& sdk = m_Launch->sdk();
+        platform::HouseAdMediation& sdk = SdkOf(*m_Launch);
         for (int round = 0; round < 2; ++round) {
             sdk.CompleteInitialization();
             for (AdFormat format : platform::kAllAdFormats) {
@@ -210,7 +148,7 @@ private:
 
     // One event the SDK should not have sent, or sent at the wrong moment.
     std::string FireChaos() {
-        platform::HouseAdMediation& sdk = m_Launch->sdk();
+        platform::HouseAdMediation& sdk = SdkOf(*m_Launch);
         static constexpr std::array<AdFormat, 8> kFormats{
             AdFormat::Interstitial, AdFormat::Interstitial, AdFormat::Rewarded,
             AdFormat::Rewarded,     AdFormat::AppOpen,      AdFormat::AppOpen,
@@ -374,7 +312,7 @@ private:
             Fail(step, "the scene has no ad manager");
             return;
         }
-        platform::HouseAdMediation& sdk = m_Launch->sdk();
+        platform::HouseAdMediation& sdk = SdkOf(*m_Launch);
         const int shownRewarded = sdk.CallCount("Show rewarded");
         m_AdsShown = sdk.CallCount("Show rewarded") + sdk.CallCount("Show interstitial") +
                      sdk.CallCount("Show appopen");
@@ -437,7 +375,7 @@ private:
     std::uint64_t m_Seed;
     std::mt19937_64 m_Random;
     engine::MemorySaveStore m_Store;
-    std::unique_ptr<Launch> m_Launch;
+    std::unique_ptr<DriverSession> m_Launch;
     json m_State;
     std::vector<mightmaze::maze::Direction> m_Route;
     size_t m_RouteAt = 0;

@@ -175,6 +175,41 @@ TEST_F(EngineTest, DrawListFollowsEveryChangeOfTheSceneInTheNextFrame) {
     EXPECT_THAT(drawn(), ElementsAre("d@1"));
 }
 
+// The sorted order is kept from frame to frame; each kind of layer change alone must redo it.
+TEST_F(EngineTest, DrawListFollowsEachLayerChangeAlone) {
+    m_Engine.sortingLayers().Set({"Back", "Front"});
+    auto addSprite = [this](const char* name, const char* layer) {
+        auto* sprite = m_Engine.CreateGameObject(name)->AddComponent<engine::SpriteRenderer>();
+        sprite->sprite = name;
+        sprite->SetSortingLayerName(layer);
+        return sprite;
+    };
+    auto drawn = [this] {
+        std::vector<std::string> names;
+        for (const engine::DrawItem& item : m_Engine.drawList().items) {
+            names.push_back(static_cast<const engine::SpriteRenderer*>(item.renderer)->sprite);
+        }
+        return names;
+    };
+    engine::SpriteRenderer* a = addSprite("a", "Front");
+    engine::SpriteRenderer* b = addSprite("b", "Back");
+    addSprite("c", "Front");
+    m_Engine.Step();
+    EXPECT_THAT(drawn(), ElementsAre("b", "a", "c"));
+
+    a->SetSortingLayerName("Back");
+    m_Engine.Step();
+    EXPECT_THAT(drawn(), ElementsAre("a", "b", "c"));
+
+    m_Engine.sortingLayers().Set({"Front", "Back"});
+    m_Engine.Step();
+    EXPECT_THAT(drawn(), ElementsAre("c", "a", "b"));
+
+    b->SetSortingOrder(-1);
+    m_Engine.Step();
+    EXPECT_THAT(drawn(), ElementsAre("c", "b", "a"));
+}
+
 TEST_F(EngineTest, CameraProjectsTheCentreOfItsViewToTheCentreOfTheScreen) {
     m_Backend.SetScreen({1000, 2000, 400.0f});
     engine::GameObject* rig = m_Engine.CreateGameObject("Camera");

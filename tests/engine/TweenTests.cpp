@@ -141,6 +141,51 @@ TEST_F(TweenTest, TweenBoundToAnObjectDiesWithItWithoutCompleting) {
     EXPECT_EQ(tweens().activeCount(), 0u);
 }
 
+// Each object keeps the tweens bound to it; killing, finishing or moving a tween to another
+// object must take it off that list, or the object's end would touch a slot reused since.
+TEST_F(TweenTest, TweensKilledEndedOrRetargetedLeaveTheirObject) {
+    engine::GameObject* first = Mover();
+    engine::GameObject* second = m_Engine.CreateGameObject("Second");
+    int killedRuns = 0;
+    int retargetedRuns = 0;
+    int endedRuns = 0;
+    const engine::Tween killed =
+        tweens().DelayedCall(1.0f, [&] { ++killedRuns; }, first);
+    const engine::Tween staying = tweens().Move(*first->transform(), kTo, 2.0f);
+    tweens().DelayedCall(0.5f, [&] { ++retargetedRuns; }, first).SetTarget(second);
+    tweens().DelayedCall(0.1f, [&] { ++endedRuns; }, first);
+    killed.Kill();
+    Frames(10);
+    // Slots freed above are taken again by tweens on the second object.
+    tweens().Scale(*second->transform(), {2.0f, 2.0f, 1.0f}, 5.0f);
+    tweens().DelayedCall(5.0f, [] {}, second);
+
+    m_Engine.Destroy(first);
+    Frames(40);
+
+    EXPECT_EQ(killedRuns, 0);
+    EXPECT_EQ(endedRuns, 1);
+    EXPECT_EQ(retargetedRuns, 1);
+    EXPECT_FALSE(staying.IsActive());
+    EXPECT_EQ(tweens().Kill(second), 2);
+    m_Engine.Destroy(second);
+    Frames(1);
+    EXPECT_EQ(tweens().activeCount(), 0u);
+}
+
+TEST_F(TweenTest, TweenOnAnObjectOfAnotherEngineIsRefused) {
+    engine::HeadlessBackend otherBackend;
+    engine::Engine other{otherBackend};
+    engine::GameObject* stranger = other.CreateGameObject("Stranger");
+    const engine::Vec3 start = stranger->transform()->position();
+
+    tweens().Move(*stranger->transform(), kTo, 0.1f);
+    Frames(20);
+
+    EXPECT_EQ(stranger->transform()->position(), start);
+    EXPECT_EQ(tweens().activeCount(), 0u);
+}
+
 TEST_F(TweenTest, DelayedCallWithDelayZeroRunsOnTheNextTweenUpdateNeverInsideTheCall) {
     auto* recorder = m_Engine.CreateGameObject("Caller")->AddComponent<Recorder>(m_Journal, "c");
     recorder->onUpdate = [this](Recorder& self) {
