@@ -20,7 +20,8 @@ if(NOT status EQUAL 0)
 endif()
 
 # The listing: a line "Suite." (then, for typed suites, "  # TypeParam = ...") before the lines
-# "  Case" (then, for parameterised cases, "  # GetParam() = ..."). Anything else is not ours.
+# "  Case" (then, for parameterised cases, "  # GetParam() = ..."). Other lines (the test
+# framework's greeting) are not part of it.
 string(REPLACE ";" "\\;" listing "${listing}")
 string(REPLACE "\n" ";" lines "${listing}")
 set(script "")
@@ -48,6 +49,10 @@ foreach(line IN LISTS lines)
              "add_test([==[${name}]==] \"${TEST_EXECUTABLE}\" [==[--gtest_filter=${name}]==])\n"
              "set_tests_properties([==[${name}]==] PROPERTIES SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==])\n")
     endif()
+  elseif(line MATCHES "^ ")
+    # A case whose name could not be written out would silently not run.
+    file(REMOVE "${CTEST_FILE}")
+    message(FATAL_ERROR "${TEST_EXECUTABLE} listed a case that cannot be named: '${line}'")
   endif()
 endforeach()
 flush_suite()
