@@ -1,8 +1,10 @@
-// One engine frame of 2,000 live components (each with an Update, a waiting routine and a
-// looping tween) against plain loops of 2,000 virtual calls: one doing only the Update's work,
-// and one doing by hand everything the engine does for each object in a frame (the update, the
-// routine's countdown and the eased yoyo scale). Target: the engine frame costs at most five
-// times the plain loop that does the same work.
+// One engine frame of 2,000 and of 20,000 live objects, each with a component that has an
+// Update, a waiting routine and a looping tween (and, in the second pair, a sprite, so that the
+// draw list is built too), against plain loops written without the engine: one doing only the
+// Update's work through a virtual call per object, and one doing by hand everything the engine
+// does for each object in a frame (the update, the routine's countdown and the eased yoyo scale).
+// Target: the engine's cost per object at 20,000 is at most 1.5 times its cost at 2,000 (the
+// frame's memory traffic, not its object count, is what would make it grow).
 #include "backend/headless/HeadlessBackend.h"
 #include "engine/Engine.h"
 #include "engine/SpriteRenderer.h"
@@ -16,7 +18,8 @@ namespace {
 
 
 // The per-object work of a frame: drift along x by the frame's delta time.
-inline void Drift(engine::Vec3& position, float velocity, float deltaTime) {
+template <class Vector>
+inline void Drift(Vector& position, float velocity, float deltaTime) {
     position.x += velocity * deltaTime;
 }
 
@@ -89,6 +92,13 @@ void BM_EngineFrameWithSprites(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineFrameWithSprites)->Arg(2000)->Arg(20000);
 
+// The plain loops' own vector: they use nothing of the engine.
+struct PlainVec3 {
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+};
+
 class PlainBehaviour {
 public:
     virtual ~PlainBehaviour() = default;
@@ -101,7 +111,7 @@ public:
     void Update(float deltaTime) override { Drift(m_Position, m_Velocity, deltaTime); }
 
 private:
-    engine::Vec3 m_Position{};
+    PlainVec3 m_Position{};
     float m_Velocity;
 };
 
@@ -149,13 +159,13 @@ public:
         const float t = m_TweenTime / kDuration;
         const float eased = 1.0f - (1.0f - t) * (1.0f - t);
         const float k = m_Forward ? eased : 1.0f - eased;
-        m_Scale = engine::Vec3::Lerp({1.0f, 1.0f, 1.0f}, {1.5f, 1.5f, 1.0f}, k);
+        m_Scale = {1.0f + 0.5f * k, 1.0f + 0.5f * k, 1.0f};
     }
 
 private:
     static constexpr float kDuration = 0.75f;
-    engine::Vec3 m_Position{};
-    engine::Vec3 m_Scale{1.0f, 1.0f, 1.0f};
+    PlainVec3 m_Position{};
+    PlainVec3 m_Scale{1.0f, 1.0f, 1.0f};
     float m_Velocity;
     float m_Wait;
     float m_TweenTime = 0.0f;

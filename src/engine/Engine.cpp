@@ -325,7 +325,7 @@ void Engine::RunStarts() {
 // little ahead are fetched, and the objects (with their transforms, which updates mostly read)
 // of those nearer, whose components have arrived by then.
 void Engine::PrefetchForUpdate(const std::vector<Component*>& list, size_t at, size_t count) {
-    constexpr size_t kAhead = 8;
+    constexpr size_t kAhead = 16;
     if (at + 2 * kAhead < count) {
         __builtin_prefetch(list[at + 2 * kAhead]);
     }
@@ -551,8 +551,8 @@ void Engine::BuildDrawList() {
             }
         }
     }
-    // An item keeps its place, renderer, layer and order from the frame before unless the keys
-    // were made again: then it is written whole, otherwise only where its object now is.
+    // An item keeps its place and renderer from the frame before unless the keys were made
+    // again: then it is written whole, otherwise only where its object now is.
     auto& items = m_DrawList.items;
     const bool writeWhole = keysRemade || items.size() != count;
     items.resize(count);
@@ -570,7 +570,10 @@ void Engine::BuildDrawList() {
         const NodeWorld parent = node.parent < 0 ? NodeWorld{} : m_DrawNodeWorld[node.parent];
         const NodeWorld world{parent.position + parent.scale * transform.m_LocalPosition,
                               parent.scale * transform.m_LocalScale};
-        m_DrawNodeWorld[i] = world;
+        // Only a parent's entry is read again.
+        if (node.hasChildren) {
+            m_DrawNodeWorld[i] = world;
+        }
         for (; next < count && m_DrawSources[next].node == i; ++next) {
             // Items are written in their sorted places, which jump about: the write a few
             // sources ahead is fetched now.
@@ -581,13 +584,8 @@ void Engine::BuildDrawList() {
             item.position = world.position;
             item.scale = world.scale;
             if (writeWhole) {
-                const DrawSource& source = m_DrawSources[next];
-                const uint64_t key = m_DrawKeysBefore[next];
-                item.renderer = source.renderer;
-                item.kind = source.kind;
-                item.layer = static_cast<int>(key >> 56);
-                item.order = static_cast<int>(static_cast<uint32_t>(key >> 24) ^ 0x80000000u);
-                item.sceneIndex = static_cast<uint32_t>(next);
+                item.renderer = m_DrawSources[next].renderer;
+                item.kind = m_DrawSources[next].kind;
             }
         }
     }
@@ -598,7 +596,10 @@ void Engine::CollectDrawSources(const GameObject& object, int32_t parentNode) {
         return;
     }
     const auto node = static_cast<int32_t>(m_DrawNodes.size());
-    m_DrawNodes.push_back({&object, parentNode});
+    m_DrawNodes.push_back({&object, parentNode, false});
+    if (parentNode >= 0) {
+        m_DrawNodes[static_cast<size_t>(parentNode)].hasChildren = true;
+    }
     for (const auto& component : object.m_Components) {
         if (component->m_Kind == Component::kRenderer && component->m_Running) {
             const auto* renderer = static_cast<const Renderer*>(component.get());

@@ -210,6 +210,7 @@ private:
     struct DrawNode {
         const GameObject* object;
         int32_t parent;
+        bool hasChildren;
     };
     struct DrawSource {
         const Renderer* renderer;

@@ -68,13 +68,10 @@ private:
     mutable uint32_t m_LayerVersion = 0;
 };
 
+// What a backend needs of one thing to draw; its layer and order are the renderer's own.
 struct DrawItem {
     const Renderer* renderer = nullptr;
     RendererKind kind = RendererKind::Custom;
-    int layer = 0;
-    int order = 0;
-    // Position of the renderer's object in a walk of the scene (parent before children).
-    uint32_t sceneIndex = 0;
     Vec3 position{};
     Vec3 scale{1.0f, 1.0f, 1.0f};
 };

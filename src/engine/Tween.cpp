@@ -284,7 +284,7 @@ void TweenManager::Update() {
     ++m_Busy;
     // Tweens made during this update (in a completion, say) wait for the next one.
     const size_t count = m_Active.size();
-    constexpr size_t kAhead = 8;
+    constexpr size_t kAhead = 16;
     for (size_t i = 0; i < count; ++i) {
         // The targets' transforms are fetched a few tweens ahead: each is in an object of its
         // own, which the walk would otherwise wait for.
