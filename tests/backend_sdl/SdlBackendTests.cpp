@@ -246,7 +246,7 @@ TEST(SdlBackendTest, ArrowsAndWasdPushTheAxesSpaceTapsAndEscapeIsAKey) {
 TEST(SdlBackendTest, F11AndAltEnterToggleFullScreenAndTheWheelIsInput) {
     // Off screen: a window going full screen on the shared test display would move the pointer
     // under the other tests' windows.
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    const testing::ScopedEnvironment offScreen("SDL_VIDEODRIVER", "dummy");
     CanvasFixture game;
     ASSERT_TRUE(game.ok());
     game.engine->Step();
@@ -301,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SdlBackendTest, FocusLossAndMinimisePauseTheGameAndClosingQuits) {
     // Off screen: on a shared X display the windows of tests running beside this one take the
     // focus at any moment, and their real focus events would mix with the ones pushed here.
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    const testing::ScopedEnvironment offScreen("SDL_VIDEODRIVER", "dummy");
     SdlOptions options = testing::TestOptions();
     options.pauseOnFocusLoss = true;
     CanvasFixture game(options);
@@ -363,27 +363,16 @@ TEST(SdlBackendTest, ScriptsSeeAFixedStepAndTheirPushedInput) {
 // running the game chose is not replaced.
 TEST(SdlBackendTest, TheComposeTableVariableIsAsItWasOnceTheWindowIsOpen) {
     testing::PrepareVideoAndAudio();
-    const char* previous = std::getenv("XCOMPOSEFILE");
-    const std::optional<std::string> kept =
-        previous != nullptr ? std::optional<std::string>(previous) : std::nullopt;
     const std::vector<std::optional<std::string>> cases{std::nullopt, "/tmp/mm-own-compose"};
     for (const std::optional<std::string>& before : cases) {
-        if (before) {
-            setenv("XCOMPOSEFILE", before->c_str(), 1);
-        } else {
-            unsetenv("XCOMPOSEFILE");
-        }
+        const testing::ScopedEnvironment compose("XCOMPOSEFILE",
+                                                 before ? before->c_str() : nullptr);
         {
             auto created = SdlBackend::Create(testing::TestOptions());
             ASSERT_TRUE(created.ok()) << created.error();
         }
         const char* after = std::getenv("XCOMPOSEFILE");
         EXPECT_EQ(after != nullptr ? std::optional<std::string>(after) : std::nullopt, before);
-    }
-    if (kept) {
-        setenv("XCOMPOSEFILE", kept->c_str(), 1);
-    } else {
-        unsetenv("XCOMPOSEFILE");
     }
 }
 
@@ -398,15 +387,11 @@ TEST(SdlFontTest, TheFontIsFoundThroughFontconfigAndItsAbsenceIsSaidClearly) {
         std::ofstream file(config);
         file << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
     }
-    const char* previous = std::getenv("FONTCONFIG_FILE");
-    const std::string kept = previous != nullptr ? previous : "";
-    setenv("FONTCONFIG_FILE", config.c_str(), 1);
     LogCapture log;
-    const std::string none = TextCache::FindGameFont();
-    if (previous != nullptr) {
-        setenv("FONTCONFIG_FILE", kept.c_str(), 1);
-    } else {
-        unsetenv("FONTCONFIG_FILE");
+    std::string none;
+    {
+        const testing::ScopedEnvironment noFonts("FONTCONFIG_FILE", config.c_str());
+        none = TextCache::FindGameFont();
     }
     std::filesystem::remove(config);
     EXPECT_TRUE(none.empty()) << none;
@@ -521,9 +506,8 @@ TEST(SdlBackendTest, APictureThatCannotBeWrittenIsReportedNotIgnored) {
 
 TEST(SdlAudioTest, WithoutAnyAudioDeviceTheGameIsSilentButStillRecordsWhatItPlayed) {
     testing::PrepareVideoAndAudio();
-    const std::string previous = std::getenv("SDL_AUDIODRIVER");
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     {
+        const testing::ScopedEnvironment noDevice("SDL_AUDIODRIVER", "no-such-driver");
         LogCapture log;
         SdlAudioDevice device(mightmaze::sound::TuneSource());
         EXPECT_FALSE(device.isOpen());
@@ -535,7 +519,6 @@ TEST(SdlAudioTest, WithoutAnyAudioDeviceTheGameIsSilentButStillRecordsWhatItPlay
         EXPECT_FALSE(device.IsPlaying(AudioChannelId::Music));
         EXPECT_EQ(device.recorder().played().size(), 2u);
     }
-    setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
 }
 
 TEST(SdlAudioTest, OnADeviceMusicLoopsOneShotsOverlapAndMuteIsRecorded) {

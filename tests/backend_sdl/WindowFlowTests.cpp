@@ -139,7 +139,7 @@ TEST(WindowFlowTest, MenuLevelBossFightAndVictoryAreShownAsTheyShouldBe) {
 TEST(WindowFlowTest, TheStickKnobFollowsTheMouseAndStaysInItsRing) {
     // Off screen, so that the real pointer's events on the shared test display (other tests'
     // windows opening under it) do not mix with the drag.
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    const engine::sdl::testing::ScopedEnvironment offScreen("SDL_VIDEODRIVER", "dummy");
     WindowGame game;
     ASSERT_TRUE(game.ok());
     ASSERT_TRUE(game.Play("wait 3.5\nclick MenuUI/m_BattleBtn\nwait 3\ntap\nwait 1\n"));

@@ -15,8 +15,38 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
+#include <string>
 
 namespace engine::sdl::testing {
+
+// Sets an environment variable (unsets it, for null) while it lives and then puts back what was
+// there: a case that moves its window to another video driver must not hand that driver to the
+// cases that run after it in the same process.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const char* value) : m_Name(name) {
+        if (const char* before = std::getenv(name)) {
+            m_Before = before;
+        }
+        Set(value);
+    }
+    ~ScopedEnvironment() { Set(m_Before ? m_Before->c_str() : nullptr); }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    void Set(const char* value) const {
+        if (value != nullptr) {
+            setenv(m_Name.c_str(), value, 1);
+        } else {
+            unsetenv(m_Name.c_str());
+        }
+    }
+
+    std::string m_Name;
+    std::optional<std::string> m_Before;
+};
 
 inline void PrepareVideoAndAudio() {
     if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
