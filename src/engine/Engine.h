@@ -242,7 +242,8 @@ private:
     };
     DrawKeysMade m_DrawKeysMade;
     std::vector<uint64_t> m_DrawKeys;
-    // The previous frame's keys in walk order, and each item's place in the sorted list.
+    // The keys as last made, in walk order (a sort is needed only when they differ), and each
+    // item's place in the sorted list.
     std::vector<uint64_t> m_DrawKeysBefore;
     std::vector<uint32_t> m_DrawRank;
     size_t m_RendererCount = 0;

@@ -117,7 +117,7 @@ public:
 
 private:
     friend class Tween;
-
+    // Its end clears the tweens bound to it (ForgetTarget).
     friend class GameObject;
 
     enum class Kind : uint8_t { Position, LocalPosition, LocalScale, Float, Vector2, Call };

@@ -51,6 +51,11 @@ std::string ResultOf(const json& state) {
 }
 
 // The game the binary builds, on a store in memory, played line by line through the driver.
+constexpr maze::Direction kUp = maze::Direction::Up;
+constexpr maze::Direction kDown = maze::Direction::Down;
+constexpr maze::Direction kLeft = maze::Direction::Left;
+constexpr maze::Direction kRight = maze::Direction::Right;
+
 class DriverGame : public ::testing::Test {
 protected:
     // The phone services the game is built with (set before SetUp); by default ads play out at
@@ -205,6 +210,15 @@ protected:
         return state;
     }
 
+    // Level 5 from its loading: the opening, then straight up: +2, x2, then the enemy of power
+    // 25 at power 10. The state after that third push.
+    json WalkIntoTheDefeat() {
+        PlayOpening();
+        Push(kUp);
+        Push(kUp);
+        return Push(kUp);
+    }
+
     // The checker's winning route of a level.
     std::vector<maze::Direction> RouteOf(std::int32_t level, bool isBonus) {
         auto data =
@@ -335,20 +349,11 @@ TEST_F(DriverGame, FourWinsInARowFillTheSkinBarAndTheFourthOffersTheTargetSkin) 
     }
 }
 
-// Level 5 lost at once: +2, x2, then the enemy of power 25 at power 10.
-constexpr maze::Direction kUp = maze::Direction::Up;
-constexpr maze::Direction kDown = maze::Direction::Down;
-constexpr maze::Direction kLeft = maze::Direction::Left;
-constexpr maze::Direction kRight = maze::Direction::Right;
-
 TEST_F(DriverGame, ALostLevelIsRevivedAndThenWon) {
     DataManager::SaveLevel(5);
     WaitForScreen("Menu");
     Do("click MenuUI/m_BattleBtn");
-    PlayOpening();
-    Push(kUp);
-    Push(kUp);
-    const json lost = Push(kUp);
+    const json lost = WalkIntoTheDefeat();
     ASSERT_EQ(ResultOf(lost), "DefeatPopup") << lost.dump();
     EXPECT_EQ(lost["gameState"], "Pause");
 
@@ -378,10 +383,7 @@ TEST_F(DriverGame, TryingAgainCancelsThePendingStepsAndPlaysTheLobbyMusicUntilTh
     DataManager::SaveLevel(5);
     WaitForScreen("Menu");
     Do("click MenuUI/m_BattleBtn");
-    PlayOpening();
-    Push(kUp);
-    Push(kUp);
-    ASSERT_EQ(ResultOf(Push(kUp)), "DefeatPopup");
+    ASSERT_EQ(ResultOf(WalkIntoTheDefeat()), "DefeatPopup");
     // A step pending on the shared timer when the player retries.
     bool pendingRan = false;
     m_Engine->tweens().DelayedCall(2.0f, [&pendingRan] { pendingRan = true; });
@@ -424,10 +426,7 @@ TEST_F(DriverGame, TheHudsRetryWhileTheDefeatPopupClosesLeavesNoPopupOverTheLeve
     DataManager::SaveLevel(5);
     WaitForScreen("Menu");
     Do("click MenuUI/m_BattleBtn");
-    PlayOpening();
-    Push(kUp);
-    Push(kUp);
-    ASSERT_EQ(ResultOf(Push(kUp)), "DefeatPopup");
+    ASSERT_EQ(ResultOf(WalkIntoTheDefeat()), "DefeatPopup");
     Do("click DefeatPopup/m_TryAgainBtn");
     json state =
         WaitFor([](const json& s) { return Contains(s["buttons"], "GameplayUI/m_RetryBtn"); });
@@ -596,10 +595,7 @@ TEST_F(HouseAdsGame, ANavigationWaitsForItsInterstitialAndARewardOnARevivePaysOn
     const json opened = Do("ad close");
     EXPECT_EQ(opened["screen"], "Gameplay");
     EXPECT_EQ(opened["ads"]["interstitialsShown"], 1);
-    PlayOpening();
-    Push(kUp);
-    Push(kUp);
-    const json lost = Push(kUp);
+    const json lost = WalkIntoTheDefeat();
     ASSERT_EQ(ResultOf(lost), "DefeatPopup") << lost.dump();
 
     const json watching = Do("click DefeatPopup/m_ReviveBtn");
@@ -619,10 +615,7 @@ TEST_F(HouseAdsGame, AClosedRewardedAdBeforeItsCountdownPaysNothing) {
     DataManager::SaveTutorial(false);
     WaitForScreen("Menu");
     Do("click MenuUI/m_BattleBtn\nad close");
-    PlayOpening();
-    Push(kUp);
-    Push(kUp);
-    ASSERT_EQ(ResultOf(Push(kUp)), "DefeatPopup");
+    ASSERT_EQ(ResultOf(WalkIntoTheDefeat()), "DefeatPopup");
     Do("click DefeatPopup/m_ReviveBtn");
     const json closed = Do("ad close\nframes 30");
     EXPECT_EQ(closed["ads"]["rewardsPaid"], 0);
