@@ -1,10 +1,11 @@
-// One engine frame of 2,000 and of 20,000 live objects, each with a component that has an
+// One engine frame of 2,000, 20,000 and 200,000 live objects, each with a component that has an
 // Update, a waiting routine and a looping tween (and, in the second pair, a sprite, so that the
 // draw list is built too), against plain loops written without the engine: one doing only the
 // Update's work through a virtual call per object, and one doing by hand everything the engine
 // does for each object in a frame (the update, the routine's countdown and the eased yoyo scale).
-// Target: the engine's cost per object at 20,000 is at most 1.5 times its cost at 2,000 (the
-// frame's memory traffic, not its object count, is what would make it grow).
+// Targets: the engine's cost per object at 20,000 is at most 1.5 times its cost at 2,000, and at
+// 200,000 (far past the caches) at most 1.25 times (the frame's memory traffic, not its object
+// count, is what would make it grow).
 #include "backend/headless/HeadlessBackend.h"
 #include "engine/Engine.h"
 #include "engine/SpriteRenderer.h"
@@ -80,7 +81,7 @@ void BM_EngineFrame(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_EngineFrame)->Arg(2000)->Arg(20000);
+BENCHMARK(BM_EngineFrame)->Arg(2000)->Arg(20000)->Arg(200000);
 
 // The same frame with a sprite on every object, so the draw list is built and sorted too.
 void BM_EngineFrameWithSprites(benchmark::State& state) {
@@ -90,7 +91,7 @@ void BM_EngineFrameWithSprites(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_EngineFrameWithSprites)->Arg(2000)->Arg(20000);
+BENCHMARK(BM_EngineFrameWithSprites)->Arg(2000)->Arg(20000)->Arg(200000);
 
 // The plain loops' own vector: they use nothing of the engine.
 struct PlainVec3 {
@@ -137,7 +138,7 @@ void BM_PlainLoop(benchmark::State& state) {
     RunPlainLoop<PlainDrifter>(
         state, [](int i) { return PlainDrifter(0.5f + static_cast<float>(i % 7)); });
 }
-BENCHMARK(BM_PlainLoop)->Arg(2000)->Arg(20000);
+BENCHMARK(BM_PlainLoop)->Arg(2000)->Arg(20000)->Arg(200000);
 
 // The hand-written frame of the same scene: each object drifts, counts its routine's half-second
 // down and plays its 0.75 s yoyo scale with the engine's default ease, all in one virtual call.
@@ -178,7 +179,7 @@ void BM_PlainLoopSameWork(benchmark::State& state) {
         return PlainObject(0.5f + static_cast<float>(i % 7), static_cast<float>(i % 30) / 60.0f);
     });
 }
-BENCHMARK(BM_PlainLoopSameWork)->Arg(2000)->Arg(20000);
+BENCHMARK(BM_PlainLoopSameWork)->Arg(2000)->Arg(20000)->Arg(200000);
 
 }  // namespace
 

@@ -431,13 +431,14 @@ void Engine::FreeSubtree(GameObject& root) {
         }
         object->UnregisterHandle();
     }
+    // Looked for from the back: the scene is freed last root first, which keeps that linear.
     auto& siblings = SiblingsOf(root);
-    auto it = std::find_if(siblings.begin(), siblings.end(),
+    auto it = std::find_if(siblings.rbegin(), siblings.rend(),
                            [&root](const auto& sibling) { return sibling.get() == &root; });
-    if (it != siblings.end()) {
+    if (it != siblings.rend()) {
         // Taken out of the tree before it is deleted, so destructors never see a half tree.
         std::unique_ptr<GameObject> owned = std::move(*it);
-        siblings.erase(it);
+        siblings.erase(std::next(it).base());
         owned.reset();
     }
 }
