@@ -2,13 +2,15 @@
 // each in a process of its own started by this program (run it under Xvfb, or with
 // SDL_VIDEODRIVER=dummy for the software path alone):
 // - the game: the game binary itself, `mightmaze --frames 1` in its window, on a fresh save
-//   folder; it prints its state line once its first frame is presented.
+//   folder (a first launch) and on a folder it has started on before (a kept save); it prints
+//   its state line once its first frame is presented.
 // - the bare side: bench/bare/bare_startup, plain SDL2 + SDL2_ttf + SDL2_mixer with none of
 //   the game's code: video, audio, the font opened, the sound device opened, the same 540 x 960
 //   window and the renderer the game drew with, the game's first frame (its loading screen, as
 //   this program recorded it from the game) uploaded, drawn and presented.
 // Each side is timed from its start to its first line of output; the peak resident memory is
-// the process's. Three runs each, interleaved, with least, median and greatest.
+// the process's. Three runs each, interleaved, with least, median and greatest, and the ratios
+// taken pair by pair (each game run over the bare run beside it).
 // Target: the game takes at most 1.5 times the bare program's time and memory.
 // Peak memory over play, also three runs each:
 // - the game: the game binary playing level 1 in its window from a fresh save folder, through
@@ -21,6 +23,7 @@
 
 #include "engine/Log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -34,13 +37,21 @@ using mightmaze::bench::RunChild;
 using mightmaze::bench::Spread;
 using mightmaze::bench::SpreadOf;
 
+// The runs' least, median and greatest on each side, and the ratio of each game run to the bare
+// run beside it (least, median, greatest).
 void PrintRow(const char* what, const char* unit, const std::vector<double>& game,
               const std::vector<double>& bare) {
     const Spread g = SpreadOf(game);
     const Spread b = SpreadOf(bare);
-    std::printf("%-22s game %7.1f %7.1f %7.1f %s   bare %7.1f %7.1f %7.1f %s   ratio %.2f\n",
-                what, g.min, g.median, g.max, unit, b.min, b.median, b.max, unit,
-                g.median / b.median);
+    std::vector<double> ratios;
+    for (size_t i = 0; i < std::min(game.size(), bare.size()); ++i) {
+        ratios.push_back(game[i] / bare[i]);
+    }
+    const Spread r = SpreadOf(ratios);
+    std::printf("%-22s game %7.1f %7.1f %7.1f %s   bare %7.1f %7.1f %7.1f %s   "
+                "ratio %.2f %.2f %.2f\n",
+                what, g.min, g.median, g.max, unit, b.min, b.median, b.max, unit, r.min, r.median,
+                r.max);
 }
 
 }  // namespace
@@ -91,7 +102,20 @@ int main(int argc, char** argv) {
         std::fclose(script);
     }
 
+    // The kept save: a folder the game has started on once already, as on every launch but the
+    // first.
+    const std::filesystem::path kept = dir / "kept";
+    std::filesystem::create_directories(kept);
+    const std::vector<std::string> keptLaunch{MM_BINARY, "--frames", "1", "--save-dir",
+                                              kept.string(), "--content", MM_CONTENT_DIR};
+    if (!RunChild(keptLaunch, "").ok) {
+        std::fprintf(stderr, "the first launch on the kept save failed\n");
+        std::filesystem::remove_all(dir);
+        return 1;
+    }
+
     std::vector<double> gameStart, gamePeak, bareStart, barePeak, gameBossPeak, bareBossPeak;
+    std::vector<double> keptStart, keptPeak, bareKeptStart, bareKeptPeak;
     for (int run = 0; run < runs; ++run) {
         const ChildRun bare =
             RunChild({MM_BARE_STARTUP, frameFile.string(), font}, renderer);
@@ -109,6 +133,20 @@ int main(int argc, char** argv) {
         barePeak.push_back(bare.peakMb);
         gameStart.push_back(game.firstLineMs);
         gamePeak.push_back(game.peakMb);
+
+        const ChildRun bareAgain =
+            RunChild({MM_BARE_STARTUP, frameFile.string(), font}, renderer);
+        const ChildRun again = RunChild(keptLaunch, "");
+        if (!bareAgain.ok || !again.ok) {
+            std::fprintf(stderr, "the %s run on the kept save failed\n",
+                         bareAgain.ok ? "game" : "bare");
+            std::filesystem::remove_all(dir);
+            return 1;
+        }
+        bareKeptStart.push_back(bareAgain.firstLineMs);
+        bareKeptPeak.push_back(bareAgain.peakMb);
+        keptStart.push_back(again.firstLineMs);
+        keptPeak.push_back(again.peakMb);
 
         const ChildRun bareBoss = RunChild(
             {MM_BARE_FRAME_LOOP, bossFrameFile.string(), "300", font}, renderer);
@@ -134,6 +172,8 @@ int main(int argc, char** argv) {
                 runs, renderer.c_str());
     PrintRow("start-up to 1st frame", "ms", gameStart, bareStart);
     PrintRow("peak memory (RSS)", "MB", gamePeak, barePeak);
+    PrintRow("start-up, kept save", "ms", keptStart, bareKeptStart);
+    PrintRow("peak memory, kept save", "MB", keptPeak, bareKeptPeak);
     PrintRow("peak to the boss fight", "MB", gameBossPeak, bareBossPeak);
     return 0;
 }

@@ -21,21 +21,24 @@
 
 namespace mightmaze::bench {
 
-// Writes what the painter drew: every rectangle, and every string at the size it was rendered
-// at with the outline a light label gets there (each string is drawn outlined by the bare side).
+// Writes what the painter drew: every copy and fill it made onto the screen (its strings'
+// excepted), blended or not, and every string at the size it was rendered at with the ring of
+// ink the game drew around it, so that the bare side copies as many pictures of the same areas.
 inline bool WriteFrameFile(const engine::sdl::PaintedFrame& frame,
                            const std::filesystem::path& path) {
     std::ofstream out(path, std::ios::trunc);
-    for (const SDL_FRect& rect : frame.rectangles) {
-        out << "rect " << static_cast<int>(rect.x) << ' ' << static_cast<int>(rect.y) << ' '
-            << static_cast<int>(rect.w + 0.5f) << ' ' << static_cast<int>(rect.h + 0.5f) << '\n';
+    for (const engine::sdl::PaintedCopy& copy : frame.copies) {
+        const SDL_FRect& rect = copy.area;
+        out << "copy " << static_cast<int>(rect.x) << ' ' << static_cast<int>(rect.y) << ' '
+            << static_cast<int>(rect.w + 0.5f) << ' ' << static_cast<int>(rect.h + 0.5f) << ' '
+            << (copy.blended ? 1 : 0) << '\n';
     }
-    for (const auto& [text, size] : frame.strings) {
-        const int points = engine::sdl::TextCache::RoundedSize(size);
+    for (size_t i = 0; i < frame.strings.size(); ++i) {
+        const auto& [text, size] = frame.strings[i];
         std::string line = text;
         std::replace(line.begin(), line.end(), '\n', ' ');
-        out << "text " << points << ' ' << engine::sdl::TextCache::DefaultOutline(points) << ' '
-            << line << '\n';
+        out << "text " << engine::sdl::TextCache::RoundedSize(size) << ' '
+            << frame.stringOutlines[i] << ' ' << line << '\n';
     }
     return static_cast<bool>(out);
 }

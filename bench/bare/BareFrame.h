@@ -1,8 +1,8 @@
-// One frame of the game as plain SDL draws it: every rectangle the game's frame filled is a
-// blended texture of that size copied to its place, every string a texture of its outline under
-// a texture of its fill. The frame comes as a text file the window benchmarks write from what the
-// game drew:
-//   rect X Y W H
+// One frame of the game as plain SDL draws it: every copy or fill the game's frame made onto the
+// screen is a texture of that size copied to its place, blended when the game's was; every string
+// a texture of its fill, over a texture of its outline when the game drew one. The frame comes as
+// a text file the window benchmarks write from what the game drew:
+//   copy X Y W H BLENDED (1 or 0)
 //   text PIXELSIZE OUTLINE the string to the end of the line
 #pragma once
 
@@ -31,8 +31,13 @@ struct FrameText {
     std::string text;
 };
 
+struct FrameCopy {
+    SDL_Rect rect{};
+    bool blended = true;
+};
+
 struct FrameFile {
-    std::vector<SDL_Rect> rects;
+    std::vector<FrameCopy> copies;
     std::vector<FrameText> texts;
 };
 
@@ -46,11 +51,13 @@ inline bool ReadFrameFile(const char* path, FrameFile& frame) {
         std::istringstream words(line);
         std::string kind;
         words >> kind;
-        if (kind == "rect") {
-            SDL_Rect rect{};
-            words >> rect.x >> rect.y >> rect.w >> rect.h;
-            if (rect.w > 0 && rect.h > 0) {
-                frame.rects.push_back(rect);
+        if (kind == "copy") {
+            FrameCopy copy;
+            int blended = 1;
+            words >> copy.rect.x >> copy.rect.y >> copy.rect.w >> copy.rect.h >> blended;
+            copy.blended = blended != 0;
+            if (copy.rect.w > 0 && copy.rect.h > 0) {
+                frame.copies.push_back(copy);
             }
         } else if (kind == "text") {
             FrameText text;
@@ -94,8 +101,8 @@ struct Window {
 class Frame {
 public:
     Frame(SDL_Renderer* renderer, TTF_Font* font, const FrameFile& file) : m_Renderer(renderer) {
-        for (const SDL_Rect& rect : file.rects) {
-            m_Pictures.push_back({Picture(rect.w, rect.h), rect});
+        for (const FrameCopy& copy : file.copies) {
+            m_Pictures.push_back({Picture(copy.rect.w, copy.rect.h, copy.blended), copy.rect});
         }
         int y = 0;
         for (const FrameText& text : file.texts) {
@@ -140,8 +147,8 @@ private:
         SDL_Rect where{};
     };
 
-    // A picture with soft edges, so that every pixel is blended.
-    SDL_Texture* Picture(int w, int h) {
+    // A picture with soft edges, so that every pixel of a blended copy is blended.
+    SDL_Texture* Picture(int w, int h, bool blended) {
         SDL_Texture* texture =
             SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
         std::vector<std::uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
@@ -154,7 +161,7 @@ private:
             }
         }
         SDL_UpdateTexture(texture, nullptr, pixels.data(), w * 4);
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(texture, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
         return texture;
     }
 

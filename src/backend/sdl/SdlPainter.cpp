@@ -206,6 +206,63 @@ void SdlPainter::Record(SDL_FRect rect) {
     }
 }
 
+void SdlPainter::NoteCopy(SDL_FRect area, bool blended) {
+    if (!recordFrames || SDL_GetRenderTarget(m_Renderer) != nullptr) {
+        return;
+    }
+    const float left = std::max(area.x, 0.0f);
+    const float top = std::max(area.y, 0.0f);
+    const float right = std::min(area.x + area.w, static_cast<float>(m_Width));
+    const float bottom = std::min(area.y + area.h, static_cast<float>(m_Height));
+    if (right > left && bottom > top) {
+        m_Frame.copies.push_back({{left, top, right - left, bottom - top}, blended});
+    }
+}
+
+void SdlPainter::NoteString(const std::string& text, float size, int outline) {
+    if (recordFrames) {
+        m_Frame.strings.emplace_back(text, size);
+        m_Frame.stringOutlines.push_back(outline);
+    }
+}
+
+namespace {
+
+bool Blends(SDL_Texture* texture) {
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_GetTextureBlendMode(texture, &mode);
+    return mode != SDL_BLENDMODE_NONE;
+}
+
+}  // namespace
+
+void SdlPainter::Copy(SDL_Texture* texture, const SDL_Rect* from, const SDL_Rect* to) {
+    SDL_RenderCopy(m_Renderer, texture, from, to);
+    NoteCopy({static_cast<float>(to->x), static_cast<float>(to->y), static_cast<float>(to->w),
+              static_cast<float>(to->h)},
+             Blends(texture));
+}
+
+void SdlPainter::Copy(SDL_Texture* texture, const SDL_Rect* from, const SDL_FRect* to,
+                      SDL_RendererFlip flip) {
+    if (flip == SDL_FLIP_NONE) {
+        SDL_RenderCopyF(m_Renderer, texture, from, to);
+    } else {
+        SDL_RenderCopyExF(m_Renderer, texture, from, to, 0.0, nullptr, flip);
+    }
+    NoteCopy(*to, Blends(texture));
+}
+
+void SdlPainter::Fill(const SDL_FRect* to) {
+    SDL_RenderFillRectF(m_Renderer, to);
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_GetRenderDrawBlendMode(m_Renderer, &mode);
+    NoteCopy(to != nullptr ? *to
+                           : SDL_FRect{0.0f, 0.0f, static_cast<float>(m_Width),
+                                       static_cast<float>(m_Height)},
+             mode != SDL_BLENDMODE_NONE);
+}
+
 void SdlPainter::AddQuad(SDL_FPoint centre, float halfWidth, float halfHeight, float degrees,
                          SDL_FRect uv, Color color) {
     const SDL_Color vertexColor{Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
@@ -231,7 +288,9 @@ void SdlPainter::Paint(const DrawList& drawList, int width, int height) {
     m_Width = width;
     m_Height = height;
     m_Frame.rectangles.clear();
+    m_Frame.copies.clear();
     m_Frame.strings.clear();
+    m_Frame.stringOutlines.clear();
     const CameraView& camera = drawList.camera;
     // A screen's opaque background hides the world and the screens below it: drawing starts
     // there (a software renderer pays for every pixel it blends).
@@ -319,7 +378,7 @@ void SdlPainter::DrawStillWorld(const DrawList& drawList, size_t end, const Worl
         SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(m_Renderer, Byte(background.r), Byte(background.g),
                                Byte(background.b), 255);
-        SDL_RenderFillRect(m_Renderer, nullptr);
+        Fill(nullptr);
         SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
         for (size_t i = 0; i < end; ++i) {
             const DrawItem& item = drawList.items[i];
@@ -376,7 +435,8 @@ void SdlPainter::DrawStillWorld(const DrawList& drawList, size_t end, const Worl
         SDL_SetTextureBlendMode(still.texture, SDL_BLENDMODE_NONE);
         still.ready = true;
     }
-    SDL_RenderCopy(m_Renderer, still.texture, nullptr, nullptr);
+    const SDL_Rect screen{0, 0, m_Width, m_Height};
+    Copy(still.texture, nullptr, &screen);
     still.used = true;
     if (recordFrames) {
         m_Frame.rectangles.insert(m_Frame.rectangles.end(), still.rectangles.begin(),
@@ -445,7 +505,7 @@ void SdlPainter::DrawSprite(const World& world, const SpriteRenderer& sprite,
         ink.a = sprite.color.a;
         Tint(texture, ink);
         const SDL_FRect around{dst.x - rim, dst.y - rim, w + rim * 2.0f, h + rim * 2.0f};
-        SDL_RenderCopyF(m_Renderer, texture, nullptr, &around);
+        Copy(texture, nullptr, &around);
     }
     Record(dst);
     const bool opaque = picture != nullptr && picture->opaque && sprite.color.a >= 1.0f;
@@ -463,7 +523,7 @@ void SdlPainter::DrawSprite(const World& world, const SpriteRenderer& sprite,
             if (shown.w > 0 && shown.h > 0) {
                 const SDL_Rect from{shown.x - whole.x, shown.y - whole.y, shown.w, shown.h};
                 SDL_SetTextureBlendMode(ready, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-                SDL_RenderCopy(m_Renderer, ready, &from, &shown);
+                Copy(ready, &from, &shown);
             }
             return;
         }
@@ -472,13 +532,8 @@ void SdlPainter::DrawSprite(const World& world, const SpriteRenderer& sprite,
     if (opaque) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     }
-    if (!flipX && !flipY) {
-        SDL_RenderCopyF(m_Renderer, texture, &src, &to);
-        return;
-    }
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(m_Renderer, texture, &src, &to, 0.0, nullptr,
-                      static_cast<SDL_RendererFlip>(flip));
+    Copy(texture, &src, &to, static_cast<SDL_RendererFlip>(flip));
 }
 
 void SdlPainter::DrawWorldText(const World& world, const TextRenderer& text, const DrawItem& item) {
@@ -497,9 +552,8 @@ void SdlPainter::DrawWorldText(const World& world, const TextRenderer& text, con
     const SDL_FPoint centre = ToScreen(world, item.position.xy());
     Color ink = kInk;
     ink.a = text.color.a;
-    if (recordFrames) {
-        m_Frame.strings.emplace_back(text.text, line * kPointsPerLine);
-    }
+    NoteString(text.text, line * kPointsPerLine,
+               texture->outlined != nullptr ? texture->outline : 0);
     DrawTextTexture(*texture, centre.x - texture->width * scale * 0.5f,
                     centre.y - texture->height * scale * 0.5f, scale, text.color, ink);
 }
@@ -596,6 +650,7 @@ void SdlPainter::AddParticles(const ParticleRenderer& particles, SDL_FPoint orig
         const float spin = (Unit(h >> 8) - 0.5f) * 360.0f * age + Unit(h >> 4) * 360.0f;
         AddQuad(centre, size * 0.5f, size * 0.5f, spin, {0.0f, 0.0f, 1.0f, 1.0f}, color);
         Record({centre.x - size * 0.5f, centre.y - size * 0.5f, size, size});
+        NoteCopy({centre.x - size * 0.5f, centre.y - size * 0.5f, size, size}, true);
     }
     if (!m_Indices.empty()) {
         Tint(texture, {1.0f, 1.0f, 1.0f, 1.0f});
@@ -690,7 +745,7 @@ void SdlPainter::DrawFigure(const void* owner, std::vector<skel::PartDraw>& part
     const SDL_Rect area{0, 0, cached.area.w, cached.area.h};
     const SDL_Rect onScreen{at.x + cached.area.x, at.y + cached.area.y, cached.area.w,
                             cached.area.h};
-    SDL_RenderCopy(m_Renderer, cached.texture, &area, &onScreen);
+    Copy(cached.texture, &area, &onScreen);
 }
 
 void SdlPainter::DrawSkeleton(const World& world, const skel::SkeletonRenderer& skeleton,
@@ -785,7 +840,7 @@ void SdlPainter::DrawImage(const Image& image, SDL_FRect rect, Color color, floa
         if (sprite == nullptr) {
             SDL_SetRenderDrawColor(m_Renderer, Byte(tint.r), Byte(tint.g), Byte(tint.b),
                                    Byte(tint.a));
-            SDL_RenderFillRectF(m_Renderer, &dst);
+            Fill(&dst);
         } else if (image.fillMethod == FillMethod::Radial360 && image.fillAmount() < 1.0f) {
             DrawRadial(*sprite, dst, tint, image.fillAmount());
         } else {
@@ -831,7 +886,7 @@ void SdlPainter::DrawImage(const Image& image, SDL_FRect rect, Color color, floa
 
 void SdlPainter::DrawSlices(const Sprite& sprite, SDL_Rect dst) {
     if (sprite.slice <= 0) {
-        SDL_RenderCopy(m_Renderer, sprite.texture, nullptr, &dst);
+        Copy(sprite.texture, nullptr, &dst);
         return;
     }
     // The corners keep the picture's proportions at the scale of the smaller side. The pieces
@@ -854,7 +909,7 @@ void SdlPainter::DrawSlices(const Sprite& sprite, SDL_Rect dst) {
             const SDL_Rect to{dstX[col], dstY[row], dstX[col + 1] - dstX[col],
                               dstY[row + 1] - dstY[row]};
             if (src.w > 0 && src.h > 0 && to.w > 0 && to.h > 0) {
-                SDL_RenderCopy(m_Renderer, sprite.texture, &src, &to);
+                Copy(sprite.texture, &src, &to);
             }
         }
     }
@@ -918,13 +973,13 @@ void SdlPainter::DrawNineSlice(const Sprite& sprite, SDL_FRect dst, Color color)
     const bool opaque = sprite.opaque && color.a >= 1.0f;
     if (SDL_Texture* ready = PrescaledFor(sprite, rect, color, 1.0f)) {
         SDL_SetTextureBlendMode(ready, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_RenderCopy(m_Renderer, ready, nullptr, &rect);
+        Copy(ready, nullptr, &rect);
         return;
     }
     Tint(sprite.texture, color);
     SDL_SetTextureBlendMode(sprite.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (sprite.slice <= 0) {
-        SDL_RenderCopyF(m_Renderer, sprite.texture, nullptr, &dst);
+        Copy(sprite.texture, nullptr, &dst);
         return;
     }
     DrawSlices(sprite, rect);
@@ -986,6 +1041,7 @@ void SdlPainter::DrawRadial(const Sprite& sprite, SDL_FRect dst, Color color, fl
     Tint(sprite.texture, {1.0f, 1.0f, 1.0f, 1.0f});
     SDL_RenderGeometry(m_Renderer, sprite.texture, vertices.data(),
                        static_cast<int>(vertices.size()), nullptr, 0);
+    NoteCopy(dst, true);
 }
 
 void SdlPainter::DrawTextTexture(const TextTexture& texture, float x, float y, float scale,
@@ -1059,9 +1115,8 @@ void SdlPainter::DrawText(const Text& text, SDL_FRect rect, Color color, float s
         x = rect.x + rect.w - w;
     }
     const float y = rect.y + (rect.h - h) * 0.5f;
-    if (recordFrames) {
-        m_Frame.strings.emplace_back(text.text, line * kPointsPerLine);
-    }
+    NoteString(text.text, line * kPointsPerLine,
+               ink && texture->outlined != nullptr ? texture->outline : 0);
     DrawTextTexture(*texture, x, y, drawScale, color, ink, shift);
 }
 

@@ -40,11 +40,21 @@ struct PartDraw;
 
 namespace engine::sdl {
 
+// One copy (or fill) onto the screen: its on-screen area, and whether it was blended.
+struct PaintedCopy {
+    SDL_FRect area;
+    bool blended = true;
+};
+
 // What one frame drew, for comparing the painter with plain SDL drawing of the same scene: the
-// on-screen part of every picture, shape, part and particle, and every string with its size.
+// on-screen part of every picture, shape, part and particle; every copy and fill the frame made
+// onto the screen, its strings' excepted (a composed backdrop or a kept figure is one copy); and
+// every string with its size and the ring of ink drawn around it (0: none).
 struct PaintedFrame {
     std::vector<SDL_FRect> rectangles;
+    std::vector<PaintedCopy> copies;
     std::vector<std::pair<std::string, float>> strings;
+    std::vector<int> stringOutlines;
 };
 
 class SdlPainter {
@@ -143,6 +153,14 @@ private:
                  Color color);
     // Keeps the part of a drawn rectangle that is on screen.
     void Record(SDL_FRect rect);
+    // Copies and fills onto the renderer's target (a fill of null: the whole of it); those onto
+    // the screen are kept in the recorded frame's copies (NoteCopy).
+    void Copy(SDL_Texture* texture, const SDL_Rect* from, const SDL_Rect* to);
+    void Copy(SDL_Texture* texture, const SDL_Rect* from, const SDL_FRect* to,
+              SDL_RendererFlip flip = SDL_FLIP_NONE);
+    void Fill(const SDL_FRect* to);
+    void NoteCopy(SDL_FRect area, bool blended);
+    void NoteString(const std::string& text, float size, int outline);
 
     // A picture drawn at the same size and colour frame after frame is kept at that size, with
     // its corners and colour baked in, so that it is copied pixel for pixel rather than scaled
