@@ -37,6 +37,27 @@ using mightmaze::bench::RunChild;
 using mightmaze::bench::Spread;
 using mightmaze::bench::SpreadOf;
 
+// The runs of one comparison: each side's time to its first line and peak memory, run by run.
+struct Pairs {
+    std::vector<double> gameMs;
+    std::vector<double> gameMb;
+    std::vector<double> bareMs;
+    std::vector<double> bareMb;
+
+    // Keeps a pair of runs; false, naming the side that failed, when either did.
+    bool Keep(const ChildRun& game, const ChildRun& bare, const char* what) {
+        if (!game.ok || !bare.ok) {
+            std::fprintf(stderr, "the %s %s failed\n", bare.ok ? "game" : "bare", what);
+            return false;
+        }
+        gameMs.push_back(game.firstLineMs);
+        gameMb.push_back(game.peakMb);
+        bareMs.push_back(bare.firstLineMs);
+        bareMb.push_back(bare.peakMb);
+        return true;
+    }
+};
+
 // The runs' least, median and greatest on each side, and the ratio of each game run to the bare
 // run beside it (least, median, greatest).
 void PrintRow(const char* what, const char* unit, const std::vector<double>& game,
@@ -114,66 +135,50 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::vector<double> gameStart, gamePeak, bareStart, barePeak, gameBossPeak, bareBossPeak;
-    std::vector<double> keptStart, keptPeak, bareKeptStart, bareKeptPeak;
+    Pairs first;
+    Pairs again;
+    Pairs boss;
     for (int run = 0; run < runs; ++run) {
-        const ChildRun bare =
-            RunChild({MM_BARE_STARTUP, frameFile.string(), font}, renderer);
+        const ChildRun bare = RunChild({MM_BARE_STARTUP, frameFile.string(), font}, renderer);
         const std::filesystem::path saves = dir / ("save" + std::to_string(run));
         std::filesystem::create_directories(saves);
         const ChildRun game = RunChild(
             {MM_BINARY, "--frames", "1", "--save-dir", saves.string(), "--content", MM_CONTENT_DIR},
             "");
-        if (!bare.ok || !game.ok) {
-            std::fprintf(stderr, "the %s run failed\n", bare.ok ? "game" : "bare");
+        if (!first.Keep(game, bare, "run")) {
             std::filesystem::remove_all(dir);
             return 1;
         }
-        bareStart.push_back(bare.firstLineMs);
-        barePeak.push_back(bare.peakMb);
-        gameStart.push_back(game.firstLineMs);
-        gamePeak.push_back(game.peakMb);
 
-        const ChildRun bareAgain =
-            RunChild({MM_BARE_STARTUP, frameFile.string(), font}, renderer);
-        const ChildRun again = RunChild(keptLaunch, "");
-        if (!bareAgain.ok || !again.ok) {
-            std::fprintf(stderr, "the %s run on the kept save failed\n",
-                         bareAgain.ok ? "game" : "bare");
+        const ChildRun bareAgain = RunChild({MM_BARE_STARTUP, frameFile.string(), font}, renderer);
+        const ChildRun gameAgain = RunChild(keptLaunch, "");
+        if (!again.Keep(gameAgain, bareAgain, "run on the kept save")) {
             std::filesystem::remove_all(dir);
             return 1;
         }
-        bareKeptStart.push_back(bareAgain.firstLineMs);
-        bareKeptPeak.push_back(bareAgain.peakMb);
-        keptStart.push_back(again.firstLineMs);
-        keptPeak.push_back(again.peakMb);
 
-        const ChildRun bareBoss = RunChild(
-            {MM_BARE_FRAME_LOOP, bossFrameFile.string(), "300", font}, renderer);
+        const ChildRun bareBoss =
+            RunChild({MM_BARE_FRAME_LOOP, bossFrameFile.string(), "300", font}, renderer);
         const std::filesystem::path playSaves = dir / ("play" + std::to_string(run));
         std::filesystem::create_directories(playSaves);
         const ChildRun play = RunChild({MM_BINARY, "--screenshot", (dir / "boss.png").string(),
                                         "--at", "14", "--script", bossScript, "--save-dir",
                                         playSaves.string(), "--content", MM_CONTENT_DIR},
                                        "", false);
-        if (!bareBoss.ok || !play.ok) {
-            std::fprintf(stderr, "the %s run to the boss fight failed\n",
-                         bareBoss.ok ? "game" : "bare");
+        if (!boss.Keep(play, bareBoss, "run to the boss fight")) {
             std::filesystem::remove_all(dir);
             return 1;
         }
-        bareBossPeak.push_back(bareBoss.peakMb);
-        gameBossPeak.push_back(play.peakMb);
     }
     std::filesystem::remove_all(dir);
 
     std::printf("%d runs, renderer %s        least  median greatest          least  median "
                 "greatest\n",
                 runs, renderer.c_str());
-    PrintRow("start-up to 1st frame", "ms", gameStart, bareStart);
-    PrintRow("peak memory (RSS)", "MB", gamePeak, barePeak);
-    PrintRow("start-up, kept save", "ms", keptStart, bareKeptStart);
-    PrintRow("peak memory, kept save", "MB", keptPeak, bareKeptPeak);
-    PrintRow("peak to the boss fight", "MB", gameBossPeak, bareBossPeak);
+    PrintRow("start-up to 1st frame", "ms", first.gameMs, first.bareMs);
+    PrintRow("peak memory (RSS)", "MB", first.gameMb, first.bareMb);
+    PrintRow("start-up, kept save", "ms", again.gameMs, again.bareMs);
+    PrintRow("peak memory, kept save", "MB", again.gameMb, again.bareMb);
+    PrintRow("peak to the boss fight", "MB", boss.gameMb, boss.bareMb);
     return 0;
 }

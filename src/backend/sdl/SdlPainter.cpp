@@ -192,17 +192,23 @@ SDL_FPoint SdlPainter::ToScreen(const World& world, Vec2 point) const {
             world.centreY - (point.y - world.camera.y) * world.pixelsPerUnit};
 }
 
-void SdlPainter::Record(SDL_FRect rect) {
-    if (!recordFrames && !m_Composing) {
-        return;
-    }
+std::optional<SDL_FRect> SdlPainter::OnScreen(SDL_FRect rect) const {
     const float left = std::max(rect.x, 0.0f);
     const float top = std::max(rect.y, 0.0f);
     const float right = std::min(rect.x + rect.w, static_cast<float>(m_Width));
     const float bottom = std::min(rect.y + rect.h, static_cast<float>(m_Height));
     if (right > left && bottom > top) {
-        (m_Composing ? m_StillWorld.rectangles : m_Frame.rectangles)
-            .push_back({left, top, right - left, bottom - top});
+        return SDL_FRect{left, top, right - left, bottom - top};
+    }
+    return std::nullopt;
+}
+
+void SdlPainter::Record(SDL_FRect rect) {
+    if (!recordFrames && !m_Composing) {
+        return;
+    }
+    if (const std::optional<SDL_FRect> shown = OnScreen(rect)) {
+        (m_Composing ? m_StillWorld.rectangles : m_Frame.rectangles).push_back(*shown);
     }
 }
 
@@ -210,12 +216,8 @@ void SdlPainter::NoteCopy(SDL_FRect area, bool blended) {
     if (!recordFrames || SDL_GetRenderTarget(m_Renderer) != nullptr) {
         return;
     }
-    const float left = std::max(area.x, 0.0f);
-    const float top = std::max(area.y, 0.0f);
-    const float right = std::min(area.x + area.w, static_cast<float>(m_Width));
-    const float bottom = std::min(area.y + area.h, static_cast<float>(m_Height));
-    if (right > left && bottom > top) {
-        m_Frame.copies.push_back({{left, top, right - left, bottom - top}, blended});
+    if (const std::optional<SDL_FRect> shown = OnScreen(area)) {
+        m_Frame.copies.push_back({*shown, blended});
     }
 }
 

@@ -151,6 +151,8 @@ private:
     // Queues a turned, tinted quad of the texture's (u0, v0)-(u1, v1) part for one batch.
     void AddQuad(SDL_FPoint centre, float halfWidth, float halfHeight, float degrees, SDL_FRect uv,
                  Color color);
+    // The part of a rectangle that is on screen; none when nothing of it is.
+    std::optional<SDL_FRect> OnScreen(SDL_FRect rect) const;
     // Keeps the part of a drawn rectangle that is on screen.
     void Record(SDL_FRect rect);
     // Copies and fills onto the renderer's target (a fill of null: the whole of it); those onto
