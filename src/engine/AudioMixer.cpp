@@ -61,7 +61,7 @@ const SoundArt* AudioMixer::ClipFor(std::string_view clip) {
 
 AudioMixer::Voice* AudioMixer::OwnVoice(AudioChannelId channel) {
     for (Voice& voice : m_Voices) {
-        if (voice.own && voice.channel == channel) {
+        if (voice.own && !voice.finished && voice.channel == channel) {
             return &voice;
         }
     }
@@ -70,7 +70,7 @@ AudioMixer::Voice* AudioMixer::OwnVoice(AudioChannelId channel) {
 
 const AudioMixer::Voice* AudioMixer::OwnVoice(AudioChannelId channel) const {
     for (const Voice& voice : m_Voices) {
-        if (voice.own && voice.channel == channel) {
+        if (voice.own && !voice.finished && voice.channel == channel) {
             return &voice;
         }
     }
@@ -184,8 +184,7 @@ void AudioMixer::SetAppPaused(bool paused) {
 
 bool AudioMixer::IsPlaying(AudioChannelId channel) const {
     std::lock_guard lock(m_Mutex);
-    const Voice* voice = OwnVoice(channel);
-    return voice != nullptr && !voice->finished;
+    return OwnVoice(channel) != nullptr;
 }
 
 size_t AudioMixer::voiceCount() const {

@@ -108,6 +108,7 @@ private:
 
     // The clip's samples, made the first time (on the calling thread, outside the lock).
     const SoundArt* ClipFor(std::string_view clip);
+    // The channel's own clip while it sounds (a clip without loop ends by itself).
     Voice* OwnVoice(AudioChannelId channel);
     const Voice* OwnVoice(AudioChannelId channel) const;
     Bus& BusOf(AudioChannelId channel) { return m_Buses[static_cast<size_t>(channel) % 2]; }
