@@ -5,7 +5,7 @@
 #include "SoundMeasure.h"
 #include "app/GameScene.h"
 #include "app/PlatformServices.h"
-#include "app/ScriptDriver.h"
+#include "automation/ScriptDriver.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "core/DataManager.h"
 #include "engine/Component.h"

@@ -1,4 +1,4 @@
-#include "app/StateReport.h"
+#include "automation/StateReport.h"
 
 #include "ads/AdsManager.h"
 #include "app/GameScene.h"
