@@ -119,10 +119,6 @@ void AudioController::SilenceAll(bool silent) {
     }
 }
 
-bool AudioController::isSilenced() const {
-    return m_MusicSource != nullptr && m_MusicSource->held();
-}
-
 void AudioController::StopMusic() {
     if (m_MusicSource != nullptr) {
         m_MusicSource->Stop();

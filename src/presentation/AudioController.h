@@ -52,7 +52,6 @@ public:
     // effects are dropped); false brings it back as it was. The player's switches (mute) and the
     // game's own pause of the music are kept apart and untouched.
     void SilenceAll(bool silent);
-    bool isSilenced() const;
 
 protected:
     void Awake() override;
