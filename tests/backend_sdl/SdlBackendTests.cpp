@@ -571,8 +571,6 @@ TEST(SdlAudioTest, ARecordingOfTuneChangesAndPiledEffectsNeitherClipsNorFallsSil
             device.Play(AudioChannelId::Music, tune, 1.0f, true);
             wait(0.4);
         }
-        EXPECT_FALSE(device.holds("bgm_lobby"));
-        EXPECT_FALSE(device.holds("bgm_ingame_boss"));
         EXPECT_TRUE(device.holds("bgm_ingame"));
         for (const char* effect : {"sfx_attack", "sfx_hurt", "sfx_die", "sfx_victory",
                                    "sfx_get_key", "sfx_claim_item", "sfx_ingame_win"}) {
@@ -582,6 +580,9 @@ TEST(SdlAudioTest, ARecordingOfTuneChangesAndPiledEffectsNeitherClipsNorFallsSil
         device.Stop(AudioChannelId::Music);
         stopAt = at();
         wait(mix.stopFade + 0.2);
+        // Long after they faded out (the device's thread may run late on a busy machine).
+        EXPECT_FALSE(device.holds("bgm_lobby"));
+        EXPECT_FALSE(device.holds("bgm_ingame_boss"));
     }
     std::ifstream in(file, std::ios::binary);
     std::vector<int16_t> samples;

@@ -129,6 +129,9 @@ TEST_F(AudioMixerTest, TunesCrossFadeWithoutSilenceAndAStopFadesOut) {
         0.2 * level);
     EXPECT_EQ(PeakOf(m_Out, {stop + Frames(settings.stopFade + 0.01), Now()}), 0);
     EXPECT_EQ(m_Mixer.voiceCount(), 0u);
+    EXPECT_FALSE(m_Mixer.holds("tune_high"));
+    m_Mixer.Play(AudioChannelId::Music, "tune_low", 1.0f, true);
+    EXPECT_TRUE(m_Mixer.holds("tune_low")) << "a tune that comes back is made again";
 }
 
 // The left sample of "count" says where in its loop it plays: its frame over the loop's length.
