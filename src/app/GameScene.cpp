@@ -1,7 +1,7 @@
 #include "app/GameScene.h"
 
 #include "ads/AdsManager.h"
-#include "ads/FullScreenAdSilence.h"
+#include "app/FullScreenAdSilence.h"
 #include "app/HouseAdViews.h"
 #include "app/PlatformServices.h"
 #include "app/UIScene.h"

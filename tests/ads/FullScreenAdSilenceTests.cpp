@@ -3,7 +3,7 @@
 // untouched: judged from the mixed sound itself, as a player hears it.
 #include "AdsFixture.h"
 #include "SoundMeasure.h"
-#include "ads/FullScreenAdSilence.h"
+#include "app/FullScreenAdSilence.h"
 #include "presentation/AudioController.h"
 
 #include <cmath>

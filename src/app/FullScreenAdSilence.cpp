@@ -1,4 +1,4 @@
-#include "ads/FullScreenAdSilence.h"
+#include "app/FullScreenAdSilence.h"
 
 #include "ads/AdsManager.h"
 #include "platform/IAdMediation.h"
