@@ -275,11 +275,7 @@ public:
         } else if (const std::uint8_t* known = m_CanWin.Find(key)) {
             return *known != 0;
         }
-        std::uint32_t frontier = 0;
-        for (std::uint32_t rest = claimed; rest != 0; rest &= rest - 1) {
-            frontier |= m_Links[static_cast<size_t>(std::countr_zero(rest))];
-        }
-        frontier &= ~claimed;
+        const std::uint32_t frontier = Frontier(claimed);
         bool wins = false;
         for (std::uint32_t rest = frontier; rest != 0 && !wins; rest &= rest - 1) {
             const Entry entry = m_Rules.Enter(claimed, power, std::countr_zero(rest));
@@ -357,11 +353,49 @@ public:
         return {};
     }
 
+    // The winning orders from this state on, which CanWin says exist; a count past `cap`, or a
+    // search past kCountingStates states, gives `cap`.
+    std::uint64_t CountOrders(std::uint32_t claimed, std::int32_t power, std::uint64_t cap) {
+        const std::uint64_t key = Pack(claimed, power);
+        if (const std::uint64_t* known = m_Orders.Find(key)) {
+            return *known;
+        }
+        if (m_Orders.size() >= kCountingStates) {
+            return cap;
+        }
+        std::uint64_t orders = 0;
+        const std::uint32_t frontier = Frontier(claimed);
+        for (std::uint32_t rest = frontier; rest != 0 && orders < cap; rest &= rest - 1) {
+            const Entry entry = m_Rules.Enter(claimed, power, std::countr_zero(rest));
+            if (entry.kind == Entry::Kind::Won) {
+                ++orders;
+            } else if (entry.kind == Entry::Kind::Moved && CanWin(entry.claimed, entry.power)) {
+                orders += CountOrders(entry.claimed, entry.power, cap);
+            }
+        }
+        orders = std::min(orders, cap);
+        m_Orders.Insert(key, orders);
+        return orders;
+    }
+
     std::size_t StatesExplored() const {
         return m_CanWin.size() + m_BoundedStates + m_RouteStates;
     }
 
 private:
+    // The counting of winning orders stops there: enough to tell a level of few routes from one
+    // of very many, in a bounded time.
+    static constexpr std::size_t kCountingStates = 200'000;
+
+    // The unclaimed rooms next to the claimed patch.
+    std::uint32_t Frontier(std::uint32_t claimed) const {
+        std::uint32_t frontier = 0;
+        for (std::uint32_t rest = claimed; rest != 0; rest &= rest - 1) {
+            frontier |= m_Links[static_cast<size_t>(std::countr_zero(rest))];
+        }
+        return frontier & ~claimed;
+    }
+
     static std::uint64_t Pack(std::uint32_t claimed, std::int32_t power) {
         return (static_cast<std::uint64_t>(claimed) << 32) | static_cast<std::uint32_t>(power);
     }
@@ -390,6 +424,7 @@ private:
     // The rooms each room links to.
     std::vector<std::uint32_t> m_Links;
     FlatTable<std::uint64_t, std::uint8_t, PackedHash> m_CanWin;
+    FlatTable<std::uint64_t, std::uint64_t, PackedHash> m_Orders;
     // The (claimed rooms, power) pairs worked out under the bounds.
     std::size_t m_BoundedStates = 0;
     std::size_t m_RouteStates = 0;
@@ -465,20 +500,65 @@ LevelVerdict CheckLevel(const MazeData& data, const LevelGrid& grid) {
             if (room < 0) {
                 continue;
             }
+            ++verdict.firstMoves;
             const Entry first = rules.Enter(entry.claimed, entry.power, room);
             if (first.kind == Entry::Kind::Died ||
                 (first.kind == Entry::Kind::Moved && !solver.CanWin(first.claimed, first.power))) {
                 ++verdict.losingFirstMoves;
             }
         }
-    } else if (entry.kind == Entry::Kind::Died) {
-        verdict.losingFirstMoves = 1;
+    } else {
+        verdict.firstMoves = 1;
+        verdict.losingFirstMoves = entry.kind == Entry::Kind::Died ? 1 : 0;
     }
 
     verdict.route = solver.ShortestRoute(verdict.finalPower);
     verdict.winnable = !verdict.route.empty();
     verdict.statesExplored = solver.StatesExplored();
     return verdict;
+}
+
+std::vector<RouteStep> PlayRoute(const MazeData& data, const LevelGrid& grid,
+                                 const std::vector<Direction>& route) {
+    std::vector<RouteStep> steps;
+    if (!GridFits(data, grid)) {
+        return steps;
+    }
+    const Rules rules(data, grid);
+    std::uint32_t claimed = 0;
+    std::int32_t power = kStartPower;
+    int room = kOutside;
+    for (Direction direction : route) {
+        const int next = rules.Neighbour(room, direction);
+        if (next < 0) {
+            break;
+        }
+        const Entry entry = rules.Enter(claimed, power, next);
+        steps.push_back({next, entry.claimed != claimed, power,
+                         entry.kind == Entry::Kind::Died ? power : entry.power});
+        if (entry.kind != Entry::Kind::Moved) {
+            break;
+        }
+        claimed = entry.claimed;
+        power = entry.power;
+        room = next;
+    }
+    return steps;
+}
+
+std::uint64_t CountWinningOrders(const MazeData& data, const LevelGrid& grid, std::uint64_t cap) {
+    if (!GridFits(data, grid)) {
+        return 0;
+    }
+    const Rules rules(data, grid);
+    Solver solver(rules, grid);
+    const Entry entry = rules.Enter(0, kStartPower, grid.firstRoom);
+    if (entry.kind != Entry::Kind::Moved) {
+        return entry.kind == Entry::Kind::Won ? 1 : 0;
+    }
+    return solver.CanWin(entry.claimed, entry.power)
+               ? solver.CountOrders(entry.claimed, entry.power, cap)
+               : 0;
 }
 
 LevelVerdict CheckLevel(const MazeData& data) {

@@ -58,6 +58,8 @@ struct LevelVerdict {
     // Of the pushes the player can make from the entry room (or of the entry itself, when the
     // entry room already decides the level), those after which the level can no longer be won.
     int losingFirstMoves = 0;
+    // The pushes the player can make at that point (the entry alone, when it decides the level).
+    int firstMoves = 0;
     // States the search visited: (claimed rooms, power) pairs whose outcome it worked out, and
     // (room, claimed rooms, power) states the route search queued.
     std::size_t statesExplored = 0;
@@ -72,5 +74,24 @@ LevelVerdict CheckLevel(const MazeData& data);
 // Only the shortest winning route (empty when there is none), for a player that needs no
 // verdict: what the bot walks.
 std::vector<Direction> FindRoute(const MazeData& data);
+
+// One push of a route played on the level's rules.
+struct RouteStep {
+    int room = -1;
+    // The room's slot was taken by this push (not a walk through a claimed room).
+    bool claims = false;
+    std::int32_t powerBefore = 0;
+    std::int32_t powerAfter = 0;
+};
+
+// The pushes of `route` from before the first push, as the rules play them; it stops at a push
+// that leads nowhere, kills the player or wins the level (that push included).
+std::vector<RouteStep> PlayRoute(const MazeData& data, const LevelGrid& grid,
+                                 const std::vector<Direction>& route);
+
+// The orders in which the rooms can be claimed so that the level is won (walks through claimed
+// rooms do not count), up to `cap`: a level with more counts as `cap`. A level that cannot be
+// won has none.
+std::uint64_t CountWinningOrders(const MazeData& data, const LevelGrid& grid, std::uint64_t cap);
 
 }  // namespace mightmaze::maze
