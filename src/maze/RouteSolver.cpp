@@ -137,28 +137,7 @@ public:
         }
     }
 
-    // True when more power can never hurt: no operand is negative and no order of pick-ups can
-    // wrap the power past the 32-bit range. A stronger player then wins every fight, survives
-    // every trap and wins every level a weaker one does, with the same rooms claimed.
-    bool MorePowerNeverHurts() const {
-        double added = kStartPower;
-        double multiplied = 1.0;
-        for (const SlotData& slot : m_Data.slots) {
-            if (slot.power.value < 0) {
-                return false;
-            }
-            if (slot.type == SlotType::Trap) {
-                continue;
-            }
-            if (slot.power.type == PowerType::Mul) {
-                multiplied *= std::max(1, slot.power.value);
-            } else {
-                added += slot.power.value;
-            }
-        }
-        // Every addition before every multiplication is the largest any order reaches.
-        return added * multiplied <= std::numeric_limits<std::int32_t>::max();
-    }
+    bool MorePowerNeverHurts() const { return maze::MorePowerNeverHurts(m_Data.slots); }
 
     // The room a push leads to, as the maze links its rooms; -1 for none.
     int Neighbour(int room, Direction direction) const {
@@ -385,7 +364,7 @@ public:
 private:
     // The counting of winning orders stops there: enough to tell a level of few routes from one
     // of very many, in a bounded time.
-    static constexpr std::size_t kCountingStates = 200'000;
+    static constexpr std::size_t kCountingStates = 20'000;
 
     // The unclaimed rooms next to the claimed patch.
     std::uint32_t Frontier(std::uint32_t claimed) const {
@@ -429,6 +408,30 @@ private:
     std::size_t m_BoundedStates = 0;
     std::size_t m_RouteStates = 0;
 };
+
+}  // namespace
+
+bool MorePowerNeverHurts(const std::vector<SlotData>& slots) {
+    double added = kStartPower;
+    double multiplied = 1.0;
+    for (const SlotData& slot : slots) {
+        if (slot.power.value < 0) {
+            return false;
+        }
+        if (slot.type == SlotType::Trap) {
+            continue;
+        }
+        if (slot.power.type == PowerType::Mul) {
+            multiplied *= std::max(1, slot.power.value);
+        } else {
+            added += slot.power.value;
+        }
+    }
+    // Every addition before every multiplication is the largest any order reaches.
+    return added * multiplied <= std::numeric_limits<std::int32_t>::max();
+}
+
+namespace {
 
 bool GridFits(const MazeData& data, const LevelGrid& grid) {
     const int count = grid.rows * grid.cols;

@@ -48,6 +48,12 @@ LevelGrid GridOf(const engine::TemplateRef& mazeTemplate);
 inline constexpr int kMaxRooms = 32;
 inline constexpr std::int32_t kStartPower = 3;
 
+// True when more power can never hurt: no operand is negative and no order of pick-ups can wrap
+// the power past the 32-bit range. A stronger player then wins every fight, survives every trap
+// and wins every level a weaker one does, with the same rooms claimed, and the search is much
+// smaller.
+bool MorePowerNeverHurts(const std::vector<SlotData>& slots);
+
 struct LevelVerdict {
     bool winnable = false;
     // The shortest winning route, from the first push up into the entry room; empty when the

@@ -65,6 +65,9 @@ public:
     // Maze layouts or room objects that could not be registered.
     const std::vector<std::string>& contentFaults() const { return m_ContentFaults; }
 
+    // The templates registered as the game scene registers them.
+    const engine::TemplateRegistry& templates() const { return m_Engine->templates(); }
+
     // The level as the game's loader reads it.
     engine::Result<MazeData> Load(const LevelFile& file) const;
 
