@@ -87,6 +87,11 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
                 },
                 "DIR"));
     auto* contentOption = cli.add_option("--content", contentDir, "Content folder to load");
+    std::string levelsDir;
+    auto* levelsOption =
+        cli.add_option("--levels", levelsDir,
+                       "Play the level files of DIR (Level_N.json) in place of the shipped ones")
+            ->check(CLI::ExistingDirectory);
     std::string logLevel;
     auto* logOption =
         cli.add_option("--log-level", logLevel,
@@ -127,6 +132,9 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     }
     if (*contentOption) {
         result.contentDir = contentDir;
+    }
+    if (*levelsOption) {
+        result.levelsDir = levelsDir;
     }
     if (*seedOption) {
         result.seed = ParseSeed(seed);

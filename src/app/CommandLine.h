@@ -19,6 +19,9 @@ struct CommandLine {
     std::optional<int> frames;
     std::optional<std::filesystem::path> saveDir;
     std::optional<std::filesystem::path> contentDir;
+    // A folder of level files (Level_1.json, Level_5_Bonus.json, ...) played in place of the
+    // shipped levels.
+    std::optional<std::filesystem::path> levelsDir;
     std::optional<std::uint64_t> seed;
     // The script of input to play (headless or in the window), a file or "-" for standard input.
     std::optional<std::string> script;

@@ -279,6 +279,27 @@ engine::Result<std::int32_t> GameScene::LoadLevel(std::int32_t level, bool isBon
     return level;
 }
 
+std::vector<engine::Error> GameScene::UseLevelFolder(const std::vector<LevelFileName>& files) {
+    std::vector<engine::Error> faults;
+    std::int32_t last = 0;
+    for (const LevelFileName& file : files) {
+        const std::string path = LevelAssetPath(file.level, file.isBonus);
+        auto data = LoadMazeData(m_Resources, m_Engine.templates(), path);
+        if (!data) {
+            spdlog::error("The level file {} cannot be played: {}",
+                          m_Resources.Resolve(path)->string(), data.error());
+            faults.push_back(
+                engine::Error{fmt::format("{}: {}", m_Resources.Resolve(path)->string(),
+                                          data.error())});
+        }
+        last = file.isBonus ? last : std::max(last, file.level);
+    }
+    if (GameController* controller = m_Controller.Get()) {
+        controller->SetLevelCount(last);
+    }
+    return faults;
+}
+
 GameController* GameScene::controller() const {
     return m_Controller.Get();
 }

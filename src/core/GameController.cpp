@@ -98,7 +98,9 @@ std::int32_t GameController::CurrentLevel() const {
 }
 
 void GameController::SetCurrentLevel(std::int32_t level) {
-    DataManager::SaveLevel(level > DataManager::PlayerData().maxLevel ? 1 : level);
+    const std::int32_t maxLevel = DataManager::PlayerData().maxLevel;
+    const std::int32_t last = m_LevelCount > 0 ? std::min(m_LevelCount, maxLevel) : maxLevel;
+    DataManager::SaveLevel(level > last ? 1 : level);
 }
 
 std::int64_t GameController::CurrentCoin() const {

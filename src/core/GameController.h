@@ -45,6 +45,11 @@ public:
     // controller.
     void SetAnalyticsLogger(platform::IAnalyticsLogger* logger) { m_Analytics = logger; }
 
+    // The levels of the cycle when they are fewer than the saved `maxLevel` (a folder of levels
+    // played in place of the shipped ones): the level after the last one is level 1 again.
+    // 0, the default: the saved `maxLevel`.
+    void SetLevelCount(std::int32_t count) { m_LevelCount = count; }
+
     GameState CurrentState() const { return m_CurrentState; }
     PlayerController* Player() const;
     Maze* CurrentMaze() const;
@@ -142,6 +147,7 @@ private:
     engine::Ref<PlayerController> m_Player;
     engine::Ref<Maze> m_CurrentMaze;
     std::int32_t m_TotalRewardCoin = 0;
+    std::int32_t m_LevelCount = 0;
     platform::IAnalyticsLogger* m_Analytics = nullptr;
 };
 
