@@ -39,6 +39,11 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     cli.add_flag("--headless", result.headless, "Run without a window at a fixed 1/60 s step");
     cli.add_flag("--bot", result.bot,
                  "Headless: play every level along its proven route, a line per level");
+    cli.add_option("--endless", result.endless,
+                   "With --bot: endless levels to play after the sixteen levels and their bonus "
+                   "levels")
+        ->check(CLI::Range(0, 100000))
+        ->needs("--bot");
     auto* framesOption =
         cli.add_option("--frames", frames, "Frames to run, then print the state line and exit")
             ->check(CLI::NonNegativeNumber);

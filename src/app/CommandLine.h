@@ -15,6 +15,8 @@ struct CommandLine {
     bool headless = false;
     // Headless: let the bot play the levels (also what runs when no frame count is given).
     bool bot = false;
+    // The bot: endless levels to play after the cycle of levels.
+    int endless = 0;
     // Frames to run headless before printing the state line; none: the headless demo's length.
     std::optional<int> frames;
     std::optional<std::filesystem::path> saveDir;

@@ -343,7 +343,9 @@ int RunHeadless(const RunContext& run) {
         }
     } else {
         const auto started = std::chrono::steady_clock::now();
-        const auto played = mightmaze::app::RunBot(engine, backend, **scene, std::cout);
+        mightmaze::app::BotOptions options;
+        options.endlessPlays = commandLine.endless;
+        const auto played = mightmaze::app::RunBot(engine, backend, **scene, std::cout, options);
         exitCode = !played.empty() && played.back().result == "won" ? 0 : 1;
         if (!commandLine.bot) {
             const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
