@@ -22,7 +22,7 @@ struct EndlessCase {
     // The saved endless level the bot starts from.
     std::int32_t from;
     int plays;
-    // Keys held at the start: three open the lucky box before the first level's play.
+    // Keys held at the start.
     std::int32_t keys;
 };
 
@@ -65,8 +65,10 @@ TEST_P(EndlessPlayTest, TheBotWinsEndlessLevelsAndTheRecordMovesOn) {
 INSTANTIATE_TEST_SUITE_P(
     Runs, EndlessPlayTest,
     ::testing::Values(EndlessCase{"FirstLevels", 1, 2, 0},
-                      // The 5 x 5 layout, opened with a full set of keys.
-                      EndlessCase{"FiveByFiveAfterTheLuckyBox", 8, 1, 0}, EndlessCase{"Keys", 2, 1, 3}),
+                      // The layouts' largest maze.
+                      EndlessCase{"FiveByFive", 8, 1, 0},
+                      // Opened with a full set of keys: the lucky box comes before play.
+                      EndlessCase{"AfterTheLuckyBox", 2, 1, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
