@@ -26,7 +26,7 @@ constexpr double kManyDangers = 8.0;
 
 LevelRating RateLevel(const MazeData& data, const LevelGrid& grid) {
     LevelRating rating;
-    const LevelVerdict verdict = CheckLevel(data, grid);
+    const LevelVerdict verdict = CheckLevel(data, grid, kCountedOrders);
     rating.winnable = verdict.winnable;
     rating.losingFirstMoves = verdict.losingFirstMoves;
     rating.firstMoves = verdict.firstMoves;
@@ -47,7 +47,7 @@ LevelRating RateLevel(const MazeData& data, const LevelGrid& grid) {
             rating.slack = rating.slack ? std::min(*rating.slack, margin) : margin;
         }
     }
-    rating.winningOrders = CountWinningOrders(data, grid, kCountedOrders);
+    rating.winningOrders = verdict.winningOrders;
 
     LevelRating::Points& points = rating.points;
     points.losingFirstMoves =

@@ -488,7 +488,8 @@ std::vector<Direction> FindRoute(const MazeData& data) {
     return solver.ShortestRoute(finalPower);
 }
 
-LevelVerdict CheckLevel(const MazeData& data, const LevelGrid& grid) {
+LevelVerdict CheckLevel(const MazeData& data, const LevelGrid& grid,
+                        std::uint64_t countOrdersUpTo) {
     LevelVerdict verdict;
     if (!GridFits(data, grid)) {
         return verdict;
@@ -497,6 +498,13 @@ LevelVerdict CheckLevel(const MazeData& data, const LevelGrid& grid) {
     Solver solver(rules, grid);
 
     const Entry entry = rules.Enter(0, kStartPower, grid.firstRoom);
+    if (countOrdersUpTo > 0) {
+        verdict.winningOrders =
+            entry.kind == Entry::Kind::Won ? 1
+            : entry.kind == Entry::Kind::Moved && solver.CanWin(entry.claimed, entry.power)
+                ? solver.CountOrders(entry.claimed, entry.power, countOrdersUpTo)
+                : 0;
+    }
     if (entry.kind == Entry::Kind::Moved) {
         for (Direction direction : kDirections) {
             const int room = rules.Neighbour(grid.firstRoom, direction);
@@ -547,21 +555,6 @@ std::vector<RouteStep> PlayRoute(const MazeData& data, const LevelGrid& grid,
         room = next;
     }
     return steps;
-}
-
-std::uint64_t CountWinningOrders(const MazeData& data, const LevelGrid& grid, std::uint64_t cap) {
-    if (!GridFits(data, grid)) {
-        return 0;
-    }
-    const Rules rules(data, grid);
-    Solver solver(rules, grid);
-    const Entry entry = rules.Enter(0, kStartPower, grid.firstRoom);
-    if (entry.kind != Entry::Kind::Moved) {
-        return entry.kind == Entry::Kind::Won ? 1 : 0;
-    }
-    return solver.CanWin(entry.claimed, entry.power)
-               ? solver.CountOrders(entry.claimed, entry.power, cap)
-               : 0;
 }
 
 LevelVerdict CheckLevel(const MazeData& data) {

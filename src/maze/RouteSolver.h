@@ -66,6 +66,10 @@ struct LevelVerdict {
     int losingFirstMoves = 0;
     // The pushes the player can make at that point (the entry alone, when it decides the level).
     int firstMoves = 0;
+    // The orders in which the rooms can be claimed so that the level is won (walks through
+    // claimed rooms do not count), counted up to the cap CheckLevel was given (a level with more
+    // counts as the cap); 0 when no count was asked for or the level cannot be won.
+    std::uint64_t winningOrders = 0;
     // States the search visited: (claimed rooms, power) pairs whose outcome it worked out, and
     // (room, claimed rooms, power) states the route search queued.
     std::size_t statesExplored = 0;
@@ -74,7 +78,9 @@ struct LevelVerdict {
 // Plays the level's rules on its slots: a normal level (`data.isBonus` false) is won when no
 // enemy or boss is left, a bonus level when every room is claimed. A grid that does not match
 // the slots, has no entry room or more than kMaxRooms rooms gives an unwinnable verdict.
-LevelVerdict CheckLevel(const MazeData& data, const LevelGrid& grid);
+// With `countOrdersUpTo` above 0, the winning orders are counted too.
+LevelVerdict CheckLevel(const MazeData& data, const LevelGrid& grid,
+                        std::uint64_t countOrdersUpTo = 0);
 // The same, with the grid read from the level's maze template.
 LevelVerdict CheckLevel(const MazeData& data);
 // Only the shortest winning route (empty when there is none), for a player that needs no
@@ -94,10 +100,5 @@ struct RouteStep {
 // that leads nowhere, kills the player or wins the level (that push included).
 std::vector<RouteStep> PlayRoute(const MazeData& data, const LevelGrid& grid,
                                  const std::vector<Direction>& route);
-
-// The orders in which the rooms can be claimed so that the level is won (walks through claimed
-// rooms do not count), up to `cap`: a level with more counts as `cap`. A level that cannot be
-// won has none.
-std::uint64_t CountWinningOrders(const MazeData& data, const LevelGrid& grid, std::uint64_t cap);
 
 }  // namespace mightmaze::maze

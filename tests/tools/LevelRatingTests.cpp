@@ -101,8 +101,9 @@ TEST(LevelRating, ABonusLevelHasNoSlackAndEveryOrderWins) {
 
 TEST(WinningOrders, StopAtTheirCap) {
     const MazeData open = Slots(std::vector<SlotData>(9, Plus(1)), true);
-    EXPECT_EQ(CountWinningOrders(open, LevelGrid{3, 3, 1}, 10), 10u);
-    EXPECT_GT(CountWinningOrders(open, LevelGrid{3, 3, 1}, 1'000'000), 10u);
+    EXPECT_EQ(CheckLevel(open, LevelGrid{3, 3, 1}, 10).winningOrders, 10u);
+    EXPECT_GT(CheckLevel(open, LevelGrid{3, 3, 1}, 1'000'000).winningOrders, 10u);
+    EXPECT_EQ(CheckLevel(open, LevelGrid{3, 3, 1}).winningOrders, 0u) << "not asked for";
 }
 
 // A route is played push by push until it ends the level or the player.
