@@ -93,11 +93,14 @@ std::vector<SlotData> PlanSlots(const std::vector<int>& order, const LevelPalett
                                 double hardness, Dice& dice) {
     std::vector<SlotData> slots(order.size());
     std::int32_t power = kStartPower;
+    // An easy level's enemies, ties apart, leave the player a good margin.
+    const double highestShare = 0.75 + 0.25 * hardness;
     const auto fight = [&](SlotData& slot, SlotType type, double tieChance, double lowestShare) {
         slot.type = type;
         slot.slotTemplate = dice.Pick(type == SlotType::Boss ? palette.bosses : palette.enemies);
-        const double share = dice.Chance(tieChance) ? 1.0 : lowestShare + (1.0 - lowestShare) *
-                                                                              dice.Unit();
+        const double low = std::min(lowestShare, highestShare);
+        const double share =
+            dice.Chance(tieChance) ? 1.0 : low + (highestShare - low) * dice.Unit();
         const auto enemy = static_cast<std::int32_t>(std::floor(power * share));
         slot.power = {PowerType::Sum, std::max<std::int32_t>(1, enemy)};
         power += slot.power.value;
@@ -131,15 +134,15 @@ std::vector<SlotData> PlanSlots(const std::vector<int>& order, const LevelPalett
         }
     };
 
-    const double trapChance = 0.08 + 0.17 * hardness;
-    const double tieChance = 0.15 + 0.6 * hardness;
-    const double lowestShare = 0.3 + 0.6 * hardness;
+    const double trapChance = 0.03 + 0.22 * hardness;
+    const double tieChance = 0.05 + 0.7 * hardness;
+    const double lowestShare = 0.2 + 0.7 * hardness;
     int bosses = order.size() >= 12 ? 1 : 0;
     for (size_t at = 0; at < order.size(); ++at) {
         SlotData& slot = slots[static_cast<size_t>(order[at])];
         // The last room of the plan is the level's goal: its strongest boss.
         if (at + 1 == order.size()) {
-            fight(slot, SlotType::Boss, 0.5 + 0.4 * hardness, 0.8);
+            fight(slot, SlotType::Boss, 0.1 + 0.8 * hardness, 0.6 + 0.3 * hardness);
             break;
         }
         const double roll = dice.Unit();
@@ -268,7 +271,9 @@ engine::Result<GeneratedLevel> GenerateLevel(const LevelRequest& request,
             request.maze.name(), kMaxRooms)};
     }
     const Difficulty band = request.difficulty;
-    double hardness = (band.lowest + band.highest) / 200.0;
+    // Planned levels rate from about 20 (hardness 0) to about 80 (hardness 1): the first plan
+    // aims at the band's middle.
+    double hardness = std::clamp(((band.lowest + band.highest) / 2.0 - 20.0) / 60.0, 0.0, 1.0);
     Dice dice(request.seed);
     for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
         GeneratedLevel made;

@@ -288,6 +288,11 @@ public:
         std::vector<std::vector<std::int32_t>> open(1, {0});
         FlatTable<StateKey, std::int32_t, StateKeyHash> fewest;
         fewest.Insert(nodes[0].key, 0);
+        // With more power never hurting, a node is worth expanding only when it is stronger
+        // than every node of its room and claimed rooms expanded before it: those were reached
+        // in no more pushes (for one room and claimed rooms the nodes come out by pushes made),
+        // so whatever it can still do, they can in as few.
+        FlatTable<std::uint64_t, std::int32_t, PackedHash> strongest;
 
         for (size_t bound = 0; bound < open.size(); ++bound) {
             for (size_t at = 0; at < open[bound].size(); ++at) {
@@ -295,6 +300,15 @@ public:
                 const Node node = nodes[static_cast<size_t>(index)];
                 if (*fewest.Find(node.key) < node.pushes) {
                     continue;
+                }
+                if (m_MorePowerNeverHurts) {
+                    const std::uint64_t place =
+                        Pack(node.key.claimed, static_cast<std::int32_t>(node.key.room));
+                    auto [seen, added] = strongest.Insert(place, node.key.power);
+                    if (!added && *seen >= node.key.power) {
+                        continue;
+                    }
+                    *seen = node.key.power;
                 }
                 for (Direction direction : kDirections) {
                     const int room = m_Rules.Neighbour(node.key.room, direction);
@@ -313,6 +327,15 @@ public:
                         continue;
                     }
                     const StateKey to{entry.claimed, entry.power, room};
+                    // Nodes come out in the order of pushes made plus pushes left at least, which
+                    // never falls from a node to its child: a node expanded before with as much
+                    // power took no more pushes than this one.
+                    if (m_MorePowerNeverHurts) {
+                        const std::int32_t* seen = strongest.Find(Pack(to.claimed, room));
+                        if (seen != nullptr && *seen >= to.power) {
+                            continue;
+                        }
+                    }
                     const std::int32_t pushes = node.pushes + 1;
                     auto [best, added] = fewest.Insert(to, pushes);
                     if (!added && *best <= pushes) {

@@ -1,6 +1,6 @@
 // Endless play end to end: the bot opens the menu's endless button and wins generated levels
 // one after another through the real game, and the endless record moves on with each, while the
-// cycle of levels stays where it was.
+// cycle of levels stays where it was. (scripts/endless-bot plays the first fifty.)
 #include "app/Bot.h"
 #include "app/GameScene.h"
 #include "backend/headless/HeadlessBackend.h"
@@ -65,10 +65,8 @@ TEST_P(EndlessPlayTest, TheBotWinsEndlessLevelsAndTheRecordMovesOn) {
 INSTANTIATE_TEST_SUITE_P(
     Runs, EndlessPlayTest,
     ::testing::Values(EndlessCase{"FirstLevels", 1, 2, 0},
-                      // The layouts' largest maze.
-                      EndlessCase{"FiveByFive", 8, 1, 0},
                       // Opened with a full set of keys: the lucky box comes before play.
-                      EndlessCase{"AfterTheLuckyBox", 2, 1, 3}),
+                      EndlessCase{"AfterTheLuckyBox", 3, 1, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -130,6 +130,11 @@ TEST_F(LevelGeneratorTest, EndlessLevelsTakeTheLayoutsInTurnAndRiseSlowly) {
         EXPECT_EQ(EndlessLevelRequest(number, *s_Palette).maze.name(),
                   EndlessLevelRequest(number + static_cast<std::int32_t>(layouts), *s_Palette)
                       .maze.name());
+        // The smaller half of the layouts is made here (the sample above makes every layout,
+        // scripts/endless-bot plays the first fifty endless levels).
+        if (number > static_cast<std::int32_t>(layouts / 2)) {
+            continue;
+        }
         auto level = MakeEndlessLevel(number, *s_Palette);
         ASSERT_TRUE(level) << level.error();
         EXPECT_EQ(level->data.level, number);
