@@ -1,7 +1,7 @@
 // Endless play end to end: the bot opens the menu's endless button and wins generated levels
 // one after another through the real game, and the endless record moves on with each, while the
 // cycle of levels stays where it was. (scripts/endless-bot plays the first fifty.)
-#include "app/Bot.h"
+#include "automation/Bot.h"
 #include "app/GameScene.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "core/DataManager.h"
