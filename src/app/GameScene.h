@@ -80,8 +80,8 @@ public:
 
     // Plays the level files `files` of the folder that `resources` reads its LevelDatas from,
     // in place of the shipped levels: the cycle wraps after the last of them. Each file the
-    // game would refuse comes back, naming the file and the fault (it is logged too); the game
-    // plays on with the others.
+    // game would refuse, and each bonus level missing after a fifth level, comes back naming the
+    // file and the fault (it is logged too); the game plays on with the others.
     std::vector<engine::Error> UseLevelFolder(const std::vector<LevelFileName>& files);
 
     // Null once the object is gone.

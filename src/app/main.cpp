@@ -253,8 +253,7 @@ void UseLevelFolder(const RunContext& run, mightmaze::GameScene& scene) {
         return;
     }
     for (const engine::Error& fault : scene.UseLevelFolder(run.levelFiles)) {
-        std::cerr << "mightmaze: a level of --levels cannot be played: " << fault.message
-                  << std::endl;
+        std::cerr << "mightmaze: --levels: " << fault.message << std::endl;
     }
 }
 
@@ -431,7 +430,8 @@ int main(int argc, char** argv) {
         }
         levelFiles = std::move(*files);
         spdlog::info("Levels are played from {}", commandLine.levelsDir->string());
-        resources = resources.WithFolder(std::string(mightmaze::kLevelFolder), *commandLine.levelsDir);
+        resources =
+            resources.WithFolder(std::string(mightmaze::kLevelFolder), *commandLine.levelsDir);
     }
     auto store = OpenSaveStore(saveDir);
     mightmaze::DataManager::Bind(store.get());

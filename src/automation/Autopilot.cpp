@@ -155,7 +155,7 @@ bool Autopilot::StartLevelFromMenu(bool endless) {
     if (!ReachMenu()) {
         return false;
     }
-    const char* button = endless                            ? "MenuUI/m_EndlessBtn"
+    const char* button = endless                             ? "MenuUI/m_EndlessBtn"
                          : DataManager::PlayerData().isBonus ? "MenuUI/m_PlayBtn"
                                                              : "MenuUI/m_BattleBtn";
     if (!Click(button, 1)) {

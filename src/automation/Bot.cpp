@@ -127,9 +127,8 @@ std::vector<BotLevel> RunBot(engine::Engine& engine, engine::IScriptableBackend&
         const bool endless = i >= options.plays;
         BotLevel level = PlayLevel(engine, scene, autopilot, routes, endless);
         out << (endless ? "endless " : "level ") << level.level << (level.bonus ? " bonus" : "")
-            << ": " << level.result
-            << ", power " << level.power << ", coins " << level.coins << ", keys " << level.keys
-            << ", frames " << level.frames << std::endl;
+            << ": " << level.result << ", power " << level.power << ", coins " << level.coins
+            << ", keys " << level.keys << ", frames " << level.frames << std::endl;
         played.push_back(level);
         if (level.result != "won") {
             break;

@@ -114,9 +114,9 @@ std::vector<SlotData> PlanSlots(const std::vector<int>& order, const LevelPalett
             power *= slot.power.value;
         } else {
             const double most = 0.15 + 0.6 * (1.0 - hardness);
-            slot.power = {PowerType::Sum,
-                          dice.Range(1, std::max<std::int32_t>(
-                                            2, static_cast<std::int32_t>(power * most)))};
+            slot.power = {
+                PowerType::Sum,
+                dice.Range(1, std::max<std::int32_t>(2, static_cast<std::int32_t>(power * most)))};
             power += slot.power.value;
         }
     };
@@ -128,7 +128,8 @@ std::vector<SlotData> PlanSlots(const std::vector<int>& order, const LevelPalett
             power /= slot.power.value;
         } else {
             const double deepest = 0.3 + 0.55 * hardness;
-            const auto loss = static_cast<std::int32_t>(power * deepest * (0.5 + 0.5 * dice.Unit()));
+            const auto loss =
+                static_cast<std::int32_t>(power * deepest * (0.5 + 0.5 * dice.Unit()));
             slot.power = {PowerType::Sub, std::clamp<std::int32_t>(loss, 1, power - 1)};
             power -= slot.power.value;
         }
@@ -176,6 +177,31 @@ void KeepPowerInRange(std::vector<SlotData>& slots) {
     }
 }
 
+// A bonus level's rooms: chests and dragon balls that add or multiply, two of them (a chest and
+// a dragon ball, where there are both) holding a skin.
+std::vector<SlotData> PlanBonusSlots(size_t rooms, const LevelPalette& palette, Dice& dice) {
+    std::vector<SlotData> slots(rooms);
+    for (SlotData& slot : slots) {
+        const bool chest = dice.Chance(0.5);
+        slot.type = chest ? SlotType::Chest : SlotType::DragonBall;
+        slot.slotTemplate = chest ? palette.chest : palette.dragonBall;
+        slot.power =
+            dice.Chance(0.25) ? Power{PowerType::Mul, 2} : Power{PowerType::Sum, dice.Range(1, 12)};
+    }
+    for (SlotType kind : {SlotType::Chest, SlotType::DragonBall}) {
+        std::vector<size_t> ofKind;
+        for (size_t i = 0; i < slots.size(); ++i) {
+            if (slots[i].type == kind) {
+                ofKind.push_back(i);
+            }
+        }
+        if (!ofKind.empty()) {
+            slots[dice.Pick(ofKind)].hasItem = true;
+        }
+    }
+    return slots;
+}
+
 bool StartsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
@@ -221,8 +247,10 @@ engine::Result<LevelPalette> FindPalette(const engine::TemplateRegistry& templat
     if (palette.mazes.empty()) {
         missing.emplace_back("maze layouts");
     }
-    for (auto [ref, what] : {std::pair{&palette.item, "an item"}, {&palette.chest, "a chest"},
-                             {&palette.dragonBall, "a dragon ball"}, {&palette.trap, "a trap"}}) {
+    for (auto [ref, what] : {std::pair{&palette.item, "an item"},
+                             {&palette.chest, "a chest"},
+                             {&palette.dragonBall, "a dragon ball"},
+                             {&palette.trap, "a trap"}}) {
         if (!*ref) {
             missing.emplace_back(what);
         }
@@ -270,11 +298,22 @@ engine::Result<GeneratedLevel> GenerateLevel(const LevelRequest& request,
             "the maze \"{}\" cannot hold a level: it needs an entry room and at most {} rooms",
             request.maze.name(), kMaxRooms)};
     }
+    Dice dice(request.seed);
+    if (request.isBonus) {
+        GeneratedLevel made;
+        made.attempts = 1;
+        made.data.level = request.level;
+        made.data.isBonus = true;
+        made.data.mazeTemplate = request.maze;
+        made.data.slots = PlanBonusSlots(static_cast<size_t>(count), palette, dice);
+        KeepPowerInRange(made.data.slots);
+        made.rating = RateLevel(made.data, grid);
+        return made;
+    }
     const Difficulty band = request.difficulty;
     // Planned levels rate from about 20 (hardness 0) to about 80 (hardness 1): the first plan
     // aims at the band's middle.
     double hardness = std::clamp(((band.lowest + band.highest) / 2.0 - 20.0) / 60.0, 0.0, 1.0);
-    Dice dice(request.seed);
     for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
         GeneratedLevel made;
         made.attempts = attempt;
@@ -295,9 +334,9 @@ engine::Result<GeneratedLevel> GenerateLevel(const LevelRequest& request,
             return made;
         }
     }
-    return engine::Error{fmt::format(
-        "no level of the maze \"{}\" rated {}-{} was found from seed {} in {} tries",
-        request.maze.name(), band.lowest, band.highest, request.seed, kMaxAttempts)};
+    return engine::Error{
+        fmt::format("no level of the maze \"{}\" rated {}-{} was found from seed {} in {} tries",
+                    request.maze.name(), band.lowest, band.highest, request.seed, kMaxAttempts)};
 }
 
 std::string LevelFileText(const MazeData& data) {

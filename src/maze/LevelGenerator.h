@@ -1,7 +1,8 @@
 // Makes new levels: from a maze layout, a seed and a band of difficulty, a normal level whose
 // every room holds an enemy, boss, item, chest, dragon ball or trap, proven winnable by the
-// route search and rated inside the band. The same request gives the same level. `levelgen`
-// writes such levels to files; endless play makes one for each of its levels.
+// route search and rated inside the band (or a bonus level of chests and dragon balls). The same
+// request gives the same level. `levelgen` writes such levels to files; endless play makes one for
+// each of its levels.
 #pragma once
 
 #include "engine/Result.h"
@@ -49,6 +50,10 @@ struct LevelRequest {
     Difficulty difficulty;
     // The number the level file gives itself.
     std::int32_t level = 1;
+    // A bonus level instead: chests and dragon balls in every room (two of them holding a
+    // skin), won when every room is claimed. It is proven and rated, but held to no band: it
+    // fights nothing, so it rates low.
+    bool isBonus = false;
 };
 
 struct GeneratedLevel {

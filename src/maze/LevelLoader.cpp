@@ -27,9 +27,8 @@ engine::Result<std::vector<LevelFileName>> ListLevelFiles(const std::filesystem:
     std::error_code error;
     std::filesystem::directory_iterator entries(folder, error);
     if (error) {
-        return engine::Error{
-            fmt::format("the level folder \"{}\" cannot be read: {}", folder.string(),
-                        error.message())};
+        return engine::Error{fmt::format("the level folder \"{}\" cannot be read: {}",
+                                         folder.string(), error.message())};
     }
     const std::regex name("Level_([1-9][0-9]{0,5})(_Bonus)?\\.json");
     std::vector<LevelFileName> files;

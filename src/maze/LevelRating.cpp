@@ -50,12 +50,11 @@ LevelRating RateLevel(const MazeData& data, const LevelGrid& grid) {
     rating.winningOrders = verdict.winningOrders;
 
     LevelRating::Points& points = rating.points;
-    points.losingFirstMoves =
-        rating.firstMoves > 0
-            ? kLosingWeight * rating.losingFirstMoves / static_cast<double>(rating.firstMoves)
-            : 0.0;
-    points.slack = rating.slack ? kSlackWeight / (1.0 + std::max(0.0, *rating.slack) / kHalfSlack)
-                                : 0.0;
+    points.losingFirstMoves = rating.firstMoves > 0 ? kLosingWeight * rating.losingFirstMoves /
+                                                          static_cast<double>(rating.firstMoves)
+                                                    : 0.0;
+    points.slack =
+        rating.slack ? kSlackWeight / (1.0 + std::max(0.0, *rating.slack) / kHalfSlack) : 0.0;
     // One winning order gives the whole points, kCountedOrders or more none.
     const double orders = static_cast<double>(std::max<std::uint64_t>(1, rating.winningOrders));
     points.winningOrders =

@@ -146,7 +146,7 @@ void GameplayUI::UpdateVisual() {
     if (m_LevelTxt) {
         const GameController* controller = m_Controller.Get();
         const std::int32_t endless = controller != nullptr ? controller->EndlessLevel() : 0;
-        m_LevelTxt->text = endless > 0    ? fmt::format("Endless {}", endless)
+        m_LevelTxt->text = endless > 0     ? fmt::format("Endless {}", endless)
                            : saved.isBonus ? std::string("Level Bonus")
                                            : fmt::format("Level {}", saved.level);
     }

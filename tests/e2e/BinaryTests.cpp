@@ -646,7 +646,8 @@ TEST_F(LevelFolderTest, BadRequestsAreRefusedWithAReason) {
     const RunResult band = Tool(MM_LEVELGEN, "--layout Maze_3x3 --seed 1 --difficulty 60-30" + out);
     EXPECT_EQ(band.exitCode, 2);
     EXPECT_NE(band.err.find("\"60-30\" is no difficulty band"), std::string::npos) << band.err;
-    const RunResult layout = Tool(MM_LEVELGEN, "--layout Maze_9x9 --seed 1 --difficulty 0-50" + out);
+    const RunResult layout =
+        Tool(MM_LEVELGEN, "--layout Maze_9x9 --seed 1 --difficulty 0-50" + out);
     EXPECT_EQ(layout.exitCode, 2);
     EXPECT_NE(layout.err.find("no maze layout \"Maze_9x9\"; the content has: Maze_2x3"),
               std::string::npos)
@@ -664,12 +665,19 @@ TEST_F(LevelFolderTest, AMalformedLevelIsNamedAndTheGameGoesOn) {
     fs::copy_file(fs::path(MM_CONTENT_DIR) / "LevelDatas" / "Level_1.json",
                   folder / "Level_1.json");
     std::ofstream(folder / "Level_2.json") << R"({"level": 2, "mazeTemplate": "Mazes/Maze_3x3",)";
-    const RunResult run = Launch("--headless --frames 240 --levels " + folder.string() + " " +
-                                 SaveArgs());
+    const RunResult run =
+        Launch("--headless --frames 240 --levels " + folder.string() + " " + SaveArgs());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.err.find((folder / "Level_2.json").string() + ": level \"LevelDatas/Level_2\""),
               std::string::npos)
         << run.err;
+    fs::copy_file(fs::path(MM_CONTENT_DIR) / "LevelDatas" / "Level_5.json",
+                  folder / "Level_5.json");
+    const RunResult noBonus = Launch("--headless --frames 1 --levels " + folder.string());
+    EXPECT_NE(noBonus.err.find((folder / "Level_5_Bonus.json").string() +
+                               " is missing: it is played after level 5"),
+              std::string::npos)
+        << noBonus.err;
     EXPECT_EQ(LastState(run)["screen"], "Menu");
 }
 

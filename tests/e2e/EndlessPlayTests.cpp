@@ -1,8 +1,8 @@
 // Endless play end to end: the bot opens the menu's endless button and wins generated levels
 // one after another through the real game, and the endless record moves on with each, while the
 // cycle of levels stays where it was. (scripts/endless-bot plays the first fifty.)
-#include "automation/Bot.h"
 #include "app/GameScene.h"
+#include "automation/Bot.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "core/DataManager.h"
 #include "engine/Engine.h"
@@ -31,9 +31,9 @@ class EndlessPlayTest : public ::testing::TestWithParam<EndlessCase> {};
 TEST_P(EndlessPlayTest, TheBotWinsEndlessLevelsAndTheRecordMovesOn) {
     const EndlessCase& run = GetParam();
     engine::MemorySaveStore store;
-    store.SaveText(DataManager::kEndlessDataKey,
-                   fmt::format(R"({{"unlocked": true, "level": {}, "best": {}}})", run.from,
-                               run.from - 1));
+    store.SaveText(
+        DataManager::kEndlessDataKey,
+        fmt::format(R"({{"unlocked": true, "level": {}, "best": {}}})", run.from, run.from - 1));
     store.SaveText(DataManager::kPlayerDataKey,
                    fmt::format(R"({{"level": 4, "key": {}, "isTutorial": false}})", run.keys));
     DataManager::Bind(&store);

@@ -367,9 +367,9 @@ TEST_F(MalformedLevelTest, ABrokenLayoutOrObjectFileIsSkippedAndReported) {
 TEST_F(MalformedLevelTest, AFolderListsItsLevelFilesInPlayingOrder) {
     const std::filesystem::path folder = m_Root / "levels";
     std::filesystem::create_directories(folder / "Level_3.json");
-    for (const char* name : {"Level_10.json", "Level_2.json", "Level_5_Bonus.json", "Level_5.json",
-                             "Level_0.json", "Level_05.json", "Level_5_bonus.json", "notes.txt",
-                             "Level_7.json.bak"}) {
+    for (const char* name :
+         {"Level_10.json", "Level_2.json", "Level_5_Bonus.json", "Level_5.json", "Level_0.json",
+          "Level_05.json", "Level_5_bonus.json", "notes.txt", "Level_7.json.bak"}) {
         std::ofstream(folder / name) << "{}";
     }
     const auto files = ListLevelFiles(folder);

@@ -5,8 +5,8 @@
 #include "maze/LevelGenerator.h"
 #include "maze/LevelLoader.h"
 
-#include <gtest/gtest.h>
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include <unistd.h>
 
@@ -43,8 +43,8 @@ protected:
     // The level written as a file and checked as levelcheck checks any level file; its rating
     // read back from the file.
     static int WriteAndCheck(const GeneratedLevel& level) {
-        const levelcheck::LevelFile file{level.data.level, false,
-                                         LevelAssetPath(level.data.level, false)};
+        const levelcheck::LevelFile file{level.data.level, level.data.isBonus,
+                                         LevelAssetPath(level.data.level, level.data.isBonus)};
         std::ofstream(s_Folder / (levelcheck::LevelName(file) + ".json"))
             << LevelFileText(level.data);
         const levelcheck::LevelReport report = s_Checker->Check(file);
@@ -102,6 +102,18 @@ TEST_F(LevelGeneratorTest, ASampleOverEveryLayoutIsProvenAndRatedInsideItsBand) 
             keys = keys || (slot.type == SlotType::Enemy && slot.hasItem);
         }
     }
+    // A bonus level: chests and dragon balls, two of them holding a skin, won by claiming all.
+    LevelRequest bonus{s_Palette->FindMaze("Maze_4x4"), 3, {}, 5, true};
+    auto made = GenerateLevel(bonus, *s_Palette);
+    ASSERT_TRUE(made) << made.error();
+    EXPECT_GE(WriteAndCheck(*made), 0);
+    int skins = 0;
+    for (const SlotData& slot : made->data.slots) {
+        EXPECT_TRUE(slot.type == SlotType::Chest || slot.type == SlotType::DragonBall);
+        skins += slot.hasItem ? 1 : 0;
+    }
+    EXPECT_EQ(skins, 2);
+
     const std::set<std::pair<SlotType, PowerType>> everyKind{
         {SlotType::Enemy, PowerType::Sum},      {SlotType::Boss, PowerType::Sum},
         {SlotType::Item, PowerType::Sum},       {SlotType::Item, PowerType::Mul},
@@ -182,16 +194,13 @@ TEST_P(DifficultyParse, ReadsABandWithinTheScale) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, DifficultyParse,
-                         ::testing::Values(DifficultyText{"30-60", true, 30, 60},
-                                           DifficultyText{"45", true, 45, 45},
-                                           DifficultyText{"0-100", true, 0, 100},
-                                           DifficultyText{"60-30", false, 0, 0},
-                                           DifficultyText{"-5", false, 0, 0},
-                                           DifficultyText{"20-101", false, 0, 0},
-                                           DifficultyText{"a-b", false, 0, 0},
-                                           DifficultyText{"30-", false, 0, 0},
-                                           DifficultyText{"", false, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, DifficultyParse,
+    ::testing::Values(DifficultyText{"30-60", true, 30, 60}, DifficultyText{"45", true, 45, 45},
+                      DifficultyText{"0-100", true, 0, 100}, DifficultyText{"60-30", false, 0, 0},
+                      DifficultyText{"-5", false, 0, 0}, DifficultyText{"20-101", false, 0, 0},
+                      DifficultyText{"a-b", false, 0, 0}, DifficultyText{"30-", false, 0, 0},
+                      DifficultyText{"", false, 0, 0}));
 
 TEST(LevelPalette, ContentWithoutTheKindsOfRoomsIsAnErrorNamingThem) {
     engine::HeadlessBackend backend;

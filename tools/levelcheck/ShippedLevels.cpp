@@ -39,8 +39,8 @@ engine::Result<std::vector<LevelFile>> FolderLevelFiles(const std::filesystem::p
         return engine::Error{names.error()};
     }
     if (names->empty()) {
-        return engine::Error{fmt::format("the level folder \"{}\" holds no Level_N.json file",
-                                         folder.string())};
+        return engine::Error{
+            fmt::format("the level folder \"{}\" holds no Level_N.json file", folder.string())};
     }
     std::vector<LevelFile> files;
     for (const LevelFileName& name : *names) {

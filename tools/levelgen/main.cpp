@@ -1,6 +1,7 @@
 // levelgen: writes K new levels of one maze layout, Level_1.json to Level_K.json in the output
-// folder, each proven winnable and rated inside the difficulty band by the same loader and route
-// search the game and levelcheck use. The same seed writes the same bytes. Prints a line per
+// folder (and after each fifth its bonus level, Level_5_Bonus.json), each proven winnable and
+// rated (a normal level inside the difficulty band) by the same loader and route search the game
+// and levelcheck use. The same seed writes the same bytes. Prints a line per
 // level with its rating; exits 1 when a level cannot be made or written, 2 on bad flags.
 #include "levelcheck/ShippedLevels.h"
 #include "maze/LevelGenerator.h"
@@ -17,6 +18,10 @@ namespace {
 
 using namespace mightmaze;
 
+constexpr std::int32_t kBonusEvery = 5;
+// A bonus level's seed is apart from its level's.
+constexpr std::uint64_t kBonusSeed = 0xB0B05EEDull;
+
 // Level k of a run has a seed of its own, so that a run of K levels begins with the levels of
 // every shorter run of the same seed.
 std::uint64_t LevelSeed(std::uint64_t seed, int index) {
@@ -28,6 +33,39 @@ bool WriteFile(const std::filesystem::path& file, const std::string& text) {
     out << text;
     out.close();
     return static_cast<bool>(out);
+}
+
+// Makes the level, writes it and proves it again from the file, as the checker proves any
+// level; prints its line, or on stderr why it could not be made.
+bool MakeLevel(const levelcheck::ContentChecker& checker, const maze::LevelPalette& palette,
+               const maze::LevelRequest& request, const std::string& out) {
+    const levelcheck::LevelFile file{request.level, request.isBonus,
+                                     LevelAssetPath(request.level, request.isBonus)};
+    const std::string name = levelcheck::LevelName(file);
+    auto level = maze::GenerateLevel(request, palette);
+    if (!level) {
+        fmt::print(stderr, "levelgen: {}: {}\n", name, level.error());
+        return false;
+    }
+    const std::filesystem::path written = std::filesystem::path(out) / (name + ".json");
+    if (!WriteFile(written, maze::LevelFileText(level->data))) {
+        fmt::print(stderr, "levelgen: \"{}\" cannot be written\n", written.string());
+        return false;
+    }
+    const levelcheck::LevelReport report = checker.Check(file);
+    auto loaded = checker.Load(file);
+    const int rating = loaded ? maze::RateLevel(*loaded).rating : -1;
+    const bool inBand = request.isBonus || (rating >= request.difficulty.lowest &&
+                                            rating <= request.difficulty.highest);
+    if (!report.ok() || !inBand) {
+        fmt::print(stderr, "levelgen: \"{}\" does not hold up when read back{}{}\n",
+                   written.string(), report.problems.empty() ? "" : ": ",
+                   report.problems.empty() ? "" : report.problems.front());
+        return false;
+    }
+    fmt::print("{} rating {}  {} seed {} tries {}\n", name, rating, request.maze.name(),
+               request.seed, level->attempts);
+    return true;
 }
 
 }  // namespace
@@ -46,8 +84,7 @@ int main(int argc, char** argv) {
     int count = 1;
     app.add_option("--count", count, "how many levels to write")->check(CLI::Range(1, 100000));
     std::string out;
-    app.add_option("--out", out, "the folder the level files go to (made if missing)")
-        ->required();
+    app.add_option("--out", out, "the folder the level files go to (made if missing)")->required();
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -87,32 +124,19 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // Each fifth level is followed by its bonus level, as in the shipped cycle.
     for (int index = 0; index < count; ++index) {
-        maze::LevelRequest request{mazeTemplate, LevelSeed(seed, index), *difficulty, index + 1};
-        auto level = maze::GenerateLevel(request, *palette);
-        if (!level) {
-            fmt::print(stderr, "levelgen: level {}: {}\n", index + 1, level.error());
-            return 1;
+        const std::int32_t number = index + 1;
+        for (bool isBonus : {false, true}) {
+            if (isBonus && number % kBonusEvery != 0) {
+                continue;
+            }
+            const std::uint64_t levelSeed = LevelSeed(seed, index) ^ (isBonus ? kBonusSeed : 0);
+            const maze::LevelRequest request{mazeTemplate, levelSeed, *difficulty, number, isBonus};
+            if (!MakeLevel(**checker, *palette, request, out)) {
+                return 1;
+            }
         }
-        const levelcheck::LevelFile file{request.level, false, LevelAssetPath(request.level, false)};
-        const std::filesystem::path written =
-            std::filesystem::path(out) / (levelcheck::LevelName(file) + ".json");
-        if (!WriteFile(written, maze::LevelFileText(level->data))) {
-            fmt::print(stderr, "levelgen: \"{}\" cannot be written\n", written.string());
-            return 1;
-        }
-        // Proven again from the file, as the checker proves any level.
-        const levelcheck::LevelReport report = (*checker)->Check(file);
-        auto loaded = (*checker)->Load(file);
-        const int rating = loaded ? maze::RateLevel(*loaded).rating : -1;
-        if (!report.ok() || rating < difficulty->lowest || rating > difficulty->highest) {
-            fmt::print(stderr, "levelgen: \"{}\" does not hold up when read back{}{}\n",
-                       written.string(), report.problems.empty() ? "" : ": ",
-                       report.problems.empty() ? "" : report.problems.front());
-            return 1;
-        }
-        fmt::print("{} rating {}  {} seed {} tries {}\n", levelcheck::LevelName(file), rating,
-                   mazeTemplate.name(), request.seed, level->attempts);
     }
     return 0;
 }
