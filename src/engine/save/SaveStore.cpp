@@ -27,12 +27,7 @@ std::string Describe(const nlohmann::json& value, std::string_view text) {
     if (value.is_null()) {
         return "null";
     }
-    constexpr std::size_t kShown = 40;
-    std::string shown(text.substr(0, kShown));
-    if (text.size() > kShown) {
-        shown += "...";
-    }
-    return fmt::format("{} {}", value.type_name(), shown);
+    return fmt::format("{} {}", value.type_name(), EscapeForLog(text, 40));
 }
 
 struct Stored {
