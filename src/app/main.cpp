@@ -395,19 +395,24 @@ int main(int argc, char** argv) {
     if (commandLine.notifications) {
         return PrintNotifications(commandLine, engine::Resources(contentDir));
     }
-    // Held before anything in the folder is read or written (the window keeps its renderer's
-    // verdict there), for as long as the game runs. The headless demo plays in a folder of its
-    // own unless one is named.
+    // The save folder is held before anything in it is read or written (the window keeps its
+    // renderer's verdict there), for as long as the game runs. A folder not made yet is held once
+    // the window is open, so that a run without a display leaves no folder behind.
+    const fs::path playerFolder = commandLine.saveDir.value_or(engine::DefaultSaveDir());
     std::optional<engine::SaveFolderLock> folderLock;
-    if (wantsWindow || commandLine.saveDir || !commandLine.demo()) {
-        bool held = false;
-        const bool byHand = wantsWindow && !commandLine.script && !commandLine.screenshot &&
-                            !commandLine.frames;
-        folderLock = HoldSaveFolder(commandLine.saveDir.value_or(engine::DefaultSaveDir()),
-                                    byHand, held);
-        if (held) {
-            return mightmaze::app::kSaveFolderHeld;
+    bool folderHeld = false;
+    const bool byHand =
+        wantsWindow && !commandLine.script && !commandLine.screenshot && !commandLine.frames;
+    const auto holdFolder = [&] {
+        if (!folderLock) {
+            folderLock = HoldSaveFolder(playerFolder, byHand, folderHeld);
         }
+        return !folderHeld;
+    };
+    std::error_code noFolder;
+    if (fs::is_directory(playerFolder, noFolder) && (wantsWindow || !commandLine.demo()) &&
+        !holdFolder()) {
+        return mightmaze::app::kSaveFolderHeld;
     }
     std::unique_ptr<engine::sdl::SdlBackend> window;
     if (wantsWindow) {
@@ -435,6 +440,9 @@ int main(int argc, char** argv) {
         saveDir = engine::DefaultSaveDir();
     }
 
+    if (saveDir && !demoDir && !holdFolder()) {
+        return mightmaze::app::kSaveFolderHeld;
+    }
     if (window != nullptr && saveDir) {
         engine::LogToFile(*saveDir / kLogFileName);
     }

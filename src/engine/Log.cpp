@@ -37,7 +37,7 @@ private:
 }  // namespace
 
 std::string EscapeForLog(std::string_view text, std::size_t maxLength) {
-    std::string out = "\"";
+    std::string out;
     std::size_t at = 0;
     while (at < text.size() && at < maxLength) {
         const auto c = static_cast<unsigned char>(text[at]);
@@ -69,10 +69,6 @@ std::string EscapeForLog(std::string_view text, std::size_t maxLength) {
             // The second set of control characters, which terminals obey as well.
             out += fmt::format("\\u{:04x}", static_cast<unsigned char>(text[at + 1]));
             at += 2;
-        } else if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-            ++at;
         } else if (c == '\n') {
             out += "\\n";
             ++at;
@@ -90,7 +86,6 @@ std::string EscapeForLog(std::string_view text, std::size_t maxLength) {
             at += length;
         }
     }
-    out += '"';
     if (at < text.size()) {
         out += "...";
     }

@@ -22,7 +22,7 @@ void InitLogging(spdlog::level::level_enum level = spdlog::level::info);
 bool LogToFile(const std::filesystem::path& file);
 
 // Text from outside (a remote setting, a saved value, a file's contents) as a log line may show
-// it: in quotes, with quotes, backslashes and control characters escaped ("\n", "\u0000") and
+// it, between quotes of the caller's: with control characters escaped ("\n", "\u0000") and
 // bytes that are not UTF-8 written as "\xff", so that it can neither forge a line nor put NUL or
 // broken text in the log; cut after `maxLength` characters of the text, with "...".
 std::string EscapeForLog(std::string_view text, std::size_t maxLength = 60);

@@ -45,7 +45,7 @@ std::string ConfigValue::Describe() const {
             if constexpr (std::is_same_v<T, std::string>) {
                 // A log line shows the start of a long text, escaped: the text comes from
                 // outside and could otherwise forge a line.
-                return engine::EscapeForLog(value);
+                return "\"" + engine::EscapeForLog(value) + "\"";
             } else {
                 return fmt::format("{}", value);
             }
