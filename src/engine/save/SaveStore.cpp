@@ -11,6 +11,15 @@
 
 namespace engine {
 
+std::string PreviousGenerationKey(std::string_view key) {
+    return std::string(key) + "@previous";
+}
+
+bool ISaveStore::SaveText(std::string_view key, std::string_view json) {
+    const KeyedText one{key, json};
+    return SaveTexts(std::span(&one, 1));
+}
+
 std::optional<std::string> ISaveStore::LoadText(std::string_view key) {
     LoadedText loaded = Load(key);
     if (!loaded.found()) {
