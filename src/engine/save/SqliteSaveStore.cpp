@@ -454,14 +454,14 @@ void RollBackHotJournal(const fs::path& file, int busyTimeoutMs) {
     }
 }
 
-// The layout the file says it was written in, read through a read-only connection that changes
-// nothing; none when the file holds no such mark or cannot be read (the checks that follow say
-// why).
+// The layout the file says it was written in, read as an immutable file, which makes no log or
+// index beside it; none when the file holds no such mark or cannot be read (the checks that
+// follow say why).
 std::optional<int> StoredLayout(const fs::path& file, int busyTimeoutMs) {
     if (!Exists(file)) {
         return std::nullopt;
     }
-    sqlite::Opened opened = sqlite::Open(file, SQLITE_OPEN_READONLY, busyTimeoutMs);
+    sqlite::Opened opened = sqlite::OpenImmutable(file, busyTimeoutMs);
     int rc = SQLITE_OK;
     sqlite::Statement version =
         opened.db ? sqlite::Prepare(opened.db.get(),
