@@ -112,6 +112,12 @@ Result<UniqueFile> OpenFileForWriting(const std::filesystem::path& file, WriteMo
 }
 
 Result<bool> ReplaceFile(const std::filesystem::path& file, std::string_view text) {
+    // A special file in the file's place is left as it is rather than renamed over.
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::symlink_status(file, error)) &&
+        !std::filesystem::is_regular_file(std::filesystem::status(file, error))) {
+        return Error{fmt::format("{} {}", file.string(), kNotRegular)};
+    }
     std::filesystem::path temporary = file;
     temporary += ".tmp";
     auto out = OpenFileForWriting(temporary, WriteMode::Replace);
@@ -121,7 +127,6 @@ Result<bool> ReplaceFile(const std::filesystem::path& file, std::string_view tex
     const bool written = std::fwrite(text.data(), 1, text.size(), out->get()) == text.size() &&
                          std::fflush(out->get()) == 0;
     const bool closed = std::fclose(out->release()) == 0;
-    std::error_code error;
     if (written && closed) {
         std::filesystem::rename(temporary, file, error);
         if (!error) {

@@ -65,7 +65,8 @@ Result<UniqueFd> OpenForWriting(const std::filesystem::path& file, WriteMode mod
 Result<UniqueFile> OpenFileForWriting(const std::filesystem::path& file, WriteMode mode);
 
 // Writes `text` as the whole of `file`, through `file` + ".tmp" renamed over it, so that a reader
-// never sees half of it. The error names the file and the fault.
+// never sees half of it. A special file at either path is left as it is, and the error names the
+// file and the fault.
 Result<bool> ReplaceFile(const std::filesystem::path& file, std::string_view text);
 
 }  // namespace engine

@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -330,6 +332,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "is not a regular file"},
         RefusedInput{"ScriptIsDevZero", [](const fs::path&) { return "--script /dev/zero"; },
                      "is not a regular file"},
+        // Once an uncaught "basic_filebuf::underflow" exception.
+        RefusedInput{"ScriptThatCannotBeRead",
+                     [](const fs::path&) { return "--script /proc/self/mem"; },
+                     "cannot be read"},
         RefusedInput{"NegativeSeed", [](const fs::path&) { return "--frames 1 --seed -1"; },
                      "--seed"},
         RefusedInput{"SeedPastTwoToThe64",
@@ -571,6 +577,141 @@ TEST_F(BinaryTest, UnknownFlagsPrintTheUsageAndExitWithTwo) {
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find("Usage"), std::string::npos) << run.err;
     EXPECT_TRUE(run.out.empty());
+}
+
+// Every entry of a folder with its size, change time and bytes: what "nothing changed" means.
+std::map<std::string, std::string> FolderListing(const fs::path& folder) {
+    std::map<std::string, std::string> listing;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        struct stat info {};
+        EXPECT_EQ(::lstat(entry.path().c_str(), &info), 0);
+        std::ifstream in(entry.path(), std::ios::binary);
+        listing[entry.path().filename().string()] =
+            std::to_string(info.st_size) + " " + std::to_string(info.st_mtim.tv_sec) + "." +
+            std::to_string(info.st_mtim.tv_nsec) + " " +
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return listing;
+}
+
+// Two games on one folder once wrote their copies of the progress over each other: the second
+// says so, exits with 4 and changes nothing.
+TEST_F(BinaryTest, ASecondGameOnTheSameSaveFolderSaysSoAndTouchesNothing) {
+    Interactive first("--headless --seed 1 --script - " + SaveArgs() + " 2>/dev/null");
+    first.Send("wait 3.5\nclick MenuUI/m_BattleBtn\nframes 30\nstate\n");
+    ASSERT_FALSE(first.ReadLine().empty()) << "the first game did not start";
+    const auto before = FolderListing(m_Dir / "save");
+    ASSERT_TRUE(before.count("save.db")) << "the first game holds a save";
+
+    const RunResult second = Launch("--headless --frames 120 " + SaveArgs());
+    EXPECT_EQ(second.exitCode, 4) << second.err;
+    EXPECT_NE(second.err.find("Another Mightmaze is already running on the save folder " +
+                              (m_Dir / "save").string()),
+              std::string::npos)
+        << second.err;
+    EXPECT_TRUE(second.out.empty()) << second.out;
+    EXPECT_EQ(FolderListing(m_Dir / "save"), before);
+    EXPECT_EQ(Launch("--notifications " + SaveArgs()).exitCode, 0)
+        << "printing the kept reminders only reads them";
+
+    first.Send("quit\n");
+    EXPECT_EQ(first.Wait(), 0);
+    EXPECT_EQ(Launch("--headless --frames 1 " + SaveArgs()).exitCode, 0)
+        << "the folder is free once the first game ends";
+}
+
+// A FIFO at any path the game writes once hung it (the analytics file once about 64 KB of
+// events were written, the reminders' temporary file at every launch): each is refused with a
+// log line, left as it is, and the game plays on.
+TEST_F(BinaryTest, AFifoAtEveryPathTheGameWritesIsLeftAloneAndTheGamePlays) {
+    const fs::path save = m_Dir / "save";
+    fs::create_directories(save);
+    const char* paths[] = {"analytics.jsonl", "attribution.jsonl", "notifications.json",
+                           "notifications.json.tmp", "save.lock"};
+    for (const char* name : paths) {
+        ASSERT_EQ(mkfifo((save / name).c_str(), 0600), 0) << name;
+    }
+    const auto script = WriteScript(
+        "wait 3.5\nclick MenuUI/m_BattleBtn\nstick up\nwait 2\nstick none\nwait 5\nstate\n");
+    const RunResult run =
+        Launch("--headless --seed 1 --now 2026-01-01T08:00 --script " + script.string() + " " +
+               SaveArgs());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(LastState(run)["screen"], "Gameplay");
+    EXPECT_NE(run.err.find("is not a regular file"), std::string::npos) << run.err;
+    for (const char* name : paths) {
+        EXPECT_TRUE(fs::is_fifo(save / name)) << name;
+    }
+    const RunResult printed = Launch("--notifications " + SaveArgs());
+    EXPECT_EQ(printed.exitCode, 1);
+    EXPECT_NE(printed.err.find("is not a regular file"), std::string::npos) << printed.err;
+}
+
+// `--notifications` on a folder once ended with an uncaught exception.
+TEST_F(BinaryTest, NotificationsOnAFolderInPlaceOfTheScheduleSaysSo) {
+    fs::create_directories(m_Dir / "save" / "notifications.json");
+    const RunResult run = Launch("--notifications " + SaveArgs());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("is not a regular file"), std::string::npos) << run.err;
+}
+
+// One flipped byte in the progress record once cost all of it: the game plays on from the
+// record one save older.
+TEST_F(BinaryTest, AFlippedByteInTheProgressRecordCostsAtMostTheLastSave) {
+    const auto file = m_Dir / "save" / "save.db";
+    {
+        auto store = engine::SqliteSaveStore::Open(file);
+        ASSERT_TRUE(store) << store.error();
+        ASSERT_TRUE((*store)->SaveText("player_data", R"({"level": 6, "coin": 600})"));
+        ASSERT_TRUE((*store)->SaveText("player_data", R"({"level": 7, "coin": 700})"));
+    }
+    {
+        std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+        const std::string all((std::istreambuf_iterator<char>(bytes)),
+                              std::istreambuf_iterator<char>());
+        const std::size_t at = all.find(R"("coin": 700)");
+        ASSERT_NE(at, std::string::npos);
+        bytes.seekp(static_cast<std::streamoff>(at + 2));
+        bytes.put('g');
+    }
+    const RunResult run = Launch("--headless --frames 1 " + SaveArgs());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto state = LastState(run);
+    EXPECT_EQ(state["saved"]["level"], 6);
+    EXPECT_EQ(state["saved"]["coin"], 600);
+    EXPECT_NE(run.err.find("previous generation"), std::string::npos) << run.err;
+}
+
+// A save of a newer layout was once read as this one's and written over.
+TEST_F(BinaryTest, ASaveOfANewerLayoutIsLeftAsItWas) {
+    const auto file = m_Dir / "save" / "save.db";
+    {
+        auto store = engine::SqliteSaveStore::Open(file);
+        ASSERT_TRUE(store) << store.error();
+        ASSERT_TRUE((*store)->SaveText("player_data", R"({"level": 9, "coin": 900})"));
+    }
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "UPDATE meta SET value = 99 WHERE name = 'layout_version'",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    std::ifstream in(file, std::ios::binary);
+    const std::string newer((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto script = WriteScript("wait 3.5\nclick MenuUI/m_SettingBtn\n"
+                                    "click MenuUI/m_SoundSwitchBtn\nstate\n");
+    const RunResult run = Launch("--headless --script " + script.string() + " " + SaveArgs());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("written by a newer version of the game (layout 99)"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(LastState(run)["saved"]["level"], 1);
+    std::ifstream after(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after), std::istreambuf_iterator<char>()),
+              newer);
+    EXPECT_TRUE(fs::exists(m_Dir / "save" / "save-layout1.db"));
 }
 
 }  // namespace

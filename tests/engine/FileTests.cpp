@@ -119,6 +119,11 @@ TEST_F(FileTest, AReplacedFileIsWholeAndASpecialFileInTheWayIsLeftAlone) {
     EXPECT_NE(blocked.error().find("is not a regular file"), std::string::npos) << blocked.error();
     EXPECT_EQ(Contents(file), "second");
     EXPECT_TRUE(fs::is_fifo(m_Dir / "schedule.json.tmp"));
+
+    const fs::path special = m_Dir / "special.json";
+    ASSERT_EQ(mkfifo(special.c_str(), 0600), 0);
+    EXPECT_FALSE(ReplaceFile(special, "text"));
+    EXPECT_TRUE(fs::is_fifo(special)) << "not renamed over";
 }
 
 TEST_F(FileTest, ALogFileThatIsAFifoIsRefusedWithAWarning) {
