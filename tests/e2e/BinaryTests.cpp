@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -12,12 +13,14 @@
 #include <unistd.h>
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -712,6 +715,91 @@ TEST_F(BinaryTest, ASaveOfANewerLayoutIsLeftAsItWas) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after), std::istreambuf_iterator<char>()),
               newer);
     EXPECT_TRUE(fs::exists(m_Dir / "save" / "save-layout1.db"));
+}
+
+// Whether `pid` holds a whole-file lock (the save folder's), as the kernel lists them: a look
+// that takes no lock itself, so that it cannot keep a starting game out.
+bool HoldsAFolderLock(pid_t pid) {
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);) {
+        std::istringstream fields(line);
+        std::string number;
+        std::string kind;
+        std::string mode;
+        std::string access;
+        pid_t holder = 0;
+        fields >> number >> kind >> mode >> access >> holder;
+        if (kind == "FLOCK" && holder == pid) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Two games on one folder under random kills: while one plays, a second exits 4 (never do both
+// play); the one playing is then killed at a random moment, and the next game takes the folder
+// and plays on from a healthy save holding what the killed one saved. MM_TWO_GAME_ROUNDS rounds
+// (one in the suite; scripts/reliability runs hundreds).
+TEST_F(BinaryTest, TwoGamesOnOneFolderUnderRandomKills) {
+    const char* roundsText = std::getenv("MM_TWO_GAME_ROUNDS");
+    const int rounds = roundsText != nullptr ? std::atoi(roundsText) : 1;
+    const unsigned seed = std::random_device{}();
+    std::mt19937 random(seed);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const fs::path save = m_Dir / "save";
+    int refused = 0;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::string gameSeed = std::to_string(round);
+        const pid_t first = fork();
+        ASSERT_GE(first, 0);
+        if (first == 0) {
+            const int quiet = ::open("/dev/null", O_WRONLY);
+            dup2(quiet, STDOUT_FILENO);
+            dup2(quiet, STDERR_FILENO);
+            execl(MM_BINARY, MM_BINARY, "--headless", "--bot", "--seed", gameSeed.c_str(),
+                  "--save-dir", save.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        bool ended = false;
+        for (int wait = 0; wait < 3000 && !HoldsAFolderLock(first); ++wait) {
+            if (waitpid(first, &status, WNOHANG) == first) {
+                ended = true;
+                break;
+            }
+            usleep(10000);
+        }
+        ASSERT_FALSE(ended) << "the first game ended before it held the folder, status " << status;
+        ASSERT_TRUE(HoldsAFolderLock(first)) << "the first game never held the folder";
+
+        const RunResult second = Launch("--headless --frames 30 " + SaveArgs());
+        const bool firstStillPlays = waitpid(first, &status, WNOHANG) == 0;
+        if (firstStillPlays) {
+            EXPECT_EQ(second.exitCode, 4) << "both games played on one folder: " << second.err;
+            refused += second.exitCode == 4;
+        }
+
+        if (firstStillPlays) {
+            usleep(std::uniform_int_distribution<useconds_t>(0, 600000)(random));
+            kill(first, SIGKILL);
+            waitpid(first, &status, 0);
+        }
+        std::string saved;
+        {
+            auto store = engine::SqliteSaveStore::Open(save / "save.db");
+            ASSERT_TRUE(store) << store.error();
+            EXPECT_TRUE((*store)->DamagedCopy().empty()) << "a kill was taken for damage";
+            saved = (*store)->LoadText("player_data").value_or("{}");
+        }
+        const RunResult next = Launch("--headless --frames 1 " + SaveArgs());
+        ASSERT_EQ(next.exitCode, 0) << "the folder was not free after the kill: " << next.err;
+        const auto record = nlohmann::json::parse(saved);
+        const auto state = LastState(next);
+        EXPECT_EQ(state["saved"]["level"], record.value("level", 1));
+        EXPECT_EQ(state["saved"]["coin"], record.value("coin", 0));
+    }
+    RecordProperty("refused", refused);
 }
 
 }  // namespace
