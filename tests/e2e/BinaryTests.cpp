@@ -770,20 +770,19 @@ TEST_F(BinaryTest, TwoGamesOnOneFolderUnderRandomKills) {
             }
             usleep(10000);
         }
-        ASSERT_FALSE(ended) << "the first game ended before it held the folder, status " << status;
-        ASSERT_TRUE(HoldsAFolderLock(first)) << "the first game never held the folder";
-
-        const RunResult second = Launch("--headless --frames 30 " + SaveArgs());
-        const bool firstStillPlays = waitpid(first, &status, WNOHANG) == 0;
-        if (firstStillPlays) {
-            EXPECT_EQ(second.exitCode, 4) << "both games played on one folder: " << second.err;
-            refused += second.exitCode == 4;
-        }
-
-        if (firstStillPlays) {
-            usleep(std::uniform_int_distribution<useconds_t>(0, 600000)(random));
-            kill(first, SIGKILL);
-            waitpid(first, &status, 0);
+        // The bot can end by itself between two looks (it gives up on a level it cannot start
+        // from where a kill left the save): nothing holds the folder then, which the next game
+        // below proves.
+        if (!ended) {
+            ASSERT_TRUE(HoldsAFolderLock(first)) << "the first game never held the folder";
+            const RunResult second = Launch("--headless --frames 30 " + SaveArgs());
+            if (waitpid(first, &status, WNOHANG) == 0) {
+                EXPECT_EQ(second.exitCode, 4) << "both games played on one folder: " << second.err;
+                refused += second.exitCode == 4;
+                usleep(std::uniform_int_distribution<useconds_t>(0, 600000)(random));
+                kill(first, SIGKILL);
+                waitpid(first, &status, 0);
+            }
         }
         std::string saved;
         {
@@ -799,7 +798,7 @@ TEST_F(BinaryTest, TwoGamesOnOneFolderUnderRandomKills) {
         EXPECT_EQ(state["saved"]["level"], record.value("level", 1));
         EXPECT_EQ(state["saved"]["coin"], record.value("coin", 0));
     }
-    RecordProperty("refused", refused);
+    EXPECT_GE(refused, rounds / 2) << "too few rounds had two games at once to prove anything";
 }
 
 }  // namespace
