@@ -417,11 +417,13 @@ int main(int argc, char** argv) {
     // the window is open, so that a run without a display leaves no folder behind.
     const fs::path playerFolder = commandLine.saveDir.value_or(engine::DefaultSaveDir());
     std::optional<engine::SaveFolderLock> folderLock;
+    bool folderTried = false;
     bool folderHeld = false;
     const bool byHand =
         wantsWindow && !commandLine.script && !commandLine.screenshot && !commandLine.frames;
     const auto holdFolder = [&] {
-        if (!folderLock) {
+        if (!folderTried) {
+            folderTried = true;
             folderLock = HoldSaveFolder(playerFolder, byHand, folderHeld);
         }
         return !folderHeld;

@@ -35,7 +35,8 @@ public:
 
     // Opens the store, creating its folder and file when missing; a damaged file is handled as
     // above. A file written by a newer layout is left as it is: the store then opens (or makes)
-    // the file of this layout beside it (save-layout1.db beside save.db), and Path() names it. Fails only when no usable store can be made (the folder cannot be written, the file is
+    // the file of this layout beside it (save-layout1.db beside save.db), and Path() names it.
+    // Fails only when no usable store can be made (the folder cannot be written, the file is
     // locked by another program or cannot be read at all); the caller then runs on a
     // MemorySaveStore and says that progress will not be kept.
     static Result<std::unique_ptr<SqliteSaveStore>> Open(const std::filesystem::path& dbFile,
