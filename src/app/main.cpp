@@ -140,15 +140,14 @@ mightmaze::platform::WallClock WallClockOf(const CommandLine& commandLine) {
 // cannot be used (a read-only folder, a FIFO in its place) is logged and the game goes on, as the
 // save store itself decides what it can do in such a folder.
 std::optional<engine::SaveFolderLock> HoldSaveFolder(const fs::path& folder, bool messageBox,
-                                                    bool& held) {
+                                                     bool& held) {
     auto taken = engine::SaveFolderLock::Take(folder);
     if (auto* lock = std::get_if<engine::SaveFolderLock>(&taken)) {
         return std::move(*lock);
     }
     const auto& refused = std::get<engine::SaveFolderLock::Refused>(taken);
     if (refused.why == engine::SaveFolderLock::Refusal::Unusable) {
-        spdlog::error("{}; another game on the same folder would not be kept out",
-                      refused.message);
+        spdlog::error("{}; another game on the same folder would not be kept out", refused.message);
         return std::nullopt;
     }
     held = true;

@@ -129,7 +129,8 @@ T LoadRecord(std::string_view key, Recovered<T> (*read)(const nlohmann::json&), 
     try {
         parsed = nlohmann::json::parse(*stored);
     } catch (const nlohmann::json::parse_error& e) {
-        spdlog::error("{}: the stored record is not JSON ({})", key, engine::EscapeForLog(e.what(), 200));
+        spdlog::error("{}: the stored record is not JSON ({})", key,
+                      engine::EscapeForLog(e.what(), 200));
         KeepAside(*saveStore, key, *stored, false);
         if (auto previous = PreviousGeneration(*saveStore, key, read)) {
             return std::move(*previous);

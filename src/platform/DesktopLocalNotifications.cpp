@@ -102,13 +102,13 @@ engine::Result<std::vector<LocalNotification>> DesktopLocalNotifications::ReadSc
     }
     auto text = engine::ReadRegularFile(file, kMaxScheduleBytes);
     if (!text) {
-        return engine::Error{fmt::format("the notification schedule {} {}", file.string(),
-                                         text.error())};
+        return engine::Error{
+            fmt::format("the notification schedule {} {}", file.string(), text.error())};
     }
     auto parsed = engine::ParseJson(*text);
     if (!parsed) {
-        return engine::Error{fmt::format("the notification schedule {} {}", file.string(),
-                                         parsed.error())};
+        return engine::Error{
+            fmt::format("the notification schedule {} {}", file.string(), parsed.error())};
     }
     const nlohmann::json& root = *parsed;
     if (!root.is_object() || !root.contains("pending") || !root["pending"].is_array()) {

@@ -97,9 +97,10 @@ std::optional<platform::ConfigValue> CachedValue(engine::ISaveStore& store, cons
             return platform::ConfigValue(value.get<std::string>());
         }
     }
-    spdlog::warn("Remote config: the cached \"{}\" holds \"{}\", which no setting can take; the "
-                 "setting keeps its default",
-                 cacheKey, engine::EscapeForLog(loaded.text));
+    spdlog::warn(
+        "Remote config: the cached \"{}\" holds \"{}\", which no setting can take; the "
+        "setting keeps its default",
+        cacheKey, engine::EscapeForLog(loaded.text));
     return std::nullopt;
 }
 
@@ -173,9 +174,10 @@ void RemoteConfigControl::LoadData() {
         const std::optional<platform::ConfigValue> value = CachedValue(*store, setting.cacheKey);
         std::string why;
         if (value && !Take(*this, setting, *value, why)) {
-            spdlog::warn("Remote config: the cached \"{}\" = {} is refused ({}); the setting "
-                         "keeps its default",
-                         setting.cacheKey, value->Describe(), why);
+            spdlog::warn(
+                "Remote config: the cached \"{}\" = {} is refused ({}); the setting "
+                "keeps its default",
+                setting.cacheKey, value->Describe(), why);
         }
     }
 }
@@ -202,8 +204,9 @@ void RemoteConfigControl::SaveData() {
     }
     // One transaction: a kill in the middle leaves the whole of one fetch or of the other.
     if (!store->SaveTexts(values)) {
-        spdlog::warn("Remote config: the fetched values could not be cached; the cache keeps the "
-                     "values of an earlier fetch");
+        spdlog::warn(
+            "Remote config: the fetched values could not be cached; the cache keeps the "
+            "values of an earlier fetch");
     }
 }
 

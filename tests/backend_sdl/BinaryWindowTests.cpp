@@ -132,12 +132,12 @@ TEST(BinaryWindowTest, AScriptPlaysInTheWindowAtTheFixedStepAndTheRunEndsWithIt)
 TEST(BinaryWindowTest, AFifoAtTheWindowsOwnFilesIsLeftAloneAndTheGamePlays) {
     engine::sdl::testing::PrepareVideoAndAudio();
     const char* names[] = {"mightmaze.log", "renderer.txt", "renderer.txt.tmp"};
-    const GameRun run = RunGame("SDL_AUDIODRIVER=dummy", "", "wait 3.2\nstate\n",
-                                [&](const fs::path& save) {
-                                    for (const char* name : names) {
-                                        ASSERT_EQ(mkfifo((save / name).c_str(), 0600), 0);
-                                    }
-                                });
+    const GameRun run =
+        RunGame("SDL_AUDIODRIVER=dummy", "", "wait 3.2\nstate\n", [&](const fs::path& save) {
+            for (const char* name : names) {
+                ASSERT_EQ(mkfifo((save / name).c_str(), 0600), 0);
+            }
+        });
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("\"screen\":\"Menu\""), std::string::npos) << run.out << run.err;
     EXPECT_NE(run.err.find("mightmaze.log cannot be written: it is not a regular file"),

@@ -353,36 +353,35 @@ TEST_P(DamagedRecordTest, FallsBackToThePreviousGenerationAndCostsAtMostTheLastS
 
 INSTANTIATE_TEST_SUITE_P(
     Damage, DamagedRecordTest,
-    ::testing::Values(
-        DamagedRecordCase{"AFieldNameFlipped",
-                          [](engine::MemorySaveStore& store, std::string& stored) {
-                              stored.replace(stored.find("\"coin\""), 6, "\"cgin\"");
-                              store.Put("player_data", stored);
-                          },
-                          100, true},
-        DamagedRecordCase{"NoLongerJson",
-                          [](engine::MemorySaveStore& store, std::string& stored) {
-                              stored[0] = '[';
-                              store.Put("player_data", stored);
-                          },
-                          100, true},
-        // A salvage of a damaged file could not read the record back, but its previous
-        // generation sat elsewhere in the file.
-        DamagedRecordCase{"LostInASalvage",
-                          [](engine::MemorySaveStore& store, std::string&) {
-                              engine::MemorySaveStore copy;
-                              copy.Put("player_data@previous",
-                                       *store.LoadText("player_data@previous"));
-                              store = std::move(copy);
-                          },
-                          100, false},
-        DamagedRecordCase{"BothGenerationsDamaged",
-                          [](engine::MemorySaveStore& store, std::string& stored) {
-                              stored[0] = '[';
-                              store.Put("player_data", stored);
-                              store.Put("player_data@previous", stored);
-                          },
-                          0, true}),
+    ::testing::Values(DamagedRecordCase{"AFieldNameFlipped",
+                                        [](engine::MemorySaveStore& store, std::string& stored) {
+                                            stored.replace(stored.find("\"coin\""), 6, "\"cgin\"");
+                                            store.Put("player_data", stored);
+                                        },
+                                        100, true},
+                      DamagedRecordCase{"NoLongerJson",
+                                        [](engine::MemorySaveStore& store, std::string& stored) {
+                                            stored[0] = '[';
+                                            store.Put("player_data", stored);
+                                        },
+                                        100, true},
+                      // A salvage of a damaged file could not read the record back, but its
+                      // previous generation sat elsewhere in the file.
+                      DamagedRecordCase{"LostInASalvage",
+                                        [](engine::MemorySaveStore& store, std::string&) {
+                                            engine::MemorySaveStore copy;
+                                            copy.Put("player_data@previous",
+                                                     *store.LoadText("player_data@previous"));
+                                            store = std::move(copy);
+                                        },
+                                        100, false},
+                      DamagedRecordCase{"BothGenerationsDamaged",
+                                        [](engine::MemorySaveStore& store, std::string& stored) {
+                                            stored[0] = '[';
+                                            store.Put("player_data", stored);
+                                            store.Put("player_data@previous", stored);
+                                        },
+                                        0, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DataManagerUnbound, RunsOnNewRecordsAndLogsSaves) {

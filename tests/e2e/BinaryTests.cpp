@@ -13,8 +13,8 @@
 #include <unistd.h>
 #include <algorithm>
 #include <csignal>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -337,8 +337,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "is not a regular file"},
         // Once an uncaught "basic_filebuf::underflow" exception.
         RefusedInput{"ScriptThatCannotBeRead",
-                     [](const fs::path&) { return "--script /proc/self/mem"; },
-                     "cannot be read"},
+                     [](const fs::path&) { return "--script /proc/self/mem"; }, "cannot be read"},
         RefusedInput{"NegativeSeed", [](const fs::path&) { return "--frames 1 --seed -1"; },
                      "--seed"},
         RefusedInput{"SeedPastTwoToThe64",
@@ -636,9 +635,8 @@ TEST_F(BinaryTest, AFifoAtEveryPathTheGameWritesIsLeftAloneAndTheGamePlays) {
     }
     const auto script = WriteScript(
         "wait 3.5\nclick MenuUI/m_BattleBtn\nstick up\nwait 2\nstick none\nwait 5\nstate\n");
-    const RunResult run =
-        Launch("--headless --seed 1 --now 2026-01-01T08:00 --script " + script.string() + " " +
-               SaveArgs());
+    const RunResult run = Launch("--headless --seed 1 --now 2026-01-01T08:00 --script " +
+                                 script.string() + " " + SaveArgs());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(LastState(run)["screen"], "Gameplay");
     EXPECT_NE(run.err.find("is not a regular file"), std::string::npos) << run.err;
@@ -703,12 +701,12 @@ TEST_F(BinaryTest, ASaveOfANewerLayoutIsLeftAsItWas) {
     }
     std::ifstream in(file, std::ios::binary);
     const std::string newer((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto script = WriteScript("wait 3.5\nclick MenuUI/m_SettingBtn\n"
-                                    "click MenuUI/m_SoundSwitchBtn\nstate\n");
+    const auto script = WriteScript(
+        "wait 3.5\nclick MenuUI/m_SettingBtn\n"
+        "click MenuUI/m_SoundSwitchBtn\nstate\n");
     const RunResult run = Launch("--headless --script " + script.string() + " " + SaveArgs());
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_NE(run.err.find("written by a newer version of the game (layout 99)"),
-              std::string::npos)
+    EXPECT_NE(run.err.find("written by a newer version of the game (layout 99)"), std::string::npos)
         << run.err;
     EXPECT_EQ(LastState(run)["saved"]["level"], 1);
     std::ifstream after(file, std::ios::binary);

@@ -52,13 +52,12 @@ TEST_F(FileTest, OnlyARegularFileIsReadAndAReadErrorIsAnErrorValue) {
         fs::path file;
         const char* error;
     };
-    for (const Case& c : {Case{m_Dir / "missing", "not found"},
-                          Case{m_Dir / "pipe", "is not a regular file"},
-                          Case{m_Dir, "is not a regular file"},
-                          Case{"/dev/zero", "is not a regular file"},
-                          // Reports itself as a regular file of no size; reading it fails.
-                          Case{"/proc/self/mem", "cannot be read"},
-                          Case{m_Dir / "good.txt", "is larger than 4 bytes"}}) {
+    for (const Case& c :
+         {Case{m_Dir / "missing", "not found"}, Case{m_Dir / "pipe", "is not a regular file"},
+          Case{m_Dir, "is not a regular file"}, Case{"/dev/zero", "is not a regular file"},
+          // Reports itself as a regular file of no size; reading it fails.
+          Case{"/proc/self/mem", "cannot be read"},
+          Case{m_Dir / "good.txt", "is larger than 4 bytes"}}) {
         const auto read = ReadRegularFile(c.file, 4);
         ASSERT_FALSE(read) << c.file;
         EXPECT_EQ(read.error(), c.error) << c.file;
@@ -148,7 +147,8 @@ TEST(EscapeForLog, NoOutsideTextForgesALineOrPutsBrokenTextInTheLog) {
              Case{"bad \xff\xfe end", "bad \\xff\\xfe end"},
              Case{"cut \xc3", "cut \\xc3"},
              Case{"\xc2\x85next line", "\\u0085next line"},
-             Case{"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xae", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xae"},
+             Case{"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xae",
+                  "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xae"},
              // Overlong and surrogate forms are no UTF-8.
              Case{"\xc0\xaf \xed\xa0\x80", "\\xc0\\xaf \\xed\\xa0\\x80"},
          }) {

@@ -5,8 +5,8 @@
 #include "platform/JsonLinesAnalyticsLogger.h"
 #include "platform/ScriptedAnalyticsLogger.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>

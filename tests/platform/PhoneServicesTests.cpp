@@ -10,8 +10,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -119,8 +119,13 @@ TEST_F(ScheduleFileTest, NoFileIsAnEmptyScheduleAndADamagedOneAnError) {
 // A phone keeps its pending notifications between launches; the desktop once started each
 // launch with none, so the game's cancel-all never met a reminder.
 TEST_F(ScheduleFileTest, TheKeptScheduleIsPendingAtTheNextLaunchAndCancelAllMeetsIt) {
-    const LocalNotification kept{"Kept", "From the last launch", "default_channel",
-                                 LocalDateTime{2026, 1, 2, 18, 0, 0}, std::nullopt, "s", "l"};
+    const LocalNotification kept{"Kept",
+                                 "From the last launch",
+                                 "default_channel",
+                                 LocalDateTime{2026, 1, 2, 18, 0, 0},
+                                 std::nullopt,
+                                 "s",
+                                 "l"};
     {
         DesktopLocalNotifications lastLaunch(File());
         lastLaunch.ScheduleNotification(kept);

@@ -201,13 +201,12 @@ TEST_P(CachedValueTest, PassesTheChecksOfAFetchedOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cache, CachedValueTest,
-    ::testing::Values(
-        CachedCase{"NegativeCapping", "inter_ad_capping_time", "-1"},
-        CachedCase{"LoopOfZero", "inter_ad_loop_time", "0"},
-        CachedCase{"IdWithANewline", "NATIVE_AD_UNIT_ID",
-                   R"("ca-app-pub-3940256099942544/2247696110\n[error] forged")"},
-        CachedCase{"SwitchAsNumber", "open_ad_on_off", "1"},
-        CachedCase{"NotJson", "inter_ad_capping_time", "{12"}),
+    ::testing::Values(CachedCase{"NegativeCapping", "inter_ad_capping_time", "-1"},
+                      CachedCase{"LoopOfZero", "inter_ad_loop_time", "0"},
+                      CachedCase{"IdWithANewline", "NATIVE_AD_UNIT_ID",
+                                 R"("ca-app-pub-3940256099942544/2247696110\n[error] forged")"},
+                      CachedCase{"SwitchAsNumber", "open_ad_on_off", "1"},
+                      CachedCase{"NotJson", "inter_ad_capping_time", "{12"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A refused remote text was logged as it stood: a newline in it forged a log line, and NUL and
@@ -215,9 +214,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RemoteConfigTest, ARefusedTextIsLoggedEscaped) {
     Launch launch(m_Store);
     engine::LogCapture log;
-    launch.FetchEndsWith(Success(
-        {{"OPEN_AD_UNIT_ID", ConfigValue(std::string("x\n[error] forged \xff"))},
-         {"NATIVE_AD_UNIT_ID", ConfigValue(std::string("nul\0here", 8))}}));
+    launch.FetchEndsWith(
+        Success({{"OPEN_AD_UNIT_ID", ConfigValue(std::string("x\n[error] forged \xff"))},
+                 {"NATIVE_AD_UNIT_ID", ConfigValue(std::string("nul\0here", 8))}}));
     EXPECT_TRUE(log.HasFragment(spdlog::level::warn, R"("x\n[error] forged \xff")"));
     EXPECT_TRUE(log.HasFragment(spdlog::level::warn, R"("nul\u0000here")"));
     for (const engine::LogLine& line : log.Lines()) {

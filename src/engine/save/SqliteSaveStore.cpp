@@ -13,9 +13,9 @@
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <ctime>
 #include <iterator>
 #include <limits>
-#include <ctime>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -472,7 +472,7 @@ std::optional<int> StoredLayout(const fs::path& file, int busyTimeoutMs) {
         return std::nullopt;
     }
     return static_cast<int>(std::clamp<sqlite3_int64>(sqlite3_column_int64(version.get(), 0), 0,
-                                                       std::numeric_limits<int>::max()));
+                                                      std::numeric_limits<int>::max()));
 }
 
 // Where this version keeps its own save beside one written by a newer layout: save-layout1.db
@@ -688,8 +688,7 @@ bool SqliteSaveStore::Prepare() {
         return false;
     }
     m_Save = sqlite::Prepare(m_Db.get(), kSaveSql, rc, SQLITE_PREPARE_PERSISTENT);
-    m_KeepPrevious =
-        sqlite::Prepare(m_Db.get(), kKeepPreviousSql, rc, SQLITE_PREPARE_PERSISTENT);
+    m_KeepPrevious = sqlite::Prepare(m_Db.get(), kKeepPreviousSql, rc, SQLITE_PREPARE_PERSISTENT);
     return m_Save != nullptr && m_KeepPrevious != nullptr;
 }
 

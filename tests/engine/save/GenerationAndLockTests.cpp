@@ -68,17 +68,16 @@ TEST_P(GenerationTest, ASaveOfSeveralValuesIsAllOrNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stores, GenerationTest,
-    ::testing::Values(
-        StoreCase{"Memory",
-                  [](const fs::path&) -> std::unique_ptr<ISaveStore> {
-                      return std::make_unique<MemorySaveStore>();
-                  }},
-        StoreCase{"Sqlite",
-                  [](const fs::path& file) -> std::unique_ptr<ISaveStore> {
-                      auto opened = SqliteSaveStore::Open(file);
-                      EXPECT_TRUE(opened) << opened.error();
-                      return opened ? std::move(opened.value()) : nullptr;
-                  }}),
+    ::testing::Values(StoreCase{"Memory",
+                                [](const fs::path&) -> std::unique_ptr<ISaveStore> {
+                                    return std::make_unique<MemorySaveStore>();
+                                }},
+                      StoreCase{"Sqlite",
+                                [](const fs::path& file) -> std::unique_ptr<ISaveStore> {
+                                    auto opened = SqliteSaveStore::Open(file);
+                                    EXPECT_TRUE(opened) << opened.error();
+                                    return opened ? std::move(opened.value()) : nullptr;
+                                }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SqliteGenerationTest, ADamagedValueIsNoGenerationToFallBackTo) {
@@ -115,8 +114,9 @@ TEST(NewerLayoutTest, TheNewerSaveIsLeftAsItWasAndThisVersionPlaysOnASaveBesideI
         auto store = SqliteSaveStore::Open(folder.File());
         ASSERT_TRUE(store) << store.error();
         EXPECT_EQ((*store)->Path(), beside);
-        EXPECT_TRUE(log.HasFragment(spdlog::level::warn, "written by a newer version of the game "
-                                                         "(layout 99)"));
+        EXPECT_TRUE(log.HasFragment(spdlog::level::warn,
+                                    "written by a newer version of the game "
+                                    "(layout 99)"));
         EXPECT_TRUE(log.HasFragment(spdlog::level::warn, beside.string()));
         EXPECT_FALSE((*store)->LoadText("player_data")) << "a layout it does not know is not read";
         ASSERT_TRUE((*store)->SaveText("player_data", R"({"level":1,"coin":5})"));
