@@ -147,10 +147,13 @@ GameObject* Widgets::PopupFrameObjects(const PopupFrame& frame, GameObject* pare
     animator = root->AddComponent<engine::Animator>();
     Backdrop(root);
     card = Image("Card", root, "ui_panel", Vec2{0.0f, frame.cardY}, frame.card)->gameObject();
+    animator->SetEntranceBody(card);
+    // A long title shrinks to fit its box, which keeps clear of the ribbon's rounded ends.
+    const float ribbon = frame.card.x * 0.78f;
     Picture("Ribbon", card, "ui_button_orange", Vec2{0.0f, frame.card.y * 0.5f - 10.0f},
-            Vec2{frame.card.x * 0.78f, 150.0f});
+            Vec2{ribbon, 150.0f});
     Label("Title", card, frame.title, Vec2{0.0f, frame.card.y * 0.5f - 6.0f},
-          Vec2{frame.card.x * 0.74f, 140.0f}, 78.0f);
+          Vec2{ribbon - 2.0f * kRibbonEnd, 140.0f}, 78.0f);
     return root;
 }
 

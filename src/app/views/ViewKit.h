@@ -70,8 +70,8 @@ public:
     // The short gold burst of a claimed box or a chosen icon; it plays when told.
     engine::ParticleRenderer* GoldBurst(engine::GameObject* object);
 
-    // A popup's root as `frame` gives it: stretched over the screen, a closing animation, a dim
-    // and a card with ribbon and title (returned in `card`).
+    // A popup's root as `frame` gives it: stretched over the screen, its entrance and closing
+    // animation, a dim and a card with ribbon and title (returned in `card`).
     template <class Popup>
     Popup* PopupRoot(const PopupFrame& frame, engine::GameObject* parent,
                      engine::GameObject*& card) {
