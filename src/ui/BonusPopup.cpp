@@ -55,6 +55,7 @@ void BonusPopup::Show(float delay) {
 void BonusPopup::PayAndMoveOn(std::int64_t coins) {
     if (GameController::Instance != nullptr) {
         GameController::Instance->AddCoin(coins);
+        FlyCoins(m_CointTxt.Get(), coins);
         GameController::Instance->NextLevel();
     }
     engine::Ref<BonusPopup> self(this);

@@ -18,6 +18,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
 #include <initializer_list>
 
 namespace mightmaze {
@@ -31,6 +33,12 @@ constexpr std::int32_t kLuckyBoxKeys = 3;
 constexpr float kPopupDelay = 0.5f;
 constexpr float kResultDelay = 1.0f;
 constexpr float kKeyFlight = 0.5f;
+// The coins of one win leave one after another and each takes a little less than a key, so
+// that a result popup's reward has landed by the time the popup has closed.
+constexpr float kCoinFlight = 0.35f;
+constexpr float kCoinStagger = 0.03f;
+// The counter closes this share of the gap a second (at least a coin a frame).
+constexpr double kCoinCountRate = 12.0;
 
 }  // namespace
 
@@ -53,6 +61,8 @@ void GameplayUI::Configure(const Parts& parts, Power x2Power) {
     m_BonusPopup = parts.bonusPopup;
     m_Keys.assign(parts.keys.begin(), parts.keys.end());
     m_KeyEffect = parts.keyEffect;
+    m_CoinEffects.assign(parts.coinEffects.begin(), parts.coinEffects.end());
+    m_CoinIcon = parts.coinIcon;
     m_X2Power = x2Power;
 }
 
@@ -96,12 +106,15 @@ void GameplayUI::Show() {
     if (m_FightTutorial) {
         m_FightTutorial->BaseUI::Hide();
     }
+    m_CoinsInAir = 0;
+    m_ShownCoin = DataManager::PlayerData().coin;
     UpdateVisual();
     CheckForOpenChoosePet();
 }
 
 void GameplayUI::Hide() {
     LandFlyingKey();
+    LandFlyingCoins();
     for (BasePopup* popup : std::initializer_list<BasePopup*>{
              m_StartTutorial.Get(), m_FightTutorial.Get(), m_ChoosePetPopup.Get(),
              m_LuckyBoxPopup.Get(), m_NewSkinPopup.Get(), m_VictoryPopup.Get(), m_DefeatPopup.Get(),
@@ -147,9 +160,8 @@ void GameplayUI::UpdateVisual() {
         m_LevelTxt->text =
             saved.isBonus ? std::string("Level Bonus") : fmt::format("Level {}", saved.level);
     }
-    if (m_CoinTxt) {
-        m_CoinTxt->text = Utils::ModifyBigValue(saved.coin);
-    }
+    // A fall shows at once; a rise is counted up by the frames.
+    CountCoins(0.0f);
     for (size_t i = 0; i < m_Keys.size(); ++i) {
         if (m_Keys[i]) {
             m_Keys[i]->SetStatus(static_cast<std::int32_t>(i) < saved.key);
@@ -169,6 +181,28 @@ void GameplayUI::UpdateVisual() {
 
 void GameplayUI::Update() {
     ShowPlayControls();
+    // A coin whose flight was cut short without landing (its tween killed) still counts.
+    for (CoinFlight& flight : m_CoinFlights) {
+        if (flight.share > 0 && !flight.tween.IsActive()) {
+            LandCoin(flight);
+        }
+    }
+    CountCoins(engine().time().deltaTime());
+}
+
+void GameplayUI::CountCoins(float deltaTime) {
+    const std::int64_t target = DataManager::PlayerData().coin - m_CoinsInAir;
+    if (m_ShownCoin > target) {
+        m_ShownCoin = target;
+    } else if (m_ShownCoin < target && deltaTime > 0.0f) {
+        const double gap = static_cast<double>(target - m_ShownCoin);
+        const auto step = static_cast<std::int64_t>(
+            std::ceil(gap * std::min(1.0, static_cast<double>(deltaTime) * kCoinCountRate)));
+        m_ShownCoin += std::max<std::int64_t>(step, 1);
+    }
+    if (m_CoinTxt) {
+        m_CoinTxt->text = Utils::ModifyBigValue(m_ShownCoin);
+    }
 }
 
 void GameplayUI::ShowPlayControls() {
@@ -263,6 +297,7 @@ void GameplayUI::ShowFightTutorial() {
 
 void GameplayUI::Reset() {
     LandFlyingKey();
+    LandFlyingCoins();
     engine().tweens().KillAll();
     // A popup whose closing was pending when the level was retried (the lucky box, or the
     // defeat popup, closed a moment before the HUD's retry) would stay open over the HUD for
@@ -349,9 +384,6 @@ void GameplayUI::PlayKeyEffect(engine::Vec2 keyPos) {
         if (hud == nullptr) {
             return;
         }
-        if (hud->m_KeyEffect) {
-            hud->m_KeyEffect->gameObject()->SetActive(false);
-        }
         if (GameController* controller = hud->m_Controller.Get()) {
             controller->AddKey(1);
         }
@@ -365,10 +397,73 @@ void GameplayUI::PlayKeyEffect(engine::Vec2 keyPos) {
         land();
         return;
     }
-    effect->anchoredPosition = keyPos;
-    effect->gameObject()->SetActive(true);
-    engine::Ref<engine::RectTransform> flying(effect);
-    engine()
+    Fly(*effect, keyPos, target->Position(), kKeyFlight, 0.0f, land);
+}
+
+void GameplayUI::PlayCoinEffect(engine::Vec2 from, std::int64_t amount) {
+    const engine::RectTransform* icon = m_CoinIcon.Get();
+    std::vector<engine::RectTransform*> coins;
+    for (const auto& coin : m_CoinEffects) {
+        if (coin && !coin->gameObject()->activeSelf()) {
+            coins.push_back(coin.Get());
+        }
+    }
+    // Nothing to fly (or every coin picture already flying): the counter counts up at once.
+    if (amount <= 0 || icon == nullptr || coins.empty()) {
+        return;
+    }
+    const auto count = static_cast<std::int64_t>(
+        std::min<size_t>(coins.size(), static_cast<size_t>(std::min<std::int64_t>(amount, 64))));
+    // The flights of earlier wins have all landed: their places are free again.
+    if (m_CoinsInAir == 0) {
+        m_CoinFlights.clear();
+    }
+    m_CoinsInAir += amount;
+    engine::Ref<GameplayUI> self(this);
+    for (std::int64_t i = 0; i < count; ++i) {
+        // The last coin carries what the even shares leave over.
+        const std::int64_t share = amount / count + (i == count - 1 ? amount % count : 0);
+        engine::RectTransform* coin = coins[static_cast<size_t>(i)];
+        CoinFlight flight{coin, share, {}};
+        const size_t slot = m_CoinFlights.size();
+        flight.tween = Fly(*coin, from, icon->position(), kCoinFlight,
+                           kCoinStagger * static_cast<float>(i), [self, slot]() {
+                               GameplayUI* hud = self.Get();
+                               if (hud != nullptr && slot < hud->m_CoinFlights.size()) {
+                                   hud->LandCoin(hud->m_CoinFlights[slot]);
+                               }
+                           });
+        m_CoinFlights.push_back(flight);
+    }
+}
+
+void GameplayUI::LandCoin(CoinFlight& flight) {
+    if (engine::RectTransform* coin = flight.coin.Get()) {
+        engine().tweens().Kill(coin->gameObject());
+        coin->gameObject()->SetActive(false);
+    }
+    m_CoinsInAir = std::max<std::int64_t>(0, m_CoinsInAir - flight.share);
+    flight.share = 0;
+}
+
+void GameplayUI::LandFlyingCoins() {
+    for (CoinFlight& flight : m_CoinFlights) {
+        if (flight.share > 0) {
+            LandCoin(flight);
+        }
+    }
+    m_CoinFlights.clear();
+    m_CoinsInAir = 0;
+    m_ShownCoin = DataManager::PlayerData().coin;
+    CountCoins(0.0f);
+}
+
+engine::Tween GameplayUI::Fly(engine::RectTransform& flyer, engine::Vec2 from, engine::Vec2 to,
+                              float duration, float delay, std::function<void()> land) {
+    flyer.anchoredPosition = from;
+    flyer.gameObject()->SetActive(true);
+    engine::Ref<engine::RectTransform> flying(&flyer);
+    return engine()
         .tweens()
         .To([flying]() { return flying ? flying->position() : engine::Vec2{}; },
             [flying](engine::Vec2 point) {
@@ -376,9 +471,15 @@ void GameplayUI::PlayKeyEffect(engine::Vec2 keyPos) {
                     flying->SetPosition(point);
                 }
             },
-            target->Position(), kKeyFlight)
-        .SetTarget(effect->gameObject())
-        .OnComplete(land);
+            to, duration)
+        .SetDelay(delay)
+        .SetTarget(flyer.gameObject())
+        .OnComplete([flying, land = std::move(land)]() {
+            if (flying) {
+                flying->gameObject()->SetActive(false);
+            }
+            land();
+        });
 }
 
 void GameplayUI::BackOnClick() {

@@ -1,18 +1,21 @@
 // The in-game HUD: level label, coins, key slots, the joystick, back / retry / double-power
 // buttons, the tutorials and the popups of a level. It runs each level's opening (pet choice,
-// camera move, lucky box, start tutorial) and flies collected keys into their slots.
+// camera move, lucky box, start tutorial), flies collected keys into their slots and won coins
+// into the coin counter, which counts up as they land.
 #pragma once
 
 #include "core/Power.h"
 #include "core/SkeletonData.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
+#include "engine/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "ui/LevelScreen.h"
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -51,6 +54,10 @@ public:
         BonusPopup* bonusPopup = nullptr;
         std::vector<KeyUI*> keys;
         engine::RectTransform* keyEffect = nullptr;
+        // The coins that fly to the counter, drawn over the popups (a result's reward flies from
+        // its popup); the counter's icon is where they land.
+        std::vector<engine::RectTransform*> coinEffects;
+        engine::RectTransform* coinIcon = nullptr;
     };
     void Configure(const Parts& parts, Power x2Power);
 
@@ -69,6 +76,11 @@ public:
     void OpenNewSkinPopup(const SkeletonData& data) override;
     // Flies the key into the first empty slot; it counts when it lands.
     void PlayKeyEffect(engine::Vec2 keyPos) override;
+    // Flies the coins, already paid, to the counter: it shows them as they land.
+    void PlayCoinEffect(engine::Vec2 from, std::int64_t amount) override;
+    // The coins the counter shows: the saved balance less the coins still flying, reached by
+    // counting up.
+    std::int64_t ShownCoin() const { return m_ShownCoin; }
     void ShowOnStartGame() override;
     void ShowFightTutorial() override;
     // Every pending tween and delayed call is cancelled.
@@ -103,6 +115,22 @@ private:
     void ResumeButtons();
     // A key still flying counts at once, its picture put away.
     void LandFlyingKey();
+    // One coin picture on its way and the coins it brings.
+    struct CoinFlight {
+        engine::Ref<engine::RectTransform> coin;
+        std::int64_t share = 0;
+        engine::Tween tween;
+    };
+    // `flyer` is placed at `from` (canvas units from the canvas centre), shown, and moves to
+    // `to` (a canvas point) over `duration` after `delay`; then it is put away and `land` runs.
+    engine::Tween Fly(engine::RectTransform& flyer, engine::Vec2 from, engine::Vec2 to,
+                      float duration, float delay, std::function<void()> land);
+    // The coin's picture is put away and its share counts on the counter.
+    void LandCoin(CoinFlight& flight);
+    // Coins still flying land at once, their pictures put away, the counter on the balance.
+    void LandFlyingCoins();
+    // One step of the counter towards the coins it should show; a fall shows at once.
+    void CountCoins(float deltaTime);
 
     engine::Ref<engine::Button> m_BackBtn;
     engine::Ref<engine::Button> m_RetryBtn;
@@ -121,6 +149,13 @@ private:
     engine::Ref<BonusPopup> m_BonusPopup;
     std::vector<engine::Ref<KeyUI>> m_Keys;
     engine::Ref<engine::RectTransform> m_KeyEffect;
+    std::vector<engine::Ref<engine::RectTransform>> m_CoinEffects;
+    // The flights of the coins in the air, in the order they left; the next win after all have
+    // landed starts the list again.
+    std::vector<CoinFlight> m_CoinFlights;
+    engine::Ref<engine::RectTransform> m_CoinIcon;
+    std::int64_t m_ShownCoin = 0;
+    std::int64_t m_CoinsInAir = 0;
     Power m_X2Power{PowerType::Mul, 2};
     engine::Ref<GameController> m_Controller;
     int m_CoinChangedId = 0;

@@ -144,6 +144,22 @@ void UIController::MoveKeyUI(engine::Vec3 keyPos) {
     }
 }
 
+void UIController::MoveCoinUI(engine::Vec3 worldPos, std::int64_t amount) {
+    if (LevelScreen* hud = m_GameplayUI.Get()) {
+        hud->PlayCoinEffect(WorldToScreenPoint(worldPos), amount);
+    }
+}
+
+void UIController::MoveCoinUI(const engine::RectTransform& from, std::int64_t amount) {
+    const engine::Canvas* canvas = m_Canvas.Get();
+    LevelScreen* hud = m_GameplayUI.Get();
+    if (hud == nullptr || canvas == nullptr) {
+        return;
+    }
+    // Canvas units from the bottom left to canvas units from the centre.
+    hud->PlayCoinEffect(from.position() - canvas->size() * 0.5f, amount);
+}
+
 engine::Vec2 UIController::WorldToScreenPoint(engine::Vec3 worldPoint) const {
     const engine::Camera* camera = m_Camera.Get();
     if (camera == nullptr && CameraController::Instance != nullptr) {

@@ -138,6 +138,7 @@ void VictoryPopup::NextOnClick() {
             }
             if (GameController::Instance != nullptr) {
                 GameController::Instance->AddCoin(popup->m_CoinReward);
+                FlyCoins(popup->m_CointTxt.Get(), popup->m_CoinReward);
             }
             popup->CloseAndMoveOn();
         },
@@ -153,7 +154,9 @@ void VictoryPopup::X3OnClick() {
             return;
         }
         if (GameController::Instance != nullptr) {
-            GameController::Instance->AddCoin(static_cast<std::int64_t>(popup->m_CoinReward) * 3);
+            const auto coins = static_cast<std::int64_t>(popup->m_CoinReward) * 3;
+            GameController::Instance->AddCoin(coins);
+            FlyCoins(popup->m_CointTxt.Get(), coins);
         }
         popup->CloseAndMoveOn();
     });

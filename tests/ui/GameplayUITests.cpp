@@ -6,9 +6,11 @@
 #include "core/DataManager.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/GameplayUI.h"
 #include "ui/KeyUI.h"
 #include "ui/Tutorial.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -291,6 +293,85 @@ TEST_F(HudTest, ARetryDuringAKeyFlightKeepsTheKeyAndPutsThePictureAway) {
     Frames(60);
     EXPECT_EQ(DataManager::PlayerData().key, 2);
     EXPECT_TRUE(ActiveAt("GameplayUI/m_Keys/1/m_Unlock"));
+}
+
+// Coins won during play (as a chest pays them): the balance is saved at once, the coins fly to
+// the counter, and the counter counts up to the saved balance as they land.
+class CoinFlightTest : public HudTest {
+protected:
+    static constexpr const char* kCounter = "GameplayUI/Coins/m_CoinTxt";
+    int CoinsFlying() const {
+        int flying = 0;
+        for (int i = 0; i < 6; ++i) {
+            flying += ActiveAt(fmt::format("GameplayUI/m_CoinEffect{}", i)) ? 1 : 0;
+        }
+        return flying;
+    }
+};
+
+TEST_F(CoinFlightTest, WonCoinsFlyToTheCounterWhichCountsUpToTheSavedBalance) {
+    DataManager::SaveCoin(40);
+    PlayLevel(2);
+    ASSERT_EQ(TextAt(kCounter), "40");
+    controller().AddCoin(300);
+    ui().MoveCoinUI(scene().player()->transform()->position(), 300);
+    EXPECT_EQ(DataManager::PlayerData().coin, 340) << "the coins wait for their flight";
+    EXPECT_GT(CoinsFlying(), 0);
+    Frames(15);
+    EXPECT_EQ(TextAt(kCounter), "40") << "counted before a coin landed";
+
+    std::vector<std::string> shown;
+    for (int frame = 0; frame < 90; ++frame) {
+        Frames(1);
+        if (shown.empty() || shown.back() != TextAt(kCounter)) {
+            shown.push_back(TextAt(kCounter));
+        }
+    }
+    EXPECT_EQ(shown.back(), "340");
+    EXPECT_GE(shown.size(), 5u) << "the counter jumped instead of counting up";
+    for (size_t i = 1; i < shown.size(); ++i) {
+        EXPECT_LT(std::stoi(shown[i - 1]), std::stoi(shown[i])) << "the counter went back";
+    }
+    EXPECT_EQ(CoinsFlying(), 0);
+    EXPECT_EQ(Get<GameplayUI>("GameplayUI")->ShownCoin(), 340);
+}
+
+TEST_F(CoinFlightTest, ARetryDuringAFlightShowsTheBalanceAndPutsTheCoinsAway) {
+    PlayLevel(2);
+    controller().AddCoin(120);
+    ui().MoveCoinUI(scene().player()->transform()->position(), 120);
+    Frames(8);
+    ASSERT_GT(CoinsFlying(), 0);
+    Click("GameplayUI/m_RetryBtn");
+    EXPECT_EQ(CoinsFlying(), 0);
+    EXPECT_EQ(TextAt(kCounter), "120");
+    Frames(60);
+    EXPECT_EQ(TextAt(kCounter), "120");
+    EXPECT_EQ(DataManager::PlayerData().coin, 120);
+}
+
+// A spend shows at once: only a rise is counted up.
+TEST_F(CoinFlightTest, ASpendShowsAtOnce) {
+    DataManager::SaveCoin(500);
+    PlayLevel(2);
+    controller().AddCoin(-200);
+    EXPECT_EQ(TextAt(kCounter), "300");
+}
+
+// The victory's reward flies from the popup's coins to the counter as the popup closes, and the
+// menu after it shows the saved balance.
+TEST_F(CoinFlightTest, TheVictorysRewardFliesFromThePopupToTheCounter) {
+    PlayLevel(2);
+    controller().EndLevel(true, false);
+    ASSERT_TRUE(StepUntil([&] { return CanClick("VictoryPopup/m_NextBtn"); }, 120));
+    const engine::Vec2 reward = Get<engine::RectTransform>("VictoryPopup/Card/m_CointTxt")->position();
+    Click("VictoryPopup/m_NextBtn");
+    ASSERT_GT(CoinsFlying(), 0);
+    const auto* coin = Get<engine::RectTransform>("GameplayUI/m_CoinEffect0");
+    EXPECT_NEAR(coin->position().x, reward.x, 1.0f);
+    EXPECT_NEAR(coin->position().y, reward.y, 1.0f);
+    ASSERT_TRUE(StepUntil([&] { return ui().CurrentScreen() == "Menu"; }, 120));
+    EXPECT_EQ(TextAt("MenuUI/Coins/m_CoinText"), fmt::format("{}", DataManager::PlayerData().coin));
 }
 
 TEST_F(HudTest, AResultPopupFreezesTheStick) {

@@ -5,6 +5,10 @@
 #include "engine/ui/RectTransform.h"
 #include "ui/GameplayUI.h"
 
+#include <fmt/format.h>
+
+#include <string_view>
+
 namespace mightmaze::views {
 
 using engine::Color;
@@ -20,6 +24,13 @@ const TutorialText kFightTutorial{"FightTutorial", "BOSS FIGHT!", nullptr, "Tap 
                                   Color{0.3f, 0.0f, 0.05f, 0.35f}};
 
 constexpr float kStickSize = 380.0f;
+// The coin pictures a win sends to the counter.
+constexpr int kCoinFlyers = 6;
+
+engine::RectTransform* FindRect(GameObject* root, std::string_view path) {
+    engine::Transform* found = root->transform()->Find(path);
+    return found != nullptr ? found->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+}
 
 // The stick stands on the banner's band.
 engine::Joystick* Stick(Widgets& ui, GameObject* parent) {
@@ -45,6 +56,7 @@ GameplayUI* BuildGameplayUI(ViewContext& context, GameObject* parent) {
     hud.levelTxt =
         ui.Label("m_LevelTxt", root, "Level 1", Vec2{0.0f, 860.0f}, Vec2{600.0f, 130.0f}, 90.0f);
     hud.coinTxt = ui.CoinCounter(root, "m_CoinTxt", Vec2{-330.0f, kHudBarsY});
+    hud.coinIcon = FindRect(root, "Coins/Icon");
     hud.keys = ui.KeySlots(root, Vec2{300.0f, kHudBarsY});
     hud.x2PowerBtn = ui.Button("m_X2PowerBtn", root, "ui_button_orange", "x2 POWER",
                                kX2PowerPosition, kX2PowerSize, kAdBadge);
@@ -71,6 +83,13 @@ GameplayUI* BuildGameplayUI(ViewContext& context, GameObject* parent) {
     hud.bonusPopup = BuildBonusPopup(context, root);
     hud.newSkinPopup = BuildNewSkinPopup(context, root);
     BuildBackKey(parent, BuildLeaveLevelPopup(context, root));
+    // Over every popup: a result's reward flies from its popup to the counter.
+    for (int i = 0; i < kCoinFlyers; ++i) {
+        engine::Image* coin = ui.Picture(fmt::format("m_CoinEffect{}", i), root, "ui_coin", Vec2{},
+                                         Vec2{90.0f, 90.0f});
+        hud.coinEffects.push_back(coin->GetComponent<engine::RectTransform>());
+        context.HideAtStart(coin->gameObject());
+    }
 
     // The banner shows while this screen does, its popups included.
     root->AddComponent<BannerAdsLoader>();
