@@ -9,6 +9,7 @@
 #include "ui/BonusPopup.h"
 #include "ui/ChoosePetPopup.h"
 #include "ui/DefeatPopup.h"
+#include "ui/FloatingText.h"
 #include "ui/KeyUI.h"
 #include "ui/LuckyBoxPopup.h"
 #include "ui/NewSkinPopup.h"
@@ -37,6 +38,8 @@ constexpr float kKeyFlight = 0.5f;
 // that a result popup's reward has landed by the time the popup has closed.
 constexpr float kCoinFlight = 0.35f;
 constexpr float kCoinStagger = 0.03f;
+// Where the "x2" of a doubled power pops, from the player's feet: over its power number.
+constexpr engine::Vec2 kX2PopAbovePlayer{0.0f, 330.0f};
 // The counter closes this share of the gap a second (at least a coin a frame).
 constexpr double kCoinCountRate = 12.0;
 
@@ -63,6 +66,8 @@ void GameplayUI::Configure(const Parts& parts, Power x2Power) {
     m_KeyEffect = parts.keyEffect;
     m_CoinEffects.assign(parts.coinEffects.begin(), parts.coinEffects.end());
     m_CoinIcon = parts.coinIcon;
+    m_X2Pop = parts.x2Pop;
+    m_BlowTexts.assign(parts.blowTexts.begin(), parts.blowTexts.end());
     m_X2Power = x2Power;
 }
 
@@ -437,6 +442,26 @@ void GameplayUI::PlayCoinEffect(engine::Vec2 from, std::int64_t amount) {
     }
 }
 
+void GameplayUI::PlayBlowEffect(engine::Vec2 at, std::int64_t damage) {
+    FloatingText* free = nullptr;
+    for (const auto& text : m_BlowTexts) {
+        FloatingText* candidate = text.Get();
+        if (candidate == nullptr) {
+            continue;
+        }
+        if (!candidate->gameObject()->activeSelf()) {
+            free = candidate;
+            break;
+        }
+        if (free == nullptr || candidate->age() > free->age()) {
+            free = candidate;
+        }
+    }
+    if (free != nullptr) {
+        free->Play(at, fmt::format("-{}", Utils::ModifyBigValue(damage)));
+    }
+}
+
 void GameplayUI::LandCoin(CoinFlight& flight) {
     if (engine::RectTransform* coin = flight.coin.Get()) {
         engine().tweens().Kill(coin->gameObject());
@@ -538,6 +563,12 @@ void GameplayUI::X2PowerOnClick() {
         GameController* controller = hud->m_Controller.Get();
         if (PlayerController* player = controller != nullptr ? controller->Player() : nullptr) {
             player->AddPower(hud->m_X2Power);
+            // The doubled number pops under an "x2" over the player.
+            if (FloatingText* pop = hud->m_X2Pop.Get(); pop != nullptr && UIController::Instance) {
+                pop->Play(UIController::Instance->WorldToScreenPoint(player->transform()->position()) +
+                              kX2PopAbovePlayer,
+                          GainLabel(hud->m_X2Power));
+            }
         }
     });
 }

@@ -24,6 +24,7 @@ namespace mightmaze {
 class BonusPopup;
 class ChoosePetPopup;
 class DefeatPopup;
+class FloatingText;
 class GameController;
 class KeyUI;
 class LuckyBoxPopup;
@@ -58,6 +59,10 @@ public:
         // its popup); the counter's icon is where they land.
         std::vector<engine::RectTransform*> coinEffects;
         engine::RectTransform* coinIcon = nullptr;
+        // The "x2" that pops over the player when its power is doubled, and the numbers that
+        // rise from the blows of a boss fight (a few, as blows may come faster than one fades).
+        FloatingText* x2Pop = nullptr;
+        std::vector<FloatingText*> blowTexts;
     };
     void Configure(const Parts& parts, Power x2Power);
 
@@ -78,6 +83,8 @@ public:
     void PlayKeyEffect(engine::Vec2 keyPos) override;
     // Flies the coins, already paid, to the counter: it shows them as they land.
     void PlayCoinEffect(engine::Vec2 from, std::int64_t amount) override;
+    // The damage rises from the blow, on the number that has been up longest when all are.
+    void PlayBlowEffect(engine::Vec2 at, std::int64_t damage) override;
     // The coins the counter shows: the saved balance less the coins still flying, reached by
     // counting up.
     std::int64_t ShownCoin() const { return m_ShownCoin; }
@@ -154,6 +161,8 @@ private:
     // landed starts the list again.
     std::vector<CoinFlight> m_CoinFlights;
     engine::Ref<engine::RectTransform> m_CoinIcon;
+    engine::Ref<FloatingText> m_X2Pop;
+    std::vector<engine::Ref<FloatingText>> m_BlowTexts;
     std::int64_t m_ShownCoin = 0;
     std::int64_t m_CoinsInAir = 0;
     Power m_X2Power{PowerType::Mul, 2};

@@ -30,6 +30,11 @@ public:
         (void)from;
         (void)amount;
     }
+    // A blow of a boss fight took `damage` at `at` (as `keyPos`); nothing to show by default.
+    virtual void PlayBlowEffect(engine::Vec2 at, std::int64_t damage) {
+        (void)at;
+        (void)damage;
+    }
     virtual void OpenResultPopup(bool isWinned, bool isBonus) = 0;
     virtual void OpenNewSkinPopup(const SkeletonData& data) = 0;
     // Re-opens the level after a retry.

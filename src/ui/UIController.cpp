@@ -160,6 +160,12 @@ void UIController::MoveCoinUI(const engine::RectTransform& from, std::int64_t am
     hud->PlayCoinEffect(from.position() - canvas->size() * 0.5f, amount);
 }
 
+void UIController::ShowBlow(engine::Vec3 worldPos, std::int64_t damage) {
+    if (LevelScreen* hud = m_GameplayUI.Get()) {
+        hud->PlayBlowEffect(WorldToScreenPoint(worldPos), damage);
+    }
+}
+
 engine::Vec2 UIController::WorldToScreenPoint(engine::Vec3 worldPoint) const {
     const engine::Camera* camera = m_Camera.Get();
     if (camera == nullptr && CameraController::Instance != nullptr) {

@@ -70,6 +70,9 @@ public:
     // interface (a popup's reward) to the HUD's coin counter, which counts up as they land.
     void MoveCoinUI(engine::Vec3 worldPos, std::int64_t amount);
     void MoveCoinUI(const engine::RectTransform& from, std::int64_t amount);
+    // A blow of a boss fight that took `damage` at a world position: the HUD shows the number
+    // rising from there.
+    void ShowBlow(engine::Vec3 worldPos, std::int64_t damage);
     // A world position as a canvas position measured from the canvas centre.
     engine::Vec2 WorldToScreenPoint(engine::Vec3 worldPoint) const;
     // Considers the rating prompt after a won level (on odd saved level numbers only).

@@ -13,6 +13,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -91,6 +93,55 @@ TEST_F(HudTest, TheStickAndTheDoublePowerLeaveTheScreenForABossFightAndComeBackW
     EXPECT_TRUE(ActiveAt("GameplayUI/joystick"));
     EXPECT_TRUE(ActiveAt("GameplayUI/m_X2PowerBtn"));
     EXPECT_TRUE(CanClick("GameplayUI/m_X2PowerBtn")) << "the offer was lost in the fight";
+}
+
+// Each blow of a boss fight shows the damage it took rising from where it hit, the player's
+// blows on the boss and the boss's on the player; the ordinary fights before it show none.
+TEST_F(HudTest, EachBlowOfABossFightShowsItsDamageRisingFromTheHit) {
+    PlayLevel(1);
+    const auto shownBlows = [this] {
+        std::vector<std::string> shown;
+        for (int i = 0; i < 3; ++i) {
+            const std::string path = fmt::format("GameplayUI/m_BlowTxt{}", i);
+            if (ActiveAt(path)) {
+                shown.push_back(TextAt(path));
+            }
+        }
+        return shown;
+    };
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(autopilot().Walk({0.0f, 1.0f}));
+        EXPECT_TRUE(shownBlows().empty()) << "an ordinary fight showed a number";
+    }
+    Get<engine::Joystick>("GameplayUI/joystick")->SetDirection({1.0f, 0.0f});
+    ASSERT_TRUE(StepUntil([this] { return controller().CurrentState() == GameState::Fighting; }));
+    Get<engine::Joystick>("GameplayUI/joystick")->Reset();
+    // Level 1's boss has power 12; the player comes to it with 19.
+    const std::set<std::string> blows{"-12", fmt::format("-{}", scene().player()->CurrentPower())};
+    std::set<std::string> seen;
+    float lowest = 1e9f;
+    float highest = -1e9f;
+    for (int frame = 0; frame < 1200 && controller().CurrentState() == GameState::Fighting;
+         ++frame) {
+        // The boss strikes a second after the fight begins: the player's taps come after it.
+        if (frame >= 90 && frame % 40 == 0) {
+            m_Backend.PushTap();
+        }
+        m_Engine.Step();
+        for (const std::string& number : shownBlows()) {
+            seen.insert(number);
+        }
+        if (ActiveAt("GameplayUI/m_BlowTxt0")) {
+            const float y = Get<engine::RectTransform>("GameplayUI/m_BlowTxt0")->anchoredPosition.y;
+            lowest = std::min(lowest, y);
+            highest = std::max(highest, y);
+        }
+    }
+    ASSERT_EQ(controller().CurrentState(), GameState::Playing);
+    EXPECT_EQ(seen, blows);
+    EXPECT_GT(highest - lowest, 100.0f) << "the number does not rise";
+    Frames(60);
+    EXPECT_TRUE(shownBlows().empty()) << "a number outlives its rise";
 }
 
 struct OpeningCase {
@@ -242,11 +293,18 @@ TEST_F(HudTest, TheDoublePowerButtonAddsItsPowerOnceAndIsThenNotClickable) {
 
     Click("GameplayUI/m_X2PowerBtn");
     EXPECT_EQ(player->CurrentPower(), PlayerController::kStartPower * 2);
+    // The doubled power pops under an "x2" over the player, which rises away.
+    ASSERT_TRUE(ActiveAt("GameplayUI/m_X2Pop"));
+    EXPECT_EQ(TextAt("GameplayUI/m_X2Pop"), "x2");
+    EXPECT_GT(Find("GameplayUI/m_X2Pop")->transform()->localScale().x, 1.2f) << "no punch";
     EXPECT_EQ(TakeEvents(), std::vector<std::string>{"click_ingame_x2"});
     EXPECT_EQ(ads().rewardedRequests().size(), rewarded + 1);
     EXPECT_FALSE(Get<engine::Button>("GameplayUI/m_X2PowerBtn")->interactable());
     EXPECT_FALSE(engine::ClickByPath(m_Engine, "GameplayUI/m_X2PowerBtn").ok());
-    Frames(10);
+    Frames(15);
+    EXPECT_FLOAT_EQ(Find("GameplayUI/m_X2Pop")->transform()->localScale().x, 1.0f);
+    Frames(45);
+    EXPECT_FALSE(ActiveAt("GameplayUI/m_X2Pop"));
     EXPECT_EQ(player->CurrentPower(), PlayerController::kStartPower * 2);
 }
 
