@@ -41,6 +41,11 @@ void BuySkinPopup::Configure(const Parts& parts, std::int32_t priceUnlock) {
     m_UnlockBtnSprites = parts.unlockBtnSprites;
     m_BuyBtnSprites = parts.buyBtnSprites;
     m_NewSkinTxt = parts.newSkinTxt;
+    if (const auto* rect = parts.newSkinTxt != nullptr
+                               ? parts.newSkinTxt->GetComponent<engine::RectTransform>()
+                               : nullptr) {
+        m_NewSkinPlace = rect->anchoredPosition;
+    }
     m_PriceUnlock = priceUnlock;
 }
 
@@ -309,19 +314,9 @@ engine::Routine BuySkinPopup::RandomUnlock(std::int64_t price) {
     }
     m_IsRandom = false;
     UpdateVisual();
-    StartCoroutine(ShowNewSkinMoment());
-}
-
-engine::Routine BuySkinPopup::ShowNewSkinMoment() {
-    ScalePunch* caption = m_NewSkinTxt.Get();
-    if (caption == nullptr) {
-        co_return;
-    }
-    caption->gameObject()->SetActive(true);
-    caption->Play();
-    co_await engine::WaitForSeconds{kNewSkinMoment};
-    if (ScalePunch* shown = m_NewSkinTxt.Get()) {
-        shown->gameObject()->SetActive(false);
+    // The moment of the win: the new skin cheers under a "New skin!" that pops in and fades.
+    if (FloatingText* caption = m_NewSkinTxt.Get()) {
+        caption->Play(m_NewSkinPlace, "NEW SKIN!");
     }
 }
 

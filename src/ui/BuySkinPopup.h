@@ -12,7 +12,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "ui/BasePopup.h"
-#include "ui/ScalePunch.h"
+#include "ui/FloatingText.h"
 
 #include <array>
 #include <cstdint>
@@ -34,8 +34,6 @@ public:
     static constexpr float kSnapOffset = 550.0f;
     // Seconds each highlight of the roulette stays.
     static constexpr float kRouletteStep = 0.3f;
-    // Seconds the "New skin!" of a roulette's end stays.
-    static constexpr float kNewSkinMoment = 1.5f;
 
     struct Parts {
         engine::Button* unlockPriceBtn = nullptr;
@@ -51,7 +49,7 @@ public:
         std::array<std::string, 2> unlockBtnSprites;
         std::array<std::string, 2> buyBtnSprites;
         // The "New skin!" that pops over the preview when a roulette ends.
-        ScalePunch* newSkinTxt = nullptr;
+        FloatingText* newSkinTxt = nullptr;
     };
     void Configure(const Parts& parts, std::int32_t priceUnlock);
 
@@ -87,8 +85,6 @@ private:
     // Decides the skin and saves it with its `price` (0 after a rewarded ad) before the roulette
     // runs, so that a crash during it never takes the coins without the skin.
     engine::Routine RandomUnlock(std::int64_t price);
-    // The roulette's end: the new skin cheers in the preview under a "New skin!".
-    engine::Routine ShowNewSkinMoment();
     void UnlockPriceOnClick();
     void UnlockAdsOnClick();
     void BuyOnClick();
@@ -104,7 +100,8 @@ private:
     std::vector<engine::Ref<IconSkin>> m_IconSkins;
     std::array<std::string, 2> m_UnlockBtnSprites;
     std::array<std::string, 2> m_BuyBtnSprites;
-    engine::Ref<ScalePunch> m_NewSkinTxt;
+    engine::Ref<FloatingText> m_NewSkinTxt;
+    engine::Vec2 m_NewSkinPlace{};
     std::int32_t m_PriceUnlock = 1000;
     engine::Ref<IconSkin> m_CurrentSelect;
     engine::Ref<GameController> m_Controller;

@@ -191,7 +191,7 @@ TEST_F(ShopTest, TheRoulettesPreviewFollowsItsHighlightWithTheShopOffThenShowsTh
         EXPECT_TRUE(CanClick(control)) << control << " after the roulette";
     }
     EXPECT_EQ(FaceOf("BuySkinPopup/m_UnlockPriceBtn"), "ui_button_orange");
-    Frames(90);
+    Frames(100);
     EXPECT_FALSE(ActiveAt("BuySkinPopup/m_NewSkinTxt")) << "the moment does not end";
 }
 

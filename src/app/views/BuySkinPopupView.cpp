@@ -8,7 +8,7 @@
 #include "engine/ui/Text.h"
 #include "ui/BuySkinPopup.h"
 #include "ui/IconSkin.h"
-#include "ui/ScalePunch.h"
+#include "ui/FloatingText.h"
 
 #include <fmt/format.h>
 
@@ -60,7 +60,10 @@ BuySkinPopup* BuildBuySkinPopup(ViewContext& context, GameObject* parent) {
     // Where the buy button stands, which an owned skin does not need.
     engine::Text* newSkin = ui.Label("m_NewSkinTxt", card, "NEW SKIN!", Vec2{0.0f, 130.0f},
                                      Vec2{600.0f, 130.0f}, 100.0f, kGold);
-    parts.newSkinTxt = newSkin->gameObject()->AddComponent<ScalePunch>();
+    parts.newSkinTxt = newSkin->gameObject()->AddComponent<FloatingText>();
+    parts.newSkinTxt->SetText(newSkin);
+    parts.newSkinTxt->rise = 40.0f;
+    parts.newSkinTxt->duration = 1.5f;
     context.HideAtStart(newSkin->gameObject());
 
     GameObject* viewport =
