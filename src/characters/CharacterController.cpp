@@ -1,5 +1,6 @@
 #include "characters/CharacterController.h"
 
+#include "characters/Facing.h"
 #include "core/GameController.h"
 #include "engine/Engine.h"
 #include "ui/UIController.h"
@@ -7,13 +8,6 @@
 #include <utility>
 
 namespace mightmaze {
-
-namespace {
-
-// Below this distance a target counts as standing on the character's own spot.
-constexpr float kFacingEpsilon = 0.00001f;
-
-}  // namespace
 
 void CharacterController::Awake() {
     m_Controller = GameController::Instance;
@@ -78,9 +72,7 @@ void CharacterController::Attack(CharacterController* target) {
 }
 
 void CharacterController::FaceTarget(engine::Vec3 target) {
-    const engine::Vec3 toTarget = target - transform()->position();
-    const float length = toTarget.Magnitude();
-    Flip(length > kFacingEpsilon ? toTarget.x / length : 0.0f);
+    Flip(HorizontalFacing(target - transform()->position()));
 }
 
 void CharacterController::SetState(CharacterState state) {
