@@ -4,8 +4,6 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
-#include "ui/UIController.h"
 
 #include <algorithm>
 #include <utility>
@@ -106,13 +104,6 @@ void BasePopup::HideMrec() {
     m_ShowsMrec = false;
     if (AdsManager::Instance != nullptr) {
         AdsManager::Instance->HideMRec();
-    }
-}
-
-void BasePopup::FlyCoins(const engine::Component* from, std::int64_t amount) {
-    const auto* rect = from != nullptr ? from->GetComponent<engine::RectTransform>() : nullptr;
-    if (rect != nullptr && UIController::Instance != nullptr) {
-        UIController::Instance->MoveCoinUI(*rect, amount);
     }
 }
 

@@ -9,7 +9,6 @@
 #include "engine/ui/Animator.h"
 #include "ui/BaseUI.h"
 
-#include <cstdint>
 #include <functional>
 
 namespace mightmaze {
@@ -56,8 +55,6 @@ protected:
     void ShowMrec(engine::Vec2 point);
     // Hides the medium-rectangle ad and forgets it was shown (a button of the popup was used).
     void HideMrec();
-    // Coins just paid fly from `from` (the popup's reward) to the HUD's coin counter.
-    static void FlyCoins(const engine::Component* from, std::int64_t amount);
 
     void OnDestroy() override;
 

@@ -150,14 +150,15 @@ void UIController::MoveCoinUI(engine::Vec3 worldPos, std::int64_t amount) {
     }
 }
 
-void UIController::MoveCoinUI(const engine::RectTransform& from, std::int64_t amount) {
+void UIController::MoveCoinUI(const engine::Component* from, std::int64_t amount) {
     const engine::Canvas* canvas = m_Canvas.Get();
     LevelScreen* hud = m_GameplayUI.Get();
-    if (hud == nullptr || canvas == nullptr) {
+    const auto* rect = from != nullptr ? from->GetComponent<engine::RectTransform>() : nullptr;
+    if (hud == nullptr || canvas == nullptr || rect == nullptr) {
         return;
     }
     // Canvas units from the bottom left to canvas units from the centre.
-    hud->PlayCoinEffect(from.position() - canvas->size() * 0.5f, amount);
+    hud->PlayCoinEffect(rect->position() - canvas->size() * 0.5f, amount);
 }
 
 void UIController::ShowBlow(engine::Vec3 worldPos, std::int64_t damage) {

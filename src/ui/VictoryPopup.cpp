@@ -176,7 +176,7 @@ void VictoryPopup::NextOnClick() {
             }
             if (GameController::Instance != nullptr) {
                 GameController::Instance->AddCoin(popup->m_CoinReward);
-                FlyCoins(popup->m_CointTxt.Get(), popup->m_CoinReward);
+                popup->FlyReward(popup->m_CoinReward);
             }
             popup->CloseAndMoveOn();
         },
@@ -194,10 +194,16 @@ void VictoryPopup::X3OnClick() {
         if (GameController::Instance != nullptr) {
             const auto coins = static_cast<std::int64_t>(popup->m_CoinReward) * 3;
             GameController::Instance->AddCoin(coins);
-            FlyCoins(popup->m_CointTxt.Get(), coins);
+            popup->FlyReward(coins);
         }
         popup->CloseAndMoveOn();
     });
+}
+
+void VictoryPopup::FlyReward(std::int64_t coins) const {
+    if (UIController::Instance != nullptr) {
+        UIController::Instance->MoveCoinUI(m_CointTxt.Get(), coins);
+    }
 }
 
 void VictoryPopup::CloseAndMoveOn() {

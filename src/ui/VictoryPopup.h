@@ -61,6 +61,8 @@ private:
     void Celebrate();
     void NextOnClick();
     void X3OnClick();
+    // The coins just paid fly from the reward to the HUD's counter.
+    void FlyReward(std::int64_t coins) const;
     void CloseAndMoveOn();
     void NextLevel();
 
