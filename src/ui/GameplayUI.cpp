@@ -8,6 +8,7 @@
 #include "presentation/AudioController.h"
 #include "ui/BonusPopup.h"
 #include "ui/ChoosePetPopup.h"
+#include "ui/CoinCounter.h"
 #include "ui/DefeatPopup.h"
 #include "ui/FloatingText.h"
 #include "ui/KeyUI.h"
@@ -40,8 +41,6 @@ constexpr float kCoinFlight = 0.35f;
 constexpr float kCoinStagger = 0.03f;
 // Where the "x2" of a doubled power pops, from the player's feet: over its power number.
 constexpr engine::Vec2 kX2PopAbovePlayer{0.0f, 330.0f};
-// The counter closes this share of the gap a second (at least a coin a frame).
-constexpr double kCoinCountRate = 12.0;
 
 }  // namespace
 
@@ -51,7 +50,7 @@ void GameplayUI::Configure(const Parts& parts, Power x2Power) {
     m_RetryBtn = parts.retryBtn;
     m_X2PowerBtn = parts.x2PowerBtn;
     m_LevelTxt = parts.levelTxt;
-    m_CoinTxt = parts.coinTxt;
+    m_CoinCounter = parts.coinCounter;
     m_StartTutorial = parts.startTutorial;
     m_FightTutorial = parts.fightTutorial;
     m_GoalObj = parts.goalObj;
@@ -111,8 +110,9 @@ void GameplayUI::Show() {
     if (m_FightTutorial) {
         m_FightTutorial->BaseUI::Hide();
     }
-    m_CoinsInAir = 0;
-    m_ShownCoin = DataManager::PlayerData().coin;
+    if (m_CoinCounter) {
+        m_CoinCounter->Snap();
+    }
     UpdateVisual();
     CheckForOpenChoosePet();
 }
@@ -165,8 +165,9 @@ void GameplayUI::UpdateVisual() {
         m_LevelTxt->text =
             saved.isBonus ? std::string("Level Bonus") : fmt::format("Level {}", saved.level);
     }
-    // A fall shows at once; a rise is counted up by the frames.
-    CountCoins(0.0f);
+    if (m_CoinCounter) {
+        m_CoinCounter->Refresh();
+    }
     for (size_t i = 0; i < m_Keys.size(); ++i) {
         if (m_Keys[i]) {
             m_Keys[i]->SetStatus(static_cast<std::int32_t>(i) < saved.key);
@@ -191,22 +192,6 @@ void GameplayUI::Update() {
         if (flight.share > 0 && !flight.tween.IsActive()) {
             LandCoin(flight);
         }
-    }
-    CountCoins(engine().time().deltaTime());
-}
-
-void GameplayUI::CountCoins(float deltaTime) {
-    const std::int64_t target = DataManager::PlayerData().coin - m_CoinsInAir;
-    if (m_ShownCoin > target) {
-        m_ShownCoin = target;
-    } else if (m_ShownCoin < target && deltaTime > 0.0f) {
-        const double gap = static_cast<double>(target - m_ShownCoin);
-        const auto step = static_cast<std::int64_t>(
-            std::ceil(gap * std::min(1.0, static_cast<double>(deltaTime) * kCoinCountRate)));
-        m_ShownCoin += std::max<std::int64_t>(step, 1);
-    }
-    if (m_CoinTxt) {
-        m_CoinTxt->text = Utils::ModifyBigValue(m_ShownCoin);
     }
 }
 
@@ -420,10 +405,13 @@ void GameplayUI::PlayCoinEffect(engine::Vec2 from, std::int64_t amount) {
     const auto count = static_cast<std::int64_t>(
         std::min<size_t>(coins.size(), static_cast<size_t>(std::min<std::int64_t>(amount, 64))));
     // The flights of earlier wins have all landed: their places are free again.
-    if (m_CoinsInAir == 0) {
+    if (std::none_of(m_CoinFlights.begin(), m_CoinFlights.end(),
+                     [](const CoinFlight& flight) { return flight.share > 0; })) {
         m_CoinFlights.clear();
     }
-    m_CoinsInAir += amount;
+    if (m_CoinCounter) {
+        m_CoinCounter->Hold(amount);
+    }
     engine::Ref<GameplayUI> self(this);
     for (std::int64_t i = 0; i < count; ++i) {
         // The last coin carries what the even shares leave over.
@@ -467,7 +455,9 @@ void GameplayUI::LandCoin(CoinFlight& flight) {
         engine().tweens().Kill(coin->gameObject());
         coin->gameObject()->SetActive(false);
     }
-    m_CoinsInAir = std::max<std::int64_t>(0, m_CoinsInAir - flight.share);
+    if (m_CoinCounter) {
+        m_CoinCounter->Land(flight.share);
+    }
     flight.share = 0;
 }
 
@@ -478,9 +468,9 @@ void GameplayUI::LandFlyingCoins() {
         }
     }
     m_CoinFlights.clear();
-    m_CoinsInAir = 0;
-    m_ShownCoin = DataManager::PlayerData().coin;
-    CountCoins(0.0f);
+    if (m_CoinCounter) {
+        m_CoinCounter->Snap();
+    }
 }
 
 engine::Tween GameplayUI::Fly(engine::RectTransform& flyer, engine::Vec2 from, engine::Vec2 to,

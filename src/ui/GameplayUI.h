@@ -23,6 +23,7 @@ namespace mightmaze {
 
 class BonusPopup;
 class ChoosePetPopup;
+class CoinCounter;
 class DefeatPopup;
 class FloatingText;
 class GameController;
@@ -40,7 +41,7 @@ public:
         engine::Button* retryBtn = nullptr;
         engine::Button* x2PowerBtn = nullptr;
         engine::Text* levelTxt = nullptr;
-        engine::Text* coinTxt = nullptr;
+        CoinCounter* coinCounter = nullptr;
         Tutorial* startTutorial = nullptr;
         Tutorial* fightTutorial = nullptr;
         // The start tutorial's caption naming the level's goal: one for normal levels, one for
@@ -81,13 +82,10 @@ public:
     void OpenNewSkinPopup(const SkeletonData& data) override;
     // Flies the key into the first empty slot; it counts when it lands.
     void PlayKeyEffect(engine::Vec2 keyPos) override;
-    // Flies the coins, already paid, to the counter: it shows them as they land.
+    // Flies the coins, already paid, to the counter: it counts them up as they land.
     void PlayCoinEffect(engine::Vec2 from, std::int64_t amount) override;
     // The damage rises from the blow, on the number that has been up longest when all are.
     void PlayBlowEffect(engine::Vec2 at, std::int64_t damage) override;
-    // The coins the counter shows: the saved balance less the coins still flying, reached by
-    // counting up.
-    std::int64_t ShownCoin() const { return m_ShownCoin; }
     void ShowOnStartGame() override;
     void ShowFightTutorial() override;
     // Every pending tween and delayed call is cancelled.
@@ -136,14 +134,12 @@ private:
     void LandCoin(CoinFlight& flight);
     // Coins still flying land at once, their pictures put away, the counter on the balance.
     void LandFlyingCoins();
-    // One step of the counter towards the coins it should show; a fall shows at once.
-    void CountCoins(float deltaTime);
 
     engine::Ref<engine::Button> m_BackBtn;
     engine::Ref<engine::Button> m_RetryBtn;
     engine::Ref<engine::Button> m_X2PowerBtn;
     engine::Ref<engine::Text> m_LevelTxt;
-    engine::Ref<engine::Text> m_CoinTxt;
+    engine::Ref<CoinCounter> m_CoinCounter;
     engine::Ref<Tutorial> m_StartTutorial;
     engine::Ref<Tutorial> m_FightTutorial;
     engine::Ref<engine::GameObject> m_GoalObj;
@@ -163,8 +159,7 @@ private:
     engine::Ref<engine::RectTransform> m_CoinIcon;
     engine::Ref<FloatingText> m_X2Pop;
     std::vector<engine::Ref<FloatingText>> m_BlowTexts;
-    std::int64_t m_ShownCoin = 0;
-    std::int64_t m_CoinsInAir = 0;
+
     Power m_X2Power{PowerType::Mul, 2};
     engine::Ref<GameController> m_Controller;
     int m_CoinChangedId = 0;

@@ -18,12 +18,14 @@
 namespace mightmaze {
 
 class BuySkinPopup;
+class CoinCounter;
 class GameController;
 
 class MenuUI : public BaseUI {
 public:
     struct Parts {
-        engine::Text* coinText = nullptr;
+        // The balance, which counts up what a level earned when the menu comes back.
+        CoinCounter* coinCounter = nullptr;
         std::vector<engine::Text*> progressTexts;
         std::vector<engine::Image*> progressImages;
         std::vector<engine::Image*> lockImages;
@@ -69,7 +71,7 @@ private:
     // Hands the level to the controller after the interstitial.
     void StartLevel(MazeData level);
 
-    engine::Ref<engine::Text> m_CoinText;
+    engine::Ref<CoinCounter> m_CoinCounter;
     std::vector<engine::Ref<engine::Text>> m_ProgressTexts;
     std::vector<engine::Ref<engine::Image>> m_ProgressImages;
     std::vector<engine::Ref<engine::Image>> m_LockImages;

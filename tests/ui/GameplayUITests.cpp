@@ -6,7 +6,7 @@
 #include "core/DataManager.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
-#include "ui/GameplayUI.h"
+#include "ui/CoinCounter.h"
 #include "ui/KeyUI.h"
 #include "ui/Tutorial.h"
 
@@ -391,7 +391,7 @@ TEST_F(CoinFlightTest, WonCoinsFlyToTheCounterWhichCountsUpToTheSavedBalance) {
         EXPECT_LT(std::stoi(shown[i - 1]), std::stoi(shown[i])) << "the counter went back";
     }
     EXPECT_EQ(CoinsFlying(), 0);
-    EXPECT_EQ(Get<GameplayUI>("GameplayUI")->ShownCoin(), 340);
+    EXPECT_EQ(Get<CoinCounter>(kCounter)->shown(), 340);
 }
 
 TEST_F(CoinFlightTest, ARetryDuringAFlightShowsTheBalanceAndPutsTheCoinsAway) {
@@ -429,7 +429,10 @@ TEST_F(CoinFlightTest, TheVictorysRewardFliesFromThePopupToTheCounter) {
     EXPECT_NEAR(coin->position().x, reward.x, 1.0f);
     EXPECT_NEAR(coin->position().y, reward.y, 1.0f);
     ASSERT_TRUE(StepUntil([&] { return ui().CurrentScreen() == "Menu"; }, 120));
-    EXPECT_EQ(TextAt("MenuUI/Coins/m_CoinText"), fmt::format("{}", DataManager::PlayerData().coin));
+    // The menu's balance counts the reward up to the saved balance.
+    const std::string saved = fmt::format("{}", DataManager::PlayerData().coin);
+    EXPECT_NE(TextAt("MenuUI/Coins/m_CoinText"), saved);
+    EXPECT_TRUE(StepUntil([&] { return TextAt("MenuUI/Coins/m_CoinText") == saved; }, 60));
 }
 
 TEST_F(HudTest, AResultPopupFreezesTheStick) {

@@ -73,7 +73,7 @@ GameplayUI* BuildGameplayUI(ViewContext& context, GameObject* parent) {
                                  Vec2{440.0f, 860.0f}, Vec2{140.0f, 140.0f});
     hud.levelTxt =
         ui.Label("m_LevelTxt", root, "Level 1", Vec2{0.0f, 860.0f}, Vec2{600.0f, 130.0f}, 90.0f);
-    hud.coinTxt = ui.CoinCounter(root, "m_CoinTxt", Vec2{-330.0f, kHudBarsY});
+    hud.coinCounter = ui.CoinCounter(root, "m_CoinTxt", Vec2{-330.0f, kHudBarsY});
     hud.coinIcon = FindRect(root, "Coins/Icon");
     hud.keys = ui.KeySlots(root, Vec2{300.0f, kHudBarsY});
     hud.x2PowerBtn = ui.Button("m_X2PowerBtn", root, "ui_button_orange", "x2 POWER",
