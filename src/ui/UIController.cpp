@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/ui/RectTransform.h"
 #include "platform/IAnalyticsLogger.h"
 #include "presentation/CameraController.h"
 #include "services/PanelNoInternet.h"

@@ -9,7 +9,6 @@
 #include "engine/Ref.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Joystick.h"
-#include "engine/ui/RectTransform.h"
 
 #include <cstdint>
 #include <string>

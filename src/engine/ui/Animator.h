@@ -2,9 +2,9 @@
 // up while its body (a popup's card: the dim around it covers the screen from the first frame)
 // scales up to its resting look; the entrance runs on the unscaled clock, so that it also plays
 // while the game's time stands still under an ad or the offline blocker, and the object takes
-// clicks all the while, as at rest. "Hide" plays the closing animation: the object scales and fades down
-// (through its CanvasGroup) and stops taking clicks; switching the object on again restores it,
-// so a popup shown again comes back as it was before it closed.
+// clicks all the while, as at rest. "Hide" plays the closing animation: the object scales and
+// fades down (through its CanvasGroup) and stops taking clicks; switching the object on again
+// restores it, so a popup shown again comes back as it was before it closed.
 #pragma once
 
 #include "engine/Component.h"
@@ -59,6 +59,7 @@ private:
     void PlayHide();
     // Puts the resting look back and stops any animation.
     void Restore();
+    // The entrance's body, or the object itself.
     Transform& Body() const;
 
     std::map<std::string, std::function<void()>, std::less<>> m_Triggers;
