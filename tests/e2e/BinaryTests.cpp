@@ -348,7 +348,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BinaryTest, TheLargestSeedIsTaken) {
-    EXPECT_EQ(Launch("--headless --frames 1 --seed 18446744073709551615").exitCode, 0);
+    // On a folder of its own: another game on the user's folder would hold it (status 4).
+    EXPECT_EQ(Launch("--headless --frames 1 --seed 18446744073709551615 " + SaveArgs()).exitCode,
+              0);
 }
 
 // A saved record nested tens of thousands of levels deep once crashed every launch: it is kept
