@@ -220,7 +220,7 @@ void PlayerController::Damage(Power power) {
         return;
     }
     m_CurrentHealth = ApplyBlow(m_CurrentHealth, power.value);
-    spdlog::info("Health: {}", m_CurrentHealth);
+    spdlog::debug("Health: {}", m_CurrentHealth);
     if (m_CurrentHealth <= 0) {
         Die();
         if (GameController* controller = m_Controller.Get()) {

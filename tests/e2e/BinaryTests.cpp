@@ -178,6 +178,26 @@ TEST_F(BinaryTest, ReadsTheProgressKeptInTheSaveFolder) {
     EXPECT_EQ(state["settings"]["hapticOn"], false);
 }
 
+// Whatever the game saved it reads back as saved, a coin count below zero too.
+TEST_F(BinaryTest, ASavedCoinCountOfMinusOneIsReadBackAsSaved) {
+    {
+        auto store = engine::SqliteSaveStore::Open(m_Dir / "save" / "save.db");
+        ASSERT_TRUE(store) << store.error();
+        ASSERT_TRUE((*store)->SaveText(
+            "player_data",
+            R"({"level": 3, "coin": -1, "skins": [{"skinName": "skin_noob_blue", "type": "NoobElf"}]})"));
+    }
+    const RunResult run = Launch("--headless --frames 1 " + SaveArgs());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto state = LastState(run);
+    EXPECT_EQ(state["saved"]["coin"], -1);
+    EXPECT_EQ(state["saved"]["level"], 3);
+    EXPECT_EQ(run.err.find("coin"), std::string::npos) << run.err;
+    for (const auto& entry : fs::directory_iterator(m_Dir / "save")) {
+        EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos);
+    }
+}
+
 TEST_F(BinaryTest, ADamagedSaveFileIsKeptAsideAndItsProgressCarriedOver) {
     const auto file = m_Dir / "save" / "save.db";
     {
@@ -427,6 +447,45 @@ TEST_F(BinaryTest, TheReadmesScriptPlaysLevelOneToItsVictory) {
     EXPECT_EQ(states[0]["saved"]["level"], 2);
     EXPECT_EQ(states[1]["screen"], "Menu");
     EXPECT_EQ(states[1]["saved"]["coin"], 100);
+}
+
+// A newcomer reads the log of a normal run: at the default level nothing in it sounds like an
+// error, and a fight does not log a line per blow.
+TEST_F(BinaryTest, ANormalRunLogsNoErrorSoundingLine) {
+    const fs::path script = fs::path(MM_CONTENT_DIR) / ".." / "docs" / "scripts" / "level1.txt";
+    const RunResult run =
+        Launch("--headless --seed 1 --script " + script.string() + " " + SaveArgs());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("no remote settings file was given"), std::string::npos) << run.err;
+    std::istringstream lines(run.err);
+    std::string line;
+    while (std::getline(lines, line)) {
+        EXPECT_EQ(line.rfind("[info] ", 0), 0u) << line;
+        for (const char* word : {"error", "Error", "fail", "Fail", "Health:"}) {
+            EXPECT_EQ(line.find(word), std::string::npos) << line;
+        }
+    }
+}
+
+// An ordinary fight ends in one blow whatever the enemy's power: a level whose last enemy has
+// power -5 plays to its victory along the README's route.
+TEST_F(BinaryTest, ALevelWithAnEnemyOfNegativePowerPlaysToItsVictory) {
+    const fs::path content = m_Dir / "content";
+    fs::copy(MM_CONTENT_DIR, content, fs::copy_options::recursive);
+    const fs::path levelFile = content / "LevelDatas" / "Level_1.json";
+    nlohmann::json level = nlohmann::json::parse(std::ifstream(levelFile));
+    ASSERT_EQ(level["slots"][2]["type"], "Enemy");
+    level["slots"][2]["power"]["value"] = -5;
+    std::ofstream(levelFile) << level.dump();
+
+    const fs::path script = fs::path(MM_CONTENT_DIR) / ".." / "docs" / "scripts" / "level1.txt";
+    const RunResult run = Launch("--headless --seed 1 --script " + script.string() +
+                                 " --content " + content.string() + " " + SaveArgs());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto states = States(run);
+    ASSERT_EQ(states.size(), 2u) << run.out;
+    EXPECT_EQ(states[0]["popups"], nlohmann::json::array({"VictoryPopup"}));
+    EXPECT_EQ(states[0]["saved"]["level"], 2);
 }
 
 TEST_F(BinaryTest, ScriptFlagsThatCannotBeUsedExitWithTwo) {
