@@ -47,6 +47,9 @@ using mightmaze::app::CommandLine;
 
 // The log of a window run, beside the save, for a player to attach to a bug report.
 constexpr const char* kLogFileName = "mightmaze.log";
+// The demo plays on this seed unless --seed names another, so that its summary is the same
+// every run.
+constexpr std::uint64_t kDemoSeed = 1;
 
 // The content the game loads: the flag's folder, else the one installed beside the binary
 // (<prefix>/share/mightmaze/content for <prefix>/bin/mightmaze), else the source tree's.
@@ -305,7 +308,8 @@ int RunHeadless(const RunContext& run) {
     const CommandLine& commandLine = run.commandLine;
     engine::HeadlessBackend backend;
     engine::Engine engine(backend);
-    engine.random().Seed(commandLine.seed.value_or(std::random_device{}()));
+    engine.random().Seed(
+        commandLine.seed.value_or(commandLine.demo() ? kDemoSeed : std::random_device{}()));
     mightmaze::app::PlatformServices services(PlatformOptionsOf(run, true, false));
     auto scene = mightmaze::GameScene::Build(engine, run.resources, &run.analytics.fanOut,
                                              mightmaze::GameScene::Options{.services = &services});

@@ -152,6 +152,23 @@ TEST_F(BinaryTest, ALaunchKeepsAMonthOfRemindersThatNotificationsPrints) {
     }
 }
 
+// The reminders reach a month past `--now`; the last date whose month stays in four-digit years
+// is kept and read back, a later one is refused before anything is written.
+TEST_F(BinaryTest, ANowIsTakenOnlyWhenItsRemindersCanBeReadBack) {
+    const RunResult late = Launch("--headless --frames 2 --now 9999-12-20T10:00 " + SaveArgs());
+    EXPECT_EQ(late.exitCode, 2);
+    EXPECT_NE(late.err.find("9999-12-20T10:00 is too late"), std::string::npos) << late.err;
+    EXPECT_FALSE(fs::exists(m_Dir / "save" / "notifications.json"));
+
+    const RunResult last = Launch("--headless --frames 2 --now 9999-12-01T10:00 " + SaveArgs());
+    ASSERT_EQ(last.exitCode, 0) << last.err;
+    const RunResult printed = Launch("--notifications " + SaveArgs());
+    ASSERT_EQ(printed.exitCode, 0) << printed.err;
+    EXPECT_EQ(printed.err.find("without"), std::string::npos) << printed.err;
+    ASSERT_FALSE(printed.out.empty());
+    EXPECT_NE(printed.out.find("9999-12-31 "), std::string::npos) << printed.out;
+}
+
 TEST_F(BinaryTest, ANowThatIsNotADateExitsWithTwo) {
     for (const char* now : {"2026-02-30T10:00", "tomorrow", "2026-01-01T25:00"}) {
         const RunResult run = Launch(std::string("--headless --frames 1 --now ") + now);
@@ -601,11 +618,24 @@ TEST_F(BinaryTest, WithoutADisplayTheDemoPlaysOnItsOwnSaveAndEndsWithASummary) {
     ASSERT_EQ(all.size(), 20u) << run.out;
     EXPECT_EQ(all.front().rfind("level 1: won,", 0), 0u) << all.front();
     EXPECT_EQ(all.back().rfind("demo: 19 of 19 levels won, ", 0), 0u) << all.back();
-    for (const char* part : {" coins, ", " keys, ", " frames (", " s of play) in ", "x real time"}) {
+    for (const char* part : {" coin", " key", " frames (", " s of play) in ", "x real time"}) {
         EXPECT_NE(all.back().find(part), std::string::npos) << all.back();
     }
     EXPECT_TRUE(fs::is_empty(home)) << "the player's data folder was touched";
     EXPECT_TRUE(fs::is_empty(temp)) << "the demo's own save was left behind";
+}
+
+// The README shows the demo's summary as its result: without --seed every run plays the same.
+TEST_F(BinaryTest, TheDemoWithoutASeedPlaysTheSameEveryRun) {
+    auto playedPart = [&] {
+        const RunResult run = Launch("--headless", "TMPDIR=" + m_Dir.string());
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        // What was played, without the real time it took.
+        return run.out.substr(0, run.out.find(" s of play) in "));
+    };
+    const std::string first = playedPart();
+    EXPECT_EQ(playedPart(), first);
+    EXPECT_NE(first.find("demo: 19 of 19 levels won, "), std::string::npos) << first;
 }
 
 TEST_F(BinaryTest, TheVersionAndTheLogLevelFlags) {
