@@ -233,6 +233,8 @@ std::unique_ptr<engine::sdl::SdlBackend> OpenWindow(const CommandLine& commandLi
     options.fixedStep = commandLine.script || commandLine.screenshot.has_value();
     options.paced = !commandLine.screenshot.has_value();
     options.pauseOnFocusLoss = !options.fixedStep;
+    // A picture needs no one to see the window: without a display it is drawn off screen.
+    options.drawOffScreenWithoutDisplay = commandLine.screenshot.has_value();
     auto backend = engine::sdl::SdlBackend::Create(options);
     if (!backend) {
         if (commandLine.screenshot) {

@@ -91,7 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
     WindowDrivers, StartsAndEndsCleanly,
     testing::Values(Drivers{"NoAudioDevice", "SDL_AUDIODRIVER=no-such-driver"},
                     Drivers{"DummyAudio", "SDL_AUDIODRIVER=dummy"},
-                    Drivers{"DummyVideo", "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy"}),
+                    Drivers{"DummyVideo", "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy"},
+                    // No display named at all: a picture is drawn off screen by itself.
+                    Drivers{"NoDisplay", "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "
+                                         "SDL_AUDIODRIVER=dummy"}),
     [](const testing::TestParamInfo<Drivers>& info) { return info.param.name; });
 
 TEST(BinaryWindowTest, AScriptPlaysInTheWindowAtTheFixedStepAndTheRunEndsWithIt) {

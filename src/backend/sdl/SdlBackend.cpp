@@ -74,16 +74,25 @@ std::string GlRendererName(SDL_Renderer* renderer) {
     return name != nullptr ? name : "";
 }
 
+bool Named(const char* variable) {
+    const char* value = SDL_getenv(variable);
+    return value != nullptr && *value != '\0';
+}
+
 // SDL falls back to a driver that draws off screen when no display answers (none set, or a
 // stale one, as over ssh). A window nobody sees is only wanted when asked for by name
-// (SDL_VIDEODRIVER=dummy for pictures and tests); otherwise it is refused with the reason.
-std::optional<std::string> InvisibleDriver() {
+// (SDL_VIDEODRIVER=dummy for pictures and tests) or by the options; otherwise it is refused with
+// the reason.
+std::optional<std::string> InvisibleDriver(bool offScreenWanted) {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver == nullptr) {
         return std::string("no display can be used: SDL chose no video driver");
     }
     const std::string_view name(driver);
     if (name != "offscreen" && name != "dummy") {
+        return std::nullopt;
+    }
+    if (offScreenWanted) {
         return std::nullopt;
     }
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
@@ -185,15 +194,25 @@ SdlBackend::SdlBackend(SdlOptions options) : m_Options(std::move(options)) {}
 Result<std::unique_ptr<SdlBackend>> SdlBackend::Create(SdlOptions options) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // With no display named at all, trying the display drivers only fills stderr with their
+    // complaints: the off-screen one is taken at once.
+    const bool offScreenAtOnce = options.drawOffScreenWithoutDisplay && !Named("DISPLAY") &&
+                                 !Named("WAYLAND_DISPLAY") && !Named("SDL_VIDEODRIVER");
+    if (offScreenAtOnce) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    }
     int started = 0;
     {
         const EmptyComposeTable noCompose;
         started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
     }
+    if (offScreenAtOnce) {
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    }
     if (started != 0) {
         return Error{fmt::format("the window cannot open: {}", SDL_GetError())};
     }
-    if (auto invisible = InvisibleDriver()) {
+    if (auto invisible = InvisibleDriver(options.drawOffScreenWithoutDisplay)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
         return Error{*invisible};
     }

@@ -37,6 +37,9 @@ struct SdlOptions {
     bool paced = true;
     // Losing focus pauses the game; minimising always does.
     bool pauseOnFocusLoss = true;
+    // A window nobody sees is taken too: with no display named the window draws off screen
+    // (a screenshot run needs only the picture).
+    bool drawOffScreenWithoutDisplay = false;
     // The game's pictures by sprite name and its clips by name; the window only uploads and
     // plays them. Without art sprites are not drawn; without sounds clips are only recorded.
     SpriteArtSource art;
