@@ -526,6 +526,57 @@ TEST_F(ScriptRun, TheOfflineBlockerStopsABossFightUntilTheNetworkIsBack) {
     EXPECT_FLOAT_EQ(m_Engine->time().timeScale(), 1.0f);
 }
 
+// Escape over a boss fight asks "Leave the level?" and holds the fight: no blow lands while it
+// is asked, Stay goes on where it was, and Leave leaves (the boss cannot kill the player under
+// the question and cover its buttons with the defeat popup).
+TEST_F(ScriptRun, TheLeaveQuestionOverABossFightHoldsItUntilAnswered) {
+    std::string fight = kInPlay;
+    for (const char* move : {"up", "up", "up", "right"}) {
+        fight += fmt::format("stick {}\nframes 3\nstick none\nwait 1.5\n", move);
+    }
+    // The fight tutorial's tap starts the fight; the boss strikes a second later.
+    fight += "wait 0.5\ntap\nwait 0.3\nkey escape\nframes 2\nstate\ntap\nwait 4\nstate\n";
+    const std::string stay = fight + "click LeaveLevelPopup/m_NoBtn\nwait 0.7\ntap\nwait 2\nstate\n";
+    ASSERT_EQ(Run(stay), kScriptDone) << m_Err.str();
+    const auto states = States();
+    ASSERT_EQ(states.size(), 3u);
+    const auto boss = [](const nlohmann::json& state) {
+        for (const auto& room : state["maze"]["rooms"]) {
+            if (room["type"] == "Boss") {
+                return room["health"].get<int>();
+            }
+        }
+        ADD_FAILURE() << "no boss";
+        return 0;
+    };
+    const nlohmann::json& asked = states[0];
+    ASSERT_EQ(asked["gameState"], "Fighting");
+    EXPECT_EQ(asked["popups"], nlohmann::json::array({"LeaveLevelPopup"}));
+    EXPECT_EQ(states[1]["popups"], nlohmann::json::array({"LeaveLevelPopup"}));
+    EXPECT_EQ(boss(states[1]), boss(asked)) << "a tap on the question struck the boss";
+    EXPECT_EQ(states[1]["player"]["health"], asked["player"]["health"])
+        << "the boss struck under the question";
+    EXPECT_EQ(states[2]["gameState"], "Fighting");
+    EXPECT_EQ(states[2]["popups"], nlohmann::json::array());
+    EXPECT_LT(boss(states[2]), boss(asked)) << "the fight did not go on";
+    EXPECT_FALSE(m_Engine->time().isStopped());
+}
+
+TEST_F(ScriptRun, LeavingFromTheQuestionOverABossFightGoesBackToTheMenu) {
+    std::string script = kInPlay;
+    for (const char* move : {"up", "up", "up", "right"}) {
+        script += fmt::format("stick {}\nframes 3\nstick none\nwait 1.5\n", move);
+    }
+    script += "wait 0.5\ntap\nwait 0.3\nkey escape\nwait 15\nclick LeaveLevelPopup/m_YesBtn\n"
+              "wait 1\nstate\n";
+    ASSERT_EQ(Run(script), kScriptDone) << m_Err.str();
+    const auto states = States();
+    ASSERT_EQ(states.size(), 1u);
+    EXPECT_EQ(states[0]["screen"], "Menu");
+    EXPECT_EQ(states[0]["popups"], nlohmann::json::array());
+    EXPECT_FALSE(m_Engine->time().isStopped());
+}
+
 // The rating prompt's natural back is its "later" (on either step: "no thanks" on the second):
 // the prompt closes and asks again another time.
 TEST_F(ScriptRun, TheBackKeyClosesTheRatingPromptAsItsLaterButtonDoes) {
