@@ -398,6 +398,33 @@ TEST_F(ScriptRun, APressAtACanvasPointIsAPointerPressThere) {
     EXPECT_EQ(states[1]["maze"]["level"], 1);
 }
 
+// A double click on BATTLE: its second press, where the menu's gear was, lands on the level
+// screen's retry as the screen comes in, and is taken by nothing; once the screen has been on
+// show for 0.3 s the same press retries.
+TEST_F(ScriptRun, TheRestOfADoubleClickPressesNothingOnTheScreenItOpens) {
+    ASSERT_EQ(Run("wait 3.5\n"), kScriptDone);
+    const engine::GameObject* gear = engine::FindByPath(*m_Engine, "MenuUI/m_SettingBtn");
+    const engine::GameObject* retry = engine::FindByPath(*m_Engine, "GameplayUI/m_RetryBtn");
+    ASSERT_NE(gear, nullptr);
+    ASSERT_NE(retry, nullptr);
+    const engine::Vec2 at = gear->GetComponent<engine::RectTransform>()->canvasRect().center();
+    const engine::Rect retryRect = retry->GetComponent<engine::RectTransform>()->canvasRect();
+    ASSERT_TRUE(retryRect.Contains(at)) << "the retry no longer lies where the gear was";
+    const std::string press = fmt::format("press {:.1f} {:.1f}\n", at.x, at.y);
+
+    ASSERT_EQ(Run("click MenuUI/m_BattleBtn\nwait 0.1\n" + press + "wait 0.5\nstate\n"),
+              kScriptDone)
+        << m_Err.str();
+    ASSERT_EQ(Run(press + "wait 0.2\nstate\n"), kScriptDone) << m_Err.str();
+    const auto states = States();
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(states[0]["screen"], "Gameplay");
+    const auto& early = states[0]["events"];
+    EXPECT_EQ(std::count(early.begin(), early.end(), "click_ingame_reload"), 0) << early;
+    const auto& later = states[1]["events"];
+    EXPECT_EQ(std::count(later.begin(), later.end(), "click_ingame_reload"), 1) << later;
+}
+
 // The back key closes what is on top, by that view's own button, before it leaves anything; a
 // view that asks for a choice keeps it from the buttons beneath; leaving a level asks first.
 struct BackKeyCase {
