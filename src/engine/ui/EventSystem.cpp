@@ -182,7 +182,7 @@ void EventSystem::Wheel(Vec2 screenPoint, Vec2 notches) {
     }
 }
 
-void EventSystem::OnDisable() {
+void EventSystem::CancelPress() {
     if (IPointerHandler* handler = pressed()) {
         handler->OnPointerCancel();
     }
