@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
 #include "presentation/sound/Tunes.h"
 
@@ -130,6 +131,42 @@ TEST(SdlBackendTest, WidgetsAreDrawnWhereTheCanvasPutsThem) {
     EXPECT_GT(ShareIn(*picture, *game.backend, title,
                       [](Picture::Pixel p) { return p.r > 200 && p.g > 200 && p.b > 200; }),
               0.05);
+}
+
+// At full pull the stick's knob is drawn where its layout puts it, its edge on the ring, and not
+// as far again beyond it.
+TEST(SdlBackendTest, TheStickKnobIsDrawnWhereItsLayoutPutsIt) {
+    CanvasFixture game;
+    ASSERT_TRUE(game.ok());
+    GameObject* canvas = game.buttonImage->transform()->parent()->gameObject();
+    GameObject* base = game.engine->CreateGameObject("joystick", canvas);
+    auto* baseRect = base->AddComponent<RectTransform>();
+    baseRect->anchoredPosition = {0.0f, 300.0f};
+    baseRect->sizeDelta = {380.0f, 380.0f};
+    auto* stick = base->AddComponent<Joystick>();
+    GameObject* knob = game.engine->CreateGameObject("Handle", base);
+    auto* knobRect = knob->AddComponent<RectTransform>();
+    knobRect->sizeDelta = {170.0f, 170.0f};
+    knob->AddComponent<Image>()->sprite = "ui_button_green";
+    stick->handle = knobRect;
+    game.engine->Step();
+
+    const Vec2 centre = baseRect->canvasRect().center();
+    stick->OnPointerDown(centre);
+    stick->OnDrag(centre + Vec2{0.0f, 600.0f});
+    game.engine->Step();
+    ASSERT_FLOAT_EQ(knobRect->canvasRect().center().y - centre.y, 190.0f - 85.0f);
+
+    auto picture = game.backend->Capture();
+    ASSERT_TRUE(picture.ok()) << picture.error();
+    const Rect drawn = knob->GetComponent<Image>()->screenRect();
+    const Vec2 inset{10.0f, 10.0f};
+    EXPECT_GT(ShareIn(*picture, *game.backend, {drawn.min + inset, drawn.max - inset}, Greenish),
+              0.8);
+    const Vec2 beyond{0.0f, drawn.size().y};
+    EXPECT_LT(ShareIn(*picture, *game.backend,
+                      {drawn.min + beyond + inset, drawn.max + beyond - inset}, Greenish),
+              0.1);
 }
 
 TEST(SdlBackendTest, AWindowOfAnotherShapeShowsTheGameAreaBetweenBars) {
