@@ -173,13 +173,16 @@ void GameplayUI::Update() {
 
 void GameplayUI::ShowPlayControls() {
     const GameController* controller = m_Controller.Get();
-    const bool fighting =
-        controller != nullptr && controller->CurrentState() == GameState::Fighting;
+    // Neither can be used in a boss fight (taps strike) nor once the level is over (a won level
+    // under its popup, or one being left or retried).
+    const bool usable = controller == nullptr ||
+                        (controller->CurrentState() != GameState::Fighting &&
+                         controller->CurrentState() != GameState::Finish);
     if (joystick) {
-        joystick->gameObject()->SetActive(!fighting);
+        joystick->gameObject()->SetActive(usable);
     }
     if (m_X2PowerBtn) {
-        m_X2PowerBtn->gameObject()->SetActive(!fighting && !DataManager::PlayerData().isBonus);
+        m_X2PowerBtn->gameObject()->SetActive(usable && !DataManager::PlayerData().isBonus);
     }
 }
 
