@@ -173,11 +173,11 @@ void GameplayUI::Update() {
 
 void GameplayUI::ShowPlayControls() {
     const GameController* controller = m_Controller.Get();
-    // Neither can be used in a boss fight (taps strike) nor once the level is over (a won level
-    // under its popup, or one being left or retried).
-    const bool usable = controller == nullptr ||
-                        (controller->CurrentState() != GameState::Fighting &&
-                         controller->CurrentState() != GameState::Finish);
+    // Neither can be used in a boss fight (taps strike) nor once the level has ended (a won
+    // level under its popup and after it closes, a lost one until its revive).
+    const bool fighting =
+        controller != nullptr && controller->CurrentState() == GameState::Fighting;
+    const bool usable = !fighting && !m_LevelEnded;
     if (joystick) {
         joystick->gameObject()->SetActive(usable);
     }

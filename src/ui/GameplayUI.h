@@ -87,8 +87,8 @@ protected:
 
 private:
     // The stick and the double-power button are drawn except during a boss fight, where taps
-    // strike, and once the level is over: neither can be used then. The double power never on a
-    // bonus level.
+    // strike, and once the level has ended: neither can be used then. The double power never on
+    // a bonus level.
     void ShowPlayControls();
     void CheckForOpenChoosePet();
     bool CheckLuckyBox() const;
