@@ -6,6 +6,7 @@
 #include "app/ScriptDriver.h"
 #include "app/StateReport.h"
 #include "backend/headless/HeadlessBackend.h"
+#include "backend/sdl/KeptWindow.h"
 #include "backend/sdl/RendererChoice.h"
 #include "backend/sdl/SdlBackend.h"
 #include "core/DataManager.h"
@@ -235,6 +236,12 @@ std::unique_ptr<engine::sdl::SdlBackend> OpenWindow(const CommandLine& commandLi
     options.pauseOnFocusLoss = !options.fixedStep;
     // A picture needs no one to see the window: without a display it is drawn off screen.
     options.drawOffScreenWithoutDisplay = commandLine.screenshot.has_value();
+    // The player's window is kept as they left it; scripted and photographed runs open at the
+    // first size every time, so that they repeat.
+    if (!options.fixedStep) {
+        options.keptWindow = commandLine.saveDir.value_or(engine::DefaultSaveDir()) /
+                             engine::sdl::kKeptWindowFileName;
+    }
     auto backend = engine::sdl::SdlBackend::Create(options);
     if (!backend) {
         if (commandLine.screenshot) {

@@ -35,4 +35,26 @@ Result<std::string> ReadRegularFile(const std::filesystem::path& file, std::uint
     return text;
 }
 
+std::optional<std::string> ReplaceFile(const std::filesystem::path& file, std::string_view text) {
+    std::filesystem::path partial = file;
+    partial += ".partial";
+    std::error_code error;
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.close();
+        if (!out) {
+            std::filesystem::remove(partial, error);
+            return std::string("cannot be written");
+        }
+    }
+    std::filesystem::rename(partial, file, error);
+    if (error) {
+        const std::string why = error.message();
+        std::filesystem::remove(partial, error);
+        return why;
+    }
+    return std::nullopt;
+}
+
 }  // namespace engine

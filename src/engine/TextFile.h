@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -15,5 +17,9 @@ namespace engine {
 // message: "not found", "is not a regular file", "cannot be opened", "cannot be read", "is larger
 // than N bytes".
 Result<std::string> ReadRegularFile(const std::filesystem::path& file, std::uintmax_t maxBytes);
+
+// Replaces the file with `text` whole: written beside it first and renamed over it, so that a
+// crash leaves the old file or the new one, never half of one. The error says why it failed.
+std::optional<std::string> ReplaceFile(const std::filesystem::path& file, std::string_view text);
 
 }  // namespace engine

@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -371,6 +372,60 @@ TEST(SdlBackendTest, FocusLossAndMinimisePauseTheGameAndClosingQuits) {
     Push(quit);
     game.engine->Step();
     EXPECT_TRUE(game.engine->isQuitRequested());
+}
+
+// The window is kept as the player left it: the next launch opens at its size, on the whole
+// screen when it was left there (and back in a window at the size it had); a file the game did
+// not write opens the first size.
+TEST(SdlBackendTest, TheWindowsSizeAndFullScreenAreKeptForTheNextLaunch) {
+    testing::PrepareVideoAndAudio();
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("mm_kept_window_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    SdlOptions options = testing::TestOptions();
+    options.keptWindow = dir / "window.json";
+    const auto launch = [&] {
+        auto created = SdlBackend::Create(options);
+        EXPECT_TRUE(created.ok()) << (created.ok() ? "" : created.error());
+        return created.ok() ? std::move(created.value()) : nullptr;
+    };
+    const auto sizeOf = [](const SdlBackend& backend) {
+        SDL_Point size{0, 0};
+        SDL_GetWindowSize(backend.window(), &size.x, &size.y);
+        return std::pair{size.x, size.y};
+    };
+    {
+        auto first = launch();
+        ASSERT_NE(first, nullptr);
+        Engine engine(*first);
+        SDL_SetWindowSize(first->window(), 450, 700);
+        Push(WindowEvent(*first, SDL_WINDOWEVENT_SIZE_CHANGED));
+        engine.Step();
+    }
+    {
+        auto second = launch();
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(sizeOf(*second), (std::pair{450, 700}));
+        EXPECT_FALSE(second->isFullscreen());
+        second->ToggleFullscreen();
+        ASSERT_TRUE(second->isFullscreen());
+    }
+    {
+        auto third = launch();
+        ASSERT_NE(third, nullptr);
+        EXPECT_TRUE(third->isFullscreen());
+        third->ToggleFullscreen();
+        EXPECT_EQ(sizeOf(*third), (std::pair{450, 700}));
+    }
+    std::ofstream(options.keptWindow) << R"({"width": -4, "height": "tall", "fullscreen": 1})";
+    {
+        auto fourth = launch();
+        ASSERT_NE(fourth, nullptr);
+        EXPECT_FALSE(fourth->isFullscreen());
+        const auto [width, height] = sizeOf(*fourth);
+        EXPECT_EQ(width * 16, height * 9);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(SdlBackendTest, ScriptsSeeAFixedStepAndTheirPushedInput) {

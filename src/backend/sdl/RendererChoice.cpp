@@ -1,6 +1,7 @@
 #include "backend/sdl/RendererChoice.h"
 
 #include "engine/Log.h"
+#include "engine/TextFile.h"
 
 #include <algorithm>
 #include <array>
@@ -125,24 +126,8 @@ RendererFacts GatherRendererFacts(const std::filesystem::path& verdictFile) {
 }
 
 bool SaveRendererVerdict(const std::filesystem::path& file, const RendererVerdict& verdict) {
-    std::filesystem::path partial = file;
-    partial += ".partial";
-    std::error_code error;
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out << FormatRendererVerdict(verdict);
-        out.close();
-        if (!out) {
-            spdlog::info("The renderer verdict cannot be kept in {}", file.string());
-            std::filesystem::remove(partial, error);
-            return false;
-        }
-    }
-    std::filesystem::rename(partial, file, error);
-    if (error) {
-        spdlog::info("The renderer verdict cannot be kept in {}: {}", file.string(),
-                     error.message());
-        std::filesystem::remove(partial, error);
+    if (auto failed = engine::ReplaceFile(file, FormatRendererVerdict(verdict))) {
+        spdlog::info("The renderer verdict cannot be kept in {}: {}", file.string(), *failed);
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "backend/sdl/SdlBackend.h"
 
+#include "backend/sdl/KeptWindow.h"
 #include "backend/sdl/RendererChoice.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -222,12 +223,20 @@ Result<std::unique_ptr<SdlBackend>> SdlBackend::Create(SdlOptions options) {
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
         usable = {0, 0, 0, 0};
     }
-    const SDL_Point size = FirstWindowSize(o.width, o.height, usable);
+    const std::optional<KeptWindow> kept =
+        o.keptWindow.empty() ? std::nullopt : ReadKeptWindow(o.keptWindow);
+    const SDL_Point size = kept ? FirstWindowSize(kept->width, kept->height, usable)
+                                : FirstWindowSize(o.width, o.height, usable);
     backend->m_Window =
         SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
                          size.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (backend->m_Window == nullptr) {
         return Error{fmt::format("the window cannot open: {}", SDL_GetError())};
+    }
+    backend->m_WindowedSize = size;
+    if (kept && kept->fullscreen &&
+        SDL_SetWindowFullscreen(backend->m_Window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        spdlog::warn("The window cannot open on the whole screen: {}", SDL_GetError());
     }
     SDL_SetWindowMinimumSize(backend->m_Window, 180, 320);
 
@@ -252,6 +261,7 @@ void SdlBackend::SetArt(SpriteArtSource art) {
 }
 
 SdlBackend::~SdlBackend() {
+    KeepWindow();
     m_Painter.reset();
     m_Audio.reset();
     if (m_Renderer != nullptr) {
@@ -272,10 +282,20 @@ std::string SdlBackend::rendererName() const {
     return info.name;
 }
 
+void SdlBackend::KeepWindow() const {
+    if (m_Window == nullptr || m_Options.keptWindow.empty()) {
+        return;
+    }
+    SaveKeptWindow(m_Options.keptWindow, {m_WindowedSize.x, m_WindowedSize.y, isFullscreen()});
+}
+
 void SdlBackend::UpdateLayout() {
     int points = 0;
     int pointsHigh = 0;
     SDL_GetWindowSize(m_Window, &points, &pointsHigh);
+    if (!isFullscreen() && points > 0 && pointsHigh > 0) {
+        m_WindowedSize = {points, pointsHigh};
+    }
     if (SDL_GetRendererOutputSize(m_Renderer, &m_OutputWidth, &m_OutputHeight) != 0) {
         m_OutputWidth = points;
         m_OutputHeight = pointsHigh;
@@ -315,7 +335,12 @@ void SdlBackend::ToggleFullscreen() {
         spdlog::warn("The window cannot switch to {}: {}", mode != 0 ? "full screen" : "a window",
                      SDL_GetError());
     }
+    // Back in a window, at the size it had (also one that opened on the whole screen).
+    if (!isFullscreen() && m_WindowedSize.x > 0 && m_WindowedSize.y > 0) {
+        SDL_SetWindowSize(m_Window, m_WindowedSize.x, m_WindowedSize.y);
+    }
     UpdateLayout();
+    KeepWindow();
 }
 
 bool SdlBackend::isFullscreen() const {

@@ -46,6 +46,9 @@ struct SdlOptions {
     SoundArtSource sounds;
     // Where the renderer verdict of this machine is kept (beside the save); empty: not kept.
     std::filesystem::path rendererVerdict;
+    // Where the window's size and its full screen are kept between launches (beside the save);
+    // empty: the window opens at its first size and nothing is kept.
+    std::filesystem::path keptWindow;
 };
 
 // The renderer the window is drawn with (see RendererChoice.h): the accelerated one where the
@@ -114,6 +117,8 @@ public:
 
 private:
     explicit SdlBackend(SdlOptions options);
+    // Writes the window's size and full screen to the options' file, when there is one.
+    void KeepWindow() const;
 
     enum class QueuedKind { PointerDown, PointerMove, PointerUp, Wheel, KeyDown, KeyUp, App };
     struct Queued {
@@ -136,6 +141,8 @@ private:
     SDL_Renderer* m_Renderer = nullptr;
     std::unique_ptr<SdlPainter> m_Painter;
     std::unique_ptr<SdlAudioDevice> m_Audio;
+    // The window's size when last not on the whole screen, in points: what is kept.
+    SDL_Point m_WindowedSize{0, 0};
     SDL_Rect m_GameArea{0, 0, 0, 0};
     int m_OutputWidth = 0;
     int m_OutputHeight = 0;
