@@ -89,7 +89,7 @@ FetchResult FileRemoteConfigService::ReadFile(const std::filesystem::path& file,
     const auto text = engine::ReadRegularFile(file, kMaxFileBytes);
     if (!text) {
         spdlog::warn("Remote config: \"{}\" {}; the fetch failed", file.string(), text.error());
-        return Failed(FetchFailureReason::Error, "\"" + file.string() + "\" cannot be read");
+        return Failed(FetchFailureReason::Error, fmt::format("\"{}\" cannot be read", file.string()));
     }
     return ReadText(*text, file.string(), now);
 }
@@ -101,7 +101,7 @@ FetchResult FileRemoteConfigService::ReadText(std::string_view text, std::string
         spdlog::warn("Remote config: \"{}\" is not a JSON object ({}); the fetch failed", source,
                      json ? "another kind of value" : json.error());
         return Failed(FetchFailureReason::Error,
-                      "\"" + std::string(source) + "\" is not a JSON object");
+                      fmt::format("\"{}\" is not a JSON object", source));
     }
     if (const auto fetch = json->find("_fetch"); fetch != json->end()) {
         if (*fetch == "throttled") {

@@ -18,12 +18,14 @@
 namespace mightmaze {
 
 class BuySkinPopup;
+class CoinCounter;
 class GameController;
 
 class MenuUI : public BaseUI {
 public:
     struct Parts {
-        engine::Text* coinText = nullptr;
+        // The balance, which counts up what a level earned when the menu comes back.
+        CoinCounter* coinCounter = nullptr;
         std::vector<engine::Text*> progressTexts;
         std::vector<engine::Image*> progressImages;
         std::vector<engine::Image*> lockImages;
@@ -37,6 +39,10 @@ public:
         engine::Button* battleBtn = nullptr;
         engine::Button* playBtn = nullptr;
         engine::Button* settingBtn = nullptr;
+        // Endless play, offered once the last level has been won, and its line naming the
+        // endless level it starts.
+        engine::Button* endlessBtn = nullptr;
+        engine::Text* endlessLevelText = nullptr;
         SettingPanel* settingPanel = nullptr;
         BuySkinPopup* skinPopup = nullptr;
         engine::GameObject* progressObj = nullptr;
@@ -55,6 +61,8 @@ public:
     void BattleOnClick();
     void PlayOnClick();
     void SettingOnClick();
+    // Makes the endless level the saved endless progress has reached and plays it.
+    void EndlessOnClick();
 
 protected:
     void Awake() override;
@@ -66,10 +74,11 @@ private:
     // The level at `path`, loaded when the button is pressed; one that cannot be loaded is
     // logged and the menu stays.
     std::optional<MazeData> LoadLevelData(const std::string& path) const;
-    // Hands the level to the controller after the interstitial.
-    void StartLevel(MazeData level);
+    // Hands the level to the controller after the interstitial (as that endless level, when
+    // `endlessLevel` is above 0).
+    void StartLevel(MazeData level, std::int32_t endlessLevel = 0);
 
-    engine::Ref<engine::Text> m_CoinText;
+    engine::Ref<CoinCounter> m_CoinCounter;
     std::vector<engine::Ref<engine::Text>> m_ProgressTexts;
     std::vector<engine::Ref<engine::Image>> m_ProgressImages;
     std::vector<engine::Ref<engine::Image>> m_LockImages;
@@ -80,6 +89,8 @@ private:
     engine::Ref<engine::Button> m_BattleBtn;
     engine::Ref<engine::Button> m_PlayBtn;
     engine::Ref<engine::Button> m_SettingBtn;
+    engine::Ref<engine::Button> m_EndlessBtn;
+    engine::Ref<engine::Text> m_EndlessLevelText;
     engine::Ref<SettingPanel> m_SettingPanel;
     engine::Ref<BuySkinPopup> m_SkinPopup;
     engine::Ref<engine::GameObject> m_ProgressObj;

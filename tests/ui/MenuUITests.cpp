@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mightmaze::uitest {
@@ -127,6 +128,59 @@ TEST_F(MenuTest, TheBattleButtonLoadsTheSavedLevelAndLogsItsStart) {
     EXPECT_EQ(request.placement, "");
     EXPECT_FALSE(request.ignoreCapping);
     EXPECT_EQ(request.typeCapping, 0);
+}
+
+// Each switch of the settings draws its row's icon crossed out while it is off, and on again when
+// it is switched back on.
+TEST_F(MenuTest, EachSettingsSwitchDrawsItsIconOffWhileItIsOff) {
+    ReachMenu();
+    Click("MenuUI/m_SettingBtn");
+    for (const auto& [field, icon] : {std::pair{"Sound", "sound"}, std::pair{"Music", "music"},
+                                      std::pair{"Haptic", "haptic"}}) {
+        const std::string row = fmt::format("MenuUI/m_SettingPanel/{}", field);
+        const std::string button = fmt::format("MenuUI/m_SettingPanel/m_{}SwitchBtn", field);
+        const auto drawn = [&]() {
+            return ActiveAt(row + "Icon")      ? Get<engine::Image>(row + "Icon")->sprite
+                   : ActiveAt(row + "IconOff") ? Get<engine::Image>(row + "IconOff")->sprite
+                                               : std::string("nothing");
+        };
+        EXPECT_EQ(drawn(), fmt::format("ui_{}_on", icon));
+        Click(button);
+        EXPECT_EQ(drawn(), fmt::format("ui_{}_off", icon)) << field << " switched off";
+        EXPECT_FALSE(ActiveAt(row + "Icon")) << "both icons drawn";
+        Click(button);
+        EXPECT_EQ(drawn(), fmt::format("ui_{}_on", icon)) << field << " switched on again";
+        EXPECT_FALSE(ActiveAt(row + "IconOff")) << "both icons drawn";
+    }
+}
+
+// Endless play is offered once it is open and no bonus level is pending; its button makes the
+// endless level the record has reached, hands it to the controller as that endless level and
+// logs its start.
+TEST_F(MenuTest, TheEndlessButtonShowsOnceOpenAndStartsTheEndlessLevelReached) {
+    ReachMenu();
+    EXPECT_FALSE(ActiveAt("MenuUI/m_EndlessBtn")) << "before level 16 is won";
+
+    DataManager::UnlockEndless();
+    DataManager::SaveEndlessWon(2);
+    DataManager::SaveBonus(true);
+    ui().ShowMenu();
+    ReachMenu();
+    EXPECT_FALSE(ActiveAt("MenuUI/m_EndlessBtn")) << "while a bonus level is pending";
+
+    DataManager::SaveBonus(false);
+    ui().ShowMenu();
+    ReachMenu();
+    ASSERT_TRUE(ActiveAt("MenuUI/m_EndlessBtn"));
+    EXPECT_EQ(TextAt("MenuUI/m_EndlessBtn/m_EndlessLevelTxt"), "Level 3");
+    TakeEvents();
+    Click("MenuUI/m_EndlessBtn");
+    ASSERT_NE(scene().currentMaze(), nullptr);
+    EXPECT_EQ(controller().EndlessLevel(), 3);
+    EXPECT_EQ(scene().currentMaze()->Data().level, 3);
+    EXPECT_EQ(TextAt("GameplayUI/m_LevelTxt"), "Endless 3");
+    EXPECT_EQ(TakeEvents(), std::vector<std::string>{"endless_3_start"});
+    EXPECT_EQ(DataManager::PlayerData().level, 1) << "the cycle's level is left alone";
 }
 
 }  // namespace
