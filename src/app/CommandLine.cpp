@@ -2,8 +2,8 @@
 
 #include "services/NotificationManager.h"
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
 #include <charconv>
 #include <iostream>

@@ -89,7 +89,8 @@ FetchResult FileRemoteConfigService::ReadFile(const std::filesystem::path& file,
     const auto text = engine::ReadRegularFile(file, kMaxFileBytes);
     if (!text) {
         spdlog::warn("Remote config: \"{}\" {}; the fetch failed", file.string(), text.error());
-        return Failed(FetchFailureReason::Error, fmt::format("\"{}\" cannot be read", file.string()));
+        return Failed(FetchFailureReason::Error,
+                      fmt::format("\"{}\" cannot be read", file.string()));
     }
     return ReadText(*text, file.string(), now);
 }

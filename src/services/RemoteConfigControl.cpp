@@ -198,9 +198,10 @@ void RemoteConfigControl::FetchComplete(platform::FetchTaskOutcome fetchTask) {
                      std::chrono::floor<std::chrono::seconds>(info.fetchTime));
         RefrectProperties();
     } else if (info.lastFetchFailureReason == platform::FetchFailureReason::Throttled) {
-        spdlog::info("Remote settings: not fetched, the service holds fetches off until "
-                     "{:%Y-%m-%d %H:%M:%S}; {}",
-                     std::chrono::floor<std::chrono::seconds>(info.throttledEndTime), kKept);
+        spdlog::info(
+            "Remote settings: not fetched, the service holds fetches off until "
+            "{:%Y-%m-%d %H:%M:%S}; {}",
+            std::chrono::floor<std::chrono::seconds>(info.throttledEndTime), kKept);
     } else {
         spdlog::info("Remote settings: not fetched ({}); {}",
                      info.failureNote.empty() ? "the service gave no values" : info.failureNote,

@@ -94,8 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Drivers{"DummyAudio", "SDL_AUDIODRIVER=dummy"},
                     Drivers{"DummyVideo", "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy"},
                     // No display named at all: a picture is drawn off screen by itself.
-                    Drivers{"NoDisplay", "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "
-                                         "SDL_AUDIODRIVER=dummy"}),
+                    Drivers{"NoDisplay",
+                            "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "
+                            "SDL_AUDIODRIVER=dummy"}),
     [](const testing::TestParamInfo<Drivers>& info) { return info.param.name; });
 
 TEST(BinaryWindowTest, AScriptPlaysInTheWindowAtTheFixedStepAndTheRunEndsWithIt) {

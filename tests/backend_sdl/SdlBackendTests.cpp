@@ -381,8 +381,8 @@ TEST(SdlBackendTest, FocusLossAndMinimisePauseTheGameAndClosingQuits) {
 // not write opens the first size.
 TEST(SdlBackendTest, TheWindowsSizeAndFullScreenAreKeptForTheNextLaunch) {
     testing::PrepareVideoAndAudio();
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("mm_kept_window_" + std::to_string(::getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("mm_kept_window_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     SdlOptions options = testing::TestOptions();
     options.keptWindow = dir / "window.json";

@@ -61,9 +61,8 @@ TEST(PlayerDataJson, WritesTheSavedLayout) {
 
 // A load gives back every field as saved: counts below zero and at the ends of their range too.
 TEST(PlayerDataJson, CountsAtTheEndsOfTheirRangeRoundTrip) {
-    for (const std::int64_t coin :
-         {std::int64_t{-1}, std::numeric_limits<std::int64_t>::min(),
-          std::numeric_limits<std::int64_t>::max()}) {
+    for (const std::int64_t coin : {std::int64_t{-1}, std::numeric_limits<std::int64_t>::min(),
+                                    std::numeric_limits<std::int64_t>::max()}) {
         PlayerData data;
         data.coin = coin;
         data.key = -1;

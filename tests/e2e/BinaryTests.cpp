@@ -496,8 +496,8 @@ TEST_F(BinaryTest, ALevelWithAnEnemyOfNegativePowerPlaysToItsVictory) {
     std::ofstream(levelFile) << level.dump();
 
     const fs::path script = fs::path(MM_CONTENT_DIR) / ".." / "docs" / "scripts" / "level1.txt";
-    const RunResult run = Launch("--headless --seed 1 --script " + script.string() +
-                                 " --content " + content.string() + " " + SaveArgs());
+    const RunResult run = Launch("--headless --seed 1 --script " + script.string() + " --content " +
+                                 content.string() + " " + SaveArgs());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto states = States(run);
     ASSERT_EQ(states.size(), 2u) << run.out;

@@ -46,8 +46,9 @@ TEST(BotSummaryTest, CountsReadAsWords) {
     won.coins = 1;
     won.keys = 1;
     won.frames = 1;
-    EXPECT_EQ(app::BotSummary({won}, 0.0).rfind("demo: 1 of 1 level won, 1 coin, 1 key, 1 frame (", 0),
-              0u)
+    EXPECT_EQ(
+        app::BotSummary({won}, 0.0).rfind("demo: 1 of 1 level won, 1 coin, 1 key, 1 frame (", 0),
+        0u)
         << app::BotSummary({won}, 0.0);
     app::BotLevel second = won;
     second.coins = 250;

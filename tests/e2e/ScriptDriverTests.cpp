@@ -563,7 +563,8 @@ TEST_F(ScriptRun, TheLeaveQuestionOverABossFightHoldsItUntilAnswered) {
     }
     // The fight tutorial's tap starts the fight; the boss strikes a second later.
     fight += "wait 0.5\ntap\nwait 0.3\nkey escape\nframes 2\nstate\ntap\nwait 4\nstate\n";
-    const std::string stay = fight + "click LeaveLevelPopup/m_NoBtn\nwait 0.7\ntap\nwait 2\nstate\n";
+    const std::string stay =
+        fight + "click LeaveLevelPopup/m_NoBtn\nwait 0.7\ntap\nwait 2\nstate\n";
     ASSERT_EQ(Run(stay), kScriptDone) << m_Err.str();
     const auto states = States();
     ASSERT_EQ(states.size(), 3u);
@@ -594,8 +595,9 @@ TEST_F(ScriptRun, LeavingFromTheQuestionOverABossFightGoesBackToTheMenu) {
     for (const char* move : {"up", "up", "up", "right"}) {
         script += fmt::format("stick {}\nframes 3\nstick none\nwait 1.5\n", move);
     }
-    script += "wait 0.5\ntap\nwait 0.3\nkey escape\nwait 15\nclick LeaveLevelPopup/m_YesBtn\n"
-              "wait 1\nstate\n";
+    script +=
+        "wait 0.5\ntap\nwait 0.3\nkey escape\nwait 15\nclick LeaveLevelPopup/m_YesBtn\n"
+        "wait 1\nstate\n";
     ASSERT_EQ(Run(script), kScriptDone) << m_Err.str();
     const auto states = States();
     ASSERT_EQ(states.size(), 1u);

@@ -126,7 +126,8 @@ struct OutcomeLine {
     const char* line;
 };
 
-class FetchOutcomeLog : public RemoteConfigTest, public ::testing::WithParamInterface<OutcomeLine> {};
+class FetchOutcomeLog : public RemoteConfigTest,
+                        public ::testing::WithParamInterface<OutcomeLine> {};
 
 // Each outcome says what happened in plain words, and an ordinary launch without remote settings
 // logs nothing a newcomer reads as an error.

@@ -28,8 +28,7 @@ std::optional<KeptWindow> ReadKeptWindow(const std::filesystem::path& file) {
         const auto height = json->find("height");
         const auto fullscreen = json->find("fullscreen");
         if (width != json->end() && width->is_number_integer() && height != json->end() &&
-            height->is_number_integer() && fullscreen != json->end() &&
-            fullscreen->is_boolean()) {
+            height->is_number_integer() && fullscreen != json->end() && fullscreen->is_boolean()) {
             const KeptWindow kept{width->get<int>(), height->get<int>(), fullscreen->get<bool>()};
             if (kept.width > 0 && kept.height > 0 && kept.width <= kLargestSide &&
                 kept.height <= kLargestSide) {

@@ -60,9 +60,8 @@ void CanvasGroup::RefusePressesFor(double seconds) {
 bool CanvasGroup::TakesPresses(const GameObject& object) {
     for (const Transform* at = object.transform(); at != nullptr; at = at->parent()) {
         for (const auto* group : at->gameObject()->GetComponents<CanvasGroup>()) {
-            if (group->enabled() &&
-                group->engine().time().unscaledTimeAsDouble() + kTimeEpsilon <
-                    group->m_PressesFrom) {
+            if (group->enabled() && group->engine().time().unscaledTimeAsDouble() + kTimeEpsilon <
+                                        group->m_PressesFrom) {
                 return false;
             }
         }
