@@ -44,8 +44,9 @@ std::optional<KeptWindow> ReadKeptWindow(const std::filesystem::path& file) {
 bool SaveKeptWindow(const std::filesystem::path& file, const KeptWindow& window) {
     const nlohmann::json json{
         {"width", window.width}, {"height", window.height}, {"fullscreen", window.fullscreen}};
-    if (auto failed = ReplaceFile(file, json.dump() + "\n")) {
-        spdlog::info("The window cannot be kept in {}: {}", file.string(), *failed);
+    const auto saved = ReplaceFile(file, json.dump() + "\n");
+    if (!saved) {
+        spdlog::info("The window cannot be kept: {}", saved.error());
         return false;
     }
     return true;
