@@ -15,6 +15,7 @@ public:
     Color color;
     // Height of a line in world units.
     float fontSize = 1.0f;
+    TextFace face = TextFace::Display;
 };
 
 }  // namespace engine

@@ -107,6 +107,67 @@ void BasePopup::HideMrec() {
     }
 }
 
+void BasePopup::SetCard(engine::RectTransform* card, float bannerBand) {
+    m_Card = card;
+    m_BannerBand = bannerBand;
+}
+
+void BasePopup::LateUpdate() {
+    AdsManager* ads = AdsManager::Instance;
+    const bool adShown = m_ShowsMrec && ads != nullptr && ads->IsMrecShow() && ads->mrecVisible();
+    float adHeight = 0.0f;
+    if (adShown) {
+        const engine::Vec2 point = GetMrecPoint();
+        if (point != ads->mrecPosition()) {
+            ads->ShowMRec(point);
+        }
+        const engine::Canvas* canvas = engine::Canvas::Of(*gameObject());
+        const float scale = canvas != nullptr ? canvas->scaleFactor() : 1.0f;
+        adHeight = ads->GetMRecScreenSize().y / std::max(scale, 1e-3f);
+    }
+    PlaceCard(adHeight);
+}
+
+void BasePopup::PlaceCard(float adHeight) {
+    engine::RectTransform* card = m_Card.Get();
+    const engine::Canvas* canvas = engine::Canvas::Of(*gameObject());
+    if (card == nullptr || canvas == nullptr || adHeight == m_CardPlacedFor) {
+        return;
+    }
+    if (!m_CardMeasured) {
+        m_CardMeasured = true;
+        m_CardHome = card->anchoredPosition;
+        const engine::Rect own = card->canvasRect();
+        m_CardTop = card->InverseTransformPoint(own.max).y;
+        m_CardBottom = card->InverseTransformPoint(own.min).y;
+        const engine::Transform* at = card->transform();
+        for (size_t i = 0; i < at->childCount(); ++i) {
+            const auto* part = at->GetChild(i)->gameObject()->GetComponent<engine::RectTransform>();
+            if (part == nullptr || !part->gameObject()->activeSelf()) {
+                continue;
+            }
+            const engine::Rect rect = part->canvasRect();
+            m_CardTop = std::max(m_CardTop, card->InverseTransformPoint(rect.max).y);
+            m_CardBottom = std::min(m_CardBottom, card->InverseTransformPoint(rect.min).y);
+        }
+    }
+    m_CardPlacedFor = adHeight;
+    // A small gap between the ad's lower edge and the card's title.
+    constexpr float kGap = 16.0f;
+    const float half = canvas->size().y * 0.5f;
+    const float ceiling = half - adHeight - (adHeight > 0.0f ? kGap : 0.0f);
+    const float floor = -half + m_BannerBand;
+    engine::Vec2 place = m_CardHome;
+    float scale = 1.0f;
+    if (m_CardHome.y + m_CardTop > ceiling) {
+        const float reach = m_CardTop - m_CardBottom;
+        scale = std::clamp((ceiling - floor) / std::max(reach, 1.0f), 0.1f, 1.0f);
+        place.y = ceiling - m_CardTop * scale;
+    }
+    card->anchoredPosition = place;
+    card->transform()->SetLocalScale(engine::Vec3{scale, scale, 1.0f});
+}
+
 void BasePopup::OnDestroy() {
     engine().tweens().Kill(gameObject());
 }

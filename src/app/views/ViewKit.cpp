@@ -71,6 +71,15 @@ engine::Text* Widgets::Label(std::string name, GameObject* parent, std::string t
     return label;
 }
 
+engine::Text* Widgets::Sentence(std::string name, GameObject* parent, std::string text,
+                                Vec2 position, Vec2 size, float fontSize, Color color,
+                                bool outlined) {
+    engine::Text* label =
+        Label(std::move(name), parent, std::move(text), position, size, fontSize, color, outlined);
+    label->face = engine::TextFace::Body;
+    return label;
+}
+
 engine::Button* Widgets::Button(std::string name, GameObject* parent, std::string face,
                                 std::string caption, Vec2 position, Vec2 size, std::string badge) {
     engine::Image* image = Image(std::move(name), parent, std::move(face), position, size);

@@ -166,18 +166,25 @@ SDL_Renderer* CreateWindowRenderer(SDL_Window* window, const std::filesystem::pa
     return renderer;
 }
 
+SDL_Point MinimumWindowSize(int width, int height) {
+    constexpr int kMinimumHeight = 640;
+    const double shape = static_cast<double>(std::max(width, 1)) / std::max(height, 1);
+    return {static_cast<int>(std::lround(kMinimumHeight * shape)), kMinimumHeight};
+}
+
 SDL_Point FirstWindowSize(int width, int height, const SDL_Rect& usable) {
     // The title bar and borders the window manager adds around the window.
     constexpr int kFrame = 48;
-    const int w = std::max(width, 90);
-    const int h = std::max(height, 160);
+    const SDL_Point minimum = MinimumWindowSize(width, height);
+    const int w = std::max(width, minimum.x);
+    const int h = std::max(height, minimum.y);
     const double fit = std::min({1.0, static_cast<double>(usable.w - kFrame) / w,
                                  static_cast<double>(usable.h - kFrame) / h});
     if (usable.w <= kFrame || usable.h <= kFrame || fit >= 1.0) {
         return {w, h};
     }
-    return {std::max(static_cast<int>(std::lround(w * fit)), 90),
-            std::max(static_cast<int>(std::lround(h * fit)), 160)};
+    return {std::max(static_cast<int>(std::lround(w * fit)), minimum.x),
+            std::max(static_cast<int>(std::lround(h * fit)), minimum.y)};
 }
 
 SdlBackend::SdlBackend(SdlOptions options) : m_Options(std::move(options)) {}
@@ -210,7 +217,8 @@ Result<std::unique_ptr<SdlBackend>> SdlBackend::Create(SdlOptions options) {
     if (backend->m_Window == nullptr) {
         return Error{fmt::format("the window cannot open: {}", SDL_GetError())};
     }
-    SDL_SetWindowMinimumSize(backend->m_Window, 180, 320);
+    const SDL_Point minimum = MinimumWindowSize(o.width, o.height);
+    SDL_SetWindowMinimumSize(backend->m_Window, minimum.x, minimum.y);
 
     SDL_Renderer* renderer = CreateWindowRenderer(backend->m_Window, o.rendererVerdict);
     if (renderer == nullptr) {

@@ -50,9 +50,14 @@ struct SdlOptions {
 // processor. Null when none can be made (SDL_GetError says why).
 SDL_Renderer* CreateWindowRenderer(SDL_Window* window, const std::filesystem::path& verdictFile);
 
+// The smallest window the game allows: its shape, 640 points high. Below it the game's layout
+// no longer holds at a desktop's density: the 50 dp banner outgrows the band kept free for it
+// at the screen's foot, and the maze's smallest labels fall under 10 pixels.
+SDL_Point MinimumWindowSize(int width, int height);
+
 // The window's first size: the asked size, scaled down (keeping its shape) to fit the display's
-// usable area (the screen less its panels) with room for the window's frame. Nothing smaller
-// than 90 x 160.
+// usable area (the screen less its panels) with room for the window's frame, and never smaller
+// than the minimum (a display too small for it gets a window the window manager may shrink).
 SDL_Point FirstWindowSize(int width, int height, const SDL_Rect& usable);
 
 class SdlBackend final : public IBackend, public IScriptableBackend {

@@ -489,7 +489,7 @@ void SdlPainter::DrawWorldText(const World& world, const TextRenderer& text, con
     const int size = TextCache::RoundedSize(line * kPointsPerLine);
     const TextTexture* texture =
         m_Text.Get(text.text, line * kPointsPerLine, TextCache::DefaultOutline(size) + 1,
-                   ToSdlColor(text.color), ToSdlColor(kInk));
+                   ToSdlColor(text.color), ToSdlColor(kInk), text.face);
     if (texture == nullptr) {
         return;
     }
@@ -1041,7 +1041,7 @@ void SdlPainter::DrawText(const Text& text, SDL_FRect rect, Color color, float s
     }
     const TextTexture* texture =
         m_Text.Get(text.text, line * kPointsPerLine, std::max(ring, ink ? 1 : 0), ToSdlColor(color),
-                   ToSdlColor(ink.value_or(kInk)));
+                   ToSdlColor(ink.value_or(kInk)), text.face);
     if (texture == nullptr) {
         return;
     }
