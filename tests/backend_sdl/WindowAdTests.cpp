@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mightmaze {
@@ -126,29 +127,90 @@ TEST(WindowAdTest, TheBannerShowsOnTheMenuInPlayAndUnderThePopupsAndCoversNoCont
     CoversNoControl(game, DrawnOnScreen(game, "AdCanvas/Banner"), "banner in play");
 }
 
-// A result popup's medium rectangle: on the screen, clear of the popup's buttons and title and of
-// the banner beneath. The victory card is the tallest of the result popups, so the closest to the
-// ad; the others share its offset.
-TEST(WindowAdTest, AResultPopupShowsItsMediumRectangleWhollyOnScreenAndClearOfItsButtons) {
+// A result popup as it is drawn, read off the captured picture: its medium rectangle, the banner
+// beneath, its title and its buttons, each wholly on the screen and none over another, the ad
+// centred over the popup and every button pressable.
+void ExpectResultPopupClear(WindowGame& game, const std::string& popup,
+                            const std::vector<std::string>& buttons) {
+    EXPECT_TRUE(game.State()["ads"]["mrecVisible"].get<bool>());
+    std::vector<std::pair<std::string, Rect>> parts{
+        {"the medium rectangle", DrawnOnScreen(game, "AdCanvas/Mrec")},
+        {"the banner", DrawnOnScreen(game, "AdCanvas/Banner")},
+        {"the title", game.DrawnExtent(popup + "/Card/Ribbon")},
+    };
+    const nlohmann::ordered_json pressable = game.State()["buttons"];
+    for (const std::string& button : buttons) {
+        const std::string path = popup + "/" + button;
+        parts.emplace_back(button, game.DrawnExtent(path));
+        EXPECT_TRUE(Listed(pressable, path)) << path << " cannot be pressed";
+    }
+    for (size_t i = 0; i < parts.size(); ++i) {
+        EXPECT_TRUE(Inside(parts[i].second, ScreenOf(game)))
+            << parts[i].first << " " << Show(parts[i].second) << " is not wholly on the screen";
+        for (size_t j = i + 1; j < parts.size(); ++j) {
+            EXPECT_FALSE(Overlap(parts[i].second, parts[j].second))
+                << parts[i].first << " " << Show(parts[i].second) << " covers " << parts[j].first
+                << " " << Show(parts[j].second);
+        }
+    }
+    const Rect mrec = parts[0].second;
+    const Rect title = parts[2].second;
+    EXPECT_NEAR(mrec.center().x, title.center().x, 2.0f) << "the ad is not over the popup";
+    EXPECT_GE(mrec.min.y, title.max.y) << "the ad is not above the popup's title";
+}
+
+// The result popups at the window sizes the game allows, from the first size through a resize
+// to the smallest and to a window of another shape: the ad follows the popup and leaves its title
+// and buttons clear. A window asked for below the smallest size keeps the smallest.
+TEST(WindowAdTest, AtEveryWindowSizeTheResultPopupsAdTitleButtonsAndBannerStayApart) {
     WindowGame game(nullptr, HouseAds());
     ASSERT_TRUE(game.ok());
     ASSERT_TRUE(game.Play("wait 3.5\nclick MenuUI/m_BattleBtn\nwait 3\ntap\nwait 0.5\n"));
     ASSERT_EQ(game.State()["gameState"], "Playing");
     game.scene().controller()->EndLevel(true, false);
     ASSERT_TRUE(WaitForPopup(game, "VictoryPopup"));
-    EXPECT_TRUE(game.State()["ads"]["mrecVisible"].get<bool>());
-    game.Capture("ad_mrec_victory");
-    const Rect mrec = DrawnOnScreen(game, "AdCanvas/Mrec");
-    const nlohmann::ordered_json pressable = game.State()["buttons"];
-    for (const char* button : {"VictoryPopup/m_NextBtn", "VictoryPopup/m_X3Btn"}) {
-        EXPECT_FALSE(Overlap(mrec, game.WidgetRect(button, 0.0f)))
-            << "the ad " << Show(mrec) << " covers " << button;
-        EXPECT_TRUE(Listed(pressable, button)) << button << " cannot be pressed";
+    const std::vector<std::string> victory{"m_NextBtn", "m_X3Btn"};
+    {
+        SCOPED_TRACE("540 x 960");
+        game.Capture("ad_mrec_victory");
+        ExpectResultPopupClear(game, "VictoryPopup", victory);
     }
-    EXPECT_FALSE(Overlap(mrec, game.WidgetRect("VictoryPopup/Card/Ribbon", 0.0f)))
-        << "the ad covers the popup's title";
-    CoversNoControl(game, mrec, "medium rectangle");
-    CoversNoControl(game, DrawnOnScreen(game, "AdCanvas/Banner"), "banner under a popup");
+    struct Size {
+        int width;
+        int height;
+    };
+    for (const Size size : {Size{378, 672}, Size{800, 700}, Size{200, 300}}) {
+        const std::string name = fmt::format("{} x {}", size.width, size.height);
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(game.ResizeWindow(size.width, size.height));
+        int w = 0;
+        int h = 0;
+        SDL_GetWindowSize(game.backend().window(), &w, &h);
+        EXPECT_GE(w, 360) << "the window is narrower than the game allows";
+        EXPECT_GE(h, 640) << "the window is lower than the game allows";
+        game.Capture(fmt::format("ad_mrec_victory_{}x{}", size.width, size.height));
+        ExpectResultPopupClear(game, "VictoryPopup", victory);
+    }
+
+    // The other result popups at the smallest window.
+    ASSERT_TRUE(game.Play("click VictoryPopup/m_NextBtn\nwait 1.5\nclick MenuUI/m_BattleBtn\n"
+                          "wait 3\ntap\nwait 0.5\n"));
+    ASSERT_EQ(game.State()["gameState"], "Playing");
+    game.scene().controller()->EndLevel(false, false);
+    ASSERT_TRUE(WaitForPopup(game, "DefeatPopup"));
+    {
+        SCOPED_TRACE("defeat");
+        ExpectResultPopupClear(game, "DefeatPopup", {"m_TryAgainBtn", "m_ReviveBtn"});
+    }
+    ASSERT_TRUE(game.Play("click DefeatPopup/m_TryAgainBtn\nwait 4\ntap\nwait 0.5\n"));
+    ASSERT_EQ(game.State()["gameState"], "Playing");
+    game.scene().controller()->EndLevel(true, true);
+    ASSERT_TRUE(WaitForPopup(game, "BonusPopup"));
+    {
+        SCOPED_TRACE("bonus");
+        game.Capture("ad_mrec_bonus_smallest");
+        ExpectResultPopupClear(game, "BonusPopup", {"m_NextBtn", "m_X3Btn"});
+    }
 }
 
 // The fake interstitial: its panel under the centred medium rectangle, the game stopped, the
