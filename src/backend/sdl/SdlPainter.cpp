@@ -482,9 +482,13 @@ void SdlPainter::DrawSprite(const World& world, const SpriteRenderer& sprite,
 }
 
 void SdlPainter::DrawWorldText(const World& world, const TextRenderer& text, const DrawItem& item) {
-    const float line = text.fontSize * std::fabs(item.scale.y) * world.pixelsPerUnit;
+    const float unscaled = text.fontSize * world.pixelsPerUnit;
+    float line = unscaled * std::fabs(item.scale.y);
     if (line < 2.0f || text.text.empty() || text.color.a <= 0.0f) {
         return;
+    }
+    if (unscaled > 0.0f && unscaled < text.minimumPixelHeight) {
+        line *= text.minimumPixelHeight / unscaled;
     }
     const int size = TextCache::RoundedSize(line * kPointsPerLine);
     const TextTexture* texture =
