@@ -110,6 +110,12 @@ TEST(WindowAdTest, TheBannerShowsOnTheMenuInPlayAndUnderThePopupsAndCoversNoCont
     game.Capture("ad_banner_menu");
     const Rect banner = DrawnOnScreen(game, "AdCanvas/Banner");
     EXPECT_LE(banner.min.y, 1.0f) << "the banner is not at the foot of the screen";
+    EXPECT_TRUE(Inside(game.DrawnExtent("AdCanvas/Banner/Content"), banner))
+        << "the banner's art leaves it";
+    const std::vector<std::string> menuStrings = game.DrawnStrings();
+    EXPECT_NE(std::find(menuStrings.begin(), menuStrings.end(), "NEW SKIN: GOLDEN VIKING"),
+              menuStrings.end())
+        << "the banner does not promote its skin";
     CoversNoControl(game, banner, "banner over the menu");
 
     ASSERT_TRUE(game.Play("click MenuUI/m_SettingBtn\nframes 2\n"));
@@ -155,6 +161,9 @@ void ExpectResultPopupClear(WindowGame& game, const std::string& popup,
     }
     const Rect mrec = parts[0].second;
     const Rect title = parts[2].second;
+    // The ad's own art (the lucky box it promotes) fits the ad at every size.
+    EXPECT_TRUE(Inside(game.DrawnExtent("AdCanvas/Mrec/Content"), mrec))
+        << "the ad's art " << Show(game.DrawnExtent("AdCanvas/Mrec/Content")) << " leaves it";
     EXPECT_NEAR(mrec.center().x, title.center().x, 2.0f) << "the ad is not over the popup";
     EXPECT_GE(mrec.min.y, title.max.y) << "the ad is not above the popup's title";
 }
@@ -193,8 +202,9 @@ TEST(WindowAdTest, AtEveryWindowSizeTheResultPopupsAdTitleButtonsAndBannerStayAp
     }
 
     // The other result popups at the smallest window.
-    ASSERT_TRUE(game.Play("click VictoryPopup/m_NextBtn\nwait 1.5\nclick MenuUI/m_BattleBtn\n"
-                          "wait 3\ntap\nwait 0.5\n"));
+    ASSERT_TRUE(
+        game.Play("click VictoryPopup/m_NextBtn\nwait 1.5\nclick MenuUI/m_BattleBtn\n"
+                  "wait 3\ntap\nwait 0.5\n"));
     ASSERT_EQ(game.State()["gameState"], "Playing");
     game.scene().controller()->EndLevel(false, false);
     ASSERT_TRUE(WaitForPopup(game, "DefeatPopup"));
