@@ -474,7 +474,10 @@ TEST(WindowLayoutTest, TheBossCloseUpShowsEachBarOverItsFighterAndNothingOverThe
             continue;
         }
         if (what.front() == '"' || what.ends_with("bar")) {
-            EXPECT_TRUE(Inside(box, screen)) << what << " " << Show(box) << " is cut by the edge";
+            // A box that reaches the screen's edge is cut there: the picture holds only its part.
+            EXPECT_TRUE(box.min.x > screen.min.x && box.min.y > screen.min.y &&
+                        box.max.x < screen.max.x && box.max.y < screen.max.y)
+                << what << " " << Show(box) << " is cut by the edge";
         }
         for (const auto& [part, place] : hud) {
             EXPECT_FALSE(Overlap(box, place))

@@ -5,6 +5,7 @@
 #include "characters/PlayerController.h"
 #include "core/DataManager.h"
 #include "core/SkinData.h"
+#include "engine/ui/RectTransform.h"
 #include "ui/NewSkinPopup.h"
 #include "ui/VictoryPopup.h"
 
@@ -259,6 +260,49 @@ INSTANTIATE_TEST_SUITE_P(
         MrecCase{"PastTheTop", {540, 960, 96.0f}, -960.0f, 0.0f},
         MrecCase{"PastTheBottom", {1080, 1920, 440.0f}, 960.0f, 1920.0f - 687.5f}),
     [](const ::testing::TestParamInfo<MrecCase>& info) { return info.param.name; });
+
+// The victory card makes room for its ad: it moves down (and shrinks on a screen too short for
+// both) until its ribbon is under the ad and its buttons above the banner's band, follows a
+// resized screen with the ad, and goes back to its place while the ad is hidden.
+TEST_F(ResultTest, TheCardMakesRoomForItsAdFollowsAResizeAndReturnsWhileTheAdIsHidden) {
+    PlayLevel(2);
+    controller().EndLevel(true, false);
+    ASSERT_TRUE(StepUntil([&] { return PopupOpen("VictoryPopup"); }, 120));
+    auto* card = Get<engine::RectTransform>("VictoryPopup/Card");
+    const engine::Vec2 home{0.0f, 40.0f};
+    const auto expectClear = [&](const char* screen) {
+        SCOPED_TRACE(screen);
+        Frames(1);
+        ASSERT_TRUE(ads().mrecVisible());
+        const engine::ScreenInfo shown = m_Engine.screen();
+        const engine::Vec2 size = ads().GetMRecScreenSize();
+        EXPECT_FLOAT_EQ(ads().mrecPosition().x, (static_cast<float>(shown.width) - size.x) * 0.5f);
+        EXPECT_FLOAT_EQ(ads().mrecPosition().y, 0.0f);
+        // Canvas units from the bottom: the canvas keeps the layout's 1920 high.
+        const float scale = static_cast<float>(shown.height) / 1920.0f;
+        const float adBottom = 1920.0f - size.y / scale;
+        const engine::Rect ribbon =
+            Get<engine::RectTransform>("VictoryPopup/Card/Ribbon")->canvasRect();
+        EXPECT_LE(ribbon.max.y, adBottom) << "the ad covers the title";
+        for (const char* button : {"VictoryPopup/m_NextBtn", "VictoryPopup/m_X3Btn"}) {
+            const engine::Rect rect = Get<engine::RectTransform>(button)->canvasRect();
+            EXPECT_GE(rect.min.y, 150.0f) << button << " reaches into the banner's band";
+        }
+    };
+    // 1080 x 1920 at 440 dpi, as a phone: the ad is 688 high and the card must shrink.
+    expectClear("phone");
+    EXPECT_LT(card->transform()->localScale().x, 1.0f);
+    m_Backend.SetScreen({540, 960, 96.0f});
+    expectClear("half size at 96 dpi");
+    EXPECT_FLOAT_EQ(card->transform()->localScale().x, 1.0f) << "room enough at full size";
+    EXPECT_LT(card->anchoredPosition.y, home.y);
+
+    ads().ForceHideMrec();
+    Frames(1);
+    EXPECT_EQ(card->anchoredPosition, home) << "the card stays out of the way of a hidden ad";
+    ads().RestoreMRec();
+    expectClear("the ad back");
+}
 
 // A result popup on screen when the HUD goes (its popups cancelled) takes its ad with it, and a
 // covering popup closing later does not bring it back.
