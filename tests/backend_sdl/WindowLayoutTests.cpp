@@ -257,10 +257,10 @@ void ExpectTheMazeFramed(WindowGame& game, const std::string& name) {
 }
 
 // Walks the level's winning route from `from` up to (not including) `to`, taps through boss
-// fights, declines a skin on offer, and waits until the player stands still in play again after
-// each room.
-bool WalkRoute(WindowGame& game, const std::vector<maze::Direction>& route, size_t from,
-               size_t to) {
+// fights (or, with `stopAtFight`, stops as the first one opens), declines a skin on offer, and
+// waits until the player stands still in play again after each room.
+bool WalkRoute(WindowGame& game, const std::vector<maze::Direction>& route, size_t from, size_t to,
+               bool stopAtFight = false) {
     for (size_t i = from; i < to && i < route.size(); ++i) {
         if (!game.Play(fmt::format("stick {}\nframes 3\nstick none\n", maze::ToString(route[i])))) {
             return false;
@@ -282,6 +282,9 @@ bool WalkRoute(WindowGame& game, const std::vector<maze::Direction>& route, size
                     return false;
                 }
             } else if (state["gameState"] == "Fighting") {
+                if (stopAtFight) {
+                    return true;
+                }
                 if (!game.Play("tap\nframes 10\n")) {
                     return false;
                 }
@@ -297,17 +300,27 @@ bool WalkRoute(WindowGame& game, const std::vector<maze::Direction>& route, size
     return game.Play("wait 1.5\n");
 }
 
-// The largest shipped maze (5 x 5, level 16) at its opening, half way and in its top row.
-TEST(WindowLayoutTest, TheLargestMazeShowsWholeBetweenTheHudAndTheStickAtEveryStage) {
+// A save at level 16, the largest shipped maze (5 x 5), past the tutorials.
+PlayerData AtLevel16() {
     PlayerData saved;
     saved.level = 16;
     saved.isTutorial = false;
+    return saved;
+}
+
+// From the menu into the level, declining the pet, up to the start tutorial's wait for a tap.
+bool OpenToTheStartTutorial(WindowGame& game) {
+    return game.Play("wait 3.5\nclick MenuUI/m_BattleBtn\n") &&
+           WaitForPopup(game, "ChoosePetPopup") &&
+           game.Play("click ChoosePetPopup/m_NoThanksBtn\n") && WaitForPopup(game, "StartTutorial");
+}
+
+// The largest shipped maze (5 x 5, level 16) at its opening, half way and in its top row.
+TEST(WindowLayoutTest, TheLargestMazeShowsWholeBetweenTheHudAndTheStickAtEveryStage) {
+    const PlayerData saved = AtLevel16();
     WindowGame game(&saved);
     ASSERT_TRUE(game.ok());
-    ASSERT_TRUE(game.Play("wait 3.5\nclick MenuUI/m_BattleBtn\n"));
-    ASSERT_TRUE(WaitForPopup(game, "ChoosePetPopup"));
-    ASSERT_TRUE(game.Play("click ChoosePetPopup/m_NoThanksBtn\n"));
-    ASSERT_TRUE(WaitForPopup(game, "StartTutorial"));
+    ASSERT_TRUE(OpenToTheStartTutorial(game));
     const Maze* maze = game.scene().currentMaze();
     ASSERT_NE(maze, nullptr);
     ASSERT_EQ(maze->Rows(), 5);
@@ -330,16 +343,11 @@ TEST(WindowLayoutTest, TheLargestMazeShowsWholeBetweenTheHudAndTheStickAtEverySt
 // allows, as the picture shows it: the powers of the items, traps and chests as tall as the
 // characters' and all at least 10 pixels, so that a route can be read at a glance.
 TEST(WindowLayoutTest, EveryNumberOfTheLargestMazeReadsAtTheSmallestWindow) {
-    PlayerData saved;
-    saved.level = 16;
-    saved.isTutorial = false;
+    const PlayerData saved = AtLevel16();
     WindowGame game(&saved);
     ASSERT_TRUE(game.ok());
     ASSERT_TRUE(game.ResizeWindow(360, 640));
-    ASSERT_TRUE(game.Play("wait 3.5\nclick MenuUI/m_BattleBtn\n"));
-    ASSERT_TRUE(WaitForPopup(game, "ChoosePetPopup"));
-    ASSERT_TRUE(game.Play("click ChoosePetPopup/m_NoThanksBtn\n"));
-    ASSERT_TRUE(WaitForPopup(game, "StartTutorial"));
+    ASSERT_TRUE(OpenToTheStartTutorial(game));
     ASSERT_TRUE(game.Play("tap\nwait 1\n"));
     Maze* maze = game.scene().currentMaze();
     ASSERT_NE(maze, nullptr);
@@ -398,39 +406,16 @@ Rect FigureBox(WindowGame& game, const CharacterController& character) {
 // sits over its own fighter and no other figure, and no number or bar of the maze shows over a
 // part of the HUD or leaves the screen.
 TEST(WindowLayoutTest, TheBossCloseUpShowsEachBarOverItsFighterAndNothingOverTheHud) {
-    PlayerData saved;
-    saved.level = 16;
-    saved.isTutorial = false;
+    const PlayerData saved = AtLevel16();
     WindowGame game(&saved);
     ASSERT_TRUE(game.ok());
-    ASSERT_TRUE(game.Play("wait 3.5\nclick MenuUI/m_BattleBtn\n"));
-    ASSERT_TRUE(WaitForPopup(game, "ChoosePetPopup"));
-    ASSERT_TRUE(game.Play("click ChoosePetPopup/m_NoThanksBtn\n"));
-    ASSERT_TRUE(WaitForPopup(game, "StartTutorial"));
+    ASSERT_TRUE(OpenToTheStartTutorial(game));
     ASSERT_TRUE(game.Play("tap\nwait 0.5\n"));
     const Maze* maze = game.scene().currentMaze();
     ASSERT_NE(maze, nullptr);
     const std::vector<maze::Direction> route = maze::FindRoute(maze->Data());
-    bool fighting = false;
-    for (size_t i = 0; i < route.size() && !fighting; ++i) {
-        ASSERT_TRUE(
-            game.Play(fmt::format("stick {}\nframes 3\nstick none\n", maze::ToString(route[i]))));
-        for (int wait = 0; wait < 200; ++wait) {
-            const auto state = game.State();
-            if (state["gameState"] == "Fighting") {
-                fighting = true;
-                break;
-            }
-            if (state["gameState"] == "Playing" && state["popups"].empty() &&
-                state["player"]["state"] == "Idle") {
-                break;
-            }
-            if (!state["popups"].empty() && state["popups"][0] == "NewSkinPopup") {
-                ASSERT_TRUE(game.Play("click NewSkinPopup/m_LoseBtn\nwait 0.6\n"));
-            }
-            ASSERT_TRUE(game.Play("frames 5\n"));
-        }
-    }
+    ASSERT_TRUE(WalkRoute(game, route, 0, route.size(), true));
+    const bool fighting = game.State()["gameState"] == "Fighting";
     ASSERT_TRUE(fighting) << "level 16 has no boss fight on its route";
     // The camera's move in has arrived.
     ASSERT_TRUE(game.Play("wait 1\n"));

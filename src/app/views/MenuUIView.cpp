@@ -23,7 +23,8 @@ MenuUI* BuildMenuUI(ViewContext& context, GameObject* parent) {
     ui.Label("Title", root, "MIGHTMAZE", Vec2{0.0f, 640.0f}, Vec2{1000.0f, 200.0f}, 140.0f, kGold);
     // A light behind the hero fills the sky between the title and the level row, and the hero
     // stands on a podium.
-    ui.Picture("Rays", root, "ui_rays", Vec2{0.0f, 150.0f}, Vec2{1000.0f, 1000.0f});
+    ui.Picture("Rays", root, "ui_rays", Vec2{0.0f, 150.0f}, Vec2{1000.0f, 1000.0f},
+               engine::Color{1.0f, 1.0f, 1.0f, 0.55f});
     ui.Picture("Stand", root, "ui_podium", Vec2{0.0f, -232.0f}, Vec2{420.0f, 64.0f});
     auto* figure = ui.Figure(root, Vec2{0.0f, 120.0f}, Vec2{640.0f, 700.0f});
 
