@@ -340,8 +340,9 @@ TEST(WindowLayoutTest, TheLargestMazeShowsWholeBetweenTheHudAndTheStickAtEverySt
 }
 
 // Every number of the largest shipped maze (5 x 5, level 16) at the smallest window the game
-// allows, as the picture shows it: the powers of the items, traps and chests as tall as the
-// characters' and all at least 10 pixels, so that a route can be read at a glance.
+// allows, as the picture shows it: the powers of the characters, items, traps and chests all at
+// least 10 pixels tall, so that a route can be read at a glance, and all still on the
+// battlefield between the HUD's parts.
 TEST(WindowLayoutTest, EveryNumberOfTheLargestMazeReadsAtTheSmallestWindow) {
     const PlayerData saved = AtLevel16();
     WindowGame game(&saved);
@@ -356,7 +357,9 @@ TEST(WindowLayoutTest, EveryNumberOfTheLargestMazeReadsAtTheSmallestWindow) {
         maze->GetRoom(i)->DisplayPower(true);
     }
     ASSERT_TRUE(game.Play("frames 2\n"));
-    game.Capture("maze_5x5_smallest_window");
+    // Every number at once, as if every room were next to the player: all between the HUD's
+    // bars and its foot.
+    ExpectTheMazeFramed(game, "maze_5x5_smallest_window");
     int numbers = 0;
     for (engine::TextRenderer* text : game.engine().FindObjectsOfType<engine::TextRenderer>()) {
         if (text->text.empty() || !text->gameObject()->activeInHierarchy()) {
