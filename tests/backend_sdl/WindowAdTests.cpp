@@ -224,7 +224,8 @@ TEST(WindowAdTest, AtEveryWindowSizeTheResultPopupsAdTitleButtonsAndBannerStayAp
 }
 
 // The fake interstitial: its panel under the centred medium rectangle, the game stopped, the
-// close button after its delay, closed by a click and by the driver.
+// close button after its delay and clear of the ad, closed by a click and (at the smallest
+// window) by the driver.
 TEST(WindowAdTest, TheFakeInterstitialIsDrawnAndClosesByItsButtonAndByTheDriver) {
     WindowGame game(nullptr, HouseAds());
     ASSERT_TRUE(game.ok());
@@ -232,8 +233,12 @@ TEST(WindowAdTest, TheFakeInterstitialIsDrawnAndClosesByItsButtonAndByTheDriver)
     AdsManager* ads = game.scene().ads();
     ASSERT_NE(ads, nullptr);
     ASSERT_TRUE(ads->isMrecLoaded());
+    // Closed by its button at the first size, by the driver at the smallest window.
     for (const char* close : {"click PanelIntersFake/_btnCloseMrecFake\n", "ad close\n"}) {
         SCOPED_TRACE(close);
+        if (std::string(close) == "ad close\n") {
+            ASSERT_TRUE(game.ResizeWindow(360, 640));
+        }
         ads->ShowIntersFake();
         ASSERT_TRUE(game.Play("frames 2\n"));
         EXPECT_EQ(game.State()["ads"]["onScreen"], "fake");
