@@ -9,9 +9,9 @@
 // The counter `x_real_time` is game seconds per wall second. Three repetitions each, with least,
 // median and greatest. Targets: the bot's cycle at least 1,000 times real time, a level at least
 // 3,000 times.
-#include "app/Autopilot.h"
-#include "app/Bot.h"
 #include "app/GameScene.h"
+#include "automation/Autopilot.h"
+#include "automation/Bot.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "core/DataManager.h"
 #include "engine/Engine.h"

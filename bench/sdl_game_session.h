@@ -3,14 +3,14 @@
 #pragma once
 
 #include "app/GameScene.h"
-#include "app/ScriptDriver.h"
+#include "automation/ScriptDriver.h"
 #include "backend/sdl/SdlBackend.h"
-#include "presentation/art/GameFigures.h"
-#include "presentation/sound/Tunes.h"
 #include "core/DataManager.h"
 #include "engine/Engine.h"
 #include "engine/Resources.h"
 #include "engine/save/MemorySaveStore.h"
+#include "presentation/art/GameFigures.h"
+#include "presentation/sound/Tunes.h"
 
 #include <memory>
 #include <sstream>

@@ -1,5 +1,5 @@
 // Fuzzes the script parser: any line is a command, nothing, or an error that names its line.
-#include "app/ScriptDriver.h"
+#include "automation/ScriptDriver.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,7 @@
 #include "app/GameScene.h"
 
 #include "ads/AdsManager.h"
+#include "app/FullScreenAdSilence.h"
 #include "app/HouseAdViews.h"
 #include "app/PlatformServices.h"
 #include "app/UIScene.h"
@@ -231,6 +232,7 @@ engine::Result<std::unique_ptr<GameScene>> GameScene::Build(engine::Engine& engi
         adsPlatform.bridge = &services->bridge();
         adsPlatform.clock = &services->clock();
         ads->Configure(ReadAdsSettings(resources), adsPlatform);
+        ads->gameObject()->AddComponent<FullScreenAdSilence>()->Configure(adsPlatform.mediation);
         scene->m_Ads = ads;
         auto* notifications =
             engine.CreateGameObject("NotificationManager")->AddComponent<NotificationManager>();

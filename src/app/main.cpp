@@ -1,10 +1,10 @@
 // The game binary: reads the flags, opens the save store, assembles the scene and runs it.
-#include "app/Bot.h"
 #include "app/CommandLine.h"
 #include "app/GameScene.h"
 #include "app/PlatformServices.h"
-#include "app/ScriptDriver.h"
-#include "app/StateReport.h"
+#include "automation/Bot.h"
+#include "automation/ScriptDriver.h"
+#include "automation/StateReport.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "backend/sdl/RendererChoice.h"
 #include "backend/sdl/SdlBackend.h"

@@ -1,18 +1,12 @@
 #include "characters/CharacterController.h"
 
+#include "characters/Facing.h"
 #include "core/GameController.h"
 #include "engine/Engine.h"
 
 #include <utility>
 
 namespace mightmaze {
-
-namespace {
-
-// Below this distance a target counts as standing on the character's own spot.
-constexpr float kFacingEpsilon = 0.00001f;
-
-}  // namespace
 
 void CharacterController::Awake() {
     m_Controller = GameController::Instance;
@@ -77,9 +71,7 @@ void CharacterController::Attack(CharacterController* target) {
 }
 
 void CharacterController::FaceTarget(engine::Vec3 target) {
-    const engine::Vec3 toTarget = target - transform()->position();
-    const float length = toTarget.Magnitude();
-    Flip(length > kFacingEpsilon ? toTarget.x / length : 0.0f);
+    Flip(HorizontalFacing(target - transform()->position()));
 }
 
 void CharacterController::SetState(CharacterState state) {

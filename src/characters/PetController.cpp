@@ -1,17 +1,11 @@
 #include "characters/PetController.h"
 
+#include "characters/Facing.h"
 #include "engine/Engine.h"
 
 #include <algorithm>
 
 namespace mightmaze {
-
-namespace {
-
-// Below this distance a target counts as standing on the pet's own spot.
-constexpr float kFacingEpsilon = 0.00001f;
-
-}  // namespace
 
 void PetController::Init(engine::GameObject* player) {
     m_Player = player;
@@ -35,9 +29,7 @@ void PetController::Update() {
 }
 
 void PetController::FaceTarget(engine::Vec3 target) {
-    const engine::Vec3 toTarget = target - transform()->position();
-    const float length = toTarget.Magnitude();
-    Flip(length > kFacingEpsilon ? toTarget.x / length : 0.0f);
+    Flip(HorizontalFacing(target - transform()->position()));
 }
 
 void PetController::Flip(float horizontal) {

@@ -7,9 +7,9 @@
 // game always comes back to something a player can press. A few seeded runs here; more, longer
 // ones in scripts/reliability (MM_AD_CHAOS_RUNS, MM_AD_CHAOS_STEPS) under the sanitizers.
 #include "ads/AdsManager.h"
-#include "app/DriverSession.h"
 #include "app/GameScene.h"
 #include "app/PlatformServices.h"
+#include "automation/DriverSession.h"
 #include "core/DataManager.h"
 #include "engine/save/MemorySaveStore.h"
 #include "maze/Maze.h"

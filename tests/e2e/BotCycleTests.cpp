@@ -2,9 +2,9 @@
 // 10 and 15, and the wrap back to level 1, with the joystick and taps through the real game.
 // After each level the saved progress must be what the game's rules say.
 #include "ads/AdsManager.h"
-#include "app/Bot.h"
-#include "app/PlatformServices.h"
 #include "app/GameScene.h"
+#include "app/PlatformServices.h"
+#include "automation/Bot.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "core/DataManager.h"
 #include "engine/Engine.h"

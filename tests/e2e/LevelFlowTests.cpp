@@ -1,8 +1,8 @@
 // Levels played in-process on the headless backend as a player would: the scene built from the
 // shipped content, the stick pushed room by room, taps in boss fights, and the result popups'
 // revive and try-again buttons.
-#include "app/Autopilot.h"
 #include "app/GameScene.h"
+#include "automation/Autopilot.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "characters/EnemyController.h"
 #include "characters/PlayerController.h"

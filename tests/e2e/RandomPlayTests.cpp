@@ -1,6 +1,6 @@
 // The careless random player, a short run of it per seed: the whole game stays sound whatever is
 // pressed when. scripts/random-play runs the same player for an hour.
-#include "app/RandomPlayer.h"
+#include "automation/RandomPlayer.h"
 
 #include <gtest/gtest.h>
 

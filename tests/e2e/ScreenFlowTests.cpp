@@ -4,7 +4,7 @@
 #include "ads/AdsManager.h"
 #include "app/GameScene.h"
 #include "app/PlatformServices.h"
-#include "app/ScriptDriver.h"
+#include "automation/ScriptDriver.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "core/DataManager.h"
 #include "core/GameController.h"

@@ -1,10 +1,10 @@
 // The script driver in-process: every line form parsed (or refused with its line number), and
 // scripts run against the scene the binary builds: frames and waits, the stick held into the
 // entry room, pauses through the app events, quit, bad lines, clicks, and the state's events.
-#include "app/Bot.h"
 #include "app/GameScene.h"
 #include "app/PlatformServices.h"
-#include "app/ScriptDriver.h"
+#include "automation/Bot.h"
+#include "automation/ScriptDriver.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "core/DataManager.h"
 #include "core/GameController.h"

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "ads/AdsManager.h"
-#include "app/Autopilot.h"
 #include "app/GameScene.h"
+#include "automation/Autopilot.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "core/DataManager.h"
 #include "core/GameController.h"

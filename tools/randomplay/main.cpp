@@ -3,7 +3,7 @@
 // have passed, every other seed with house ads (full-screen ads that stay up until closed);
 // prints one line per run and, for a failing run, the steps that reproduce it.
 // Exits 1 when a run failed, 2 on bad flags.
-#include "app/RandomPlayer.h"
+#include "automation/RandomPlayer.h"
 
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>

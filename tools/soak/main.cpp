@@ -7,10 +7,10 @@
 // or the random player finds the game unsound, when either heap figure grows past the first
 // round's by more than --heap-margin-mb, when the log or an analytics file passes its bound, or
 // when the save cannot be read back at the end.
-#include "app/Bot.h"
 #include "app/GameScene.h"
 #include "app/PlatformServices.h"
-#include "app/RandomPlayer.h"
+#include "automation/Bot.h"
+#include "automation/RandomPlayer.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "core/DataManager.h"
 #include "core/PlayerData.h"

@@ -1,4 +1,4 @@
-#include "app/StateReport.h"
+#include "automation/StateReport.h"
 
 #include "ads/AdsManager.h"
 #include "app/GameScene.h"
@@ -127,6 +127,7 @@ Json MusicReport(engine::Engine& engine, const engine::RecordingAudioDevice& aud
     report["clip"] = music.clip.empty() ? Json(nullptr) : Json(music.clip);
     report["playing"] = engine.music().isPlaying();
     report["muted"] = engine.music().mute();
+    report["held"] = engine.music().held();
     return report;
 }
 

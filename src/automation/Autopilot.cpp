@@ -1,4 +1,4 @@
-#include "app/Autopilot.h"
+#include "automation/Autopilot.h"
 
 #include "ads/AdsManager.h"
 #include "app/GameScene.h"

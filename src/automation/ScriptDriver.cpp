@@ -1,9 +1,9 @@
-#include "app/ScriptDriver.h"
+#include "automation/ScriptDriver.h"
 
 #include "ads/AdsManager.h"
 #include "app/GameScene.h"
 #include "app/PlatformServices.h"
-#include "app/StateReport.h"
+#include "automation/StateReport.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"

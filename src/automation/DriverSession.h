@@ -5,7 +5,7 @@
 
 #include "app/GameScene.h"
 #include "app/PlatformServices.h"
-#include "app/ScriptDriver.h"
+#include "automation/ScriptDriver.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "engine/Engine.h"
 #include "platform/ScriptedAnalyticsLogger.h"

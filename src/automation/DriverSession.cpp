@@ -1,4 +1,4 @@
-#include "app/DriverSession.h"
+#include "automation/DriverSession.h"
 
 #include "engine/Resources.h"
 

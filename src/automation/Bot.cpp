@@ -1,7 +1,7 @@
-#include "app/Bot.h"
+#include "automation/Bot.h"
 
-#include "app/Autopilot.h"
 #include "app/GameScene.h"
+#include "automation/Autopilot.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "characters/PlayerController.h"
 #include "core/DataManager.h"

@@ -1,7 +1,7 @@
-#include "app/RandomPlayer.h"
+#include "automation/RandomPlayer.h"
 
-#include "app/DriverSession.h"
 #include "app/PlatformServices.h"
+#include "automation/DriverSession.h"
 #include "characters/PlayerController.h"
 #include "core/DataManager.h"
 #include "engine/Camera.h"

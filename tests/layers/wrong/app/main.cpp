@@ -1,0 +1,2 @@
+#include "automation/Bot.h"
+#include "backend/sdl/SdlBackend.h"

@@ -1,0 +1,3 @@
+#include "engine/save/SaveStore.h"
+
+#include <sqlite3.h>

@@ -1,0 +1,4 @@
+#include "engine/GameObject.h"
+#include "ui/UIController.h"
+
+#include <vector>

@@ -1,0 +1,4 @@
+#include "core/Power.h"
+
+#include <fmt/format.h>
+#include <spdlog/spdlog.h>
