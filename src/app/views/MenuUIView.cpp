@@ -25,7 +25,7 @@ MenuUI* BuildMenuUI(ViewContext& context, GameObject* parent) {
     // stands on a podium.
     ui.Picture("Rays", root, "ui_rays", Vec2{0.0f, 150.0f}, Vec2{1000.0f, 1000.0f},
                engine::Color{1.0f, 1.0f, 1.0f, 0.55f});
-    ui.Picture("Stand", root, "ui_podium", Vec2{0.0f, -232.0f}, Vec2{420.0f, 64.0f});
+    ui.Picture("Stand", root, "ui_podium", Vec2{0.0f, -232.0f}, Vec2{420.0f, 82.0f});
     auto* figure = ui.Figure(root, Vec2{0.0f, 120.0f}, Vec2{640.0f, 700.0f});
 
     GameObject* progress =

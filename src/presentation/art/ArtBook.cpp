@@ -137,17 +137,20 @@ SpriteArt Rays() {
     return Finish(c);
 }
 
-// The round stand a figure shows on: a grassy top on an earthen side, with the kit's ink rim.
+// The round stand a figure shows on, seen from a little above: a grassy top on an earthen side,
+// with the kit's ink rim. Drawn at about the shape it is shown at (five times as wide as high).
 SpriteArt Podium() {
-    PixelCanvas c(256, 96);
-    c.FillEllipse(128, 62, 122, 30, Paint::Solid(kShadow), 0.0f, 4.0f);
-    c.FillRoundRect(8, 30, 240, 34, 16, Paint::Solid(Rgb(0x3b2a4a)));
-    c.FillEllipse(128, 62, 120, 28, Paint::Solid(Rgb(0x3b2a4a)));
-    c.FillEllipse(128, 60, 116, 25, Paint::Vertical(Rgb(0x9a6a3c), Rgb(0x6b4423), 36, 86));
-    c.FillRoundRect(12, 34, 232, 26, 13, Paint::Vertical(Rgb(0x9a6a3c), Rgb(0x6b4423), 34, 60));
-    c.FillEllipse(128, 34, 120, 28, Paint::Solid(Rgb(0x3b2a4a)));
-    c.FillEllipse(128, 33, 116, 25, Paint::Vertical(Rgb(0x9be15d), Rgb(0x4caf50), 8, 58));
-    c.FillEllipse(104, 24, 60, 9, Paint::Solid({1.0f, 1.0f, 1.0f, 0.3f}));
+    PixelCanvas c(256, 50);
+    const Color ink = Rgb(0x3b2a4a);
+    const Paint earth = Paint::Vertical(Rgb(0x9a6a3c), Rgb(0x6b4423), 18, 46);
+    c.FillEllipse(128, 36, 124, 12, Paint::Solid(kShadow), 0.0f, 3.0f);
+    c.FillRoundRect(4, 18, 248, 18, 9, Paint::Solid(ink));
+    c.FillEllipse(128, 34, 124, 13, Paint::Solid(ink));
+    c.FillEllipse(128, 33, 120, 11, earth);
+    c.FillRoundRect(8, 20, 240, 14, 7, earth);
+    c.FillEllipse(128, 18, 124, 15, Paint::Solid(ink));
+    c.FillEllipse(128, 17, 120, 13, Paint::Vertical(Rgb(0x9be15d), Rgb(0x4caf50), 4, 30));
+    c.FillEllipse(100, 12, 56, 4, Paint::Solid({1.0f, 1.0f, 1.0f, 0.3f}));
     return Finish(c);
 }
 
