@@ -130,7 +130,7 @@ SpriteArt Rays() {
                 {{128.0f, 128.0f},
                  {128.0f + length * std::cos(a - half), 128.0f + length * std::sin(a - half)},
                  {128.0f + length * std::cos(a + half), 128.0f + length * std::sin(a + half)}},
-                Paint::Solid({1.0f, 1.0f, 1.0f, 0.2f}));
+                Paint::Solid({1.0f, 1.0f, 1.0f, 0.2f}), 0.0f, 5.0f);
         }
     }
     c.FillEllipse(128, 128, 56, 56, Paint::Solid({1.0f, 1.0f, 1.0f, 0.3f}), 0.0f, 40.0f);
