@@ -418,8 +418,7 @@ TEST(WindowLayoutTest, TheBossCloseUpShowsEachBarOverItsFighterAndNothingOverThe
     ASSERT_NE(maze, nullptr);
     const std::vector<maze::Direction> route = maze::FindRoute(maze->Data());
     ASSERT_TRUE(WalkRoute(game, route, 0, route.size(), true));
-    const bool fighting = game.State()["gameState"] == "Fighting";
-    ASSERT_TRUE(fighting) << "level 16 has no boss fight on its route";
+    ASSERT_EQ(game.State()["gameState"], "Fighting") << "level 16 has no boss fight on its route";
     // The camera's move in has arrived.
     ASSERT_TRUE(game.Play("wait 1\n"));
     game.Capture("boss_close_up_level16");
