@@ -180,7 +180,7 @@ HouseAdViews* BuildHouseAdViews(engine::Engine& engine, PlatformServices& servic
     engine::GameObject* art =
         ui.Image("Art", overlay, "ui_panel", Vec2{0.0f, 120.0f}, Vec2{860.0f, 860.0f})
             ->gameObject();
-    ui.Picture("Rays", art, "ui_rays", Vec2{0.0f, 40.0f}, Vec2{900.0f, 900.0f}, views::kGold);
+    ui.Picture("Rays", art, "ui_rays", Vec2{0.0f, 40.0f}, Vec2{780.0f, 780.0f}, views::kGold);
     ui.Picture("Maze", art, "maze_5x5_forest", Vec2{0.0f, 40.0f}, Vec2{560.0f, 560.0f});
     ui.Picture("Hero", art, "icon_hero_knight_color", Vec2{0.0f, 40.0f}, Vec2{300.0f, 300.0f});
     engine::Image* ribbon =
