@@ -107,7 +107,9 @@ void BasePopup::HideMrec() {
     }
 }
 
-void BasePopup::SetCard(engine::RectTransform* card, float bannerBand) {
+void BasePopup::SetCard(engine::RectTransform* place, engine::RectTransform* card,
+                        float bannerBand) {
+    m_CardPlace = place;
     m_Card = card;
     m_BannerBand = bannerBand;
 }
@@ -129,12 +131,14 @@ void BasePopup::LateUpdate() {
 }
 
 void BasePopup::PlaceCard(float adHeight) {
+    engine::RectTransform* place = m_CardPlace.Get();
     engine::RectTransform* card = m_Card.Get();
     const engine::Canvas* canvas = engine::Canvas::Of(*gameObject());
-    if (card == nullptr || canvas == nullptr || adHeight == m_CardPlacedFor) {
+    if (place == nullptr || card == nullptr || canvas == nullptr || adHeight == m_CardPlacedFor) {
         return;
     }
     if (!m_CardMeasured) {
+        // In the card's own units, so that an entrance scaling it does not change the measure.
         m_CardMeasured = true;
         m_CardHome = card->anchoredPosition;
         const engine::Rect own = card->canvasRect();
@@ -157,15 +161,17 @@ void BasePopup::PlaceCard(float adHeight) {
     const float half = canvas->size().y * 0.5f;
     const float ceiling = half - adHeight - (adHeight > 0.0f ? kGap : 0.0f);
     const float floor = -half + m_BannerBand;
-    engine::Vec2 place = m_CardHome;
+    // The place scales about the screen's centre: the card's top lands at
+    // shift + scale * (home + top).
+    float shift = 0.0f;
     float scale = 1.0f;
     if (m_CardHome.y + m_CardTop > ceiling) {
         const float reach = m_CardTop - m_CardBottom;
         scale = std::clamp((ceiling - floor) / std::max(reach, 1.0f), 0.1f, 1.0f);
-        place.y = ceiling - m_CardTop * scale;
+        shift = ceiling - scale * (m_CardHome.y + m_CardTop);
     }
-    card->anchoredPosition = place;
-    card->transform()->SetLocalScale(engine::Vec3{scale, scale, 1.0f});
+    place->anchoredPosition = engine::Vec2{0.0f, shift};
+    place->transform()->SetLocalScale(engine::Vec3{scale, scale, 1.0f});
 }
 
 void BasePopup::OnDestroy() {

@@ -40,10 +40,12 @@ public:
     // units, so that the ad lands at the same place of the layout on every screen).
     void SetAnimator(engine::Animator* animator) { m_Animator = animator; }
     float m_MrecOffset = 0.0f;
-    // Configured by the scene: the popup's card and the band at the screen's foot that the
-    // banner takes. While the popup's medium-rectangle ad shows, the card moves down out of the
-    // ad's way (and shrinks when the screen is too short for both), keeping clear of the band.
-    void SetCard(engine::RectTransform* card, float bannerBand);
+    // Configured by the scene: the popup's card, the place that holds it (stretched over the
+    // popup) and the band at the screen's foot that the banner takes. While the popup's
+    // medium-rectangle ad shows, the place moves the card down out of the ad's way (and shrinks
+    // it when the screen is too short for both), keeping clear of the band. The card itself is
+    // left to the entrance, which scales it.
+    void SetCard(engine::RectTransform* place, engine::RectTransform* card, float bannerBand);
 
     // The hide listeners.
     Event<> onHided;
@@ -67,7 +69,8 @@ protected:
     void OnDestroy() override;
 
 private:
-    // Puts the card where it leaves `adHeight` canvas units at the top of the screen free.
+    // Moves the card's place so that the card leaves `adHeight` canvas units at the top of the
+    // screen free.
     void PlaceCard(float adHeight);
 
     void TriggerHide();
@@ -78,6 +81,7 @@ private:
     engine::Ref<engine::Animator> m_Animator;
     bool m_ShowsMrec = false;
 
+    engine::Ref<engine::RectTransform> m_CardPlace;
     engine::Ref<engine::RectTransform> m_Card;
     float m_BannerBand = 0.0f;
     // The card's own place, and how far its parts (the ribbon over it) reach above and below

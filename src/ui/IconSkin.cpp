@@ -72,6 +72,12 @@ void IconSkin::PlayUnlockEffect() {
     }
 }
 
+void IconSkin::SetInteractable(bool interactable) {
+    if (m_SelectBtn) {
+        m_SelectBtn->SetInteractable(interactable);
+    }
+}
+
 void IconSkin::SelectOnClick() {
     engine::Ref<IconSkin> self(this);
     BaseUI::ShowInterstitial(

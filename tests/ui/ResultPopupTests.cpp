@@ -5,6 +5,9 @@
 #include "characters/PlayerController.h"
 #include "core/DataManager.h"
 #include "core/SkinData.h"
+#include "engine/ParticleRenderer.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/NewSkinPopup.h"
 #include "ui/VictoryPopup.h"
@@ -80,6 +83,29 @@ TEST_F(ResultTest, TheVictoryBarIsSavedAtOnceAndFillsAfterOneSecondAndAHalfForHa
     Frames(60);
     EXPECT_FALSE(PopupOpen("NewSkinPopup"));
     EXPECT_EQ(DataManager::PlayerData().progressUnlocking, 25);
+}
+
+// The victory comes in with its celebration: bursts go off as it appears and its title rises
+// into its place, where it rests; the popup's entrance ends on its resting look.
+TEST_F(ResultTest, TheVictoryAppearsWithBurstsAndItsTitleRisingIntoPlace) {
+    PlayLevel(2);
+    const auto* title = Get<engine::RectTransform>("VictoryPopup/Card/Title");
+    const engine::Vec2 place = title->anchoredPosition;
+    const auto* stars = Get<engine::ParticleRenderer>("VictoryPopup/Card/Ribbon");
+    const auto* sparks = Get<engine::ParticleRenderer>("VictoryPopup/Card/Coin");
+    controller().EndLevel(true, false);
+    ASSERT_TRUE(StepUntil([&] { return PopupOpen("VictoryPopup"); }, 120));
+    EXPECT_TRUE(stars->isPlaying());
+    EXPECT_TRUE(sparks->isPlaying());
+    EXPECT_LT(title->anchoredPosition.y, place.y) << "the title does not rise";
+    const auto* animator = Get<engine::Animator>("VictoryPopup");
+    EXPECT_TRUE(animator->isEntering());
+    Frames(static_cast<int>(VictoryPopup::kTitleRiseTime * 60.0f) + 1);
+    EXPECT_FLOAT_EQ(title->anchoredPosition.y, place.y);
+    EXPECT_FALSE(animator->isEntering());
+    EXPECT_EQ(Get<engine::RectTransform>("VictoryPopup/Card")->transform()->localScale(),
+              (engine::Vec3{1.0f, 1.0f, 1.0f}));
+    EXPECT_EQ(engine::CanvasGroup::AlphaOf(*Find("VictoryPopup/Card")), 1.0f);
 }
 
 TEST_F(ResultTest, FourWinsFromZeroOfferTheTargetSkinOnlyOnTheFourth) {
@@ -268,8 +294,9 @@ TEST_F(ResultTest, TheCardMakesRoomForItsAdFollowsAResizeAndReturnsWhileTheAdIsH
     PlayLevel(2);
     controller().EndLevel(true, false);
     ASSERT_TRUE(StepUntil([&] { return PopupOpen("VictoryPopup"); }, 120));
-    auto* card = Get<engine::RectTransform>("VictoryPopup/Card");
-    const engine::Vec2 home{0.0f, 40.0f};
+    // The entrance has played: the card stands at its resting size.
+    Frames(30);
+    auto* place = Get<engine::RectTransform>("VictoryPopup/CardPlace");
     const auto expectClear = [&](const char* screen) {
         SCOPED_TRACE(screen);
         Frames(1);
@@ -291,15 +318,17 @@ TEST_F(ResultTest, TheCardMakesRoomForItsAdFollowsAResizeAndReturnsWhileTheAdIsH
     };
     // 1080 x 1920 at 440 dpi, as a phone: the ad is 688 high and the card must shrink.
     expectClear("phone");
-    EXPECT_LT(card->transform()->localScale().x, 1.0f);
+    EXPECT_LT(place->transform()->localScale().x, 1.0f);
     m_Backend.SetScreen({540, 960, 96.0f});
     expectClear("half size at 96 dpi");
-    EXPECT_FLOAT_EQ(card->transform()->localScale().x, 1.0f) << "room enough at full size";
-    EXPECT_LT(card->anchoredPosition.y, home.y);
+    EXPECT_FLOAT_EQ(place->transform()->localScale().x, 1.0f) << "room enough at full size";
+    EXPECT_LT(place->anchoredPosition.y, 0.0f);
 
     ads().ForceHideMrec();
     Frames(1);
-    EXPECT_EQ(card->anchoredPosition, home) << "the card stays out of the way of a hidden ad";
+    EXPECT_EQ(place->anchoredPosition, engine::Vec2{})
+        << "the card stays out of the way of a hidden ad";
+    EXPECT_FLOAT_EQ(place->transform()->localScale().x, 1.0f);
     ads().RestoreMRec();
     expectClear("the ad back");
 }
