@@ -133,6 +133,15 @@ TEST(WindowAdTest, TheBannerShowsOnTheMenuInPlayAndUnderThePopupsAndCoversNoCont
     CoversNoControl(game, DrawnOnScreen(game, "AdCanvas/Banner"), "banner in play");
 }
 
+// A popup's title as drawn, with its ribbon as laid out (the stars of the victory's celebration
+// burst from the ribbon's picture, so that the picture's changes reach far beyond it).
+Rect TitleOf(WindowGame& game, const std::string& popup) {
+    const Rect text = game.DrawnExtent(popup + "/Card/Title");
+    const Rect ribbon = game.WidgetRect(popup + "/Card/Ribbon", 0.0f);
+    return {{std::min(text.min.x, ribbon.min.x), std::min(text.min.y, ribbon.min.y)},
+            {std::max(text.max.x, ribbon.max.x), std::max(text.max.y, ribbon.max.y)}};
+}
+
 // A result popup as it is drawn, read off the captured picture: its medium rectangle, the banner
 // beneath, its title and its buttons, each wholly on the screen and none over another, the ad
 // centred over the popup and every button pressable.
@@ -142,7 +151,7 @@ void ExpectResultPopupClear(WindowGame& game, const std::string& popup,
     std::vector<std::pair<std::string, Rect>> parts{
         {"the medium rectangle", DrawnOnScreen(game, "AdCanvas/Mrec")},
         {"the banner", DrawnOnScreen(game, "AdCanvas/Banner")},
-        {"the title", game.DrawnExtent(popup + "/Card/Ribbon")},
+        {"the title", TitleOf(game, popup)},
     };
     const nlohmann::ordered_json pressable = game.State()["buttons"];
     for (const std::string& button : buttons) {
@@ -164,7 +173,8 @@ void ExpectResultPopupClear(WindowGame& game, const std::string& popup,
     // The ad's own art (the lucky box it promotes) fits the ad at every size.
     EXPECT_TRUE(Inside(game.DrawnExtent("AdCanvas/Mrec/Content"), mrec))
         << "the ad's art " << Show(game.DrawnExtent("AdCanvas/Mrec/Content")) << " leaves it";
-    EXPECT_NEAR(mrec.center().x, title.center().x, 2.0f) << "the ad is not over the popup";
+    EXPECT_NEAR(mrec.center().x, title.center().x, 2.0f)
+        << "the ad " << Show(mrec) << " is not over the popup's title " << Show(title);
     EXPECT_GE(mrec.min.y, title.max.y) << "the ad is not above the popup's title";
 }
 
