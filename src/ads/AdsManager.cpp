@@ -146,7 +146,7 @@ void AdsManager::OnSdkInitialized() {
         LoadInterstitial();
     }
     if (_settings.typeAds & Rewarded) {
-        Later(kReloadDelay, &AdsManager::LoadRewardedAd);
+        Later(kReloadDelay, "LoadRewardedAd", &AdsManager::LoadRewardedAd);
     }
     if (_settings.typeAds & Banner) {
         InitializeBannerAds();
@@ -166,7 +166,7 @@ void AdsManager::SubscribeInterstitial() {
     });
     Subscribe(events.loadFailed, [self](const std::string&, const platform::AdError&) {
         if (AdsManager* manager = self.Get()) {
-            manager->ScheduleRetry(manager->_interstitialRetryAttempt,
+            manager->ScheduleRetry(manager->_interstitialRetryAttempt, "LoadInterstitial retry",
                                    &AdsManager::LoadInterstitial);
         }
     });
@@ -179,22 +179,26 @@ void AdsManager::SubscribeInterstitial() {
     Subscribe(events.displayFailed,
               [self](const std::string&, const platform::AdError&, const platform::AdInfo&) {
                   if (AdsManager* manager = self.Get()) {
-                      if (auto done = std::exchange(manager->_callBackInters, nullptr)) {
-                          done();
+                      for (const engine::HeldStep& navigation :
+                           std::exchange(manager->_callBackInters, {})) {
+                          navigation.Fail();
                       }
                       manager->_isCanShowAOAWhenBackToGame = true;
-                      manager->Later(kReloadDelay, &AdsManager::LoadInterstitial);
+                      manager->Later(kReloadDelay, "LoadInterstitial", &AdsManager::LoadInterstitial);
                   }
               });
     Subscribe(events.clicked, [](const std::string&, const platform::AdInfo&) {});
     Subscribe(events.hidden, [self](const std::string&, const platform::AdInfo&) {
         if (AdsManager* manager = self.Get()) {
-            if (auto done = std::exchange(manager->_callBackInters, nullptr)) {
-                done();
+            const auto navigations = std::exchange(manager->_callBackInters, {});
+            for (const engine::HeldStep& navigation : navigations) {
+                navigation.Done();
+            }
+            if (!navigations.empty()) {
                 manager->_timeCloseIntersAds = manager->UnscaledNow();
             }
             manager->_isCanShowAOAWhenBackToGame = true;
-            manager->Later(kReloadDelay, &AdsManager::LoadInterstitial);
+            manager->Later(kReloadDelay, "LoadInterstitial", &AdsManager::LoadInterstitial);
         }
     });
 }
@@ -210,7 +214,8 @@ void AdsManager::SubscribeRewarded() {
     });
     Subscribe(events.loadFailed, [self](const std::string&, const platform::AdError&) {
         if (AdsManager* manager = self.Get()) {
-            manager->ScheduleRetry(manager->_rewardedRetryAttempt, &AdsManager::LoadRewardedAd);
+            manager->ScheduleRetry(manager->_rewardedRetryAttempt, "LoadRewardedAd retry",
+                                   &AdsManager::LoadRewardedAd);
         }
     });
     Subscribe(events.displayed, [self](const std::string&, const platform::AdInfo&) {
@@ -224,8 +229,8 @@ void AdsManager::SubscribeRewarded() {
                   if (AdsManager* manager = self.Get()) {
                       // An ad that was never seen earns nothing, even if a reward is reported
                       // later.
-                      manager->_callBackReward = nullptr;
-                      manager->Later(kReloadDelay, &AdsManager::LoadRewardedAd);
+                      manager->_callBackReward.Fail();
+                      manager->Later(kReloadDelay, "LoadRewardedAd", &AdsManager::LoadRewardedAd);
                       manager->_isCanShowAOAWhenBackToGame = true;
                   }
               });
@@ -234,19 +239,21 @@ void AdsManager::SubscribeRewarded() {
     });
     Subscribe(events.hidden, [self](const std::string&, const platform::AdInfo&) {
         if (AdsManager* manager = self.Get()) {
+            // Closed before its reward: it pays nothing.
+            manager->_callBackReward.Cancel();
             manager->_timeCloseIntersAds = manager->UnscaledNow();
-            manager->Later(kReloadDelay, &AdsManager::LoadRewardedAd);
+            manager->Later(kReloadDelay, "LoadRewardedAd", &AdsManager::LoadRewardedAd);
             manager->_isCanShowAOAWhenBackToGame = true;
         }
     });
     Subscribe(events.rewardReceived, [self](const std::string&, const platform::AdInfo&) {
         if (AdsManager* manager = self.Get()) {
             ++manager->_rewardsPaid;
-            // Taken, so that one shown ad pays once however often the SDK reports its reward
-            // (twice, or late after a later ad failed).
-            if (auto reward = std::exchange(manager->_callBackReward, nullptr)) {
+            // A step ends once, so that one shown ad pays once however often the SDK reports
+            // its reward (twice, or late after a later ad failed).
+            if (manager->_callBackReward.IsPending()) {
                 ++manager->_rewardsGiven;
-                reward();
+                manager->_callBackReward.Done();
             }
             manager->_isCanShowAOAWhenBackToGame = true;
             manager->SendFunnel("rewarded_ad_completed", manager->_rewardPlacement);
@@ -268,33 +275,29 @@ void AdsManager::InitializeBannerAds() {
         });
         Subscribe(events.loadFailed, [self](const std::string&, const platform::AdError&) {
             if (AdsManager* manager = self.Get()) {
-                manager->ScheduleRetry(manager->_bannerRetryAttempt,
+                manager->ScheduleRetry(manager->_bannerRetryAttempt, "banner retry",
                                        &AdsManager::InitializeBannerAds);
             }
         });
     }
-    Later(kReloadDelay, &AdsManager::LoadBanner);
+    Later(kReloadDelay, "LoadBanner", &AdsManager::LoadBanner);
 }
 
 void AdsManager::InitializeMRecAds() {
-    Later(kReloadDelay, &AdsManager::LoadMREC);
+    Later(kReloadDelay, "LoadMREC", &AdsManager::LoadMREC);
 }
 
-void AdsManager::Later(float seconds, void (AdsManager::*call)()) {
-    engine().tweens().DelayedCall(
-        seconds,
-        [self = engine::Ref(this), call] {
-            if (AdsManager* manager = self.Get()) {
-                (manager->*call)();
-            }
-        },
-        gameObject());
+void AdsManager::Later(float seconds, const char* name, void (AdsManager::*call)()) {
+    engine()
+        .heldSteps()
+        .After(seconds, fmt::format("AdsManager: {}", name), this)
+        .OnDone([this, call] { (this->*call)(); });
 }
 
-void AdsManager::ScheduleRetry(int& attempt, void (AdsManager::*load)()) {
+void AdsManager::ScheduleRetry(int& attempt, const char* name, void (AdsManager::*load)()) {
     ++attempt;
     const float delay = std::pow(2.0f, static_cast<float>(std::min(kMaxRetryExponent, attempt)));
-    Later(delay, load);
+    Later(delay, name, load);
 }
 
 std::int32_t AdsManager::CountOpenGame() const {
@@ -474,18 +477,15 @@ AdsManager::UtcTime AdsManager::UtcNow() const {
                                       : std::chrono::system_clock::now();
 }
 
-void AdsManager::ShowInterstitial(std::function<void()> actionDone, std::string placement,
-                                  bool ignoreCapping, int typeCapping) {
+engine::HeldStep AdsManager::RequestInterstitial(std::string placement, bool ignoreCapping,
+                                                 int typeCapping) {
     _interstitialRequests.push_back({placement, ignoreCapping, typeCapping});
-    actionDone = [this, done = std::move(actionDone)] {
-        ++_interstitialsDone;
-        if (done) {
-            done();
-        }
-    };
+    const engine::HeldStep navigation =
+        engine().heldSteps().Hold("interstitial: navigation", this);
+    navigation.Then([this](engine::StepOutcome) { ++_interstitialsDone; });
     if (GameController::Instance != nullptr && GameController::Instance->IsTutorial()) {
-        actionDone();
-        return;
+        navigation.Done();
+        return navigation;
     }
     _intersPlacement = std::move(placement);
     SendFunnel("inters_call_show", _intersPlacement);
@@ -499,38 +499,62 @@ void AdsManager::ShowInterstitial(std::function<void()> actionDone, std::string 
         !IsRemoveAds();
     if (!passed) {
         _isCanShowAOAWhenBackToGame = true;
-        actionDone();
-        return;
+        navigation.Done();
+        return navigation;
     }
     SendFunnel("inters_passed_capping_time", _intersPlacement);
     platform::IAdMediation* sdk = _platform.mediation;
     if (sdk != nullptr && sdk->IsReady(AdFormat::Interstitial, _settings.interstitialAdUnitId)) {
         SendFunnel("inters_available", _intersPlacement);
         spdlog::info("ad ready, show ad");
-        _callBackInters = std::move(actionDone);
+        _callBackInters.push_back(navigation);
         sdk->Show(AdFormat::Interstitial, _settings.interstitialAdUnitId);
-        return;
+        return navigation;
     }
     LoadInterstitial();
     _isCanShowAOAWhenBackToGame = true;
     spdlog::info("ad not ready");
-    actionDone();
+    navigation.Done();
     if (_settings.isShowMRECWhenIntersFailed) {
         ShowIntersFake();
     }
+    return navigation;
 }
 
-void AdsManager::ShowRewarded(std::function<void()> callBack, std::string placement) {
+void AdsManager::ShowInterstitial(std::function<void()> actionDone, std::string placement,
+                                  bool ignoreCapping, int typeCapping) {
+    const engine::HeldStep navigation =
+        RequestInterstitial(std::move(placement), ignoreCapping, typeCapping);
+    if (actionDone) {
+        // Shown, not shown or failed to display: the navigation goes on in every case.
+        navigation.Then([actionDone = std::move(actionDone)](engine::StepOutcome outcome) {
+            if (outcome != engine::StepOutcome::Cancelled) {
+                actionDone();
+            }
+        });
+    }
+}
+
+engine::HeldStep AdsManager::RequestRewarded(std::string placement) {
     _rewardedRequests.push_back(placement);
     _rewardPlacement = std::move(placement);
     _isCanShowAOAWhenBackToGame = false;
     SendFunnel("rewarded_call_show", _rewardPlacement);
+    const engine::HeldStep reward = engine().heldSteps().Hold("rewarded: reward", this);
     platform::IAdMediation* sdk = _platform.mediation;
-    if (sdk != nullptr && sdk->IsReady(AdFormat::Rewarded, _settings.rewardedAdUnitId)) {
-        SendFunnel("rewarded_available", _rewardPlacement);
-        _callBackReward = std::move(callBack);
-        sdk->Show(AdFormat::Rewarded, _settings.rewardedAdUnitId);
+    if (sdk == nullptr || !sdk->IsReady(AdFormat::Rewarded, _settings.rewardedAdUnitId)) {
+        reward.Fail();
+        return reward;
     }
+    SendFunnel("rewarded_available", _rewardPlacement);
+    _callBackReward.Cancel();
+    _callBackReward = reward;
+    sdk->Show(AdFormat::Rewarded, _settings.rewardedAdUnitId);
+    return reward;
+}
+
+void AdsManager::ShowRewarded(std::function<void()> callBack, std::string placement) {
+    RequestRewarded(std::move(placement)).OnDone(std::move(callBack));
 }
 
 bool AdsManager::IsCanShowAOA() const {
@@ -632,14 +656,12 @@ engine::Routine AdsManager::LoopIntersAdsRoutine() {
         LoadInterstitial();
     }
     co_await engine::WaitForSeconds{kLoopWarningSeconds};
-    ShowInterstitial(
-        [self = engine::Ref(this)] {
+    RequestInterstitial(kLoopPlacement, false, 0).Then([this](engine::StepOutcome outcome) {
+        if (outcome != engine::StepOutcome::Cancelled) {
             OnPrepareShowLoopIntersAds.Invoke(false);
-            if (AdsManager* manager = self.Get()) {
-                manager->StartLoopIntersAds();
-            }
-        },
-        kLoopPlacement, false, 0);
+            StartLoopIntersAds();
+        }
+    });
 }
 
 float AdsManager::DensityFactor() const {

@@ -7,6 +7,7 @@
 #include "ads/AdsSettings.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
+#include "engine/HeldStep.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "platform/IAdMediation.h"
@@ -80,9 +81,19 @@ public:
     // A short toast on the phone.
     void ShowMessage(const std::string& msg);
 
-    // Runs `actionDone` exactly once, whether or not an ad was shown.
+    // The navigation an interstitial holds ("interstitial: navigation"): done when the ad has
+    // closed or none was shown, failed when it could not be displayed. Each request gets a step
+    // of its own, so a second request while an ad is up loses nothing of the first.
+    engine::HeldStep RequestInterstitial(std::string placement, bool ignoreCapping = false,
+                                         int typeCapping = 0);
+    // Runs `actionDone` exactly once, whether or not an ad was shown (never once this manager
+    // has gone).
     void ShowInterstitial(std::function<void()> actionDone, std::string placement,
                           bool ignoreCapping = false, int typeCapping = 0);
+    // The reward a rewarded ad holds ("rewarded: reward"): done when the reward is earned,
+    // failed when no ad is ready or it could not be displayed, cancelled when the ad closes
+    // unpaid or a later request takes its place.
+    engine::HeldStep RequestRewarded(std::string placement);
     // Runs `callBack` when the reward is earned, never when no ad is ready.
     void ShowRewarded(std::function<void()> callBack, std::string placement);
     bool IsCanShowAOA() const;
@@ -164,8 +175,10 @@ private:
     void SubscribeRewarded();
     void InitializeBannerAds();
     void OnAdRevenuePaidEvent(const std::string& adUnitId, const platform::AdInfo& info);
-    void ScheduleRetry(int& attempt, void (AdsManager::*load)());
-    void Later(float seconds, void (AdsManager::*call)());
+    void ScheduleRetry(int& attempt, const char* name, void (AdsManager::*load)());
+    // Runs `call` on this manager `seconds` of game time later, on a held step of its own
+    // (named "AdsManager: <name>"): no other timer's clearing reaches it.
+    void Later(float seconds, const char* name, void (AdsManager::*call)());
     void SendFunnel(const std::string& name, const std::string& placement);
     void ShowAppOpen();
     void LoadAppOpen();
@@ -179,8 +192,10 @@ private:
     AdsPlatform _platform;
     engine::Ref<engine::GameObject> _panelIntersFake;
     engine::Ref<engine::GameObject> _btnCloseMrecFake;
-    std::function<void()> _callBackReward;
-    std::function<void()> _callBackInters;
+    // The reward of the rewarded ad last shown.
+    engine::HeldStep _callBackReward;
+    // The navigations waiting for the interstitial on screen, in the order they were asked.
+    std::vector<engine::HeldStep> _callBackInters;
     int _interstitialRetryAttempt = 0;
     int _bannerRetryAttempt = 0;
     int _rewardedRetryAttempt = 0;

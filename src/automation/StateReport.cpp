@@ -210,6 +210,7 @@ Json BuildStateReport(engine::Engine& engine, const GameScene& scene,
     state["sounds"] = std::move(sounds);
     state["events"] = analytics != nullptr ? Json(analytics->TakeNewEventNames()) : Json(nullptr);
     state["ads"] = AdsReport(scene);
+    state["pending"] = engine.heldSteps().PendingNames();
     state["attribution"] = scene.services().attributionRecorder().TakeNewEventNames();
     return state;
 }

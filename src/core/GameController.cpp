@@ -372,17 +372,20 @@ void GameController::SpawnDamageEffect(engine::Vec3 position) {
 }
 
 void GameController::KillEnemy(Power power) {
-    auto raise = [ref = engine::Ref<GameController>(this), power]() {
-        if (GameController* controller = ref.Get()) {
-            controller->onEnemyKilled.Invoke(power);
+    // The controller's own step, so that the kill is never raised once the controller has gone,
+    // however late the ad's navigation ends.
+    const engine::HeldStep kill = engine().heldSteps().Hold("GameController: enemy kill", this);
+    kill.Then([this, power](engine::StepOutcome outcome) {
+        if (outcome != engine::StepOutcome::Cancelled) {
+            onEnemyKilled.Invoke(power);
         }
-    };
+    });
     if (AdsManager::Instance == nullptr) {
         // Without an ad manager there is no ad step to wait for.
-        raise();
+        kill.Done();
         return;
     }
-    AdsManager::Instance->ShowInterstitial(std::move(raise), "", false, kKillCappingType);
+    kill.EndWith(AdsManager::Instance->RequestInterstitial("", false, kKillCappingType));
 }
 
 void GameController::AddKey(std::int32_t key) {

@@ -173,6 +173,32 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"Fake", Path::Fake}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A second request finds an ad ready while the first's ad is still up (one loaded again
+// meanwhile): each request's action runs exactly once, whichever way the ads end.
+TEST_F(AdsTest, TwoRequestsWhileAnAdIsUpEachRunTheirActionOnce) {
+    for (const bool secondFails : {false, true}) {
+        SCOPED_TRACE(secondFails ? "the second ad fails to display" : "both ads close");
+        m_Sdk.CompleteInitialization();
+        Frames(1);
+        m_Sdk.FireLoaded(AdFormat::Interstitial);
+        int first = 0;
+        int second = 0;
+        m_Ads->ShowInterstitial([&] { ++first; }, "", true);
+        m_Sdk.FireLoaded(AdFormat::Interstitial);
+        m_Ads->ShowInterstitial([&] { ++second; }, "", true);
+        EXPECT_EQ(Navigations(), 2);
+        if (secondFails) {
+            m_Sdk.FireDisplayFailed(AdFormat::Interstitial);
+        } else {
+            m_Sdk.FireHidden(AdFormat::Interstitial);
+        }
+        m_Sdk.FireHidden(AdFormat::Interstitial);
+        EXPECT_EQ(first, 1) << "the first request's navigation was lost";
+        EXPECT_EQ(second, 1);
+        EXPECT_EQ(Navigations(), 0);
+    }
+}
+
 TEST_F(AdsTest, NoFakeInterstitialWhenNoMrecHasEverLoaded) {
     Launch();
     m_Ads->ShowIntersFake();
