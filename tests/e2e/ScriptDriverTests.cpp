@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -542,12 +543,13 @@ TEST_F(ScriptRun, TheBackKeyClosesTheRatingPromptAsItsLaterButtonDoes) {
         << "back answered the prompt for good";
 }
 
-// Over a house rewarded ad, back does nothing until the ad's close button shows (the countdown
-// has paid), then closes the ad as that button does; the popup beneath is left alone.
-TEST(BackKeyOverAnAd, ClosesAFullScreenAdOnlyByItsCloseButtonOnceItShows) {
+// A script run on the scene the binary builds with the desktop's house ads, which stay on
+// screen until the script closes them; returns the state lines it printed.
+std::vector<nlohmann::json> RunWithHouseAds(const std::string& lines) {
     engine::MemorySaveStore store;
     DataManager::Bind(&store);
     engine::HeadlessBackend backend;
+    std::vector<nlohmann::json> states;
     {
         engine::Engine engine(backend);
         engine.random().Seed(5);
@@ -556,27 +558,53 @@ TEST(BackKeyOverAnAd, ClosesAFullScreenAdOnlyByItsCloseButtonOnceItShows) {
         PlatformServices services(options);
         auto scene = GameScene::Build(engine, engine::Resources(MM_CONTENT_DIR), nullptr,
                                       GameScene::Options{.services = &services});
-        ASSERT_TRUE(scene.ok()) << scene.error();
-        std::ostringstream out;
-        std::ostringstream err;
-        ScriptDriver driver(engine, backend, **scene, nullptr, out);
-        std::istringstream script(LevelOneWon() +
-                                  "click VictoryPopup/m_X3Btn\nframes 2\nkey escape\nframes 2\n"
-                                  "state\nwait 5.2\nkey escape\nwait 1\nstate\n");
-        ASSERT_EQ(driver.Run(script, err), kScriptDone) << err.str();
-        std::vector<nlohmann::json> states;
-        std::istringstream lines(out.str());
-        for (std::string line; std::getline(lines, line);) {
-            states.push_back(nlohmann::json::parse(line));
+        EXPECT_TRUE(scene.ok()) << scene.error();
+        if (scene.ok()) {
+            std::ostringstream out;
+            std::ostringstream err;
+            ScriptDriver driver(engine, backend, **scene, nullptr, out);
+            std::istringstream script(lines);
+            EXPECT_EQ(driver.Run(script, err), kScriptDone) << err.str();
+            std::istringstream printed(out.str());
+            for (std::string line; std::getline(printed, line);) {
+                states.push_back(nlohmann::json::parse(line));
+            }
         }
-        ASSERT_EQ(states.size(), 3u);
-        EXPECT_EQ(states[1]["ads"]["onScreen"], "rewarded") << "back closed the ad before it paid";
-        EXPECT_EQ(states[1]["popups"], nlohmann::json::array({"VictoryPopup"}));
-        EXPECT_TRUE(states[2]["ads"]["onScreen"].is_null()) << "back left the ad open";
-        EXPECT_EQ(states[2]["ads"]["rewardsPaid"], 1);
-        EXPECT_EQ(states[2]["popups"], nlohmann::json::array()) << "the reward did not move on";
     }
     DataManager::Bind(nullptr);
+    return states;
+}
+
+// Over a house rewarded ad, back does nothing until the ad's close button shows (the countdown
+// has paid), then closes the ad as that button does; the popup beneath is left alone.
+TEST(BackKeyOverAnAd, ClosesAFullScreenAdOnlyByItsCloseButtonOnceItShows) {
+    const auto states = RunWithHouseAds(LevelOneWon() +
+                                        "click VictoryPopup/m_X3Btn\nframes 2\nkey escape\n"
+                                        "frames 2\nstate\nwait 5.2\nkey escape\nwait 1\nstate\n");
+    ASSERT_EQ(states.size(), 3u);
+    EXPECT_EQ(states[1]["ads"]["onScreen"], "rewarded") << "back closed the ad before it paid";
+    EXPECT_EQ(states[1]["popups"], nlohmann::json::array({"VictoryPopup"}));
+    EXPECT_TRUE(states[2]["ads"]["onScreen"].is_null()) << "back left the ad open";
+    EXPECT_EQ(states[2]["ads"]["rewardsPaid"], 1);
+    EXPECT_EQ(states[2]["popups"], nlohmann::json::array()) << "the reward did not move on";
+}
+
+// A retry from the HUD a moment after a rewarded ad has closed, which cancels every delayed call
+// of the interface: the ad manager's reload is its own, so the next rewarded ad is there, and
+// once the level has opened again nothing is left waiting.
+TEST(RetryAfterAnAd, LeavesTheAdsReloadAndNothingWaiting) {
+    const auto states = RunWithHouseAds(
+        "wait 3.2\nclick MenuUI/m_BattleBtn\nwait 3\ntap\nwait 0.5\n"
+        "click GameplayUI/m_X2PowerBtn\nframes 2\nstate\nad reward\nframes 6\nstate\n"
+        "click GameplayUI/m_RetryBtn\nwait 4\nstate\n");
+    ASSERT_EQ(states.size(), 3u);
+    EXPECT_EQ(states[0]["pending"], nlohmann::json::array({"rewarded: reward"}));
+    EXPECT_EQ(states[1]["pending"], nlohmann::json::array({"AdsManager: LoadRewardedAd"}));
+    EXPECT_EQ(states[2]["screen"], "Gameplay");
+    const auto& loaded = states[2]["ads"]["loaded"];
+    EXPECT_NE(std::find(loaded.begin(), loaded.end(), "rewarded"), loaded.end())
+        << "the retry took the rewarded ad's reload away: " << loaded.dump();
+    EXPECT_EQ(states[2]["pending"], nlohmann::json::array()) << "something is left waiting";
 }
 
 }  // namespace
