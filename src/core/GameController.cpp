@@ -372,20 +372,21 @@ void GameController::SpawnDamageEffect(engine::Vec3 position) {
 }
 
 void GameController::KillEnemy(Power power) {
-    // The controller's own step, so that the kill is never raised once the controller has gone,
-    // however late the ad's navigation ends.
-    const engine::HeldStep kill = engine().heldSteps().Hold("GameController: enemy kill", this);
-    kill.Then([this, power](engine::StepOutcome outcome) {
-        if (outcome != engine::StepOutcome::Cancelled) {
-            onEnemyKilled.Invoke(power);
-        }
-    });
     if (AdsManager::Instance == nullptr) {
         // Without an ad manager there is no ad step to wait for.
-        kill.Done();
+        onEnemyKilled.Invoke(power);
         return;
     }
-    kill.EndWith(AdsManager::Instance->RequestInterstitial("", false, kKillCappingType));
+    // Held by the controller too, so the kill is never raised once it has gone, however late
+    // the ad's navigation ends.
+    AdsManager::Instance->RequestInterstitial("", false, kKillCappingType)
+        .Then(
+            [this, power](engine::StepOutcome outcome) {
+                if (outcome != engine::StepOutcome::Cancelled) {
+                    onEnemyKilled.Invoke(power);
+                }
+            },
+            this);
 }
 
 void GameController::AddKey(std::int32_t key) {

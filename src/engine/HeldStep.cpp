@@ -31,47 +31,37 @@ bool HeldStep::OwnerGone() const {
     return m_State->hasOwner && m_State->owner.Get() == nullptr;
 }
 
-const HeldStep& HeldStep::Then(std::function<void(StepOutcome)> next) const {
+const HeldStep& HeldStep::Then(std::function<void(StepOutcome)> next,
+                               const Object* holder) const {
     if (!m_State || !next) {
         return *this;
     }
+    const Ref<Object> held(const_cast<Object*>(holder));
     if (m_State->outcome == StepOutcome::Pending) {
         if (OwnerGone()) {
             End(StepOutcome::Cancelled);
             return *this;
         }
-        m_State->next.push_back({std::move(next), false});
+        m_State->next.push_back({std::move(next), held, holder != nullptr});
         return *this;
     }
-    if (!OwnerGone()) {
+    if (!OwnerGone() && (holder == nullptr || held.Get() != nullptr)) {
         next(m_State->outcome);
     }
     return *this;
 }
 
-const HeldStep& HeldStep::OnDone(std::function<void()> next) const {
+const HeldStep& HeldStep::OnDone(std::function<void()> next, const Object* holder) const {
     if (!next) {
         return *this;
     }
-    return Then([next = std::move(next)](StepOutcome outcome) {
-        if (outcome == StepOutcome::Done) {
-            next();
-        }
-    });
-}
-
-void HeldStep::EndWith(const HeldStep& first) const {
-    if (!first.m_State) {
-        Cancel();
-        return;
-    }
-    const HeldStep follower = *this;
-    auto end = [follower](StepOutcome outcome) { follower.End(outcome); };
-    if (first.m_State->outcome == StepOutcome::Pending && !first.OwnerGone()) {
-        first.m_State->next.push_back({std::move(end), true});
-        return;
-    }
-    end(first.outcome());
+    return Then(
+        [next = std::move(next)](StepOutcome outcome) {
+            if (outcome == StepOutcome::Done) {
+                next();
+            }
+        },
+        holder);
 }
 
 bool HeldStep::End(StepOutcome outcome) const {
@@ -85,13 +75,16 @@ bool HeldStep::End(StepOutcome outcome) const {
     state->outcome = ownerGone ? StepOutcome::Cancelled : outcome;
     auto next = std::move(state->next);
     state->next.clear();
-    // Destroys are deferred to the end of the frame, so the owner cannot go while these run.
+    if (ownerGone) {
+        return false;
+    }
+    // Destroys are deferred to the end of the frame, so no owner or holder goes while these run.
     for (auto& step : next) {
-        if (step.follower || !ownerGone) {
+        if (!step.hasHolder || step.holder.Get() != nullptr) {
             step.run(state->outcome);
         }
     }
-    return !ownerGone;
+    return true;
 }
 
 HeldSteps::~HeldSteps() {

@@ -30,13 +30,13 @@ public:
     bool IsPending() const { return outcome() == StepOutcome::Pending; }
 
     // Runs `next` once with the outcome when the step ends, or at once when it has already ended;
-    // never once the step's owner is gone (a step whose owner goes is cancelled and drops them).
-    const HeldStep& Then(std::function<void(StepOutcome)> next) const;
+    // never once the step's owner is gone (a step whose owner goes is cancelled and drops them),
+    // nor once `holder` is gone: the work of a caller that may go first (a popup waiting for
+    // the ad manager's navigation) needs no guard of its own.
+    const HeldStep& Then(std::function<void(StepOutcome)> next,
+                         const Object* holder = nullptr) const;
     // As Then, for work that follows only a step that is done.
-    const HeldStep& OnDone(std::function<void()> next) const;
-    // Ends this step as `first` ends, with its outcome (cancelled too when `first` is cancelled
-    // because its owner went): a step of one owner that waits on a step of another.
-    void EndWith(const HeldStep& first) const;
+    const HeldStep& OnDone(std::function<void()> next, const Object* holder = nullptr) const;
 
     // End the step, running its continuations in the order they were attached. False, and
     // nothing happens, when it has ended already. Ending a step whose owner is gone cancels it.
@@ -60,8 +60,8 @@ private:
         StepOutcome outcome = StepOutcome::Pending;
         struct Next {
             std::function<void(StepOutcome)> run;
-            // A follower (EndWith) runs even when the owner has gone, to cancel its step.
-            bool follower = false;
+            Ref<Object> holder;
+            bool hasHolder = false;
         };
         std::vector<Next> next;
         // Timed steps: seconds of game time to wait, counted from the frame after the one made in.

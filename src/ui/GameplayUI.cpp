@@ -222,12 +222,8 @@ void GameplayUI::PreStartGame() {
 
 void GameplayUI::ShowOnStartGame() {
     if (CheckLuckyBox()) {
-        engine::Ref<GameplayUI> self(this);
-        OpenLuckyBox([self]() {
-            if (GameplayUI* hud = self.Get()) {
-                hud->ShowStartTutorial();
-            }
-        });
+        // Run by the lucky box's own held step, while the box (a part of this screen) is there.
+        OpenLuckyBox([this]() { ShowStartTutorial(); });
     } else {
         ShowStartTutorial();
     }
@@ -388,6 +384,7 @@ void GameplayUI::BackOnClick() {
     PlayClickSound();
     engine::Ref<GameController> controller = m_Controller;
     ShowInterstitial(
+        *this,
         [controller]() {
             if (GameController* target = controller.Get()) {
                 target->QuitGame();
@@ -411,6 +408,7 @@ void GameplayUI::RetryOnClick() {
     }
     engine::Ref<GameController> ref(controller);
     ShowInterstitial(
+        *this,
         [ref]() {
             if (GameController* target = ref.Get()) {
                 target->RetryLevel();
@@ -425,18 +423,13 @@ void GameplayUI::X2PowerOnClick() {
     }
     PlayClickSound();
     LogEvent("click_ingame_x2");
-    engine::Ref<GameplayUI> self(this);
-    ShowRewarded([self]() {
-        GameplayUI* hud = self.Get();
-        if (hud == nullptr) {
-            return;
+    ShowRewarded(*this, [this]() {
+        if (m_X2PowerBtn) {
+            m_X2PowerBtn->SetInteractable(false);
         }
-        if (hud->m_X2PowerBtn) {
-            hud->m_X2PowerBtn->SetInteractable(false);
-        }
-        GameController* controller = hud->m_Controller.Get();
+        GameController* controller = m_Controller.Get();
         if (PlayerController* player = controller != nullptr ? controller->Player() : nullptr) {
-            player->AddPower(hud->m_X2Power);
+            player->AddPower(m_X2Power);
         }
     });
 }

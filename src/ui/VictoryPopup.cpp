@@ -75,12 +75,10 @@ void VictoryPopup::Show(float delay) {
         fill->SetFillAmount(static_cast<float>(oldProgress) / 100.0f);
     }
 
-    engine::Ref<VictoryPopup> self(this);
-    BasePopup::Show(delay, [self, mrecPoint, newProgress, target]() {
-        if (VictoryPopup* popup = self.Get()) {
-            popup->ShowMrec(mrecPoint);
-            popup->m_PendingFill = BarFill{newProgress, target};
-        }
+    // The popup's own step: it runs only while the popup is there.
+    BasePopup::Show(delay, [this, mrecPoint, newProgress, target]() {
+        ShowMrec(mrecPoint);
+        m_PendingFill = BarFill{newProgress, target};
     });
 }
 
@@ -129,43 +127,31 @@ engine::Routine VictoryPopup::FillBar(BarFill fill) {
 void VictoryPopup::NextOnClick() {
     PlayClickSound();
     LogEvent("click_victory_next");
-    engine::Ref<VictoryPopup> self(this);
     ShowInterstitial(
-        [self]() {
-            VictoryPopup* popup = self.Get();
-            if (popup == nullptr) {
-                return;
-            }
+        *this,
+        [this]() {
             if (GameController::Instance != nullptr) {
-                GameController::Instance->AddCoin(popup->m_CoinReward);
+                GameController::Instance->AddCoin(m_CoinReward);
             }
-            popup->CloseAndMoveOn();
+            CloseAndMoveOn();
         },
         0);
 }
 
 void VictoryPopup::X3OnClick() {
     PlayClickSound();
-    engine::Ref<VictoryPopup> self(this);
-    ShowRewarded([self]() {
-        VictoryPopup* popup = self.Get();
-        if (popup == nullptr) {
-            return;
-        }
+    ShowRewarded(*this, [this]() {
         if (GameController::Instance != nullptr) {
-            GameController::Instance->AddCoin(static_cast<std::int64_t>(popup->m_CoinReward) * 3);
+            GameController::Instance->AddCoin(static_cast<std::int64_t>(m_CoinReward) * 3);
         }
-        popup->CloseAndMoveOn();
+        CloseAndMoveOn();
     });
 }
 
 void VictoryPopup::CloseAndMoveOn() {
-    engine::Ref<VictoryPopup> self(this);
-    Hide(kCloseDelay, [self]() {
-        if (VictoryPopup* popup = self.Get()) {
-            popup->HideMrec();
-            popup->NextLevel();
-        }
+    Hide(kCloseDelay, [this]() {
+        HideMrec();
+        NextLevel();
     });
 }
 

@@ -67,12 +67,8 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, EndsOnce,
 TEST_F(HeldStepTest, AStepDiesWithItsOwnerAndNothingAttachedToItRunsAfter) {
     engine::GameObject* owner = Owner();
     const HeldStep step = steps().Hold("Popup: hide", owner);
-    const HeldStep follower = steps().Hold("Controller: kill", Owner("Controller"));
-    follower.EndWith(step);
     int ran = 0;
     step.Then([&](StepOutcome) { ++ran; });
-    StepOutcome followed = StepOutcome::Pending;
-    follower.Then([&](StepOutcome outcome) { followed = outcome; });
 
     m_Engine.Destroy(owner);
     Frames(1);
@@ -80,25 +76,25 @@ TEST_F(HeldStepTest, AStepDiesWithItsOwnerAndNothingAttachedToItRunsAfter) {
     EXPECT_EQ(step.outcome(), StepOutcome::Cancelled);
     EXPECT_FALSE(step.Done()) << "a step ended after its owner had gone";
     EXPECT_EQ(ran, 0);
-    EXPECT_EQ(followed, StepOutcome::Cancelled) << "the follower waits for ever";
     EXPECT_THAT(Pending(), IsEmpty());
     step.Then([&](StepOutcome) { ++ran; });
     EXPECT_EQ(ran, 0);
 }
 
-TEST_F(HeldStepTest, AFollowerEndsWithTheStepItFollows) {
-    const HeldStep first = steps().Hold("interstitial: navigation", Owner("Ads"));
-    const HeldStep kill = steps().Hold("GameController: enemy kill", Owner("Controller"));
-    kill.EndWith(first);
-    EXPECT_TRUE(kill.IsPending());
-    first.Fail();
-    EXPECT_EQ(kill.outcome(), StepOutcome::Failed);
+TEST_F(HeldStepTest, AContinuationOfAHolderThatHasGoneDoesNotRunAndTheOthersDo) {
+    const HeldStep navigation = steps().Hold("interstitial: navigation", Owner("Ads"));
+    engine::GameObject* popup = Owner("Popup");
+    std::vector<std::string> ran;
+    navigation.OnDone([&] { ran.push_back("popup"); }, popup);
+    navigation.OnDone([&] { ran.push_back("counter"); });
+    m_Engine.Destroy(popup);
+    Frames(1);
+    EXPECT_TRUE(navigation.IsPending()) << "the step is the ad manager's, which is still here";
 
-    const HeldStep ended = steps().Hold("done already", nullptr);
-    ended.Done();
-    const HeldStep late = steps().Hold("late", nullptr);
-    late.EndWith(ended);
-    EXPECT_EQ(late.outcome(), StepOutcome::Done);
+    navigation.Done();
+    EXPECT_THAT(ran, ElementsAre("counter"));
+    navigation.OnDone([&] { ran.push_back("late"); }, popup);
+    EXPECT_THAT(ran, ElementsAre("counter"));
 }
 
 TEST_F(HeldStepTest, ATimedStepIsDoneWhenItsGameTimeHasPassedAndNoTweenClearingReachesIt) {
