@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ads/AdsSettings.h"
+#include "ads/AdsTally.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/HeldStep.h"
@@ -55,12 +56,6 @@ public:
     void Configure(AdsSettings settings, AdsPlatform platform);
     // The fake interstitial's full-screen panel and its close button (scene objects).
     void SetFakeInterstitialViews(engine::GameObject* panel, engine::GameObject* closeButton);
-
-    struct InterstitialRequest {
-        std::string placement;
-        bool ignoreCapping = false;
-        int typeCapping = 0;
-    };
 
     // Saved launch counter and ads-removed switch.
     std::int32_t CountOpenGame() const;
@@ -121,26 +116,11 @@ public:
     void ForceHideMrec();
     bool IsMrecShow() const { return _isMrecShow; }
 
-    // What the state line and tests read.
-    // Whether the SDK was last asked to show (rather than hide) each view.
-    bool mrecVisible() const { return _mrecVisible; }
-    bool bannerVisible() const { return _bannerVisible; }
-    // The pixel point of the last ShowMRec(point).
-    engine::Vec2 mrecPosition() const { return _mrecPoint; }
-    int appOpenRequests() const { return _appOpenRequests; }
-    const std::vector<InterstitialRequest>& interstitialRequests() const {
-        return _interstitialRequests;
-    }
-    const std::vector<std::string>& rewardedRequests() const { return _rewardedRequests; }
-    int interstitialsShown() const { return _interstitialsShown; }
-    int rewardedShown() const { return _rewardedShown; }
-    int appOpenShown() const { return _appOpenShown; }
-    int fakeShown() const { return _fakeShown; }
-    // Reward reports from the SDK, and rewards given to the game (at most one per shown ad).
-    int rewardsPaid() const { return _rewardsPaid; }
-    int rewardsGiven() const { return _rewardsGiven; }
-    // Interstitial requests whose completion has run (each runs exactly once).
-    int interstitialsDone() const { return _interstitialsDone; }
+    // What the state line and tests read: its tally, and the state of each job.
+    const AdsTally& tally() const { return _tally; }
+    // Whether each view is drawn now: meant to be shown and holding an ad.
+    bool mrecVisible() const;
+    bool bannerVisible() const;
     bool isFakeOnScreen() const { return _isFakeOnScreen; }
     int interstitialRetryAttempt() const { return _interstitialRetryAttempt; }
     int rewardedRetryAttempt() const { return _rewardedRetryAttempt; }
@@ -159,6 +139,7 @@ protected:
     void OnApplicationPause(bool paused) override;
 
 private:
+    // SDK start-up (AdsManager.cpp).
     void OnSdkInitialized();
     // Adds a handler to one of the SDK's events that does nothing once the manager is gone. The
     // SDK may outlive the scene (its late events then find no scene to reach into) or go first
@@ -171,22 +152,30 @@ private:
             }
         });
     }
-    void SubscribeInterstitial();
-    void SubscribeRewarded();
-    void InitializeBannerAds();
     void OnAdRevenuePaidEvent(const std::string& adUnitId, const platform::AdInfo& info);
+    UtcTime UtcNow() const;
+    float UnscaledNow() const;
+
+    // Loading and retries (AdsLoading.cpp).
+    void SubscribeLoads();
+    void InitializeBannerAds();
+    void LoadAppOpen();
     void ScheduleRetry(int& attempt, const char* name, void (AdsManager::*load)());
     // Runs `call` on this manager `seconds` of game time later, on a held step of its own
     // (named "AdsManager: <name>"): no other timer's clearing reaches it.
     void Later(float seconds, const char* name, void (AdsManager::*call)());
+
+    // The full-screen policy (AdsFullScreenPolicy.cpp).
+    void SubscribeFullScreen();
     void SendFunnel(const std::string& name, const std::string& placement);
     void ShowAppOpen();
-    void LoadAppOpen();
-    UtcTime UtcNow() const;
-    float UnscaledNow() const;
-    float DensityFactor() const;
+
+    // The fake and looped interstitials (AdsStandIns.cpp).
     engine::Routine IntersFakeRoutine();
     engine::Routine LoopIntersAdsRoutine();
+
+    // Banner and MREC placement (AdsViewPlacement.cpp).
+    float DensityFactor() const;
 
     AdsSettings _settings;
     AdsPlatform _platform;
@@ -214,20 +203,13 @@ private:
     // The SDK's handlers are subscribed once, on its first initialised report.
     bool _handlersSubscribed = false;
     bool _bannerHandlersSubscribed = false;
+    // The banner has an ad: loaded since it was last created.
+    bool _bannerFilled = false;
     bool _isFakeOnScreen = false;
-    bool _mrecVisible = false;
-    bool _bannerVisible = false;
-    engine::Vec2 _mrecPoint;
-    std::vector<InterstitialRequest> _interstitialRequests;
-    std::vector<std::string> _rewardedRequests;
-    int _interstitialsShown = 0;
-    int _rewardedShown = 0;
-    int _appOpenShown = 0;
-    int _fakeShown = 0;
-    int _rewardsPaid = 0;
-    int _rewardsGiven = 0;
-    int _interstitialsDone = 0;
-    int _appOpenRequests = 0;
+    // Whether the SDK was last asked to show (rather than hide) each view.
+    bool _mrecShown = false;
+    bool _bannerShown = false;
+    AdsTally _tally;
 };
 
 }  // namespace mightmaze

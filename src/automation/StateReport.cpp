@@ -138,10 +138,10 @@ Json AdsReport(const GameScene& scene) {
     app::PlatformServices& services = scene.services();
     platform::ScriptedAdMediation& sdk = services.scriptedAds();
     Json report;
-    report["interstitialsShown"] = ads->interstitialsShown();
-    report["rewardedShown"] = ads->rewardedShown();
-    report["appOpenShown"] = ads->appOpenShown();
-    report["fakeShown"] = ads->fakeShown();
+    report["interstitialsShown"] = ads->tally().interstitialsShown;
+    report["rewardedShown"] = ads->tally().rewardedShown;
+    report["appOpenShown"] = ads->tally().appOpenShown;
+    report["fakeShown"] = ads->tally().fakeShown;
     report["mrecVisible"] = ads->mrecVisible();
     report["bannerVisible"] = ads->bannerVisible();
     if (sdk.onScreen()) {
@@ -166,7 +166,7 @@ Json AdsReport(const GameScene& scene) {
     report["retryAttempt"] = ads->interstitialRetryAttempt();
     report["rewardedRetryAttempt"] = ads->rewardedRetryAttempt();
     report["bannerRetryAttempt"] = ads->bannerRetryAttempt();
-    report["rewardsPaid"] = ads->rewardsPaid();
+    report["rewardsPaid"] = ads->tally().rewardsPaid;
     report["isMrecShow"] = ads->IsMrecShow();
     // The capping clock: the unscaled time now and the mark the interval runs from.
     report["unscaledTime"] = Rounded(ads->engine().time().unscaledTimeAsDouble());

@@ -32,6 +32,22 @@ void HouseAdMediation::CreateMRec(const std::string& adUnitId, AdViewPosition po
     m_Pending.push_back({AdFormat::Mrec, m_Timing.loadSeconds});
 }
 
+void HouseAdMediation::ShowBanner(const std::string& adUnitId) {
+    const bool cameOn = !banner().visible && m_BannerLoaded;
+    ScriptedAdMediation::ShowBanner(adUnitId);
+    if (cameOn) {
+        FireRevenuePaid(AdFormat::Banner);
+    }
+}
+
+void HouseAdMediation::ShowMRec(const std::string& adUnitId) {
+    const bool cameOn = !mrec().visible && m_MrecLoaded;
+    ScriptedAdMediation::ShowMRec(adUnitId);
+    if (cameOn) {
+        FireRevenuePaid(AdFormat::Mrec);
+    }
+}
+
 void HouseAdMediation::Show(AdFormat format, const std::string& adUnitId) {
     if (onScreen()) {
         // One full-screen ad at a time, as on a phone.
@@ -83,14 +99,18 @@ void HouseAdMediation::Advance(double seconds) {
     m_Pending.erase(due, m_Pending.end());
     for (const PendingLoad& load : ended) {
         const bool filled = fill() && Online();
+        // A view already on screen is seen as soon as its ad arrives.
+        bool seen = false;
         if (load.format == AdFormat::Banner) {
+            seen = filled && !m_BannerLoaded && banner().visible;
             m_BannerLoaded = filled;
         } else if (load.format == AdFormat::Mrec) {
+            seen = filled && !m_MrecLoaded && mrec().visible;
             m_MrecLoaded = m_MrecLoaded || filled;
         }
         if (filled) {
             FireLoaded(load.format);
-            if (load.format == AdFormat::Banner || load.format == AdFormat::Mrec) {
+            if (seen) {
                 FireRevenuePaid(load.format);
             }
         } else {

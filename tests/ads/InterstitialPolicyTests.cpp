@@ -156,7 +156,7 @@ TEST_P(CompletionTest, TheActionRunsExactlyOnce) {
     Frames(60);
     EXPECT_EQ(done, 1);
     if (path == Path::Fake) {
-        EXPECT_EQ(m_Ads->fakeShown(), 1);
+        EXPECT_EQ(m_Ads->tally().fakeShown, 1);
         EXPECT_EQ(m_Engine.time().timeScale(), 0.0f) << "the game runs under the fake";
         m_Ads->CloseIntersFake_OnClick();
         EXPECT_EQ(m_Engine.time().timeScale(), 1.0f);
@@ -202,7 +202,7 @@ TEST_F(AdsTest, TwoRequestsWhileAnAdIsUpEachRunTheirActionOnce) {
 TEST_F(AdsTest, NoFakeInterstitialWhenNoMrecHasEverLoaded) {
     Launch();
     m_Ads->ShowIntersFake();
-    EXPECT_EQ(m_Ads->fakeShown(), 0);
+    EXPECT_EQ(m_Ads->tally().fakeShown, 0);
     EXPECT_EQ(m_Engine.time().timeScale(), 1.0f);
 }
 

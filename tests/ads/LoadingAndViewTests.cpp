@@ -258,6 +258,32 @@ TEST_F(AdsTest, WithNoAdReadyTheLoopLoadsAt27sAndStillAsksAt30s) {
     AdsManager::OnPrepareShowLoopIntersAds.Remove(id);
 }
 
+// The state line's views: drawn only when asked to show and holding an ad; the app-open count
+// only for ads the SDK put on screen.
+TEST_F(AdsTest, AViewCountsAsVisibleOnlyWithItsAdAndAnAppOpenOnlyOnceDisplayed) {
+    m_Store.SetInt("CountOpenGame", 1);
+    Launch();
+    Frames(31);
+    m_Ads->ShowBanner();
+    m_Ads->ShowMRec();
+    m_Sdk.FireLoadFailed(AdFormat::Banner);
+    EXPECT_FALSE(m_Ads->bannerVisible()) << "a banner with no fill counted as drawn";
+    EXPECT_FALSE(m_Ads->mrecVisible()) << "an MREC that never loaded counted as drawn";
+    m_Sdk.FireLoaded(AdFormat::Banner);
+    m_Sdk.FireLoaded(AdFormat::Mrec);
+    EXPECT_TRUE(m_Ads->bannerVisible());
+    EXPECT_TRUE(m_Ads->mrecVisible());
+    m_Ads->HideBanner();
+    EXPECT_FALSE(m_Ads->bannerVisible());
+
+    m_Sdk.FireLoaded(AdFormat::AppOpen);
+    m_Ads->ShowAOA(true);
+    ASSERT_EQ(Shows(AdFormat::AppOpen), 1);
+    EXPECT_EQ(m_Ads->tally().appOpenShown, 0) << "a request counted as an ad shown";
+    m_Sdk.FireDisplayed(AdFormat::AppOpen);
+    EXPECT_EQ(m_Ads->tally().appOpenShown, 1);
+}
+
 TEST_F(AdsTest, TheMrecIsPlacedInDensityIndependentUnits) {
     m_Backend.SetScreen({1080, 1920, 480.0f});
     Launch();

@@ -607,5 +607,23 @@ TEST(RetryAfterAnAd, LeavesTheAdsReloadAndNothingWaiting) {
     EXPECT_EQ(states[2]["pending"], nlohmann::json::array()) << "something is left waiting";
 }
 
+// The state line says what is on screen: with no fill the menu's banner is asked for but not
+// drawn, and no revenue is reported for it; with fill it is drawn and paid for once shown.
+TEST(AdsOnScreen, TheBannerIsVisibleAndPaidForOnlyWhenItHoldsAnAd) {
+    for (const bool fill : {false, true}) {
+        SCOPED_TRACE(fill ? "fill" : "no fill");
+        const auto states = RunWithHouseAds(std::string(fill ? "" : "ad fill off\n") +
+                                            "wait 3.5\nstate\n");
+        ASSERT_EQ(states.size(), 1u);
+        const auto& state = states[0];
+        EXPECT_EQ(state["screen"], "Menu");
+        EXPECT_EQ(state["ads"]["bannerVisible"], fill);
+        EXPECT_FALSE(state["ads"]["mrecVisible"]) << "the MREC counted as drawn under no popup";
+        const auto& reports = state["attribution"];
+        const long revenue = std::count(reports.begin(), reports.end(), "ad_revenue");
+        EXPECT_EQ(revenue, fill ? 1 : 0) << reports.dump();
+    }
+}
+
 }  // namespace
 }  // namespace mightmaze::app

@@ -90,13 +90,13 @@ TEST_F(MenuTest, APendingBonusShowsTheBonusLayoutAndItsButtonLoadsTheBonusOfThat
     EXPECT_TRUE(ActiveAt("MenuUI/m_PlayObj"));
 
     TakeEvents();
-    const size_t interstitials = ads().interstitialRequests().size();
+    const size_t interstitials = ads().tally().interstitialRequests.size();
     Click("MenuUI/m_PlayBtn");
     ASSERT_NE(scene().currentMaze(), nullptr);
     EXPECT_EQ(scene().currentMaze()->Data().level, 10);
     EXPECT_TRUE(scene().currentMaze()->Data().isBonus) << "the normal level 10 was loaded";
     EXPECT_EQ(ui().CurrentScreen(), "Gameplay");
-    EXPECT_EQ(ads().interstitialRequests().size(), interstitials + 1);
+    EXPECT_EQ(ads().tally().interstitialRequests.size(), interstitials + 1);
     EXPECT_TRUE(TakeEvents().empty()) << "the play button logs no event";
 }
 
@@ -123,7 +123,7 @@ TEST_F(MenuTest, TheBattleButtonLoadsTheSavedLevelAndLogsItsStart) {
     EXPECT_FALSE(scene().currentMaze()->Data().isBonus);
     EXPECT_EQ(TakeEvents(), std::vector<std::string>{"level_7_start"});
     EXPECT_TRUE(Contains(TakePlayed().sounds, "sfx_button_click"));
-    const auto& request = ads().interstitialRequests().back();
+    const auto& request = ads().tally().interstitialRequests.back();
     EXPECT_EQ(request.placement, "");
     EXPECT_FALSE(request.ignoreCapping);
     EXPECT_EQ(request.typeCapping, 0);

@@ -53,14 +53,14 @@ TEST_F(LoadingTest, TheMenuComesInTheFrameInWhichThreeSecondsHavePassed) {
         Frames(1);
         ASSERT_EQ(ui().CurrentScreen(), "Loading") << "after frame " << frame;
     }
-    EXPECT_EQ(ads().appOpenRequests(), 0) << "the app-open ad was asked before the end";
+    EXPECT_EQ(ads().tally().appOpenRequests, 0) << "the app-open ad was asked before the end";
     Frames(1);
     EXPECT_EQ(ui().CurrentScreen(), "Menu");
     EXPECT_FALSE(ActiveAt("LoadingUI"));
     EXPECT_TRUE(ActiveAt("MenuUI"));
-    EXPECT_EQ(ads().appOpenRequests(), 1);
+    EXPECT_EQ(ads().tally().appOpenRequests, 1);
     Frames(120);
-    EXPECT_EQ(ads().appOpenRequests(), 1) << "the ended routine asked again";
+    EXPECT_EQ(ads().tally().appOpenRequests, 1) << "the ended routine asked again";
 }
 
 TEST_F(LoadingTest, ThePercentClimbsFrameByFrameFromZeroToAHundred) {
