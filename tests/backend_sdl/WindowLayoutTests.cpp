@@ -84,7 +84,7 @@ TEST(WindowLayoutTest, OnAFreshSaveTheMenuItsSettingsAndTheShopShowEveryPartClea
     ASSERT_FALSE(IsEmpty(game.DrawnExtent("MenuUI/Figure"))) << "no figure on the menu";
     ASSERT_TRUE(game.Play("click MenuUI/m_SettingBtn\nframes 2\n"));
     game.Capture("layout_settings");
-    const Rect panel = game.DrawnExtent("MenuUI/m_SettingPanel");
+    const Rect panel = game.DrawnExtent("MenuUI/SettingPanel");
     ASSERT_FALSE(IsEmpty(panel));
     EXPECT_TRUE(IsEmpty(game.DrawnExtent("MenuUI/Figure")))
         << "the figure shows around the panel at " << Show(game.DrawnExtent("MenuUI/Figure"));

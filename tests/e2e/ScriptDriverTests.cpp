@@ -450,7 +450,7 @@ INSTANTIATE_TEST_SUITE_P(
         BackKeyCase{"SettingsInTheMenu", "wait 3.5\nclick MenuUI/m_SettingBtn\nwait 1\n",
                     [](const nlohmann::json& after, const engine::Engine& engine) {
                         EXPECT_EQ(after["screen"], "Menu");
-                        EXPECT_FALSE(engine::FindByPath(engine, "MenuUI/m_SettingPanel")
+                        EXPECT_FALSE(engine::FindByPath(engine, "MenuUI/SettingPanel")
                                          ->activeInHierarchy());
                     }},
         BackKeyCase{"PlayAsksFirst", kInPlay,
@@ -525,6 +525,38 @@ TEST_F(ScriptRun, TheOfflineBlockerStopsABossFightUntilTheNetworkIsBack) {
     EXPECT_EQ(states[2]["gameState"], "Fighting");
     EXPECT_LT(boss(states[3]), boss(stopped)) << "the fight did not go on";
     EXPECT_FLOAT_EQ(m_Engine->time().timeScale(), 1.0f);
+}
+
+// The buttons of the views that are no screen or popup of the interface (the settings panel of
+// the menu, the rating prompt, the offline blocker) are listed under their view's name, and
+// `click` takes the path the state line gives.
+TEST_F(ScriptRun, ButtonsAreListedUnderTheirViewAndClickedByThatPath) {
+    ASSERT_EQ(Run("wait 3.5\nclick MenuUI/m_SettingBtn\nstate\n"), kScriptDone) << m_Err.str();
+    m_Scene->ratingPanel()->Show();
+    ASSERT_EQ(Run("frames 1\nstate\nclick PanelRating/_btnLater\nnet off\nframes 2\nstate\n"),
+              kScriptDone)
+        << m_Err.str();
+    const auto states = States();
+    ASSERT_EQ(states.size(), 3u);
+    const auto listed = [](const nlohmann::json& state, const std::string& path) {
+        const auto& buttons = state["buttons"];
+        return std::find(buttons.begin(), buttons.end(), path) != buttons.end();
+    };
+    for (const char* path :
+         {"SettingPanel/m_SoundSwitchBtn", "SettingPanel/m_MusicSwitchBtn",
+          "SettingPanel/m_HapticSwitchBtn"}) {
+        EXPECT_TRUE(listed(states[0], path)) << path << " in " << states[0]["buttons"].dump();
+    }
+    for (const char* path : {"PanelRating/_btnArray/0", "PanelRating/_btnArray/4",
+                             "PanelRating/_btnLater", "PanelRating/_btnNever"}) {
+        EXPECT_TRUE(listed(states[1], path)) << path << " in " << states[1]["buttons"].dump();
+    }
+    EXPECT_EQ(states[2]["buttons"], nlohmann::json::array({"PanelNoInternet/btnOk"}));
+    ASSERT_EQ(Run("click PanelNoInternet/btnOk\nnet on\nframes 2\n"
+                  "click SettingPanel/m_SoundSwitchBtn\nstate\n"),
+              kScriptDone)
+        << m_Err.str();
+    EXPECT_FALSE(States().back()["settings"]["soundOn"]);
 }
 
 // The rating prompt's natural back is its "later" (on either step: "no thanks" on the second):

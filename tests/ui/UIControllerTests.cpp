@@ -117,22 +117,22 @@ using ScreenSwitchTest = UISceneTest;
 TEST_F(ScreenSwitchTest, SwitchingToTheMenuAgainReplaysItsMusicAndClosesTheSettings) {
     ReachMenu();
     Click("MenuUI/m_SettingBtn");
-    auto* panel = Get<SettingPanel>("MenuUI/m_SettingPanel");
+    auto* panel = Get<SettingPanel>("MenuUI/SettingPanel");
     ASSERT_TRUE(panel->IsShowing());
-    ASSERT_TRUE(ActiveAt("MenuUI/m_SettingPanel"));
+    ASSERT_TRUE(ActiveAt("MenuUI/SettingPanel"));
     TakePlayed();
 
     ui().ShowMenu();
     EXPECT_EQ(TakePlayed().music, std::vector<std::string>{"bgm_lobby"});
     EXPECT_FALSE(panel->IsShowing());
-    EXPECT_FALSE(ActiveAt("MenuUI/m_SettingPanel"));
+    EXPECT_FALSE(ActiveAt("MenuUI/SettingPanel"));
     EXPECT_TRUE(ActiveAt("MenuUI"));
     EXPECT_EQ(ui().CurrentScreen(), "Menu");
 
     // The panel's own flag followed: the next press opens it again.
     Click("MenuUI/m_SettingBtn");
     EXPECT_TRUE(panel->IsShowing());
-    EXPECT_TRUE(ActiveAt("MenuUI/m_SettingPanel"));
+    EXPECT_TRUE(ActiveAt("MenuUI/SettingPanel"));
 }
 
 struct RatingCase {
