@@ -65,6 +65,12 @@ ScriptCommand Press(float x, float y) {
     command.point = engine::Vec2{x, y};
     return command;
 }
+ScriptCommand Scroll(std::string path, float distance) {
+    ScriptCommand command = Command(Kind::Scroll);
+    command.path = std::move(path);
+    command.distance = distance;
+    return command;
+}
 ScriptCommand Key(engine::Key key) {
     ScriptCommand command = Command(Kind::Key);
     command.key = key;
@@ -109,6 +115,9 @@ INSTANTIATE_TEST_SUITE_P(
         ParsedCase{"click MenuUI/m_BattleBtn", Click("MenuUI/m_BattleBtn")},
         ParsedCase{"click BuySkinPopup/m_IconSkins/3", Click("BuySkinPopup/m_IconSkins/3")},
         ParsedCase{"click  Main Camera ", Click("Main Camera")},
+        ParsedCase{"scroll BuySkinPopup/m_ScrollRect 600",
+                   Scroll("BuySkinPopup/m_ScrollRect", 600.0f)},
+        ParsedCase{"scroll  A View/list  -12.5 ", Scroll("A View/list", -12.5f)},
         ParsedCase{"ad close", Command(Kind::AdClose)},
         ParsedCase{"ad reward", Command(Kind::AdReward)}, ParsedCase{"net on", Net(true)},
         ParsedCase{"net off", Net(false)}, ParsedCase{"pause 2", Seconds(Kind::Pause, 2.0, 0)},
@@ -170,6 +179,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"click", "click PATH"}, RefusedCase{"ad", "ad close|reward"},
                       RefusedCase{"ad skip", "unknown ad action \"skip\""},
                       RefusedCase{"net maybe", "unknown network state \"maybe\""},
+                      RefusedCase{"scroll", "scroll PATH DY"},
+                      RefusedCase{"scroll 300", "scroll PATH DY"},
+                      RefusedCase{"scroll List far", "\"far\" is not a distance"},
+                      RefusedCase{"scroll List 1e9", "is not a distance from -100000"},
                       RefusedCase{"press 10", "press X Y"},
                       RefusedCase{"press 10 20 30", "press X Y"},
                       RefusedCase{"press 1081 5", "is not a point of the canvas"},
@@ -557,6 +570,34 @@ TEST_F(ScriptRun, ButtonsAreListedUnderTheirViewAndClickedByThatPath) {
               kScriptDone)
         << m_Err.str();
     EXPECT_FALSE(States().back()["settings"]["soundOn"]);
+}
+
+// The shop lists eight icons at a time; a scroll as the mouse wheel gives brings the rest into
+// reach, and one back brings the first again. A scroll needs a scroll view a pointer reaches.
+TEST_F(ScriptRun, AScrollBringsTheShopsLaterIconsIntoReach) {
+    ASSERT_EQ(Run("wait 3.5\nclick MenuUI/m_SkinBtn\nwait 1\nstate\n"
+                  "scroll BuySkinPopup/m_ScrollRect 2000\nstate\n"
+                  "click BuySkinPopup/m_IconSkins/15\nscroll BuySkinPopup/m_ScrollRect -2000\n"
+                  "state\n"),
+              kScriptDone)
+        << m_Err.str();
+    const auto states = States();
+    ASSERT_EQ(states.size(), 3u);
+    const auto listed = [](const nlohmann::json& state, const char* path) {
+        const auto& buttons = state["buttons"];
+        return std::find(buttons.begin(), buttons.end(), path) != buttons.end();
+    };
+    EXPECT_TRUE(listed(states[0], "BuySkinPopup/m_IconSkins/0"));
+    EXPECT_FALSE(listed(states[0], "BuySkinPopup/m_IconSkins/15"));
+    EXPECT_TRUE(listed(states[1], "BuySkinPopup/m_IconSkins/15")) << states[1]["buttons"].dump();
+    EXPECT_FALSE(listed(states[1], "BuySkinPopup/m_IconSkins/0"));
+    EXPECT_TRUE(listed(states[2], "BuySkinPopup/m_IconSkins/0"));
+
+    EXPECT_EQ(Run("scroll BuySkinPopup/m_BackBtn 100\n"), kScriptClickFailed);
+    EXPECT_NE(m_Err.str().find("not a scroll view"), std::string::npos) << m_Err.str();
+    EXPECT_EQ(Run("click BuySkinPopup/m_BackBtn\nwait 1\nscroll BuySkinPopup/m_ScrollRect 100\n"),
+              kScriptClickFailed);
+    EXPECT_NE(m_Err.str().find("the scroll view is not active"), std::string::npos) << m_Err.str();
 }
 
 // The rating prompt's natural back is its "later" (on either step: "no thanks" on the second):
