@@ -4,7 +4,7 @@
 // pacing, screenshots, and the same pushed input the script driver gives the headless backend.
 #pragma once
 
-#include "backend/ScriptableBackend.h"
+#include "backend/ScriptedInput.h"
 #include "backend/sdl/Picture.h"
 #include "backend/sdl/SdlAudioDevice.h"
 #include "backend/sdl/SdlPainter.h"
@@ -55,7 +55,7 @@ SDL_Renderer* CreateWindowRenderer(SDL_Window* window, const std::filesystem::pa
 // than 90 x 160.
 SDL_Point FirstWindowSize(int width, int height, const SDL_Rect& usable);
 
-class SdlBackend final : public IBackend, public IScriptableBackend {
+class SdlBackend final : public IBackend, public ScriptedInput {
 public:
     static constexpr double kFixedStep = 1.0 / 60.0;
 
@@ -71,15 +71,6 @@ public:
     IAudioDevice& audioDevice() override { return *m_Audio; }
     ScreenInfo screen() const override;
 
-    void PushPointerDown(Vec2 position) override;
-    void PushPointerMove(Vec2 position) override;
-    void PushPointerUp(Vec2 position) override;
-    void PushTap(std::optional<Vec2> position = std::nullopt) override;
-    void PushWheel(Vec2 notches) override;
-    void PushKeyDown(Key key) override;
-    void PushKeyUp(Key key) override;
-    void PushAppEvent(AppEvent event) override;
-    void SetNextFrameDelta(double seconds) override { m_NextDelta = seconds; }
     RecordingAudioDevice& audio() override { return m_Audio->recorder(); }
 
     // Sprites are drawn from `art` from now on (the game's art book, once its figures are
@@ -112,14 +103,11 @@ public:
 private:
     explicit SdlBackend(SdlOptions options);
 
-    enum class QueuedKind { PointerDown, PointerMove, PointerUp, Wheel, KeyDown, KeyUp, App };
-    struct Queued {
-        QueuedKind kind;
-        Vec2 position{};
-        Key key = Key::Space;
-        AppEvent app = AppEvent::Pause;
-    };
-
+    // A script's tap without a position lands at the centre of the game's area.
+    Vec2 TapCentre() const override {
+        return Vec2{static_cast<float>(m_GameArea.w) * 0.5f,
+                    static_cast<float>(m_GameArea.h) * 0.5f};
+    }
     void UpdateLayout();
     // A window point (screen points, y down) in game pixels (y up).
     Vec2 ToGame(float windowX, float windowY) const;
@@ -139,8 +127,6 @@ private:
     float m_PixelsPerPoint = 1.0f;
     float m_Dpi = 96.0f;
 
-    std::vector<Queued> m_Queued;
-    std::optional<double> m_NextDelta;
     std::optional<SDL_FingerID> m_Finger;
     bool m_Paused = false;
     bool m_QuitSent = false;
