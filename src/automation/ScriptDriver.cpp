@@ -420,7 +420,7 @@ std::optional<engine::Error> ScriptDriver::Execute(const ScriptCommand& command)
             ActOnAd(command.kind);
             break;
         case ScriptCommandKind::AdFill:
-            m_Scene.services().scriptedAds().SetFill(command.adFill);
+            m_Scene.services().adStandIn().SetFill(command.adFill);
             m_Scene.services().nativeAds().SetFill(command.adFill);
             break;
         case ScriptCommandKind::Net:

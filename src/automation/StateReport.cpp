@@ -141,7 +141,7 @@ Json AdsReport(const GameScene& scene) {
         return nullptr;
     }
     app::PlatformServices& services = scene.services();
-    platform::ScriptedAdMediation& sdk = services.scriptedAds();
+    platform::AdMediationStandIn& sdk = services.adStandIn();
     Json report;
     report["interstitialsShown"] = ads->tally().interstitialsShown;
     report["rewardedShown"] = ads->tally().rewardedShown;

@@ -5,36 +5,43 @@
 
 namespace mightmaze::platform {
 
+namespace {
+
+// The made-up revenue of each house ad displayed, in US dollars.
+constexpr double kHouseRevenue = 0.0015;
+
+}  // namespace
+
 HouseAdMediation::HouseAdMediation(bool fill, Timing timing, std::function<bool()> online)
-    : ScriptedAdMediation(Options{false, fill, 0.0015}),
+    : AdMediationStandIn(fill, kHouseRevenue),
       m_Timing(timing),
       m_Online(std::move(online)) {}
 
 void HouseAdMediation::InitializeSdk() {
-    ScriptedAdMediation::InitializeSdk();
+    AdMediationStandIn::InitializeSdk();
     m_InitPending = true;
     m_InitLeft = m_Timing.loadSeconds;
 }
 
 void HouseAdMediation::Load(AdFormat format, const std::string& adUnitId) {
-    ScriptedAdMediation::Load(format, adUnitId);
+    AdMediationStandIn::Load(format, adUnitId);
     m_Pending.push_back({format, m_Timing.loadSeconds});
 }
 
 void HouseAdMediation::CreateBanner(const std::string& adUnitId, AdViewPosition position) {
-    ScriptedAdMediation::CreateBanner(adUnitId, position);
+    AdMediationStandIn::CreateBanner(adUnitId, position);
     m_BannerLoaded = false;
     m_Pending.push_back({AdFormat::Banner, m_Timing.loadSeconds});
 }
 
 void HouseAdMediation::CreateMRec(const std::string& adUnitId, AdViewPosition position) {
-    ScriptedAdMediation::CreateMRec(adUnitId, position);
+    AdMediationStandIn::CreateMRec(adUnitId, position);
     m_Pending.push_back({AdFormat::Mrec, m_Timing.loadSeconds});
 }
 
 void HouseAdMediation::ShowBanner(const std::string& adUnitId) {
     const bool cameOn = !banner().visible && m_BannerLoaded;
-    ScriptedAdMediation::ShowBanner(adUnitId);
+    AdMediationStandIn::ShowBanner(adUnitId);
     if (cameOn) {
         FireRevenuePaid(AdFormat::Banner);
     }
@@ -42,7 +49,7 @@ void HouseAdMediation::ShowBanner(const std::string& adUnitId) {
 
 void HouseAdMediation::ShowMRec(const std::string& adUnitId) {
     const bool cameOn = !mrec().visible && m_MrecLoaded;
-    ScriptedAdMediation::ShowMRec(adUnitId);
+    AdMediationStandIn::ShowMRec(adUnitId);
     if (cameOn) {
         FireRevenuePaid(AdFormat::Mrec);
     }
@@ -55,9 +62,7 @@ void HouseAdMediation::Show(AdFormat format, const std::string& adUnitId) {
         FireDisplayFailed(format);
         return;
     }
-    const bool ready = IsReady(format, adUnitId);
-    ScriptedAdMediation::Show(format, adUnitId);
-    if (!ready) {
+    if (!BeginShow(format, adUnitId)) {
         FireDisplayFailed(format);
         return;
     }

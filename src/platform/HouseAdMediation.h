@@ -5,14 +5,14 @@
 // by Advance.
 #pragma once
 
-#include "platform/ScriptedAdMediation.h"
+#include "platform/AdMediationStandIn.h"
 
 #include <functional>
 #include <vector>
 
 namespace mightmaze::platform {
 
-class HouseAdMediation final : public ScriptedAdMediation {
+class HouseAdMediation final : public AdMediationStandIn {
 public:
     struct Timing {
         double loadSeconds = 0.5;
