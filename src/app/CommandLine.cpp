@@ -39,6 +39,11 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     cli.add_flag("--headless", result.headless, "Run without a window at a fixed 1/60 s step");
     cli.add_flag("--bot", result.bot,
                  "Headless: play every level along its proven route, a line per level");
+    cli.add_option("--endless", result.endless,
+                   "With --bot: endless levels to play after the sixteen levels and their bonus "
+                   "levels")
+        ->check(CLI::Range(0, 100000))
+        ->needs("--bot");
     auto* framesOption =
         cli.add_option("--frames", frames, "Frames to run, then print the state line and exit")
             ->check(CLI::NonNegativeNumber);
@@ -87,6 +92,11 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
                 },
                 "DIR"));
     auto* contentOption = cli.add_option("--content", contentDir, "Content folder to load");
+    std::string levelsDir;
+    auto* levelsOption =
+        cli.add_option("--levels", levelsDir,
+                       "Play the level files of DIR (Level_N.json) in place of the shipped ones")
+            ->check(CLI::ExistingDirectory);
     std::string logLevel;
     auto* logOption =
         cli.add_option("--log-level", logLevel,
@@ -127,6 +137,9 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     }
     if (*contentOption) {
         result.contentDir = contentDir;
+    }
+    if (*levelsOption) {
+        result.levelsDir = levelsDir;
     }
     if (*seedOption) {
         result.seed = ParseSeed(seed);

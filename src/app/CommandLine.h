@@ -15,10 +15,15 @@ struct CommandLine {
     bool headless = false;
     // Headless: let the bot play the levels (also what runs when no frame count is given).
     bool bot = false;
+    // The bot: endless levels to play after the cycle of levels.
+    int endless = 0;
     // Frames to run headless before printing the state line; none: the headless demo's length.
     std::optional<int> frames;
     std::optional<std::filesystem::path> saveDir;
     std::optional<std::filesystem::path> contentDir;
+    // A folder of level files (Level_1.json, Level_5_Bonus.json, ...) played in place of the
+    // shipped levels.
+    std::optional<std::filesystem::path> levelsDir;
     std::optional<std::uint64_t> seed;
     // The script of input to play (headless or in the window), a file or "-" for standard input.
     std::optional<std::string> script;

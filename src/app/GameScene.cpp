@@ -1,6 +1,7 @@
 #include "app/GameScene.h"
 
 #include "ads/AdsManager.h"
+#include "app/FullScreenAdSilence.h"
 #include "app/HouseAdViews.h"
 #include "app/PlatformServices.h"
 #include "app/UIScene.h"
@@ -31,6 +32,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -41,6 +43,8 @@ namespace {
 // Back to front.
 const std::vector<std::string> kSortingLayers{"Background", "Default", "Character", "Vfx", "UI"};
 
+// A bonus level follows every fifth level.
+constexpr std::int32_t kBonusEvery = 5;
 constexpr float kCameraBeginOrthoSize = 12.0f;
 const engine::Vec3 kCameraBeginPoint{0.0f, 3.2f, -10.0f};
 const engine::Vec2 kMapSize{40.0f, 60.0f};
@@ -231,6 +235,7 @@ engine::Result<std::unique_ptr<GameScene>> GameScene::Build(engine::Engine& engi
         adsPlatform.bridge = &services->bridge();
         adsPlatform.clock = &services->clock();
         ads->Configure(ReadAdsSettings(resources), adsPlatform);
+        ads->gameObject()->AddComponent<FullScreenAdSilence>()->Configure(adsPlatform.mediation);
         scene->m_Ads = ads;
         auto* notifications =
             engine.CreateGameObject("NotificationManager")->AddComponent<NotificationManager>();
@@ -277,6 +282,37 @@ engine::Result<std::int32_t> GameScene::LoadLevel(std::int32_t level, bool isBon
     }
     controller->LoadLevel(*data);
     return level;
+}
+
+std::vector<engine::Error> GameScene::UseLevelFolder(const std::vector<LevelFileName>& files) {
+    std::vector<engine::Error> faults;
+    std::int32_t last = 0;
+    for (const LevelFileName& file : files) {
+        const std::string path = LevelAssetPath(file.level, file.isBonus);
+        auto data = LoadMazeData(m_Resources, m_Engine.templates(), path);
+        if (!data) {
+            spdlog::error("The level file {} cannot be played: {}",
+                          m_Resources.Resolve(path)->string(), data.error());
+            faults.push_back(engine::Error{
+                fmt::format("{}: {}", m_Resources.Resolve(path)->string(), data.error())});
+        }
+        last = file.isBonus ? last : std::max(last, file.level);
+        // After every fifth level the game plays its bonus level.
+        const LevelFileName bonus{file.level, true};
+        if (!file.isBonus && file.level % kBonusEvery == 0 &&
+            std::find(files.begin(), files.end(), bonus) == files.end()) {
+            const std::string missing =
+                m_Resources.Resolve(LevelAssetPath(file.level, true))->string();
+            spdlog::error("The level folder has no {}, which is played after level {}", missing,
+                          file.level);
+            faults.push_back(engine::Error{
+                fmt::format("{} is missing: it is played after level {}", missing, file.level)});
+        }
+    }
+    if (GameController* controller = m_Controller.Get()) {
+        controller->SetLevelCount(last);
+    }
+    return faults;
 }
 
 GameController* GameScene::controller() const {

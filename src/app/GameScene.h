@@ -38,6 +38,7 @@ class GameController;
 class Maze;
 class PlayerController;
 class UIController;
+struct LevelFileName;
 struct MazeData;
 
 // What to build besides the controllers, the camera, the sound and the templates.
@@ -76,6 +77,12 @@ public:
     // Loads "LevelDatas/Level_{level}" (or its bonus level) and hands it to the controller, as
     // the menu does; an error, and nothing loaded, when the level file is refused.
     engine::Result<std::int32_t> LoadLevel(std::int32_t level, bool isBonus);
+
+    // Plays the level files `files` of the folder that `resources` reads its LevelDatas from,
+    // in place of the shipped levels: the cycle wraps after the last of them. Each file the
+    // game would refuse, and each bonus level missing after a fifth level, comes back naming the
+    // file and the fault (it is logged too); the game plays on with the others.
+    std::vector<engine::Error> UseLevelFolder(const std::vector<LevelFileName>& files);
 
     // Null once the object is gone.
     GameController* controller() const;

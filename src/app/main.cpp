@@ -15,6 +15,7 @@
 #include "engine/save/MemorySaveStore.h"
 #include "engine/save/SaveLocation.h"
 #include "engine/save/SqliteSaveStore.h"
+#include "maze/LevelLoader.h"
 #include "platform/DesktopLocalNotifications.h"
 #include "platform/DesktopNetworkReachability.h"
 #include "platform/DesktopPhoneBridge.h"
@@ -193,6 +194,8 @@ std::istream* OpenScript(const std::string& script, std::ifstream& file) {
 struct RunContext {
     const CommandLine& commandLine;
     const engine::Resources& resources;
+    // With --levels: the level files of that folder.
+    const std::vector<mightmaze::LevelFileName>& levelFiles;
     AnalyticsLoggers& analytics;
     std::istream* script;
     // Where the analytics, attribution and reminder files go; none: kept in memory.
@@ -244,6 +247,16 @@ std::unique_ptr<engine::sdl::SdlBackend> OpenWindow(const CommandLine& commandLi
     return std::move(backend.value());
 }
 
+// With --levels, the scene plays the folder's levels; the files it refuses are named on stderr.
+void UseLevelFolder(const RunContext& run, mightmaze::GameScene& scene) {
+    if (!run.commandLine.levelsDir) {
+        return;
+    }
+    for (const engine::Error& fault : scene.UseLevelFolder(run.levelFiles)) {
+        std::cerr << "mightmaze: --levels: " << fault.message << std::endl;
+    }
+}
+
 // Plays in the window. A script drives it at the fixed step; without one the player does, in
 // real time.
 int RunWindow(const RunContext& run, engine::sdl::SdlBackend& window) {
@@ -264,6 +277,7 @@ int RunWindow(const RunContext& run, engine::sdl::SdlBackend& window) {
             spdlog::error("The game cannot start: {}", scene.error());
             return 1;
         }
+        UseLevelFolder(run, **scene);
         window.SetArt(mightmaze::art::GameArtBook(run.resources, (*scene)->pets()).Source());
         if (run.script != nullptr) {
             mightmaze::app::ScriptDriver driver(engine, window, **scene, &run.analytics.recorder,
@@ -313,6 +327,7 @@ int RunHeadless(const RunContext& run) {
         spdlog::error("The game cannot start: {}", scene.error());
         return 1;
     }
+    UseLevelFolder(run, **scene);
     int exitCode = 0;
     if (run.script != nullptr) {
         mightmaze::app::ScriptDriver driver(engine, backend, **scene, &run.analytics.recorder,
@@ -327,7 +342,9 @@ int RunHeadless(const RunContext& run) {
         }
     } else {
         const auto started = std::chrono::steady_clock::now();
-        const auto played = mightmaze::app::RunBot(engine, backend, **scene, std::cout);
+        mightmaze::app::BotOptions options;
+        options.endlessPlays = commandLine.endless;
+        const auto played = mightmaze::app::RunBot(engine, backend, **scene, std::cout, options);
         exitCode = !played.empty() && played.back().result == "won" ? 0 : 1;
         if (!commandLine.bot) {
             const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
@@ -399,7 +416,23 @@ int main(int argc, char** argv) {
     }
 
     spdlog::info("Content is loaded from {}", contentDir.string());
-    const engine::Resources resources(contentDir);
+    engine::Resources resources(contentDir);
+    std::vector<mightmaze::LevelFileName> levelFiles;
+    if (commandLine.levelsDir) {
+        auto files = mightmaze::ListLevelFiles(*commandLine.levelsDir);
+        if (!files || files->empty()) {
+            std::cerr << "mightmaze: --levels: "
+                      << (files ? "the folder \"" + commandLine.levelsDir->string() +
+                                      "\" holds no level file (Level_1.json, ...)"
+                                : files.error())
+                      << std::endl;
+            return 2;
+        }
+        levelFiles = std::move(*files);
+        spdlog::info("Levels are played from {}", commandLine.levelsDir->string());
+        resources =
+            resources.WithFolder(std::string(mightmaze::kLevelFolder), *commandLine.levelsDir);
+    }
     auto store = OpenSaveStore(saveDir);
     mightmaze::DataManager::Bind(store.get());
     AnalyticsLoggers analytics(commandLine, window != nullptr, saveDir.value_or(fs::path()));
@@ -408,7 +441,7 @@ int main(int argc, char** argv) {
     if (commandLine.saveDir || window != nullptr) {
         dataDir = saveDir;
     }
-    const RunContext run{commandLine, resources, analytics, script, dataDir};
+    const RunContext run{commandLine, resources, levelFiles, analytics, script, dataDir};
     const int exitCode = window != nullptr ? RunWindow(run, *window) : RunHeadless(run);
     mightmaze::DataManager::Bind(nullptr);
     window.reset();

@@ -24,6 +24,8 @@ namespace {
 
 // Frames a room change may take to begin once the stick is pushed.
 constexpr int kMoveStartFrames = 10;
+// A second: the start tutorial has taken a tap given to it by then.
+constexpr int kTapAgainFrames = 60;
 // More boxes than the lucky box has.
 constexpr int kMaxLuckyBoxes = 32;
 // From the victory popup's appearance to the end of its bar and a skin offer's appearance.
@@ -149,12 +151,13 @@ bool Autopilot::ReachMenu() {
     return true;
 }
 
-bool Autopilot::StartLevelFromMenu() {
+bool Autopilot::StartLevelFromMenu(bool endless) {
     if (!ReachMenu()) {
         return false;
     }
-    const char* button =
-        DataManager::PlayerData().isBonus ? "MenuUI/m_PlayBtn" : "MenuUI/m_BattleBtn";
+    const char* button = endless                             ? "MenuUI/m_EndlessBtn"
+                         : DataManager::PlayerData().isBonus ? "MenuUI/m_PlayBtn"
+                                                             : "MenuUI/m_BattleBtn";
     if (!Click(button, 1)) {
         return false;
     }
@@ -163,17 +166,22 @@ bool Autopilot::StartLevelFromMenu() {
 
 bool Autopilot::PlayOpening() {
     // Every opening ends with the start tutorial's tap, also when the lucky box has already
-    // resumed play before it.
+    // resumed play before it. A tap that met the lucky box's closing rather than the tutorial
+    // is given again once the tutorial still waits a second later.
     bool tapped = false;
+    int tappedAt = 0;
     for (int frame = 0; frame < kMaxFramesPerStep; ++frame) {
         if (tapped && IsPlaying() && !PopupOpen("StartTutorial")) {
             return true;
         }
+        const bool tapAgain = tapped && frame - tappedAt > kTapAgainFrames && !IsPlaying() &&
+                              Showing(m_Engine, OpenPopups(), "StartTutorial");
         if (CanClick(m_Engine, "ChoosePetPopup/m_NoThanksBtn")) {
             ClickNow("ChoosePetPopup/m_NoThanksBtn");
-        } else if (!DeclineOffer() && PopupOpen("StartTutorial") && !tapped) {
+        } else if (!DeclineOffer() && PopupOpen("StartTutorial") && (!tapped || tapAgain)) {
             m_Backend.PushTap();
             tapped = true;
+            tappedAt = frame;
         }
         Step();
     }

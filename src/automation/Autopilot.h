@@ -42,9 +42,9 @@ public:
 
     // Through the loading screen to the menu, a rating prompt over it answered "later".
     bool ReachMenu();
-    // On the menu: the battle button, or the play button of a pending bonus level, then the
-    // level's opening until play starts.
-    bool StartLevelFromMenu();
+    // On the menu: the battle button, or the play button of a pending bonus level (with
+    // `endless`, the endless button), then the level's opening until play starts.
+    bool StartLevelFromMenu(bool endless = false);
     // After the HUD has opened a level (or re-opened it after a retry): declines the pet, opens
     // the lucky box's boxes with the keys there are and closes it, taps the start tutorial,
     // until play starts.

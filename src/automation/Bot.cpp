@@ -12,8 +12,6 @@
 
 #include <fmt/format.h>
 
-#include <fmt/format.h>
-
 #include <ostream>
 #include <string>
 #include <unordered_map>
@@ -47,13 +45,14 @@ private:
 // One level from the menu to the menu: the battle (or play) button, the opening, the proven
 // route, and the result popup's next button.
 BotLevel PlayLevel(engine::Engine& engine, GameScene& scene, Autopilot& autopilot,
-                   RouteBook& routes) {
+                   RouteBook& routes, bool endless) {
     const auto saved = DataManager::PlayerData();
     BotLevel outcome;
-    outcome.level = saved.level;
-    outcome.bonus = saved.isBonus;
+    outcome.endless = endless;
+    outcome.level = endless ? DataManager::EndlessData().level : saved.level;
+    outcome.bonus = !endless && saved.isBonus;
     const int startFrame = engine.time().frameCount();
-    if (!autopilot.StartLevelFromMenu()) {
+    if (!autopilot.StartLevelFromMenu(endless)) {
         outcome.result = scene.currentMaze() == nullptr ? "not loaded" : "did not start";
         return outcome;
     }
@@ -124,11 +123,12 @@ std::vector<BotLevel> RunBot(engine::Engine& engine, engine::IScriptableBackend&
     Autopilot autopilot(engine, backend, scene);
     RouteBook routes;
     std::vector<BotLevel> played;
-    for (int i = 0; i < options.plays; ++i) {
-        BotLevel level = PlayLevel(engine, scene, autopilot, routes);
-        out << "level " << level.level << (level.bonus ? " bonus" : "") << ": " << level.result
-            << ", power " << level.power << ", coins " << level.coins << ", keys " << level.keys
-            << ", frames " << level.frames << std::endl;
+    for (int i = 0; i < options.plays + options.endlessPlays; ++i) {
+        const bool endless = i >= options.plays;
+        BotLevel level = PlayLevel(engine, scene, autopilot, routes, endless);
+        out << (endless ? "endless " : "level ") << level.level << (level.bonus ? " bonus" : "")
+            << ": " << level.result << ", power " << level.power << ", coins " << level.coins
+            << ", keys " << level.keys << ", frames " << level.frames << std::endl;
         played.push_back(level);
         if (level.result != "won") {
             break;

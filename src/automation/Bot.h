@@ -27,6 +27,8 @@ namespace mightmaze::app {
 struct BotLevel {
     std::int32_t level = 0;
     bool bonus = false;
+    // An endless level (`level` is its endless number).
+    bool endless = false;
     // "won", "lost", or why the level could not be played.
     std::string result;
     std::int32_t power = 0;
@@ -42,6 +44,9 @@ struct BotOptions {
     // Levels to play; the default plays the sixteen levels and the three bonus levels once,
     // back round to level 1.
     int plays = 19;
+    // Endless levels to play after them, from the saved endless progress on (endless play must
+    // be open by then: the last level won).
+    int endlessPlays = 0;
 };
 
 // The joystick's position that pushes the player one room in `direction`.

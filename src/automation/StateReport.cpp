@@ -132,6 +132,7 @@ Json MusicReport(engine::Engine& engine, const engine::RecordingAudioDevice& aud
     report["clip"] = music.clip.empty() ? Json(nullptr) : Json(music.clip);
     report["playing"] = engine.music().isPlaying();
     report["muted"] = engine.music().mute();
+    report["held"] = engine.music().held();
     return report;
 }
 
@@ -204,6 +205,10 @@ Json BuildStateReport(engine::Engine& engine, const GameScene& scene,
     // Through the records' own text, so that their fields keep the order they are saved in.
     state["saved"] = Json::parse(ToJsonText(DataManager::PlayerData()));
     state["settings"] = Json::parse(ToJsonText(DataManager::SettingData()));
+    // The endless record, and the endless level being played (0 in a level of the cycle).
+    Json endless = ToJson(DataManager::EndlessData());
+    endless["playing"] = controller != nullptr ? controller->EndlessLevel() : 0;
+    state["endless"] = std::move(endless);
     state["music"] = MusicReport(engine, audio);
     state["soundMuted"] = engine.sound().mute();
     auto sounds = Json::array();

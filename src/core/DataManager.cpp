@@ -20,10 +20,12 @@ struct Store {
     engine::ISaveStore* saveStore = nullptr;
     std::optional<mightmaze::PlayerData> player;
     std::optional<mightmaze::SettingData> settings;
+    std::optional<mightmaze::EndlessData> endless;
     // The store could not be read when the record was loaded: the run goes on from a new record,
     // but that record is never saved over what the store still holds.
     bool playerUnreadable = false;
     bool settingsUnreadable = false;
+    bool endlessUnreadable = false;
     // Reused by every save, so that writing a record allocates nothing once it has grown.
     std::string text;
 };
@@ -221,6 +223,8 @@ void DataManager::Bind(engine::ISaveStore* store) {
     s.saveStore = store;
     s.player.reset();
     s.settings.reset();
+    s.endless.reset();
+    s.endlessUnreadable = false;
     s.playerUnreadable = false;
     s.settingsUnreadable = false;
 }
@@ -248,6 +252,41 @@ SettingData& DataManager::MutableSettingData() {
         s.settings = LoadRecord(kSettingDataKey, &ReadSettingData, s.settingsUnreadable);
     }
     return *s.settings;
+}
+
+EndlessData& DataManager::MutableEndlessData() {
+    Store& s = TheStore();
+    if (!s.endless) {
+        s.endless = LoadRecord(kEndlessDataKey, &ReadEndlessData, s.endlessUnreadable);
+    }
+    return *s.endless;
+}
+
+const EndlessData& DataManager::EndlessData() {
+    return MutableEndlessData();
+}
+
+void DataManager::SaveEndless() {
+    Store& s = TheStore();
+    s.text.clear();
+    AppendJson(s.text, MutableEndlessData());
+    Write(kEndlessDataKey, s.text, s.endlessUnreadable);
+}
+
+void DataManager::UnlockEndless() {
+    mightmaze::EndlessData& endless = MutableEndlessData();
+    if (endless.unlocked) {
+        return;
+    }
+    endless.unlocked = true;
+    SaveEndless();
+}
+
+void DataManager::SaveEndlessWon(std::int32_t level) {
+    mightmaze::EndlessData& endless = MutableEndlessData();
+    endless.level = SaturatingAdd(level, std::int32_t{1});
+    endless.best = std::max(endless.best, level);
+    SaveEndless();
 }
 
 void DataManager::SavePlayerData() {

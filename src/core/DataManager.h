@@ -2,6 +2,7 @@
 // cached record, and writes the whole record to the save store after every change.
 #pragma once
 
+#include "core/EndlessData.h"
 #include "core/PlayerData.h"
 #include "core/SettingData.h"
 #include "core/SkinData.h"
@@ -18,6 +19,7 @@ class DataManager {
 public:
     static constexpr std::string_view kPlayerDataKey = "player_data";
     static constexpr std::string_view kSettingDataKey = "setting_data";
+    static constexpr std::string_view kEndlessDataKey = "endless_data";
 
     // Chooses the save store (the app at start-up; tests for a clean start) and drops both cached
     // records, so the next read loads from `store`. The store must outlive its use here; with
@@ -36,6 +38,7 @@ public:
     // The cached records. Readers must not keep the reference across a Bind.
     static const mightmaze::PlayerData& PlayerData();
     static const mightmaze::SettingData& SettingData();
+    static const mightmaze::EndlessData& EndlessData();
 
     static void SaveLevel(std::int32_t level);
     static void SaveBonus(bool isBonus);
@@ -65,9 +68,16 @@ public:
 
     static void SaveSettingData(bool soundOn, bool musicOn, bool hapticOn);
 
+    // Opens endless play (the last level of the cycle has been won); saved once.
+    static void UnlockEndless();
+    // Endless level `level` was won: the next one is played next, and the best rises to it.
+    static void SaveEndlessWon(std::int32_t level);
+
 private:
     static mightmaze::PlayerData& MutablePlayerData();
     static mightmaze::SettingData& MutableSettingData();
+    static mightmaze::EndlessData& MutableEndlessData();
+    static void SaveEndless();
     static void SavePlayerData();
     static void SaveSettings();
 };

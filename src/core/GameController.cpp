@@ -98,7 +98,9 @@ std::int32_t GameController::CurrentLevel() const {
 }
 
 void GameController::SetCurrentLevel(std::int32_t level) {
-    DataManager::SaveLevel(level > DataManager::PlayerData().maxLevel ? 1 : level);
+    const std::int32_t maxLevel = DataManager::PlayerData().maxLevel;
+    const std::int32_t last = m_LevelCount > 0 ? std::min(m_LevelCount, maxLevel) : maxLevel;
+    DataManager::SaveLevel(level > last ? 1 : level);
 }
 
 std::int64_t GameController::CurrentCoin() const {
@@ -133,12 +135,13 @@ void GameController::SetTutorial(bool isTutorial) {
     DataManager::SaveTutorial(isTutorial);
 }
 
-void GameController::LoadLevel(const MazeData& levelData) {
+void GameController::LoadLevel(const MazeData& levelData, std::int32_t endlessLevel) {
     // A level still standing would stay in the scene under the new one.
     if (m_CurrentMaze || m_Player) {
         spdlog::warn("LoadLevel: the previous level was not left; it is torn down first");
         ResetGame();
     }
+    m_EndlessLevel = std::max(0, endlessLevel);
     m_TotalRewardCoin = 0;
     if (BackgroundController::Instance != nullptr) {
         BackgroundController::Instance->UpdateTheme((levelData.level - 1) / kLevelsPerStage);
@@ -272,6 +275,7 @@ void GameController::ResetGame() {
     // Destroy waits for the end of the frame; the level counts as gone at once.
     m_CurrentMaze.Reset();
     m_Player.Reset();
+    m_EndlessLevel = 0;
 }
 
 void GameController::RetryLevel() {
@@ -337,8 +341,17 @@ void GameController::EndLevel(bool isWinned, bool isBonus) {
     if (ui != nullptr) {
         ui->ShowGameOver(true, false);
     }
+    if (m_EndlessLevel > 0) {
+        LogEvent(fmt::format("endless_{}_finish", m_EndlessLevel));
+        DataManager::SaveEndlessWon(m_EndlessLevel);
+        return;
+    }
     const std::int32_t level = CurrentLevel();
     LogEvent(fmt::format("level_{}_finish", level));
+    // Winning the last level of the cycle opens endless play.
+    if (level >= DataManager::PlayerData().maxLevel) {
+        DataManager::UnlockEndless();
+    }
     if (level % kLevelsPerStage != 0) {
         SetCurrentLevel(level + 1);
     } else {

@@ -45,6 +45,11 @@ public:
     // controller.
     void SetAnalyticsLogger(platform::IAnalyticsLogger* logger) { m_Analytics = logger; }
 
+    // The levels of the cycle when they are fewer than the saved `maxLevel` (a folder of levels
+    // played in place of the shipped ones): the level after the last one is level 1 again.
+    // 0, the default: the saved `maxLevel`.
+    void SetLevelCount(std::int32_t count) { m_LevelCount = count; }
+
     GameState CurrentState() const { return m_CurrentState; }
     PlayerController* Player() const;
     Maze* CurrentMaze() const;
@@ -64,8 +69,12 @@ public:
     bool IsTutorial() const;
     void SetTutorial(bool isTutorial);
 
-    // Builds and shows a level: theme, maze, player at the start point, the HUD.
-    void LoadLevel(const MazeData& levelData);
+    // Builds and shows a level: theme, maze, player at the start point, the HUD. An
+    // `endlessLevel` above 0 plays the level as that endless level: its win moves endless play
+    // on instead of the cycle of levels.
+    void LoadLevel(const MazeData& levelData, std::int32_t endlessLevel = 0);
+    // The endless level being played; 0 in a level of the cycle or outside a level.
+    std::int32_t EndlessLevel() const { return m_EndlessLevel; }
     // The opening camera move; then the powers around the entry show and the start sequence
     // opens, whose end starts play.
     void PreStartGame();
@@ -142,6 +151,8 @@ private:
     engine::Ref<PlayerController> m_Player;
     engine::Ref<Maze> m_CurrentMaze;
     std::int32_t m_TotalRewardCoin = 0;
+    std::int32_t m_LevelCount = 0;
+    std::int32_t m_EndlessLevel = 0;
     platform::IAnalyticsLogger* m_Analytics = nullptr;
 };
 

@@ -14,6 +14,14 @@ void AudioChannel::SetMute(bool mute) {
     m_Device->SetMute(m_Id, mute);
 }
 
+void AudioChannel::SetHeld(bool held) {
+    if (held == m_Held) {
+        return;
+    }
+    m_Held = held;
+    m_Device->SetHeld(m_Id, held);
+}
+
 void AudioChannel::Play() {
     if (m_Clip.name.empty()) {
         return;

@@ -27,11 +27,16 @@ public:
     virtual void Stop(AudioChannelId channel) = 0;
     virtual void SetVolume(AudioChannelId channel, float volume) = 0;
     virtual void SetMute(AudioChannelId channel, bool mute) = 0;
+    // Held, the channel falls silent and stands still where it is (its clip and its one-shots;
+    // one-shots asked for meanwhile are dropped); let go, it goes on as it was. Apart from mute
+    // and pause, so that neither the player's switch nor the game's pause is touched.
+    virtual void SetHeld(AudioChannelId channel, bool held) = 0;
     // Whether the channel's own clip is still sounding (a clip without loop ends by itself).
     virtual bool IsPlaying(AudioChannelId channel) const = 0;
 };
 
-// One channel: a current clip with volume and loop, one-shots over it, pause, stop and mute.
+// One channel: a current clip with volume and loop, one-shots over it, pause, stop, mute and
+// hold.
 class AudioChannel {
 public:
     AudioChannel(AudioChannelId id, IAudioDevice& device) : m_Id(id), m_Device(&device) {}
@@ -46,6 +51,8 @@ public:
     void SetLoop(bool loop) { m_Loop = loop; }
     bool mute() const { return m_Mute; }
     void SetMute(bool mute);
+    bool held() const { return m_Held; }
+    void SetHeld(bool held);
 
     // Plays the clip from its beginning (also when it is already playing); nothing without one.
     void Play();
@@ -65,6 +72,7 @@ private:
     float m_Volume = 1.0f;
     bool m_Loop = false;
     bool m_Mute = false;
+    bool m_Held = false;
     bool m_Playing = false;
     bool m_Paused = false;
 };

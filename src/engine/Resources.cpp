@@ -22,8 +22,20 @@ Result<std::filesystem::path> Resources::Resolve(std::string_view assetPath,
         }
     }
     auto file = m_Root / relative;
+    const std::filesystem::path first = *relative.begin();
+    for (const Mount& mount : m_Mounts) {
+        if (first == mount.prefix && relative != first) {
+            file = mount.folder / relative.lexically_relative(first);
+        }
+    }
     file += std::string(extension);
     return file;
+}
+
+Resources Resources::WithFolder(std::string prefix, std::filesystem::path folder) const {
+    Resources copy = *this;
+    copy.m_Mounts.push_back({std::move(prefix), std::move(folder)});
+    return copy;
 }
 
 Result<nlohmann::json> Resources::LoadJson(std::string_view assetPath) const {

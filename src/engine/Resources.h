@@ -9,7 +9,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -22,6 +24,11 @@ public:
 
     const std::filesystem::path& Root() const { return m_Root; }
 
+    // A copy that reads the assets under `prefix` ("LevelDatas") from `folder` instead of the
+    // content folder's own: "LevelDatas/Level_5" is then `folder`/Level_5.json. The same checks
+    // hold for the paths under it.
+    Resources WithFolder(std::string prefix, std::filesystem::path folder) const;
+
     // The parsed JSON of the asset, or an error naming the asset and the fault. Paths are
     // relative, use "/" and may not climb out of the content folder. A FIFO, a device or a
     // folder is refused rather than read, and so is a file above kMaxAssetBytes.
@@ -32,7 +39,13 @@ public:
                                           std::string_view extension = ".json") const;
 
 private:
+    struct Mount {
+        std::string prefix;
+        std::filesystem::path folder;
+    };
+
     std::filesystem::path m_Root;
+    std::vector<Mount> m_Mounts;
 };
 
 }  // namespace engine

@@ -10,15 +10,37 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <optional>
+#include <regex>
 
 namespace mightmaze {
 
 using nlohmann::json;
 
 std::string LevelAssetPath(std::int32_t level, bool isBonus) {
-    return isBonus ? fmt::format("LevelDatas/Level_{}_Bonus", level)
-                   : fmt::format("LevelDatas/Level_{}", level);
+    return isBonus ? fmt::format("{}/Level_{}_Bonus", kLevelFolder, level)
+                   : fmt::format("{}/Level_{}", kLevelFolder, level);
+}
+
+engine::Result<std::vector<LevelFileName>> ListLevelFiles(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder, error);
+    if (error) {
+        return engine::Error{fmt::format("the level folder \"{}\" cannot be read: {}",
+                                         folder.string(), error.message())};
+    }
+    const std::regex name("Level_([1-9][0-9]{0,5})(_Bonus)?\\.json");
+    std::vector<LevelFileName> files;
+    for (const std::filesystem::directory_entry& entry : entries) {
+        std::smatch match;
+        const std::string file = entry.path().filename().string();
+        if (std::regex_match(file, match, name)) {
+            files.push_back({std::stoi(match[1].str()), match[2].matched});
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 engine::Result<MazeData> LoadMazeData(const engine::Resources& resources,

@@ -8,9 +8,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <compare>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 class Resources;
@@ -19,8 +22,24 @@ class TemplateRegistry;
 
 namespace mightmaze {
 
+// The content folder of the level files.
+inline constexpr std::string_view kLevelFolder = "LevelDatas";
+
 // "LevelDatas/Level_5", or "LevelDatas/Level_5_Bonus" for the bonus level of that number.
 std::string LevelAssetPath(std::int32_t level, bool isBonus);
+
+// A level file of a folder, by its name: "Level_5.json" is level 5, "Level_5_Bonus.json" its
+// bonus level.
+struct LevelFileName {
+    std::int32_t level = 1;
+    bool isBonus = false;
+
+    auto operator<=>(const LevelFileName&) const = default;
+};
+
+// The level files of `folder` in the order they are played (by number, each level before its
+// bonus level); files of other names are left out. An error when the folder cannot be read.
+engine::Result<std::vector<LevelFileName>> ListLevelFiles(const std::filesystem::path& folder);
 
 // Loads and checks a level: it must parse, name only known slot types and registered templates,
 // hold one slot per room of its maze, and its maze must have an entry room; an enemy or boss

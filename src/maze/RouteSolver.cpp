@@ -137,28 +137,7 @@ public:
         }
     }
 
-    // True when more power can never hurt: no operand is negative and no order of pick-ups can
-    // wrap the power past the 32-bit range. A stronger player then wins every fight, survives
-    // every trap and wins every level a weaker one does, with the same rooms claimed.
-    bool MorePowerNeverHurts() const {
-        double added = kStartPower;
-        double multiplied = 1.0;
-        for (const SlotData& slot : m_Data.slots) {
-            if (slot.power.value < 0) {
-                return false;
-            }
-            if (slot.type == SlotType::Trap) {
-                continue;
-            }
-            if (slot.power.type == PowerType::Mul) {
-                multiplied *= std::max(1, slot.power.value);
-            } else {
-                added += slot.power.value;
-            }
-        }
-        // Every addition before every multiplication is the largest any order reaches.
-        return added * multiplied <= std::numeric_limits<std::int32_t>::max();
-    }
+    bool MorePowerNeverHurts() const { return maze::MorePowerNeverHurts(m_Data.slots); }
 
     // The room a push leads to, as the maze links its rooms; -1 for none.
     int Neighbour(int room, Direction direction) const {
@@ -275,11 +254,7 @@ public:
         } else if (const std::uint8_t* known = m_CanWin.Find(key)) {
             return *known != 0;
         }
-        std::uint32_t frontier = 0;
-        for (std::uint32_t rest = claimed; rest != 0; rest &= rest - 1) {
-            frontier |= m_Links[static_cast<size_t>(std::countr_zero(rest))];
-        }
-        frontier &= ~claimed;
+        const std::uint32_t frontier = Frontier(claimed);
         bool wins = false;
         for (std::uint32_t rest = frontier; rest != 0 && !wins; rest &= rest - 1) {
             const Entry entry = m_Rules.Enter(claimed, power, std::countr_zero(rest));
@@ -313,6 +288,11 @@ public:
         std::vector<std::vector<std::int32_t>> open(1, {0});
         FlatTable<StateKey, std::int32_t, StateKeyHash> fewest;
         fewest.Insert(nodes[0].key, 0);
+        // With more power never hurting, a node is worth expanding only when it is stronger
+        // than every node of its room and claimed rooms expanded before it: those were reached
+        // in no more pushes (for one room and claimed rooms the nodes come out by pushes made),
+        // so whatever it can still do, they can in as few.
+        FlatTable<std::uint64_t, std::int32_t, PackedHash> strongest;
 
         for (size_t bound = 0; bound < open.size(); ++bound) {
             for (size_t at = 0; at < open[bound].size(); ++at) {
@@ -320,6 +300,15 @@ public:
                 const Node node = nodes[static_cast<size_t>(index)];
                 if (*fewest.Find(node.key) < node.pushes) {
                     continue;
+                }
+                if (m_MorePowerNeverHurts) {
+                    const std::uint64_t place =
+                        Pack(node.key.claimed, static_cast<std::int32_t>(node.key.room));
+                    auto [seen, added] = strongest.Insert(place, node.key.power);
+                    if (!added && *seen >= node.key.power) {
+                        continue;
+                    }
+                    *seen = node.key.power;
                 }
                 for (Direction direction : kDirections) {
                     const int room = m_Rules.Neighbour(node.key.room, direction);
@@ -338,6 +327,15 @@ public:
                         continue;
                     }
                     const StateKey to{entry.claimed, entry.power, room};
+                    // Nodes come out in the order of pushes made plus pushes left at least, which
+                    // never falls from a node to its child: a node expanded before with as much
+                    // power took no more pushes than this one.
+                    if (m_MorePowerNeverHurts) {
+                        const std::int32_t* seen = strongest.Find(Pack(to.claimed, room));
+                        if (seen != nullptr && *seen >= to.power) {
+                            continue;
+                        }
+                    }
                     const std::int32_t pushes = node.pushes + 1;
                     auto [best, added] = fewest.Insert(to, pushes);
                     if (!added && *best <= pushes) {
@@ -357,11 +355,49 @@ public:
         return {};
     }
 
+    // The winning orders from this state on, which CanWin says exist; a count past `cap`, or a
+    // search past kCountingStates states, gives `cap`.
+    std::uint64_t CountOrders(std::uint32_t claimed, std::int32_t power, std::uint64_t cap) {
+        const std::uint64_t key = Pack(claimed, power);
+        if (const std::uint64_t* known = m_Orders.Find(key)) {
+            return *known;
+        }
+        if (m_Orders.size() >= kCountingStates) {
+            return cap;
+        }
+        std::uint64_t orders = 0;
+        const std::uint32_t frontier = Frontier(claimed);
+        for (std::uint32_t rest = frontier; rest != 0 && orders < cap; rest &= rest - 1) {
+            const Entry entry = m_Rules.Enter(claimed, power, std::countr_zero(rest));
+            if (entry.kind == Entry::Kind::Won) {
+                ++orders;
+            } else if (entry.kind == Entry::Kind::Moved && CanWin(entry.claimed, entry.power)) {
+                orders += CountOrders(entry.claimed, entry.power, cap);
+            }
+        }
+        orders = std::min(orders, cap);
+        m_Orders.Insert(key, orders);
+        return orders;
+    }
+
     std::size_t StatesExplored() const {
         return m_CanWin.size() + m_BoundedStates + m_RouteStates;
     }
 
 private:
+    // The counting of winning orders stops there: enough to tell a level of few routes from one
+    // of very many, in a bounded time.
+    static constexpr std::size_t kCountingStates = 20'000;
+
+    // The unclaimed rooms next to the claimed patch.
+    std::uint32_t Frontier(std::uint32_t claimed) const {
+        std::uint32_t frontier = 0;
+        for (std::uint32_t rest = claimed; rest != 0; rest &= rest - 1) {
+            frontier |= m_Links[static_cast<size_t>(std::countr_zero(rest))];
+        }
+        return frontier & ~claimed;
+    }
+
     static std::uint64_t Pack(std::uint32_t claimed, std::int32_t power) {
         return (static_cast<std::uint64_t>(claimed) << 32) | static_cast<std::uint32_t>(power);
     }
@@ -390,10 +426,35 @@ private:
     // The rooms each room links to.
     std::vector<std::uint32_t> m_Links;
     FlatTable<std::uint64_t, std::uint8_t, PackedHash> m_CanWin;
+    FlatTable<std::uint64_t, std::uint64_t, PackedHash> m_Orders;
     // The (claimed rooms, power) pairs worked out under the bounds.
     std::size_t m_BoundedStates = 0;
     std::size_t m_RouteStates = 0;
 };
+
+}  // namespace
+
+bool MorePowerNeverHurts(const std::vector<SlotData>& slots) {
+    double added = kStartPower;
+    double multiplied = 1.0;
+    for (const SlotData& slot : slots) {
+        if (slot.power.value < 0) {
+            return false;
+        }
+        if (slot.type == SlotType::Trap) {
+            continue;
+        }
+        if (slot.power.type == PowerType::Mul) {
+            multiplied *= std::max(1, slot.power.value);
+        } else {
+            added += slot.power.value;
+        }
+    }
+    // Every addition before every multiplication is the largest any order reaches.
+    return added * multiplied <= std::numeric_limits<std::int32_t>::max();
+}
+
+namespace {
 
 bool GridFits(const MazeData& data, const LevelGrid& grid) {
     const int count = grid.rows * grid.cols;
@@ -450,7 +511,8 @@ std::vector<Direction> FindRoute(const MazeData& data) {
     return solver.ShortestRoute(finalPower);
 }
 
-LevelVerdict CheckLevel(const MazeData& data, const LevelGrid& grid) {
+LevelVerdict CheckLevel(const MazeData& data, const LevelGrid& grid,
+                        std::uint64_t countOrdersUpTo) {
     LevelVerdict verdict;
     if (!GridFits(data, grid)) {
         return verdict;
@@ -459,26 +521,63 @@ LevelVerdict CheckLevel(const MazeData& data, const LevelGrid& grid) {
     Solver solver(rules, grid);
 
     const Entry entry = rules.Enter(0, kStartPower, grid.firstRoom);
+    if (countOrdersUpTo > 0) {
+        verdict.winningOrders =
+            entry.kind == Entry::Kind::Won ? 1
+            : entry.kind == Entry::Kind::Moved && solver.CanWin(entry.claimed, entry.power)
+                ? solver.CountOrders(entry.claimed, entry.power, countOrdersUpTo)
+                : 0;
+    }
     if (entry.kind == Entry::Kind::Moved) {
         for (Direction direction : kDirections) {
             const int room = rules.Neighbour(grid.firstRoom, direction);
             if (room < 0) {
                 continue;
             }
+            ++verdict.firstMoves;
             const Entry first = rules.Enter(entry.claimed, entry.power, room);
             if (first.kind == Entry::Kind::Died ||
                 (first.kind == Entry::Kind::Moved && !solver.CanWin(first.claimed, first.power))) {
                 ++verdict.losingFirstMoves;
             }
         }
-    } else if (entry.kind == Entry::Kind::Died) {
-        verdict.losingFirstMoves = 1;
+    } else {
+        verdict.firstMoves = 1;
+        verdict.losingFirstMoves = entry.kind == Entry::Kind::Died ? 1 : 0;
     }
 
     verdict.route = solver.ShortestRoute(verdict.finalPower);
     verdict.winnable = !verdict.route.empty();
     verdict.statesExplored = solver.StatesExplored();
     return verdict;
+}
+
+std::vector<RouteStep> PlayRoute(const MazeData& data, const LevelGrid& grid,
+                                 const std::vector<Direction>& route) {
+    std::vector<RouteStep> steps;
+    if (!GridFits(data, grid)) {
+        return steps;
+    }
+    const Rules rules(data, grid);
+    std::uint32_t claimed = 0;
+    std::int32_t power = kStartPower;
+    int room = kOutside;
+    for (Direction direction : route) {
+        const int next = rules.Neighbour(room, direction);
+        if (next < 0) {
+            break;
+        }
+        const Entry entry = rules.Enter(claimed, power, next);
+        steps.push_back({next, entry.claimed != claimed, power,
+                         entry.kind == Entry::Kind::Died ? power : entry.power});
+        if (entry.kind != Entry::Kind::Moved) {
+            break;
+        }
+        claimed = entry.claimed;
+        power = entry.power;
+        room = next;
+    }
+    return steps;
 }
 
 LevelVerdict CheckLevel(const MazeData& data) {

@@ -48,6 +48,12 @@ LevelGrid GridOf(const engine::TemplateRef& mazeTemplate);
 inline constexpr int kMaxRooms = 32;
 inline constexpr std::int32_t kStartPower = 3;
 
+// True when more power can never hurt: no operand is negative and no order of pick-ups can wrap
+// the power past the 32-bit range. A stronger player then wins every fight, survives every trap
+// and wins every level a weaker one does, with the same rooms claimed, and the search is much
+// smaller.
+bool MorePowerNeverHurts(const std::vector<SlotData>& slots);
+
 struct LevelVerdict {
     bool winnable = false;
     // The shortest winning route, from the first push up into the entry room; empty when the
@@ -58,6 +64,12 @@ struct LevelVerdict {
     // Of the pushes the player can make from the entry room (or of the entry itself, when the
     // entry room already decides the level), those after which the level can no longer be won.
     int losingFirstMoves = 0;
+    // The pushes the player can make at that point (the entry alone, when it decides the level).
+    int firstMoves = 0;
+    // The orders in which the rooms can be claimed so that the level is won (walks through
+    // claimed rooms do not count), counted up to the cap CheckLevel was given (a level with more
+    // counts as the cap); 0 when no count was asked for or the level cannot be won.
+    std::uint64_t winningOrders = 0;
     // States the search visited: (claimed rooms, power) pairs whose outcome it worked out, and
     // (room, claimed rooms, power) states the route search queued.
     std::size_t statesExplored = 0;
@@ -66,11 +78,27 @@ struct LevelVerdict {
 // Plays the level's rules on its slots: a normal level (`data.isBonus` false) is won when no
 // enemy or boss is left, a bonus level when every room is claimed. A grid that does not match
 // the slots, has no entry room or more than kMaxRooms rooms gives an unwinnable verdict.
-LevelVerdict CheckLevel(const MazeData& data, const LevelGrid& grid);
+// With `countOrdersUpTo` above 0, the winning orders are counted too.
+LevelVerdict CheckLevel(const MazeData& data, const LevelGrid& grid,
+                        std::uint64_t countOrdersUpTo = 0);
 // The same, with the grid read from the level's maze template.
 LevelVerdict CheckLevel(const MazeData& data);
 // Only the shortest winning route (empty when there is none), for a player that needs no
 // verdict: what the bot walks.
 std::vector<Direction> FindRoute(const MazeData& data);
+
+// One push of a route played on the level's rules.
+struct RouteStep {
+    int room = -1;
+    // The room's slot was taken by this push (not a walk through a claimed room).
+    bool claims = false;
+    std::int32_t powerBefore = 0;
+    std::int32_t powerAfter = 0;
+};
+
+// The pushes of `route` from before the first push, as the rules play them; it stops at a push
+// that leads nowhere, kills the player or wins the level (that push included).
+std::vector<RouteStep> PlayRoute(const MazeData& data, const LevelGrid& grid,
+                                 const std::vector<Direction>& route);
 
 }  // namespace mightmaze::maze

@@ -111,6 +111,14 @@ void AudioController::MuteSound(bool turnOn) {
     }
 }
 
+void AudioController::SilenceAll(bool silent) {
+    for (engine::AudioChannel* channel : {m_MusicSource, m_SoundSource}) {
+        if (channel != nullptr) {
+            channel->SetHeld(silent);
+        }
+    }
+}
+
 void AudioController::StopMusic() {
     if (m_MusicSource != nullptr) {
         m_MusicSource->Stop();

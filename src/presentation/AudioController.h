@@ -1,5 +1,6 @@
 // The sound player: one music channel and one sound-effect channel, clips asked for by name from
-// the two configured lists, and muting from the saved settings.
+// the two configured lists, muting from the saved settings, and silence while something covers
+// the game (a full-screen ad).
 #pragma once
 
 #include "engine/Audio.h"
@@ -47,6 +48,10 @@ public:
     void StopMusic();
     void PauseMusic();
     void ResumeMusic();
+    // Silent, the whole game stands still where it is (the music and the effects sounding; new
+    // effects are dropped); false brings it back as it was. The player's switches (mute) and the
+    // game's own pause of the music are kept apart and untouched.
+    void SilenceAll(bool silent);
 
 protected:
     void Awake() override;

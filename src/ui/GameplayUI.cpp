@@ -144,8 +144,11 @@ void GameplayUI::LandFlyingKey() {
 void GameplayUI::UpdateVisual() {
     const PlayerData& saved = DataManager::PlayerData();
     if (m_LevelTxt) {
-        m_LevelTxt->text =
-            saved.isBonus ? std::string("Level Bonus") : fmt::format("Level {}", saved.level);
+        const GameController* controller = m_Controller.Get();
+        const std::int32_t endless = controller != nullptr ? controller->EndlessLevel() : 0;
+        m_LevelTxt->text = endless > 0     ? fmt::format("Endless {}", endless)
+                           : saved.isBonus ? std::string("Level Bonus")
+                                           : fmt::format("Level {}", saved.level);
     }
     if (m_CoinTxt) {
         m_CoinTxt->text = Utils::ModifyBigValue(saved.coin);

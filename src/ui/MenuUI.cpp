@@ -5,6 +5,7 @@
 #include "core/Utils.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "maze/EndlessLevels.h"
 #include "maze/LevelLoader.h"
 #include "presentation/AudioController.h"
 #include "ui/BuySkinPopup.h"
@@ -31,6 +32,8 @@ void MenuUI::Configure(const Parts& parts, engine::Resources resources) {
     m_BattleBtn = parts.battleBtn;
     m_PlayBtn = parts.playBtn;
     m_SettingBtn = parts.settingBtn;
+    m_EndlessBtn = parts.endlessBtn;
+    m_EndlessLevelText = parts.endlessLevelText;
     m_SettingPanel = parts.settingPanel;
     m_SkinPopup = parts.skinPopup;
     m_ProgressObj = parts.progressObj;
@@ -55,6 +58,9 @@ void MenuUI::Awake() {
     }
     if (m_SettingBtn) {
         m_SettingBtn->AddListener([this]() { SettingOnClick(); });
+    }
+    if (m_EndlessBtn) {
+        m_EndlessBtn->AddListener([this]() { EndlessOnClick(); });
     }
     if (GameController* controller = m_Controller.Get()) {
         m_SkinChangedId = controller->onSkinChanged.Add([this]() { UpdateVisual(); });
@@ -98,6 +104,14 @@ void MenuUI::UpdateVisual() {
 
 void MenuUI::SetDisplay() {
     const PlayerData& saved = DataManager::PlayerData();
+    // Endless play waits while a bonus level is pending: that level is played (or skipped) first.
+    const EndlessData& endless = DataManager::EndlessData();
+    if (m_EndlessBtn) {
+        m_EndlessBtn->gameObject()->SetActive(endless.unlocked && !saved.isBonus);
+    }
+    if (m_EndlessLevelText) {
+        m_EndlessLevelText->text = fmt::format("Level {}", endless.level);
+    }
     if (saved.isBonus) {
         EnableBonus(true);
         return;
@@ -172,6 +186,25 @@ void MenuUI::PlayOnClick() {
     }
 }
 
+void MenuUI::EndlessOnClick() {
+    PlayClickSound();
+    const std::int32_t number = DataManager::EndlessData().level;
+    auto palette = maze::FindPalette(engine().templates());
+    if (!palette) {
+        spdlog::error("MenuUI: endless level {} cannot be made: {}", number, palette.error());
+        return;
+    }
+    auto made = maze::MakeEndlessLevel(number, *palette);
+    if (!made) {
+        spdlog::error("MenuUI: endless level {} cannot be made: {}", number, made.error());
+        return;
+    }
+    spdlog::info("Endless level {}: {} rated {} (after {} tries)", number,
+                 made->data.mazeTemplate.name(), made->rating.rating, made->attempts);
+    LogEvent(fmt::format("endless_{}_start", number));
+    StartLevel(std::move(made->data), number);
+}
+
 void MenuUI::SettingOnClick() {
     PlayClickSound();
     if (SettingPanel* panel = m_SettingPanel.Get()) {
@@ -192,13 +225,13 @@ std::optional<MazeData> MenuUI::LoadLevelData(const std::string& path) const {
     return std::move(data.value());
 }
 
-void MenuUI::StartLevel(MazeData level) {
+void MenuUI::StartLevel(MazeData level, std::int32_t endlessLevel) {
     engine::Ref<GameController> controller = m_Controller;
     ShowInterstitial(
         *this,
-        [controller, level = std::move(level)]() {
+        [controller, level = std::move(level), endlessLevel]() {
             if (GameController* target = controller.Get()) {
-                target->LoadLevel(level);
+                target->LoadLevel(level, endlessLevel);
             }
         },
         0);

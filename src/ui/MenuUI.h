@@ -37,6 +37,10 @@ public:
         engine::Button* battleBtn = nullptr;
         engine::Button* playBtn = nullptr;
         engine::Button* settingBtn = nullptr;
+        // Endless play, offered once the last level has been won, and its line naming the
+        // endless level it starts.
+        engine::Button* endlessBtn = nullptr;
+        engine::Text* endlessLevelText = nullptr;
         SettingPanel* settingPanel = nullptr;
         BuySkinPopup* skinPopup = nullptr;
         engine::GameObject* progressObj = nullptr;
@@ -55,6 +59,8 @@ public:
     void BattleOnClick();
     void PlayOnClick();
     void SettingOnClick();
+    // Makes the endless level the saved endless progress has reached and plays it.
+    void EndlessOnClick();
 
 protected:
     void Awake() override;
@@ -66,8 +72,9 @@ private:
     // The level at `path`, loaded when the button is pressed; one that cannot be loaded is
     // logged and the menu stays.
     std::optional<MazeData> LoadLevelData(const std::string& path) const;
-    // Hands the level to the controller after the interstitial.
-    void StartLevel(MazeData level);
+    // Hands the level to the controller after the interstitial (as that endless level, when
+    // `endlessLevel` is above 0).
+    void StartLevel(MazeData level, std::int32_t endlessLevel = 0);
 
     engine::Ref<engine::Text> m_CoinText;
     std::vector<engine::Ref<engine::Text>> m_ProgressTexts;
@@ -80,6 +87,8 @@ private:
     engine::Ref<engine::Button> m_BattleBtn;
     engine::Ref<engine::Button> m_PlayBtn;
     engine::Ref<engine::Button> m_SettingBtn;
+    engine::Ref<engine::Button> m_EndlessBtn;
+    engine::Ref<engine::Text> m_EndlessLevelText;
     engine::Ref<SettingPanel> m_SettingPanel;
     engine::Ref<BuySkinPopup> m_SkinPopup;
     engine::Ref<engine::GameObject> m_ProgressObj;

@@ -2,6 +2,7 @@
 // the game area keeps its shape with bars, mouse, touch and keys reach the engine's input in game
 // pixels, focus and minimise pause the game, closing quits, text is cached, sound works without
 // a device, and a scheduled screenshot is a real picture of the window.
+#include "SoundMeasure.h"
 #include "WindowTestSupport.h"
 #include "backend/headless/RecordingAudioDevice.h"
 #include "backend/sdl/SdlAudioDevice.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "presentation/sound/Tunes.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -138,8 +140,8 @@ TEST(SdlBackendTest, AWindowOfAnotherShapeShowsTheGameAreaBetweenBars) {
     SDL_SetWindowSize(game.backend->window(), 800, 800);
     // The new size arrives as a window event, on the display's own time: a display shared with
     // other tests under load can take seconds.
-    const Uint64 giveUp = SDL_GetTicks64() + 10000;
-    while (game.backend->gameArea().x == 0 && SDL_GetTicks64() < giveUp) {
+    const Uint64 giveUp = SDL_GetTicks() + 10000;
+    while (game.backend->gameArea().x == 0 && SDL_GetTicks() < giveUp) {
         game.engine->Step();
         SDL_Delay(5);
     }
@@ -399,8 +401,8 @@ TEST(SdlFontTest, TheFontIsFoundThroughFontconfigAndItsAbsenceIsSaidClearly) {
 }
 
 TEST(SdlFontTest, AFontAtAUsualPlaceIsTakenWithoutFontconfigAndOnlyARegularFileCounts) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("mm-usual-fonts-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("mm-usual-fonts-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "folder.ttf");
     const auto file = dir / "Face.ttf";
@@ -422,7 +424,8 @@ TEST(SdlFontTest, AFontAtAUsualPlaceIsTakenWithoutFontconfigAndOnlyARegularFileC
     std::filesystem::remove_all(dir);
     // The usual places name the face fontconfig gives for it.
     const std::string usual = TextCache::GameFont();
-    EXPECT_EQ(std::filesystem::path(usual).filename(), std::filesystem::path(fontconfig).filename());
+    EXPECT_EQ(std::filesystem::path(usual).filename(),
+              std::filesystem::path(fontconfig).filename());
 }
 
 TEST(SdlBackendTest, TextIsRenderedOncePerStringAndForgottenWhenNoLongerDrawn) {
@@ -541,24 +544,68 @@ TEST(SdlAudioTest, OnADeviceMusicLoopsOneShotsOverlapAndMuteIsRecorded) {
     EXPECT_FALSE(device.IsPlaying(AudioChannelId::Music));
 }
 
-TEST(SdlAudioTest, MusicThatIsReplacedIsLetGoAndMadeAgainWhenItComesBack) {
+// A real recording through SDL's disk audio driver, in real time: every change of tune (its
+// new loop synthesised at that moment), effects piled over the music, and the stop. Nothing
+// clips, no silence falls inside the music, and the stop fades out; each tune that fades out is
+// let go and made again when it comes back.
+TEST(SdlAudioTest, ARecordingOfTuneChangesAndPiledEffectsNeitherClipsNorFallsSilent) {
     testing::PrepareVideoAndAudio();
-    SdlAudioDevice device(mightmaze::sound::TuneSource());
-    ASSERT_TRUE(device.isOpen()) << "SDL's dummy audio driver should open";
-    device.Play(AudioChannelId::Music, "bgm_lobby", 1.0f, true);
-    device.PlayOneShot(AudioChannelId::Sound, "sfx_button_click", 1.0f);
-    device.Play(AudioChannelId::Music, "bgm_ingame", 1.0f, true);
-    EXPECT_FALSE(device.holds("bgm_lobby"));
-    EXPECT_TRUE(device.holds("bgm_ingame"));
-    EXPECT_TRUE(device.holds("sfx_button_click"));
-    EXPECT_TRUE(device.IsPlaying(AudioChannelId::Music));
-    // Replaying the same loop keeps it; coming back to the first makes it again.
-    device.Play(AudioChannelId::Music, "bgm_ingame", 1.0f, true);
-    EXPECT_TRUE(device.holds("bgm_ingame"));
-    device.Play(AudioChannelId::Music, "bgm_lobby", 1.0f, true);
-    EXPECT_TRUE(device.holds("bgm_lobby"));
-    EXPECT_FALSE(device.holds("bgm_ingame"));
-    EXPECT_TRUE(device.IsPlaying(AudioChannelId::Music));
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / fmt::format("mm-sound-{}.raw", ::getpid());
+    const MixerSettings mix;
+    double stopAt = 0.0;
+    {
+        const testing::ScopedEnvironment disk("SDL_AUDIODRIVER", "disk");
+        const testing::ScopedEnvironment output("SDL_DISKAUDIOFILE", file.c_str());
+        SdlAudioDevice device(mightmaze::sound::TuneSource());
+        ASSERT_TRUE(device.isOpen()) << "SDL's disk audio driver should open";
+        const Uint32 start = SDL_GetTicks();
+        const auto at = [start] { return static_cast<double>(SDL_GetTicks() - start) / 1000.0; };
+        const auto wait = [&device](double seconds) {
+            SDL_Delay(static_cast<Uint32>(seconds * 1000.0));
+            device.Advance(seconds);
+        };
+        device.Play(AudioChannelId::Music, "bgm_lobby", 1.0f, true);
+        wait(0.4);
+        for (const char* tune : {"bgm_ingame", "bgm_ingame_boss", "bgm_ingame"}) {
+            device.Play(AudioChannelId::Music, tune, 1.0f, true);
+            wait(0.4);
+        }
+        EXPECT_TRUE(device.holds("bgm_ingame"));
+        for (const char* effect : {"sfx_attack", "sfx_hurt", "sfx_die", "sfx_victory",
+                                   "sfx_get_key", "sfx_claim_item", "sfx_ingame_win"}) {
+            device.PlayOneShot(AudioChannelId::Sound, effect, 1.0f);
+        }
+        wait(0.4);
+        device.Stop(AudioChannelId::Music);
+        stopAt = at();
+        wait(mix.stopFade + 0.2);
+        // Long after they faded out (the device's thread may run late on a busy machine).
+        EXPECT_FALSE(device.holds("bgm_lobby"));
+        EXPECT_FALSE(device.holds("bgm_ingame_boss"));
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::vector<int16_t> samples;
+    for (int16_t sample = 0; in.read(reinterpret_cast<char*>(&sample), sizeof sample);) {
+        samples.push_back(sample);
+    }
+    std::filesystem::remove(file);
+    ASSERT_GT(samples.size(), static_cast<size_t>(mix.sampleRate) * 2 * 3);
+    EXPECT_EQ(mmtest::ClippedSamples(samples), 0u)
+        << "peak " << mmtest::Dbfs(mmtest::PeakOf(samples)) << " dBFS";
+    // The driver writes from the moment the device opens, silence until the first tune is made;
+    // the music runs from its first sample to the stop (the driver's buffers run a little
+    // behind the clock, never ahead of it).
+    const auto frame = [&mix](double seconds) {
+        return static_cast<size_t>(seconds * mix.sampleRate);
+    };
+    size_t first = 0;
+    while (first * 2 < samples.size() && samples[first * 2] == 0 && samples[first * 2 + 1] == 0) {
+        ++first;
+    }
+    EXPECT_LT(mmtest::LongestSilence(samples, mix.sampleRate, {first, frame(stopAt)}), 0.010);
+    EXPECT_GT(mmtest::RmsOf(samples, {frame(stopAt + 0.05), frame(stopAt + 0.15)}), 300.0)
+        << "the stop cut the music dead";
 }
 
 }  // namespace

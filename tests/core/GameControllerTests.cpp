@@ -213,6 +213,56 @@ INSTANTIATE_TEST_SUITE_P(
                       ProgressionCase{"Level16WrapsTo1", 16, false, 1, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Only winning the last level opens endless play; the wrap after it stays as it was.
+TEST_F(ControllerFlowTest, WinningTheLastLevelOpensEndlessPlay) {
+    for (std::int32_t level : {4, 15, 16}) {
+        SaveProgress(level, false);
+        EXPECT_FALSE(DataManager::EndlessData().unlocked) << "before winning level " << level;
+        m_Controller->EndLevel(true, false);
+    }
+    EXPECT_TRUE(DataManager::EndlessData().unlocked);
+    EXPECT_EQ(DataManager::PlayerData().level, 1);
+    const auto stored = m_Store.Load(DataManager::kEndlessDataKey);
+    ASSERT_TRUE(stored.found());
+    EXPECT_TRUE(ReadEndlessData(nlohmann::json::parse(stored.text)).record.unlocked);
+}
+
+// An endless level is won, lost and left in place of the cycle's: its win moves the endless
+// record on and leaves the saved level and bonus flag alone.
+TEST_F(ControllerFlowTest, AnEndlessWinMovesTheEndlessRecordOnAndNotTheLevel) {
+    SaveProgress(5, false);
+    m_Controller->LoadLevel(Level(7), 7);
+    EXPECT_EQ(m_Controller->EndlessLevel(), 7);
+    m_Controller->EndLevel(false, false);
+    EXPECT_EQ(DataManager::EndlessData().level, 1) << "a loss saves nothing";
+    m_Controller->EndLevel(true, false);
+
+    EXPECT_EQ(m_UI->Requests().back(), "ShowGameOver(true, false)");
+    EXPECT_EQ(DataManager::EndlessData().level, 8);
+    EXPECT_EQ(DataManager::EndlessData().best, 7);
+    EXPECT_EQ(DataManager::PlayerData().level, 5);
+    EXPECT_FALSE(DataManager::PlayerData().isBonus);
+    EXPECT_EQ(m_Analytics.TakeNewEventNames(), std::vector<std::string>{"endless_7_finish"});
+
+    // Leaving it ends endless play; the next level of the cycle is played as before.
+    m_Controller->NextLevel();
+    EXPECT_EQ(m_Controller->EndlessLevel(), 0);
+    m_Controller->LoadLevel(Level(5));
+    m_Controller->EndLevel(true, false);
+    EXPECT_TRUE(DataManager::PlayerData().isBonus);
+    EXPECT_EQ(DataManager::EndlessData().level, 8);
+}
+
+// A folder of fewer levels than the shipped ones wraps after its last.
+TEST_F(ControllerFlowTest, AShorterCycleWrapsAfterItsLastLevel) {
+    m_Controller->SetLevelCount(3);
+    SaveProgress(2, false);
+    m_Controller->EndLevel(true, false);
+    EXPECT_EQ(DataManager::PlayerData().level, 3);
+    m_Controller->EndLevel(true, false);
+    EXPECT_EQ(DataManager::PlayerData().level, 1);
+}
+
 class ResultPopupOrderTest : public ControllerFlowTest,
                              public ::testing::WithParamInterface<bool> {};
 

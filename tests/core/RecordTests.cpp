@@ -309,3 +309,35 @@ TEST(DamagedRecords, EarlierBackupIsNeverOverwritten) {
 
 }  // namespace
 }  // namespace mightmaze
+
+namespace mightmaze {
+namespace {
+
+// The endless record is its own: its saves touch no other record, it reads back whole, and a
+// damaged field costs only that field.
+TEST(EndlessRecord, SavesOnItsOwnAndReadsBack) {
+    engine::MemorySaveStore store;
+    DataManager::Bind(&store);
+    EXPECT_EQ(DataManager::EndlessData(), (EndlessData{false, 1, 0}));
+    DataManager::UnlockEndless();
+    DataManager::SaveEndlessWon(1);
+    DataManager::SaveEndlessWon(2);
+    EXPECT_FALSE(store.Contains("player_data"));
+    DataManager::Bind(&store);
+    EXPECT_EQ(DataManager::EndlessData(), (EndlessData{true, 3, 2}));
+    DataManager::Bind(nullptr);
+}
+
+TEST(EndlessRecord, ADamagedFieldTakesItsDefaultAndTheRecordIsKeptAside) {
+    engine::MemorySaveStore store;
+    store.Put("endless_data", R"({"unlocked": true, "level": -4, "best": 9})");
+    DataManager::Bind(&store);
+    engine::LogCapture log;
+    EXPECT_EQ(DataManager::EndlessData(), (EndlessData{true, 1, 9}));
+    EXPECT_TRUE(log.HasFragment(warn, R"(endless_data: "level" holds -4)"));
+    EXPECT_TRUE(store.Contains("endless_data.damaged"));
+    DataManager::Bind(nullptr);
+}
+
+}  // namespace
+}  // namespace mightmaze

@@ -574,3 +574,124 @@ TEST_F(BinaryTest, UnknownFlagsPrintTheUsageAndExitWithTwo) {
 }
 
 }  // namespace
+
+namespace {
+
+// The level tools and the game over a folder of generated levels, as a level designer uses them.
+class LevelFolderTest : public BinaryTest {
+protected:
+    RunResult Tool(const char* tool, const std::string& args) {
+        const auto errFile = m_Dir / "tool_stderr.txt";
+        RunResult run;
+        FILE* pipe =
+            popen((std::string(tool) + " " + args + " 2>" + errFile.string()).c_str(), "r");
+        EXPECT_NE(pipe, nullptr);
+        char buffer[4096];
+        size_t n = 0;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+            run.out.append(buffer, n);
+        }
+        const int status = pclose(pipe);
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::stringstream text;
+        text << std::ifstream(errFile).rdbuf();
+        run.err = text.str();
+        return run;
+    }
+    static std::string Read(const fs::path& file) {
+        std::stringstream text;
+        text << std::ifstream(file).rdbuf();
+        return text.str();
+    }
+};
+
+TEST_F(LevelFolderTest, GeneratedLevelsAreTheSameBytesProvenRatedAndPlayed) {
+    const std::string args = "--layout Maze_3x3 --seed 9 --difficulty 25-50 --count 3 --out ";
+    const RunResult made = Tool(MM_LEVELGEN, args + (m_Dir / "a").string());
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    EXPECT_EQ(std::count(made.out.begin(), made.out.end(), '\n'), 3) << made.out;
+    EXPECT_EQ(made.out.rfind("Level_1 rating ", 0), 0u) << made.out;
+    ASSERT_EQ(Tool(MM_LEVELGEN, args + (m_Dir / "b").string()).exitCode, 0);
+    for (const char* file : {"Level_1.json", "Level_2.json", "Level_3.json"}) {
+        EXPECT_EQ(Read(m_Dir / "a" / file), Read(m_Dir / "b" / file)) << file;
+    }
+
+    const RunResult checked = Tool(MM_LEVELCHECK, "--levels " + (m_Dir / "a").string());
+    EXPECT_EQ(checked.exitCode, 0) << checked.out << checked.err;
+    const RunResult rated = Tool(MM_LEVELCHECK, "--rate --levels " + (m_Dir / "a").string());
+    ASSERT_EQ(rated.exitCode, 0) << rated.out;
+    std::istringstream lines(rated.out);
+    std::string line;
+    int ratings = 0;
+    while (std::getline(lines, line)) {
+        int rating = -1;
+        if (std::sscanf(line.c_str(), "Level_%*d rating %d", &rating) == 1) {
+            ++ratings;
+            EXPECT_GE(rating, 25) << line;
+            EXPECT_LE(rating, 50) << line;
+        }
+    }
+    EXPECT_EQ(ratings, 3) << rated.out;
+
+    // The game plays the folder in place of the shipped levels, and wraps after its third.
+    const RunResult played =
+        Launch("--headless --bot --seed 3 --levels " + (m_Dir / "a").string() + " " + SaveArgs());
+    ASSERT_EQ(played.exitCode, 0) << played.out << played.err;
+    EXPECT_NE(played.out.find("level 3: won"), std::string::npos) << played.out;
+    EXPECT_EQ(played.out.find("level 4:"), std::string::npos) << played.out;
+}
+
+TEST_F(LevelFolderTest, BadRequestsAreRefusedWithAReason) {
+    const std::string out = " --out " + (m_Dir / "x").string();
+    const RunResult band = Tool(MM_LEVELGEN, "--layout Maze_3x3 --seed 1 --difficulty 60-30" + out);
+    EXPECT_EQ(band.exitCode, 2);
+    EXPECT_NE(band.err.find("\"60-30\" is no difficulty band"), std::string::npos) << band.err;
+    const RunResult layout =
+        Tool(MM_LEVELGEN, "--layout Maze_9x9 --seed 1 --difficulty 0-50" + out);
+    EXPECT_EQ(layout.exitCode, 2);
+    EXPECT_NE(layout.err.find("no maze layout \"Maze_9x9\"; the content has: Maze_2x3"),
+              std::string::npos)
+        << layout.err;
+    fs::create_directories(m_Dir / "empty");
+    const RunResult empty = Launch("--headless --frames 1 --levels " + (m_Dir / "empty").string());
+    EXPECT_EQ(empty.exitCode, 2);
+    EXPECT_NE(empty.err.find("holds no level file"), std::string::npos) << empty.err;
+}
+
+// A level file the game refuses is named, and the game plays on with the others.
+TEST_F(LevelFolderTest, AMalformedLevelIsNamedAndTheGameGoesOn) {
+    const fs::path folder = m_Dir / "levels";
+    fs::create_directories(folder);
+    fs::copy_file(fs::path(MM_CONTENT_DIR) / "LevelDatas" / "Level_1.json",
+                  folder / "Level_1.json");
+    std::ofstream(folder / "Level_2.json") << R"({"level": 2, "mazeTemplate": "Mazes/Maze_3x3",)";
+    const RunResult run =
+        Launch("--headless --frames 240 --levels " + folder.string() + " " + SaveArgs());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find((folder / "Level_2.json").string() + ": level \"LevelDatas/Level_2\""),
+              std::string::npos)
+        << run.err;
+    fs::copy_file(fs::path(MM_CONTENT_DIR) / "LevelDatas" / "Level_5.json",
+                  folder / "Level_5.json");
+    const RunResult noBonus = Launch("--headless --frames 1 --levels " + folder.string());
+    EXPECT_NE(noBonus.err.find((folder / "Level_5_Bonus.json").string() +
+                               " is missing: it is played after level 5"),
+              std::string::npos)
+        << noBonus.err;
+    EXPECT_EQ(LastState(run)["screen"], "Menu");
+}
+
+// Endless play is not offered before the last level is won; the state line shows its record.
+TEST_F(BinaryTest, TheMenuOffersNoEndlessPlayOnAFreshSave) {
+    const RunResult run = Launch("--headless --frames 240 --seed 7 " + SaveArgs());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto state = LastState(run);
+    EXPECT_EQ(state["screen"], "Menu");
+    const auto& buttons = state["buttons"];
+    EXPECT_NE(std::find(buttons.begin(), buttons.end(), "MenuUI/m_BattleBtn"), buttons.end());
+    EXPECT_EQ(std::find(buttons.begin(), buttons.end(), "MenuUI/m_EndlessBtn"), buttons.end());
+    EXPECT_EQ(state["endless"],
+              nlohmann::json::parse(R"({"unlocked": false, "level": 1, "best": 0, "playing": 0})"));
+}
+
+}  // namespace

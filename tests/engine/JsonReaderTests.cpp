@@ -225,5 +225,23 @@ TEST_F(ContentFile, OnlyARegularFileOfASaneSizeIsRead) {
     EXPECT_NE(missing.error().find("not found"), std::string::npos);
 }
 
+// A folder read in place of one of the content's: its assets come from there, under the same
+// checks; the rest of the content is read as before.
+TEST_F(ContentFile, AFolderFromElsewhereStandsInForOneOfTheContent) {
+    const std::filesystem::path elsewhere = m_Root / "elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    std::filesystem::create_directories(m_Root / "LevelDatas");
+    std::ofstream(elsewhere / "Level_1.json") << R"({"from": "elsewhere"})";
+    std::ofstream(m_Root / "LevelDatas" / "Level_1.json") << R"({"from": "content"})";
+    std::ofstream(m_Root / "Other.json") << R"({"from": "content"})";
+    const Resources mounted = m_Resources.WithFolder("LevelDatas", elsewhere);
+
+    EXPECT_EQ((*mounted.LoadJson("LevelDatas/Level_1"))["from"], "elsewhere");
+    EXPECT_EQ((*m_Resources.LoadJson("LevelDatas/Level_1"))["from"], "content");
+    EXPECT_EQ((*mounted.LoadJson("Other"))["from"], "content");
+    EXPECT_FALSE(mounted.LoadJson("LevelDatas/../Other"));
+    EXPECT_FALSE(mounted.LoadJson("LevelDatas/Level_2"));
+}
+
 }  // namespace
 }  // namespace engine

@@ -363,5 +363,27 @@ TEST_F(MalformedLevelTest, ABrokenLayoutOrObjectFileIsSkippedAndReported) {
     EXPECT_TRUE(fresh.templates().Contains("Slots/Chest"));
 }
 
+// A folder of levels lists its level files in the order they are played and nothing else.
+TEST_F(MalformedLevelTest, AFolderListsItsLevelFilesInPlayingOrder) {
+    const std::filesystem::path folder = m_Root / "levels";
+    std::filesystem::create_directories(folder / "Level_3.json");
+    for (const char* name :
+         {"Level_10.json", "Level_2.json", "Level_5_Bonus.json", "Level_5.json", "Level_0.json",
+          "Level_05.json", "Level_5_bonus.json", "notes.txt", "Level_7.json.bak"}) {
+        std::ofstream(folder / name) << "{}";
+    }
+    const auto files = ListLevelFiles(folder);
+    ASSERT_TRUE(files) << files.error();
+    // A folder named like a level is listed too: loading it is refused with its name.
+    const std::vector<LevelFileName> expected{
+        {2, false}, {3, false}, {5, false}, {5, true}, {10, false}};
+    EXPECT_EQ(*files, expected);
+
+    const auto missing = ListLevelFiles(m_Root / "missing");
+    ASSERT_FALSE(missing);
+    EXPECT_NE(missing.error().find("missing\" cannot be read"), std::string::npos)
+        << missing.error();
+}
+
 }  // namespace
 }  // namespace mightmaze::testing

@@ -89,6 +89,32 @@ TEST_F(AudioControllerTest, ADelayedSoundPlaysOnALaterUpdateEvenWithoutDelay) {
     EXPECT_TRUE(played[0].oneShot);
 }
 
+// Silence holds both channels, apart from the player's switches and the game's pause of the
+// music: a sound asked for meanwhile is not heard, and letting go leaves each as it was.
+TEST_F(AudioControllerTest, SilenceHoldsBothChannelsAndKeepsTheSwitchesAndThePause) {
+    m_Audio->PlayMusic("bgm_ingame", 1.0f);
+    m_Audio->PauseMusic();
+    m_Audio->MuteMusic(false);
+    m_Audio->MuteSound(true);
+    Played();
+
+    m_Audio->SilenceAll(true);
+    EXPECT_TRUE(m_Engine.music().held());
+    EXPECT_TRUE(m_Engine.sound().held());
+    m_Audio->PlaySound("sfx_claim_item");
+    const auto played = Played();
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_TRUE(played[0].muted) << "a sound under the silence would be heard";
+
+    m_Audio->SilenceAll(false);
+    EXPECT_FALSE(m_Engine.music().held());
+    EXPECT_FALSE(m_Engine.sound().held());
+    EXPECT_FALSE(m_Backend.audio().state(AudioChannelId::Sound).held);
+    EXPECT_TRUE(m_Engine.music().mute()) << "the silence undid the player's music switch";
+    EXPECT_FALSE(m_Engine.sound().mute());
+    EXPECT_TRUE(m_Engine.music().isPaused()) << "the silence undid the game's pause";
+}
+
 struct MuteCase {
     const char* name;
     bool music;

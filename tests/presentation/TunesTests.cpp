@@ -1,11 +1,14 @@
 // The synthesised sound: every clip the game plays is made as a sound of its own (not the blip
-// for unknown names), audible and short, the music loops without a click, and different clips
-// sound different.
+// for unknown names), audible and short, the music loops without a click, different clips
+// sound different, and at the mixer's bus gains every effect is heard over every tune.
+#include "SoundMeasure.h"
+#include "engine/AudioMixer.h"
 #include "engine/Resources.h"
 #include "presentation/sound/Tunes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -80,6 +83,38 @@ TEST(SoundSynthTest, DifferentClipsSoundDifferentAndTheSameClipTheSame) {
     EXPECT_NE(coin.samples, Synthesize("sfx_get_key").samples);
     EXPECT_NE(Synthesize("bgm_lobby").samples.size(), Synthesize("bgm_ingame_boss").samples.size());
     EXPECT_NE(Synthesize("sfx_step_1").samples, Synthesize("sfx_step_2").samples);
+}
+
+// Loudness of the loudest tenth of a second of a clip (of all of a shorter one).
+double LoudestTenth(const SynthClip& clip) {
+    const size_t tenth =
+        std::min(static_cast<size_t>(clip.sampleRate / 10), clip.samples.size() / 2);
+    double loudest = 0.0;
+    for (size_t at = 0; at + tenth <= clip.samples.size() / 2; at += tenth / 2) {
+        loudest = std::max(loudest, mmtest::RmsOf(clip.samples, {at, at + tenth}));
+    }
+    return loudest;
+}
+
+// At the mixer's bus gains every effect stands clearly over every tune: its loudest moment at
+// least 4 dB over the loudest tune (the footsteps, the softest, stand 5 dB over it; the rest
+// far more), so that an effect is heard over the music.
+TEST(SoundSynthTest, EveryEffectIsClearlyHeardOverEveryTune) {
+    const engine::MixerSettings mix;
+    double loudestTune = 0.0;
+    for (const ClipCase& clip : GameClips()) {
+        if (clip.music) {
+            loudestTune =
+                std::max(loudestTune, mmtest::RmsOf(Synthesize(clip.name).samples) * mix.musicGain);
+        }
+    }
+    ASSERT_GT(loudestTune, 0.0);
+    for (const ClipCase& clip : GameClips()) {
+        if (!clip.music) {
+            EXPECT_GT(LoudestTenth(Synthesize(clip.name)) * mix.soundGain, 1.6 * loudestTune)
+                << clip.name;
+        }
+    }
 }
 
 TEST(SoundSynthTest, AnUnknownClipStillSoundsAsABlip) {

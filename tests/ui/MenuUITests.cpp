@@ -129,5 +129,34 @@ TEST_F(MenuTest, TheBattleButtonLoadsTheSavedLevelAndLogsItsStart) {
     EXPECT_EQ(request.typeCapping, 0);
 }
 
+// Endless play is offered once it is open and no bonus level is pending; its button makes the
+// endless level the record has reached, hands it to the controller as that endless level and
+// logs its start.
+TEST_F(MenuTest, TheEndlessButtonShowsOnceOpenAndStartsTheEndlessLevelReached) {
+    ReachMenu();
+    EXPECT_FALSE(ActiveAt("MenuUI/m_EndlessBtn")) << "before level 16 is won";
+
+    DataManager::UnlockEndless();
+    DataManager::SaveEndlessWon(2);
+    DataManager::SaveBonus(true);
+    ui().ShowMenu();
+    ReachMenu();
+    EXPECT_FALSE(ActiveAt("MenuUI/m_EndlessBtn")) << "while a bonus level is pending";
+
+    DataManager::SaveBonus(false);
+    ui().ShowMenu();
+    ReachMenu();
+    ASSERT_TRUE(ActiveAt("MenuUI/m_EndlessBtn"));
+    EXPECT_EQ(TextAt("MenuUI/m_EndlessBtn/m_EndlessLevelTxt"), "Level 3");
+    TakeEvents();
+    Click("MenuUI/m_EndlessBtn");
+    ASSERT_NE(scene().currentMaze(), nullptr);
+    EXPECT_EQ(controller().EndlessLevel(), 3);
+    EXPECT_EQ(scene().currentMaze()->Data().level, 3);
+    EXPECT_EQ(TextAt("GameplayUI/m_LevelTxt"), "Endless 3");
+    EXPECT_EQ(TakeEvents(), std::vector<std::string>{"endless_3_start"});
+    EXPECT_EQ(DataManager::PlayerData().level, 1) << "the cycle's level is left alone";
+}
+
 }  // namespace
 }  // namespace mightmaze::uitest

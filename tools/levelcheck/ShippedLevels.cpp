@@ -33,14 +33,39 @@ std::vector<LevelFile> ShippedLevelFiles() {
     return files;
 }
 
-ContentChecker::ContentChecker(const std::filesystem::path& contentDir)
+engine::Result<std::vector<LevelFile>> FolderLevelFiles(const std::filesystem::path& folder) {
+    auto names = ListLevelFiles(folder);
+    if (!names) {
+        return engine::Error{names.error()};
+    }
+    if (names->empty()) {
+        return engine::Error{
+            fmt::format("the level folder \"{}\" holds no Level_N.json file", folder.string())};
+    }
+    std::vector<LevelFile> files;
+    for (const LevelFileName& name : *names) {
+        files.push_back({name.level, name.isBonus, LevelAssetPath(name.level, name.isBonus)});
+    }
+    return files;
+}
+
+std::string LevelName(const LevelFile& file) {
+    return file.assetPath.substr(file.assetPath.find('/') + 1);
+}
+
+ContentChecker::ContentChecker(engine::Resources resources)
     : m_Backend(std::make_unique<engine::HeadlessBackend>()),
       m_Engine(std::make_unique<engine::Engine>(*m_Backend)),
-      m_Resources(contentDir) {}
+      m_Resources(std::move(resources)) {}
 
 engine::Result<std::unique_ptr<ContentChecker>> ContentChecker::Open(
-    const std::filesystem::path& contentDir) {
-    std::unique_ptr<ContentChecker> checker(new ContentChecker(contentDir));
+    const std::filesystem::path& contentDir,
+    const std::optional<std::filesystem::path>& levelsDir) {
+    engine::Resources resources(contentDir);
+    if (levelsDir) {
+        resources = resources.WithFolder(std::string(kLevelFolder), *levelsDir);
+    }
+    std::unique_ptr<ContentChecker> checker(new ContentChecker(std::move(resources)));
     engine::Engine& engine = *checker->m_Engine;
     // Everything the game scene refuses to start with, in its order: characters look up effects
     // by name.

@@ -33,6 +33,13 @@ std::filesystem::path ShippedContentDir();
 // by its bonus level (there is none after 16: the game wraps to level 1).
 std::vector<LevelFile> ShippedLevelFiles();
 
+// The level files of a folder (Level_1.json, Level_5_Bonus.json, ...), in the order they are
+// played; an error when the folder cannot be read or holds none.
+engine::Result<std::vector<LevelFile>> FolderLevelFiles(const std::filesystem::path& folder);
+
+// "Level_5_Bonus", as the file is named.
+std::string LevelName(const LevelFile& file);
+
 struct LevelReport {
     LevelFile file;
     // Why the file is not sound content (refused by the loader, or against the rules below).
@@ -49,11 +56,17 @@ public:
     // An error for content the game refuses to start with: a skin catalogue or clip lists that
     // cannot be used (malformed, an entry twice, a negative price, ...), or effects or
     // characters that cannot be registered.
+    // With `levelsDir`, the level files are read from that folder instead of the content's
+    // LevelDatas, as `mightmaze --levels DIR` reads them.
     static engine::Result<std::unique_ptr<ContentChecker>> Open(
-        const std::filesystem::path& contentDir);
+        const std::filesystem::path& contentDir,
+        const std::optional<std::filesystem::path>& levelsDir = std::nullopt);
 
     // Maze layouts or room objects that could not be registered.
     const std::vector<std::string>& contentFaults() const { return m_ContentFaults; }
+
+    // The templates registered as the game scene registers them.
+    const engine::TemplateRegistry& templates() const { return m_Engine->templates(); }
 
     // The level as the game's loader reads it.
     engine::Result<MazeData> Load(const LevelFile& file) const;
@@ -65,7 +78,7 @@ public:
     LevelReport Check(const LevelFile& file) const;
 
 private:
-    explicit ContentChecker(const std::filesystem::path& contentDir);
+    explicit ContentChecker(engine::Resources resources);
 
     std::unique_ptr<engine::HeadlessBackend> m_Backend;
     std::unique_ptr<engine::Engine> m_Engine;

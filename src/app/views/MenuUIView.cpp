@@ -63,6 +63,13 @@ MenuUI* BuildMenuUI(ViewContext& context, GameObject* parent) {
     // The lowest row of buttons stands on the banner's band.
     menu.skinBtn = ui.Button("m_SkinBtn", root, "ui_button_blue", "SKINS",
                              Vec2{-330.0f, AboveBanner(140.0f)}, Vec2{360.0f, 140.0f}, "ui_shop");
+    // Beside it, once the last level has been won: endless play, with the level it starts.
+    menu.endlessBtn = ui.Button("m_EndlessBtn", root, "ui_button_orange", "ENDLESS",
+                                Vec2{330.0f, AboveBanner(140.0f)}, Vec2{360.0f, 140.0f});
+    CaptionOf(*menu.endlessBtn)->GetComponent<engine::RectTransform>()->anchoredPosition =
+        Vec2{0.0f, 22.0f};
+    menu.endlessLevelText = ui.Label("m_EndlessLevelTxt", menu.endlessBtn->gameObject(), "Level 1",
+                                     Vec2{0.0f, -36.0f}, Vec2{320.0f, 50.0f}, 36.0f);
 
     // The settings panel lies over the whole figure and stand, clear of the title and the level
     // row, and below the settings button so that the button can close it again.

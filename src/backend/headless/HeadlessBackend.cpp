@@ -14,7 +14,21 @@ double HeadlessBackend::FrameDelta(int /*targetFrameRate*/) {
     // A stall asked for lasts one frame; then back to 1/60 s.
     const double delta = TakeNextDelta().value_or(kFrameStep);
     m_Audio.Advance(delta);
+    if (m_Mixer != nullptr) {
+        m_SoundDue += delta * m_Mixer->settings().sampleRate;
+        const auto frames = static_cast<size_t>(m_SoundDue);
+        m_SoundDue -= static_cast<double>(frames);
+        const size_t at = m_Recorded.size();
+        m_Recorded.resize(at + frames * 2);
+        m_Mixer->Render(m_Recorded.data() + at, frames);
+        m_Mixer->Collect();
+    }
     return delta;
+}
+
+void HeadlessBackend::RecordSound(SoundArtSource sounds, MixerSettings settings) {
+    m_Mixer = std::make_unique<AudioMixer>(std::move(sounds), settings);
+    m_Audio.PlayThrough(m_Mixer.get());
 }
 
 void HeadlessBackend::Draw(const DrawList& drawList) {

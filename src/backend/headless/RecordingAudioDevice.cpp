@@ -22,37 +22,67 @@ void RecordingAudioDevice::Play(AudioChannelId channel, std::string_view clip, f
     state.playing = true;
     state.paused = false;
     state.playedFor = 0.0;
-    m_Played.push_back({channel, state.clip, volume, false, loop, state.muted});
+    m_Played.push_back({channel, state.clip, volume, false, loop, state.muted || state.held});
+    if (m_Through != nullptr) {
+        m_Through->Play(channel, clip, volume, loop);
+    }
 }
 
 void RecordingAudioDevice::PlayOneShot(AudioChannelId channel, std::string_view clip,
                                        float volume) {
-    m_Played.push_back({channel, std::string(clip), volume, true, false, At(channel).muted});
+    const ChannelState& state = At(channel);
+    m_Played.push_back(
+        {channel, std::string(clip), volume, true, false, state.muted || state.held});
+    if (m_Through != nullptr) {
+        m_Through->PlayOneShot(channel, clip, volume);
+    }
 }
 
 void RecordingAudioDevice::Pause(AudioChannelId channel) {
     At(channel).paused = true;
+    if (m_Through != nullptr) {
+        m_Through->Pause(channel);
+    }
 }
 
 void RecordingAudioDevice::Resume(AudioChannelId channel) {
     At(channel).paused = false;
+    if (m_Through != nullptr) {
+        m_Through->Resume(channel);
+    }
 }
 
 void RecordingAudioDevice::Stop(AudioChannelId channel) {
     At(channel).playing = false;
     At(channel).paused = false;
+    if (m_Through != nullptr) {
+        m_Through->Stop(channel);
+    }
 }
 
 void RecordingAudioDevice::SetVolume(AudioChannelId channel, float volume) {
     At(channel).volume = volume;
+    if (m_Through != nullptr) {
+        m_Through->SetVolume(channel, volume);
+    }
 }
 
 void RecordingAudioDevice::SetMute(AudioChannelId channel, bool mute) {
     At(channel).muted = mute;
+    if (m_Through != nullptr) {
+        m_Through->SetMute(channel, mute);
+    }
+}
+
+void RecordingAudioDevice::SetHeld(AudioChannelId channel, bool held) {
+    At(channel).held = held;
+    if (m_Through != nullptr) {
+        m_Through->SetHeld(channel, held);
+    }
 }
 
 bool RecordingAudioDevice::IsPlaying(AudioChannelId channel) const {
-    return state(channel).playing;
+    return m_Through != nullptr ? m_Through->IsPlaying(channel) : state(channel).playing;
 }
 
 std::vector<PlayedClip> RecordingAudioDevice::TakePlayed() {

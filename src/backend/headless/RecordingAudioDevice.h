@@ -1,5 +1,6 @@
-// An audio device that plays nothing and records what each channel was asked to play, so tests
-// and the command-line driver can list the clips played since they last asked.
+// An audio device that records what each channel was asked to play, so tests and the
+// command-line driver can list the clips played since they last asked. By itself it plays
+// nothing; given a device to play through (the mixer), it hands every request on to it.
 #pragma once
 
 #include "engine/Audio.h"
@@ -17,7 +18,7 @@ struct PlayedClip {
     float volume = 1.0f;
     bool oneShot = false;
     bool loop = false;
-    // The channel was muted when it was asked: nothing would have been heard.
+    // The channel was muted or held when it was asked: nothing would have been heard.
     bool muted = false;
 };
 
@@ -30,8 +31,12 @@ public:
         bool playing = false;
         bool paused = false;
         bool muted = false;
+        bool held = false;
         double playedFor = 0.0;
     };
+
+    // Every request also goes to `device` (null: none), which then says what is playing.
+    void PlayThrough(IAudioDevice* device) { m_Through = device; }
 
     void Play(AudioChannelId channel, std::string_view clip, float volume, bool loop) override;
     void PlayOneShot(AudioChannelId channel, std::string_view clip, float volume) override;
@@ -40,6 +45,7 @@ public:
     void Stop(AudioChannelId channel) override;
     void SetVolume(AudioChannelId channel, float volume) override;
     void SetMute(AudioChannelId channel, bool mute) override;
+    void SetHeld(AudioChannelId channel, bool held) override;
     bool IsPlaying(AudioChannelId channel) const override;
 
     // Every play request since the last call, in order; the record starts empty again.
@@ -59,6 +65,7 @@ private:
     std::array<ChannelState, 2> m_Channels{};
     std::vector<PlayedClip> m_Played;
     std::map<std::string, double> m_Lengths;
+    IAudioDevice* m_Through = nullptr;
 };
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 // The desktop window over SDL2: a portrait window (resizable, high-DPI aware) whose game area
 // keeps the 9:16 shape with bars around it, the frame drawn by the painter, sound through the
-// mixer, mouse, touch and keys into the engine's input, focus and minimise as app pause, frame
-// pacing, screenshots, and the same pushed input the script driver gives the headless backend.
+// game's mixer, mouse, touch and keys into the engine's input, focus and minimise as app pause,
+// frame pacing, screenshots, and the same pushed input the script driver gives the headless
+// backend.
 #pragma once
 
 #include "backend/ScriptedInput.h"

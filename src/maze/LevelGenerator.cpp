@@ -1,0 +1,359 @@
+#include "maze/LevelGenerator.h"
+
+#include "maze/ItemDefinition.h"
+#include "maze/MazeLayout.h"
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace mightmaze::maze {
+
+namespace {
+
+constexpr std::string_view kMazePrefix = "Mazes/";
+constexpr std::string_view kEnemyPrefix = "Characters/Enemy_";
+constexpr std::string_view kBossPrefix = "Characters/Boss_";
+// Past this power a multiplier gives way to a sum, so that no order of pick-ups can leave the
+// 32-bit range the game counts power in.
+constexpr std::int32_t kMultiplyBelow = 10'000'000;
+// How far the hardness moves after a level rated outside the band.
+constexpr double kHardnessStep = 0.07;
+
+// The generator's own dice (SplitMix64), so that a seed gives the same level on every machine
+// and library: the standard distributions are not the same everywhere.
+class Dice {
+public:
+    explicit Dice(std::uint64_t seed) : m_State(seed) {}
+
+    std::uint64_t Next() {
+        std::uint64_t z = (m_State += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    // A whole number from `lowest` to `highest`, both included.
+    std::int32_t Range(std::int32_t lowest, std::int32_t highest) {
+        if (highest <= lowest) {
+            return lowest;
+        }
+        const auto span = static_cast<std::uint64_t>(highest - lowest) + 1;
+        return lowest + static_cast<std::int32_t>(Next() % span);
+    }
+    // From 0 (included) to 1.
+    double Unit() { return static_cast<double>(Next() >> 11) / 9007199254740992.0; }
+    bool Chance(double p) { return Unit() < p; }
+    template <class T>
+    const T& Pick(const std::vector<T>& list) {
+        return list[static_cast<size_t>(Next() % list.size())];
+    }
+
+private:
+    std::uint64_t m_State;
+};
+
+// An order in which a player could claim every room: each next room touches the rooms before
+// it, so the planned route can always be walked.
+std::vector<int> PlanOrder(const LevelGrid& grid, Dice& dice) {
+    const int count = grid.rows * grid.cols;
+    std::vector<int> order{grid.firstRoom};
+    std::vector<bool> claimed(static_cast<size_t>(count), false);
+    claimed[static_cast<size_t>(grid.firstRoom)] = true;
+    while (static_cast<int>(order.size()) < count) {
+        std::vector<int> frontier;
+        for (int room = 0; room < count; ++room) {
+            if (claimed[static_cast<size_t>(room)]) {
+                continue;
+            }
+            const int row = room / grid.cols;
+            const int col = room % grid.cols;
+            const auto taken = [&](int r, int c) {
+                return r >= 0 && r < grid.rows && c >= 0 && c < grid.cols &&
+                       claimed[static_cast<size_t>(r * grid.cols + c)];
+            };
+            if (taken(row - 1, col) || taken(row + 1, col) || taken(row, col - 1) ||
+                taken(row, col + 1)) {
+                frontier.push_back(room);
+            }
+        }
+        const int next = dice.Pick(frontier);
+        claimed[static_cast<size_t>(next)] = true;
+        order.push_back(next);
+    }
+    return order;
+}
+
+// The slots of one level, planned along `order` from the start power: every room is placed so
+// that the player who claims the rooms in that order wins; `hardness` (0 to 1) makes its fights
+// tighter, its traps more and deeper and its pick-ups smaller.
+std::vector<SlotData> PlanSlots(const std::vector<int>& order, const LevelPalette& palette,
+                                double hardness, Dice& dice) {
+    std::vector<SlotData> slots(order.size());
+    std::int32_t power = kStartPower;
+    // An easy level's enemies, ties apart, leave the player a good margin.
+    const double highestShare = 0.75 + 0.25 * hardness;
+    const auto fight = [&](SlotData& slot, SlotType type, double tieChance, double lowestShare) {
+        slot.type = type;
+        slot.slotTemplate = dice.Pick(type == SlotType::Boss ? palette.bosses : palette.enemies);
+        const double low = std::min(lowestShare, highestShare);
+        const double share =
+            dice.Chance(tieChance) ? 1.0 : low + (highestShare - low) * dice.Unit();
+        const auto enemy = static_cast<std::int32_t>(std::floor(power * share));
+        slot.power = {PowerType::Sum, std::max<std::int32_t>(1, enemy)};
+        power += slot.power.value;
+    };
+    const auto gain = [&](SlotData& slot, SlotType type, const engine::TemplateRef& object,
+                          double multiplyChance) {
+        slot.type = type;
+        slot.slotTemplate = object;
+        if (power < kMultiplyBelow && dice.Chance(multiplyChance)) {
+            slot.power = {PowerType::Mul, dice.Chance(0.8) ? 2 : 3};
+            power *= slot.power.value;
+        } else {
+            const double most = 0.15 + 0.6 * (1.0 - hardness);
+            slot.power = {
+                PowerType::Sum,
+                dice.Range(1, std::max<std::int32_t>(2, static_cast<std::int32_t>(power * most)))};
+            power += slot.power.value;
+        }
+    };
+    const auto trap = [&](SlotData& slot) {
+        slot.type = SlotType::Trap;
+        slot.slotTemplate = palette.trap;
+        if (power >= 4 && dice.Chance(0.4)) {
+            slot.power = {PowerType::Div, dice.Range(2, std::min<std::int32_t>(4, power / 2))};
+            power /= slot.power.value;
+        } else {
+            const double deepest = 0.3 + 0.55 * hardness;
+            const auto loss =
+                static_cast<std::int32_t>(power * deepest * (0.5 + 0.5 * dice.Unit()));
+            slot.power = {PowerType::Sub, std::clamp<std::int32_t>(loss, 1, power - 1)};
+            power -= slot.power.value;
+        }
+    };
+
+    const double trapChance = 0.03 + 0.22 * hardness;
+    const double tieChance = 0.05 + 0.7 * hardness;
+    const double lowestShare = 0.2 + 0.7 * hardness;
+    int bosses = order.size() >= 12 ? 1 : 0;
+    for (size_t at = 0; at < order.size(); ++at) {
+        SlotData& slot = slots[static_cast<size_t>(order[at])];
+        // The last room of the plan is the level's goal: its strongest boss.
+        if (at + 1 == order.size()) {
+            fight(slot, SlotType::Boss, 0.1 + 0.8 * hardness, 0.6 + 0.3 * hardness);
+            break;
+        }
+        const double roll = dice.Unit();
+        if (at > 0 && power >= 2 && roll < trapChance) {
+            trap(slot);
+        } else if (roll < trapChance + 0.2) {
+            gain(slot, SlotType::Item, palette.item, 0.25);
+        } else if (roll < trapChance + 0.27) {
+            gain(slot, SlotType::Chest, palette.chest, 0.3);
+        } else if (roll < trapChance + 0.34) {
+            gain(slot, SlotType::DragonBall, palette.dragonBall, 0.5);
+        } else if (at > 2 && bosses > 0 && roll < trapChance + 0.38) {
+            --bosses;
+            fight(slot, SlotType::Boss, tieChance, 0.7);
+        } else {
+            fight(slot, SlotType::Enemy, tieChance, lowestShare);
+            slot.hasItem = dice.Chance(0.15);
+        }
+    }
+    return slots;
+}
+
+// Turns multipliers into additions of 1, the last first, until no order of pick-ups can wrap
+// the power: such a level reads the same in every order, and the route search over it stays
+// small.
+void KeepPowerInRange(std::vector<SlotData>& slots) {
+    for (auto slot = slots.rbegin(); slot != slots.rend() && !MorePowerNeverHurts(slots); ++slot) {
+        if (slot->type != SlotType::Trap && slot->power.type == PowerType::Mul) {
+            slot->power = {PowerType::Sum, 1};
+        }
+    }
+}
+
+// A bonus level's rooms: chests and dragon balls that add or multiply, two of them (a chest and
+// a dragon ball, where there are both) holding a skin.
+std::vector<SlotData> PlanBonusSlots(size_t rooms, const LevelPalette& palette, Dice& dice) {
+    std::vector<SlotData> slots(rooms);
+    for (SlotData& slot : slots) {
+        const bool chest = dice.Chance(0.5);
+        slot.type = chest ? SlotType::Chest : SlotType::DragonBall;
+        slot.slotTemplate = chest ? palette.chest : palette.dragonBall;
+        slot.power =
+            dice.Chance(0.25) ? Power{PowerType::Mul, 2} : Power{PowerType::Sum, dice.Range(1, 12)};
+    }
+    for (SlotType kind : {SlotType::Chest, SlotType::DragonBall}) {
+        std::vector<size_t> ofKind;
+        for (size_t i = 0; i < slots.size(); ++i) {
+            if (slots[i].type == kind) {
+                ofKind.push_back(i);
+            }
+        }
+        if (!ofKind.empty()) {
+            slots[dice.Pick(ofKind)].hasItem = true;
+        }
+    }
+    return slots;
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+}  // namespace
+
+engine::TemplateRef LevelPalette::FindMaze(std::string_view name) const {
+    for (const engine::TemplateRef& maze : mazes) {
+        if (maze.name() == name || maze.name() == fmt::format("{}{}", kMazePrefix, name)) {
+            return maze;
+        }
+    }
+    return {};
+}
+
+engine::Result<LevelPalette> FindPalette(const engine::TemplateRegistry& templates) {
+    LevelPalette palette;
+    std::vector<std::string> names = templates.names();
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        const engine::TemplateRef found = templates.Find(name);
+        if (const MazeLayout* layout = found.definition<MazeLayout>()) {
+            if (StartsWith(name, kMazePrefix) && layout->FirstRoomIndex() >= 0 &&
+                layout->rooms.size() <= static_cast<size_t>(kMaxRooms)) {
+                palette.mazes.push_back(found);
+            }
+        } else if (const ItemDefinition* item = found.definition<ItemDefinition>()) {
+            engine::TemplateRef* kind = item->type == SlotType::Item         ? &palette.item
+                                        : item->type == SlotType::Chest      ? &palette.chest
+                                        : item->type == SlotType::DragonBall ? &palette.dragonBall
+                                        : item->type == SlotType::Trap       ? &palette.trap
+                                                                             : nullptr;
+            if (kind != nullptr && !*kind) {
+                *kind = found;
+            }
+        } else if (StartsWith(name, kEnemyPrefix)) {
+            palette.enemies.push_back(found);
+        } else if (StartsWith(name, kBossPrefix)) {
+            palette.bosses.push_back(found);
+        }
+    }
+    std::vector<std::string> missing;
+    if (palette.mazes.empty()) {
+        missing.emplace_back("maze layouts");
+    }
+    for (auto [ref, what] : {std::pair{&palette.item, "an item"},
+                             {&palette.chest, "a chest"},
+                             {&palette.dragonBall, "a dragon ball"},
+                             {&palette.trap, "a trap"}}) {
+        if (!*ref) {
+            missing.emplace_back(what);
+        }
+    }
+    if (palette.enemies.empty()) {
+        missing.emplace_back("enemies (Characters/Enemy_*)");
+    }
+    if (palette.bosses.empty()) {
+        missing.emplace_back("bosses (Characters/Boss_*)");
+    }
+    if (!missing.empty()) {
+        return engine::Error{
+            fmt::format("the content has no {} to make levels of", fmt::join(missing, ", "))};
+    }
+    return palette;
+}
+
+engine::Result<Difficulty> ParseDifficulty(std::string_view text) {
+    const auto number = [](std::string_view part, int& out) {
+        const char* end = part.data() + part.size();
+        auto [stop, ec] = std::from_chars(part.data(), end, out);
+        return !part.empty() && ec == std::errc() && stop == end && out >= 0 && out <= 100;
+    };
+    Difficulty band;
+    const size_t dash = text.find('-');
+    const bool read = dash == std::string_view::npos
+                          ? number(text, band.lowest) && number(text, band.highest)
+                          : number(text.substr(0, dash), band.lowest) &&
+                                number(text.substr(dash + 1), band.highest);
+    if (!read || band.lowest > band.highest) {
+        return engine::Error{fmt::format(
+            "\"{}\" is no difficulty band: give LO-HI, two whole numbers from 0 to 100 with LO "
+            "not above HI (\"30-60\")",
+            text)};
+    }
+    return band;
+}
+
+engine::Result<GeneratedLevel> GenerateLevel(const LevelRequest& request,
+                                             const LevelPalette& palette) {
+    const LevelGrid grid = GridOf(request.maze);
+    const int count = grid.rows * grid.cols;
+    if (count <= 0 || grid.firstRoom < 0 || count > kMaxRooms) {
+        return engine::Error{fmt::format(
+            "the maze \"{}\" cannot hold a level: it needs an entry room and at most {} rooms",
+            request.maze.name(), kMaxRooms)};
+    }
+    Dice dice(request.seed);
+    if (request.isBonus) {
+        GeneratedLevel made;
+        made.attempts = 1;
+        made.data.level = request.level;
+        made.data.isBonus = true;
+        made.data.mazeTemplate = request.maze;
+        made.data.slots = PlanBonusSlots(static_cast<size_t>(count), palette, dice);
+        KeepPowerInRange(made.data.slots);
+        made.rating = RateLevel(made.data, grid);
+        return made;
+    }
+    const Difficulty band = request.difficulty;
+    // Planned levels rate from about 20 (hardness 0) to about 80 (hardness 1): the first plan
+    // aims at the band's middle.
+    double hardness = std::clamp(((band.lowest + band.highest) / 2.0 - 20.0) / 60.0, 0.0, 1.0);
+    for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
+        GeneratedLevel made;
+        made.attempts = attempt;
+        made.data.level = request.level;
+        made.data.mazeTemplate = request.maze;
+        const std::vector<int> order = PlanOrder(grid, dice);
+        made.data.slots = PlanSlots(order, palette, hardness, dice);
+        KeepPowerInRange(made.data.slots);
+        made.rating = RateLevel(made.data, grid);
+        if (!made.rating.winnable) {
+            continue;
+        }
+        if (made.rating.rating < band.lowest) {
+            hardness = std::min(1.0, hardness + kHardnessStep);
+        } else if (made.rating.rating > band.highest) {
+            hardness = std::max(0.0, hardness - kHardnessStep);
+        } else {
+            return made;
+        }
+    }
+    return engine::Error{
+        fmt::format("no level of the maze \"{}\" rated {}-{} was found from seed {} in {} tries",
+                    request.maze.name(), band.lowest, band.highest, request.seed, kMaxAttempts)};
+}
+
+std::string LevelFileText(const MazeData& data) {
+    std::string text = fmt::format(
+        "{{\n  \"level\": {},\n  \"isBonus\": {},\n  \"mazeTemplate\": \"{}\",\n  \"slots\": [\n",
+        data.level, data.isBonus, data.mazeTemplate.name());
+    for (size_t i = 0; i < data.slots.size(); ++i) {
+        const SlotData& slot = data.slots[i];
+        text += fmt::format(
+            "    {{\"type\": \"{}\", \"power\": {{\"type\": \"{}\", \"value\": {}}}{}, "
+            "\"slotTemplate\": \"{}\"}}{}\n",
+            ToString(slot.type), ToString(slot.power.type), slot.power.value,
+            slot.hasItem ? ", \"hasItem\": true" : "", slot.slotTemplate.name(),
+            i + 1 < data.slots.size() ? "," : "");
+    }
+    text += "  ]\n}\n";
+    return text;
+}
+
+}  // namespace mightmaze::maze

@@ -1,0 +1,125 @@
+// The difficulty rating and the counts it is made of, on small mazes written here whose answers
+// are worked out by hand.
+#include "maze/LevelRating.h"
+#include "maze/RouteSolver.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace mightmaze::maze {
+namespace {
+
+SlotData Make(SlotType type, PowerType powerType, std::int32_t value) {
+    SlotData slot;
+    slot.type = type;
+    slot.power = {powerType, value};
+    return slot;
+}
+SlotData Plus(std::int32_t value) {
+    return Make(SlotType::Item, PowerType::Sum, value);
+}
+SlotData Twice() {
+    return Make(SlotType::Item, PowerType::Mul, 2);
+}
+SlotData Foe(std::int32_t value) {
+    return Make(SlotType::Enemy, PowerType::Sum, value);
+}
+SlotData BossOf(std::int32_t value) {
+    return Make(SlotType::Boss, PowerType::Sum, value);
+}
+SlotData Spikes(std::int32_t value) {
+    return Make(SlotType::Trap, PowerType::Sub, value);
+}
+
+MazeData Slots(std::vector<SlotData> slots, bool isBonus = false) {
+    MazeData data;
+    data.isBonus = isBonus;
+    data.slots = std::move(slots);
+    return data;
+}
+
+// One row of three, entered in the middle at power 4: only the x2 on the left (power 8) beats
+// the enemy of 7 on the right. Going right first loses; one order wins; the fight is won by 1
+// over 7; the route is up, left, right, right.
+TEST(LevelRating, PartsOfAOneWayLevel) {
+    const LevelRating rating = RateLevel(Slots({Twice(), Plus(1), Foe(7)}), LevelGrid{1, 3, 1});
+    ASSERT_TRUE(rating.winnable);
+    EXPECT_EQ(rating.firstMoves, 2);
+    EXPECT_EQ(rating.losingFirstMoves, 1);
+    ASSERT_TRUE(rating.slack);
+    EXPECT_NEAR(*rating.slack, 1.0 / 7.0, 1e-9);
+    EXPECT_EQ(rating.winningOrders, 1u);
+    EXPECT_EQ(rating.routeLength, 4);
+    EXPECT_EQ(rating.trapsOnRoute, 0);
+    EXPECT_EQ(rating.bossesOnRoute, 0);
+    // 35 x 1/2 + 25 / (1 + (1/7) / 0.3) + 15 + 10 x 4/30 = 17.5 + 16.93 + 15 + 1.33.
+    EXPECT_EQ(rating.rating, 51);
+    EXPECT_EQ(DescribeRating(rating).size(), 5u);
+}
+
+// The same row with the enemy beaten at once from either side: nothing loses, two orders win,
+// the fight has room to spare; it rates far lower.
+TEST(LevelRating, AForgivingLevelRatesLower) {
+    const LevelRating hard = RateLevel(Slots({Twice(), Plus(1), Foe(7)}), LevelGrid{1, 3, 1});
+    const LevelRating easy = RateLevel(Slots({Twice(), Plus(1), Foe(2)}), LevelGrid{1, 3, 1});
+    EXPECT_EQ(easy.losingFirstMoves, 0);
+    EXPECT_EQ(easy.winningOrders, 2u);
+    EXPECT_LT(easy.rating, hard.rating - 20);
+}
+
+// A trap and a boss on the shortest route are counted; a trap off it is not.
+TEST(LevelRating, CountsTheTrapsAndBossesOnTheRoute) {
+    // 2 x 2, entered bottom left (room 0): +5 to 8, the trap takes 2 (6), the boss of 6 is
+    // matched. The trap of 50 on the right kills.
+    const LevelRating rating =
+        RateLevel(Slots({Plus(5), Spikes(50), Spikes(2), BossOf(6)}), LevelGrid{2, 2, 0});
+    ASSERT_TRUE(rating.winnable);
+    EXPECT_EQ(rating.trapsOnRoute, 1);
+    EXPECT_EQ(rating.bossesOnRoute, 1);
+    ASSERT_TRUE(rating.slack);
+    EXPECT_DOUBLE_EQ(*rating.slack, 0.0);
+}
+
+TEST(LevelRating, ALevelThatCannotBeWonIsNotRated) {
+    const LevelRating rating = RateLevel(Slots({Plus(1), Foe(50)}), LevelGrid{1, 2, 0});
+    EXPECT_FALSE(rating.winnable);
+    EXPECT_EQ(rating.rating, 0);
+    EXPECT_EQ(rating.winningOrders, 0u);
+}
+
+// A bonus level fights nothing: it has no slack, and every order of its rooms wins.
+TEST(LevelRating, ABonusLevelHasNoSlackAndEveryOrderWins) {
+    const LevelRating rating =
+        RateLevel(Slots(std::vector<SlotData>(4, Plus(1)), true), LevelGrid{2, 2, 0});
+    ASSERT_TRUE(rating.winnable);
+    EXPECT_FALSE(rating.slack);
+    // From room 0: its two neighbours in either order, the last room after both, or one
+    // neighbour, the far corner, the other: 4 orders.
+    EXPECT_EQ(rating.winningOrders, 4u);
+}
+
+TEST(WinningOrders, StopAtTheirCap) {
+    const MazeData open = Slots(std::vector<SlotData>(9, Plus(1)), true);
+    EXPECT_EQ(CheckLevel(open, LevelGrid{3, 3, 1}, 10).winningOrders, 10u);
+    EXPECT_GT(CheckLevel(open, LevelGrid{3, 3, 1}, 1'000'000).winningOrders, 10u);
+    EXPECT_EQ(CheckLevel(open, LevelGrid{3, 3, 1}).winningOrders, 0u) << "not asked for";
+}
+
+// A route is played push by push until it ends the level or the player.
+TEST(PlayRoute, StopsAtTheDeadlyPush) {
+    const MazeData data = Slots({Twice(), Plus(1), Foe(7)});
+    const LevelGrid grid{1, 3, 1};
+    const auto died =
+        PlayRoute(data, grid, {Direction::Up, Direction::Right, Direction::Left, Direction::Left});
+    ASSERT_EQ(died.size(), 2u);
+    EXPECT_EQ(died[1].room, 2);
+    EXPECT_EQ(died[1].powerAfter, 4);
+    const auto won = PlayRoute(data, grid, CheckLevel(data, grid).route);
+    ASSERT_EQ(won.size(), 4u);
+    EXPECT_FALSE(won[2].claims) << "walking back through the entry claims nothing";
+    EXPECT_EQ(won[3].powerBefore, 8);
+}
+
+}  // namespace
+}  // namespace mightmaze::maze
