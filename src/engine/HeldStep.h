@@ -49,8 +49,6 @@ public:
     struct Awaiter;
     Awaiter operator co_await() const;
 
-    bool operator==(const HeldStep&) const = default;
-
 private:
     friend class HeldSteps;
     struct State {

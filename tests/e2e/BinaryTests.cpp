@@ -427,6 +427,8 @@ TEST_F(BinaryTest, TheReadmesScriptPlaysLevelOneToItsVictory) {
     EXPECT_EQ(states[0]["saved"]["level"], 2);
     EXPECT_EQ(states[1]["screen"], "Menu");
     EXPECT_EQ(states[1]["saved"]["coin"], 100);
+    // The level is over and the menu is up: nothing is left waiting.
+    EXPECT_EQ(states[1]["pending"], nlohmann::json::array());
 }
 
 TEST_F(BinaryTest, ScriptFlagsThatCannotBeUsedExitWithTwo) {
