@@ -31,15 +31,14 @@ void AdsManager::SubscribeFullScreen() {
             ++_tally.interstitialsShown;
             SendFunnel("inters_displayed", _intersPlacement);
         });
-        Subscribe(events.displayFailed,
-                  [this](const std::string&, const platform::AdError&, const platform::AdInfo&) {
-                      for (const engine::HeldStep& navigation :
-                           std::exchange(_callBackInters, {})) {
-                          navigation.Fail();
-                      }
-                      _isCanShowAOAWhenBackToGame = true;
-                      Later(ads::kReloadDelay, "LoadInterstitial", &AdsManager::LoadInterstitial);
-                  });
+        Subscribe(events.displayFailed, [this](const std::string&, const platform::AdError&,
+                                               const platform::AdInfo&) {
+            for (const engine::HeldStep& navigation : std::exchange(_callBackInters, {})) {
+                navigation.Fail();
+            }
+            _isCanShowAOAWhenBackToGame = true;
+            Later(ads::kReloadDelay, "LoadInterstitial", &AdsManager::LoadInterstitial);
+        });
         Subscribe(events.clicked, [](const std::string&, const platform::AdInfo&) {});
         Subscribe(events.hidden, [this](const std::string&, const platform::AdInfo&) {
             const auto navigations = std::exchange(_callBackInters, {});
@@ -100,12 +99,10 @@ void AdsManager::SendFunnel(const std::string& name, const std::string& placemen
     }
 }
 
-
 engine::HeldStep AdsManager::RequestInterstitial(std::string placement, bool ignoreCapping,
                                                  int typeCapping) {
     _tally.interstitialRequests.push_back({placement, ignoreCapping, typeCapping});
-    const engine::HeldStep navigation =
-        engine().heldSteps().Hold("interstitial: navigation", this);
+    const engine::HeldStep navigation = engine().heldSteps().Hold("interstitial: navigation", this);
     navigation.Then([this](engine::StepOutcome) { ++_tally.interstitialsDone; });
     if (GameController::Instance != nullptr && GameController::Instance->IsTutorial()) {
         navigation.Done();
@@ -128,7 +125,8 @@ engine::HeldStep AdsManager::RequestInterstitial(std::string placement, bool ign
     }
     SendFunnel("inters_passed_capping_time", _intersPlacement);
     platform::IAdMediation* sdk = _platform.mediation;
-    if (sdk != nullptr && sdk->IsReady(platform::AdFormat::Interstitial, _settings.interstitialAdUnitId)) {
+    if (sdk != nullptr &&
+        sdk->IsReady(platform::AdFormat::Interstitial, _settings.interstitialAdUnitId)) {
         SendFunnel("inters_available", _intersPlacement);
         spdlog::info("ad ready, show ad");
         _callBackInters.push_back(navigation);
@@ -221,6 +219,5 @@ void AdsManager::ShowAppOpen() {
         LoadAppOpen();
     }
 }
-
 
 }  // namespace mightmaze

@@ -66,7 +66,8 @@ engine::Routine AdsManager::LoopIntersAdsRoutine() {
     co_await engine::WaitForSeconds{static_cast<float>(ads::RemoteValues().inter_ad_loop_time) -
                                     kLoopWarningSeconds};
     platform::IAdMediation* sdk = _platform.mediation;
-    if (sdk != nullptr && sdk->IsReady(platform::AdFormat::Interstitial, _settings.interstitialAdUnitId)) {
+    if (sdk != nullptr &&
+        sdk->IsReady(platform::AdFormat::Interstitial, _settings.interstitialAdUnitId)) {
         OnPrepareShowLoopIntersAds.Invoke(true);
     } else {
         LoadInterstitial();

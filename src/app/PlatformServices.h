@@ -5,10 +5,10 @@
 // them and must outlive the scene.
 #pragma once
 
+#include "platform/AdMediationStandIn.h"
 #include "platform/AnalyticsAttribution.h"
 #include "platform/DesktopLocalNotifications.h"
 #include "platform/DesktopPhoneBridge.h"
-#include "platform/AdMediationStandIn.h"
 #include "platform/HouseAdMediation.h"
 #include "platform/HouseNativeAdSdk.h"
 #include "platform/ILocalNotifications.h"

@@ -31,8 +31,7 @@ bool HeldStep::OwnerGone() const {
     return m_State->hasOwner && m_State->owner.Get() == nullptr;
 }
 
-const HeldStep& HeldStep::Then(std::function<void(StepOutcome)> next,
-                               const Object* holder) const {
+const HeldStep& HeldStep::Then(std::function<void(StepOutcome)> next, const Object* holder) const {
     if (!m_State || !next) {
         return *this;
     }
@@ -142,9 +141,8 @@ void HeldSteps::Update() {
             step.Done();
         }
     }
-    std::erase_if(m_Steps, [](const auto& state) {
-        return state->outcome != StepOutcome::Pending;
-    });
+    std::erase_if(m_Steps,
+                  [](const auto& state) { return state->outcome != StepOutcome::Pending; });
 }
 
 std::vector<std::string> HeldSteps::PendingNames() const {

@@ -237,7 +237,8 @@ Tween TweenManager::DelayedCall(float delay, std::function<void()> action, GameO
 }
 
 Tween TweenManager::DelayedCall(float delay, HeldStep step, GameObject* target) {
-    Tween tween = DelayedCall(delay, [step] { step.Done(); }, target);
+    Tween tween = DelayedCall(
+        delay, [step] { step.Done(); }, target);
     m_Callbacks[tween.m_Slot].step = std::move(step);
     return tween;
 }

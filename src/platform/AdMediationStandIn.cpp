@@ -136,8 +136,8 @@ void AdMediationStandIn::FireHidden(AdFormat format) {
 }
 
 void AdMediationStandIn::FireReward() {
-    events(AdFormat::Rewarded).rewardReceived.Invoke(UnitOf(AdFormat::Rewarded),
-                                                     InfoOf(AdFormat::Rewarded));
+    events(AdFormat::Rewarded)
+        .rewardReceived.Invoke(UnitOf(AdFormat::Rewarded), InfoOf(AdFormat::Rewarded));
 }
 
 void AdMediationStandIn::FireRevenuePaid(AdFormat format) {
@@ -154,14 +154,12 @@ void AdMediationStandIn::CreateBanner(const std::string& adUnitId, AdViewPositio
 }
 
 void AdMediationStandIn::SetBannerExtraParameter(const std::string& /*adUnitId*/,
-                                                  const std::string& key,
-                                                  const std::string& value) {
+                                                 const std::string& key, const std::string& value) {
     Record("SetBannerExtraParameter");
     m_Banner.extraParameters[key] = value;
 }
 
-void AdMediationStandIn::SetBannerBackgroundColor(const std::string& /*adUnitId*/,
-                                                   AdColor color) {
+void AdMediationStandIn::SetBannerBackgroundColor(const std::string& /*adUnitId*/, AdColor color) {
     Record("SetBannerBackgroundColor");
     m_Banner.background = color;
 }
@@ -172,7 +170,7 @@ void AdMediationStandIn::SetBannerWidth(const std::string& /*adUnitId*/, float w
 }
 
 void AdMediationStandIn::UpdateBannerPosition(const std::string& /*adUnitId*/,
-                                               AdViewPosition position) {
+                                              AdViewPosition position) {
     Record("UpdateBannerPosition");
     m_Banner.position = position;
 }
@@ -197,14 +195,13 @@ void AdMediationStandIn::CreateMRec(const std::string& adUnitId, AdViewPosition 
 }
 
 void AdMediationStandIn::UpdateMRecPosition(const std::string& /*adUnitId*/,
-                                             AdViewPosition position) {
+                                            AdViewPosition position) {
     Record("UpdateMRecPosition");
     m_Mrec.position = position;
     m_Mrec.point.reset();
 }
 
-void AdMediationStandIn::UpdateMRecPosition(const std::string& /*adUnitId*/,
-                                             engine::Vec2 point) {
+void AdMediationStandIn::UpdateMRecPosition(const std::string& /*adUnitId*/, engine::Vec2 point) {
     Record("UpdateMRecPosition");
     m_Mrec.point = point;
 }

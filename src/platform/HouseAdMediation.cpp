@@ -13,9 +13,7 @@ constexpr double kHouseRevenue = 0.0015;
 }  // namespace
 
 HouseAdMediation::HouseAdMediation(bool fill, Timing timing, std::function<bool()> online)
-    : AdMediationStandIn(fill, kHouseRevenue),
-      m_Timing(timing),
-      m_Online(std::move(online)) {}
+    : AdMediationStandIn(fill, kHouseRevenue), m_Timing(timing), m_Online(std::move(online)) {}
 
 void HouseAdMediation::InitializeSdk() {
     AdMediationStandIn::InitializeSdk();

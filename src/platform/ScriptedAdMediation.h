@@ -1,7 +1,7 @@
 // The ad mediation SDK of the tests: it records what the game asks of it and leaves every event
-// to the test (AdMediationStandIn's Fire*). In instant mode it answers at once instead: it starts when asked, every load fills
-// (or fails, without fill), and a shown ad plays out inside the call (displayed, paid, rewarded,
-// closed), as if the player watched each ad to its end in no time.
+// to the test (AdMediationStandIn's Fire*). In instant mode it answers at once instead: it starts
+// when asked, every load fills (or fails, without fill), and a shown ad plays out inside the call
+// (displayed, paid, rewarded, closed), as if the player watched each ad to its end in no time.
 #pragma once
 
 #include "platform/AdMediationStandIn.h"

@@ -11,15 +11,15 @@ void BonusPopup::Awake() {
     // The next button plays no click and logs no event; the reward button pays twice.
     if (engine::Button* next = m_NextBtn.Get()) {
         next->AddListener([this]() {
-            ShowInterstitial(*this, [this]() { PayAndMoveOn(m_RewardCoin); }, 0);
+            ShowInterstitial(
+                *this, [this]() { PayAndMoveOn(m_RewardCoin); }, 0);
         });
     }
     if (engine::Button* x3 = m_X3Btn.Get()) {
         x3->AddListener([this]() {
             PlayClickSound();
-            ShowRewarded(*this, [this]() {
-                PayAndMoveOn(static_cast<std::int64_t>(m_RewardCoin) * 2);
-            });
+            ShowRewarded(*this,
+                         [this]() { PayAndMoveOn(static_cast<std::int64_t>(m_RewardCoin) * 2); });
         });
     }
 }

@@ -338,7 +338,8 @@ void BuySkinPopup::Hide(float delay) {
     }
     PlayClickSound();
     LogEvent("click_skin_button_back");
-    ShowInterstitial(*this, [this, delay]() { BasePopup::Hide(delay); }, 0);
+    ShowInterstitial(
+        *this, [this, delay]() { BasePopup::Hide(delay); }, 0);
 }
 
 }  // namespace mightmaze

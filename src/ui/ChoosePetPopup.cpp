@@ -43,7 +43,8 @@ void ChoosePetPopup::Hide(float delay) {
 }
 
 void ChoosePetPopup::CloseAfterInterstitial(float delay) {
-    ShowInterstitial(*this, [this, delay]() { BasePopup::Hide(delay); }, 0);
+    ShowInterstitial(
+        *this, [this, delay]() { BasePopup::Hide(delay); }, 0);
 }
 
 }  // namespace mightmaze

@@ -24,7 +24,8 @@ void NewSkinPopup::Awake() {
     if (engine::Button* lose = m_LoseBtn.Get()) {
         lose->AddListener([this]() {
             LogEvent(fmt::format("click_lose_it_new_skin_{}", EventSuffix()));
-            ShowInterstitial(*this, [this]() { Hide(kCloseDelay); }, 0);
+            ShowInterstitial(
+                *this, [this]() { Hide(kCloseDelay); }, 0);
         });
     }
 }

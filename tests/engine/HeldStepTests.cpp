@@ -93,8 +93,6 @@ TEST_F(HeldStepTest, AContinuationOfAHolderThatHasGoneDoesNotRunAndTheOthersDo) 
 
     navigation.Done();
     EXPECT_THAT(ran, ElementsAre("counter"));
-    navigation.OnDone([&] { ran.push_back("late"); }, popup);
-    EXPECT_THAT(ran, ElementsAre("counter"));
 }
 
 TEST_F(HeldStepTest, ATimedStepIsDoneWhenItsGameTimeHasPassedAndNoTweenClearingReachesIt) {

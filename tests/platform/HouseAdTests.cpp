@@ -24,11 +24,10 @@ TEST_P(HouseImpressionTest, IsReportedOnlyForAnAdOnScreen) {
     const ImpressionCase& test = GetParam();
     HouseAdMediation sdk(true, HouseAdMediation::Timing{}, {});
     int impressions = 0;
-    sdk.events(test.format).revenuePaid.Add(
-        [&](const std::string&, const AdInfo& info) {
-            EXPECT_GT(info.revenue, 0.0);
-            ++impressions;
-        });
+    sdk.events(test.format).revenuePaid.Add([&](const std::string&, const AdInfo& info) {
+        EXPECT_GT(info.revenue, 0.0);
+        ++impressions;
+    });
     const bool banner = test.format == AdFormat::Banner;
     for (Step step : test.steps) {
         switch (step) {
@@ -59,8 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         ImpressionCase{"BannerShownOnceLoaded", AdFormat::Banner, {Create, Load, Show, Show}, 1},
         ImpressionCase{"BannerLoadedWhileShown", AdFormat::Banner, {Create, Show, Load}, 1},
         ImpressionCase{"BannerShownBeforeItsAd", AdFormat::Banner, {Create, Show}, 0},
-        ImpressionCase{"BannerBackOnScreen", AdFormat::Banner,
-                       {Create, Load, Show, Hide, Show}, 2},
+        ImpressionCase{"BannerBackOnScreen", AdFormat::Banner, {Create, Load, Show, Hide, Show}, 2},
         ImpressionCase{"MrecLoadedNeverShown", AdFormat::Mrec, {Create, Load}, 0},
         ImpressionCase{"MrecShownOnceLoaded", AdFormat::Mrec, {Create, Load, Show}, 1},
         ImpressionCase{"MrecLoadedWhileShown", AdFormat::Mrec, {Create, Show, Load}, 1}),

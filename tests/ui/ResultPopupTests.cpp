@@ -62,7 +62,8 @@ TEST_F(ResultTest, TheVictoryBarIsSavedAtOnceAndFillsAfterOneSecondAndAHalfForHa
     // Centred across; the offset moves it up to the top edge, which holds it.
     const engine::Vec2 mrec = ads().GetMRecScreenSize();
     const engine::ScreenInfo screen = m_Engine.screen();
-    EXPECT_FLOAT_EQ(ads().tally().mrecPosition.x, (static_cast<float>(screen.width) - mrec.x) * 0.5f);
+    EXPECT_FLOAT_EQ(ads().tally().mrecPosition.x,
+                    (static_cast<float>(screen.width) - mrec.x) * 0.5f);
     EXPECT_FLOAT_EQ(ads().tally().mrecPosition.y, 0.0f);
 
     Frames(30);
