@@ -35,7 +35,7 @@ const HeldStep& HeldStep::Then(std::function<void(StepOutcome)> next, const Obje
     if (!m_State || !next) {
         return *this;
     }
-    const Ref<Object> held(const_cast<Object*>(holder));
+    const Ref<const Object> held(holder);
     if (m_State->outcome == StepOutcome::Pending) {
         if (OwnerGone()) {
             End(StepOutcome::Cancelled);

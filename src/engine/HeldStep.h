@@ -58,7 +58,7 @@ private:
         StepOutcome outcome = StepOutcome::Pending;
         struct Next {
             std::function<void(StepOutcome)> run;
-            Ref<Object> holder;
+            Ref<const Object> holder;
             bool hasHolder = false;
         };
         std::vector<Next> next;
