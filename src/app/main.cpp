@@ -12,7 +12,9 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/TextFile.h"
 #include "engine/save/MemorySaveStore.h"
+#include "engine/save/SaveFolderLock.h"
 #include "engine/save/SaveLocation.h"
 #include "engine/save/SqliteSaveStore.h"
 #include "maze/LevelLoader.h"
@@ -33,13 +35,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <system_error>
+#include <variant>
 
 namespace {
 
@@ -132,6 +135,29 @@ mightmaze::platform::WallClock WallClockOf(const CommandLine& commandLine) {
     return mightmaze::platform::LocalDateTime::Now;
 }
 
+// Takes the save folder for this run, or says why the game cannot run on it (another game holds
+// it: the player is told in a message box when the window is played by hand). A lock file that
+// cannot be used (a read-only folder, a FIFO in its place) is logged and the game goes on, as the
+// save store itself decides what it can do in such a folder.
+std::optional<engine::SaveFolderLock> HoldSaveFolder(const fs::path& folder, bool messageBox,
+                                                     bool& held) {
+    auto taken = engine::SaveFolderLock::Take(folder);
+    if (auto* lock = std::get_if<engine::SaveFolderLock>(&taken)) {
+        return std::move(*lock);
+    }
+    const auto& refused = std::get<engine::SaveFolderLock::Refused>(taken);
+    if (refused.why == engine::SaveFolderLock::Refusal::Unusable) {
+        spdlog::error("{}; another game on the same folder would not be kept out", refused.message);
+        return std::nullopt;
+    }
+    held = true;
+    std::cerr << "mightmaze: " << refused.message << std::endl;
+    if (messageBox) {
+        engine::sdl::SdlBackend::ShowError("Mightmaze is already running", refused.message);
+    }
+    return std::nullopt;
+}
+
 // `--notifications`: prints the pending reminders kept in the data folder, one line each. When
 // none are kept yet (the game never ran there), they are scheduled first, as a launch does.
 int PrintNotifications(const CommandLine& commandLine, const engine::Resources& resources) {
@@ -148,8 +174,11 @@ int PrintNotifications(const CommandLine& commandLine, const engine::Resources& 
             std::cerr << "mightmaze: " << config.error() << std::endl;
             return 1;
         }
-        std::error_code error;
-        std::filesystem::create_directories(dir, error);
+        bool held = false;
+        const auto folderLock = HoldSaveFolder(dir, false, held);
+        if (held) {
+            return mightmaze::app::kSaveFolderHeld;
+        }
         mightmaze::platform::DesktopLocalNotifications notifications(file);
         engine::HeadlessBackend backend;
         engine::Engine engine(backend);
@@ -169,25 +198,22 @@ int PrintNotifications(const CommandLine& commandLine, const engine::Resources& 
     return 0;
 }
 
-// The script's lines, from a file or standard input; null (and the reason on stderr) when the
-// file cannot be read.
-std::istream* OpenScript(const std::string& script, std::ifstream& file) {
+// Far above any script a person or a tool writes; a larger file is none.
+constexpr std::uintmax_t kMaxScriptBytes = 64u * 1024u * 1024u;
+
+// The script's lines, from a file (read whole, through the reader of every outside file: only a
+// regular file, bounded, any read error a message) or standard input; null (and the reason on
+// stderr) when the file cannot be read.
+std::istream* OpenScript(const std::string& script, std::istringstream& file) {
     if (script == "-") {
         return &std::cin;
     }
-    // Only a regular file: a folder reads as empty, and a FIFO or a device would block or never
-    // end.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(script, ec)) {
-        std::cerr << "mightmaze: the script \"" << script << "\" is not a regular file"
-                  << std::endl;
+    auto text = engine::ReadRegularFile(script, kMaxScriptBytes);
+    if (!text) {
+        std::cerr << "mightmaze: the script \"" << script << "\" " << text.error() << std::endl;
         return nullptr;
     }
-    file.open(script);
-    if (!file) {
-        std::cerr << "mightmaze: the script \"" << script << "\" cannot be read" << std::endl;
-        return nullptr;
-    }
+    file.str(std::move(text.value()));
     return &file;
 }
 
@@ -372,7 +398,7 @@ int main(int argc, char** argv) {
     const bool wantsWindow = !commandLine.headless && !commandLine.bot;
     engine::InitLogging(spdlog::level::from_str(commandLine.logLevel.value_or("info")));
 
-    std::ifstream scriptFile;
+    std::istringstream scriptFile;
     std::istream* script = nullptr;
     if (commandLine.script) {
         script = OpenScript(*commandLine.script, scriptFile);
@@ -384,6 +410,27 @@ int main(int argc, char** argv) {
     const fs::path contentDir = ContentDir(commandLine);
     if (commandLine.notifications) {
         return PrintNotifications(commandLine, engine::Resources(contentDir));
+    }
+    // The save folder is held before anything in it is read or written (the window keeps its
+    // renderer's verdict there), for as long as the game runs. A folder not made yet is held once
+    // the window is open, so that a run without a display leaves no folder behind.
+    const fs::path playerFolder = commandLine.saveDir.value_or(engine::DefaultSaveDir());
+    std::optional<engine::SaveFolderLock> folderLock;
+    bool folderTried = false;
+    bool folderHeld = false;
+    const bool byHand =
+        wantsWindow && !commandLine.script && !commandLine.screenshot && !commandLine.frames;
+    const auto holdFolder = [&] {
+        if (!folderTried) {
+            folderTried = true;
+            folderLock = HoldSaveFolder(playerFolder, byHand, folderHeld);
+        }
+        return !folderHeld;
+    };
+    std::error_code noFolder;
+    if (fs::is_directory(playerFolder, noFolder) && (wantsWindow || !commandLine.demo()) &&
+        !holdFolder()) {
+        return mightmaze::app::kSaveFolderHeld;
     }
     std::unique_ptr<engine::sdl::SdlBackend> window;
     if (wantsWindow) {
@@ -411,6 +458,9 @@ int main(int argc, char** argv) {
         saveDir = engine::DefaultSaveDir();
     }
 
+    if (saveDir && !demoDir && !holdFolder()) {
+        return mightmaze::app::kSaveFolderHeld;
+    }
     if (window != nullptr && saveDir) {
         engine::LogToFile(*saveDir / kLogFileName);
     }

@@ -84,6 +84,8 @@ inline constexpr std::size_t kMaxScriptLineBytes = 64 * 1024;
 inline constexpr int kScriptDone = 0;
 inline constexpr int kScriptBadLine = 2;
 inline constexpr int kScriptClickFailed = 3;
+// The save folder is held by another game: nothing was run, nothing in the folder changed.
+inline constexpr int kSaveFolderHeld = 4;
 
 class ScriptDriver {
 public:

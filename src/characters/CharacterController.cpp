@@ -3,6 +3,7 @@
 #include "characters/Facing.h"
 #include "core/GameController.h"
 #include "engine/Engine.h"
+#include "ui/UIController.h"
 
 #include <utility>
 
@@ -142,11 +143,17 @@ void CharacterController::LandBlow() {
     if (target == nullptr) {
         return;
     }
+    const engine::Vec3 at = target->transform()->position();
+    const engine::Vec3 hit{at.x + m_Settings.hitOffset.x, at.y + m_Settings.hitOffset.y, 0.0f};
     if (m_Settings.hitEffect) {
-        const engine::Vec3 at = target->transform()->position();
-        engine().pool().Spawn(
-            m_Settings.hitEffect,
-            engine::Vec3{at.x + m_Settings.hitOffset.x, at.y + m_Settings.hitOffset.y, 0.0f});
+        engine().pool().Spawn(m_Settings.hitEffect, hit);
+    }
+    // A boss fight is a run of blows: each shows what it took, rising from where it hit. An
+    // ordinary fight is over in one blow, told by the fight itself.
+    const GameController* controller = GameController::Instance;
+    if (controller != nullptr && controller->CurrentState() == GameState::Fighting &&
+        UIController::Instance != nullptr) {
+        UIController::Instance->ShowBlow(hit, m_Power.value);
     }
     target->Damage(m_Power);
 }

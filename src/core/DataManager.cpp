@@ -2,6 +2,7 @@
 
 #include "core/GameController.h"
 #include "core/Saturating.h"
+#include "engine/JsonReader.h"
 #include "engine/Log.h"
 #include "engine/save/JsonText.h"
 
@@ -72,6 +73,30 @@ void KeepAside(engine::ISaveStore& saveStore, std::string_view key, const std::s
         key, key, key, kMaxBackups);
 }
 
+// The record's previous generation (one save older), when it reads back whole: what a damaged or
+// lost record falls back to, so that the damage costs at most the last save.
+template <class T>
+std::optional<T> PreviousGeneration(engine::ISaveStore& saveStore, std::string_view key,
+                                    Recovered<T> (*read)(const nlohmann::json&)) {
+    engine::LoadedText previous = saveStore.LoadPrevious(key);
+    if (!previous.found()) {
+        return std::nullopt;
+    }
+    spdlog::warn("{}: reading its previous generation, one save older", key);
+    auto parsed = engine::ParseJson(previous.text);
+    if (!parsed) {
+        spdlog::error("{}: its previous generation {} too", key, parsed.error());
+        return std::nullopt;
+    }
+    Recovered<T> recovered = read(*parsed);
+    if (recovered.lossy) {
+        spdlog::error("{}: its previous generation is damaged too", key);
+        return std::nullopt;
+    }
+    spdlog::warn("{}: playing on from its previous generation; the last save of it is lost", key);
+    return std::move(recovered.record);
+}
+
 template <class T>
 T LoadRecord(std::string_view key, Recovered<T> (*read)(const nlohmann::json&), bool& unreadable) {
     unreadable = false;
@@ -90,6 +115,13 @@ T LoadRecord(std::string_view key, Recovered<T> (*read)(const nlohmann::json&), 
         return T{};
     }
     if (!loaded.found()) {
+        // A previous generation without a current one: the current was lost to damage (a
+        // salvage could not read it back).
+        if (auto previous = PreviousGeneration(*saveStore, key, read)) {
+            spdlog::error("{}: the stored record is missing but its previous generation is not",
+                          key);
+            return std::move(*previous);
+        }
         return T{};
     }
     const std::string* stored = &loaded.text;
@@ -97,14 +129,21 @@ T LoadRecord(std::string_view key, Recovered<T> (*read)(const nlohmann::json&), 
     try {
         parsed = nlohmann::json::parse(*stored);
     } catch (const nlohmann::json::parse_error& e) {
-        spdlog::error("{}: the stored record is not JSON ({}); starting from a new record", key,
-                      e.what());
+        spdlog::error("{}: the stored record is not JSON ({})", key,
+                      engine::EscapeForLog(e.what(), 200));
         KeepAside(*saveStore, key, *stored, false);
+        if (auto previous = PreviousGeneration(*saveStore, key, read)) {
+            return std::move(*previous);
+        }
+        spdlog::error("{}: starting from a new record", key);
         return T{};
     }
     Recovered<T> recovered = read(parsed);
     if (recovered.lossy) {
         KeepAside(*saveStore, key, *stored, true);
+        if (auto previous = PreviousGeneration(*saveStore, key, read)) {
+            return std::move(*previous);
+        }
     }
     return std::move(recovered.record);
 }

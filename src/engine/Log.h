@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -19,6 +20,12 @@ void InitLogging(spdlog::level::level_enum level = spdlog::level::info);
 // run), so that a player can attach it to a bug report. False (and a warning on the other
 // sinks) when the file cannot be written.
 bool LogToFile(const std::filesystem::path& file);
+
+// Text from outside (a remote setting, a saved value, a file's contents) as a log line may show
+// it, between quotes of the caller's: with control characters escaped ("\n", "\u0000") and
+// bytes that are not UTF-8 written as "\xff", so that it can neither forge a line nor put NUL or
+// broken text in the log; cut after `maxLength` characters of the text, with "...".
+std::string EscapeForLog(std::string_view text, std::size_t maxLength = 60);
 
 struct LogLine {
     spdlog::level::level_enum level;

@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "maze/ItemSupport.h"
+#include "ui/UIController.h"
 
 namespace mightmaze {
 
@@ -50,6 +51,9 @@ void Chest::Interact(PlayerController& player) {
                 GameController::Instance->AddRewardCoin(amount);
             } else {
                 GameController::Instance->AddCoin(amount);
+                if (UIController::Instance != nullptr) {
+                    UIController::Instance->MoveCoinUI(transform()->position(), amount);
+                }
             }
         }
     }

@@ -1,12 +1,13 @@
 #include "platform/DesktopLocalNotifications.h"
 
+#include "engine/JsonReader.h"
 #include "engine/Log.h"
+#include "engine/TextFile.h"
 
 #include <nlohmann/json.hpp>
 
 #include <fmt/format.h>
 
-#include <fstream>
 #include <system_error>
 #include <utility>
 
@@ -28,7 +29,16 @@ std::string OneLine(std::string text) {
 }  // namespace
 
 DesktopLocalNotifications::DesktopLocalNotifications(std::filesystem::path file)
-    : m_Path(std::move(file)) {}
+    : m_Path(std::move(file)) {
+    // A phone keeps its pending notifications between launches, and so does this file: the
+    // game's cancel-all then meets the reminders of the last launch.
+    auto kept = ReadSchedule(m_Path);
+    if (kept) {
+        m_Pending = std::move(kept.value());
+    } else {
+        spdlog::warn("{}; no reminders are pending", kept.error());
+    }
+}
 
 DesktopLocalNotifications::~DesktopLocalNotifications() {
     Flush();
@@ -75,27 +85,11 @@ void DesktopLocalNotifications::Write() {
         pending.push_back(std::move(entry));
     }
     const Json root{{"channels", std::move(channels)}, {"pending", std::move(pending)}};
-    // Written beside and renamed over, so that a reader never sees half a schedule.
-    std::filesystem::path temporary = m_Path;
-    temporary += ".tmp";
-    std::error_code error;
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << root.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
-        out.close();
-        if (!out) {
-            error = std::make_error_code(std::errc::io_error);
-        }
-    }
-    if (!error) {
-        std::filesystem::rename(temporary, m_Path, error);
-    }
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        if (!m_FailureReported) {
-            m_FailureReported = true;
-            spdlog::error("The notification schedule cannot be written to {}", m_Path.string());
-        }
+    auto written = engine::ReplaceFile(
+        m_Path, root.dump(2, ' ', false, Json::error_handler_t::replace) + '\n');
+    if (!written && !m_FailureReported) {
+        m_FailureReported = true;
+        spdlog::error("The notification schedule cannot be kept: {}", written.error());
     }
 }
 
@@ -103,33 +97,41 @@ engine::Result<std::vector<LocalNotification>> DesktopLocalNotifications::ReadSc
     const std::filesystem::path& file) {
     std::vector<LocalNotification> schedule;
     std::error_code error;
-    if (!std::filesystem::exists(file, error)) {
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, error))) {
         return schedule;
     }
-    std::ifstream in(file);
-    Json root = Json::parse(in, nullptr, false);
-    if (root.is_discarded() || !root.is_object() || !root.contains("pending") ||
-        !root["pending"].is_array()) {
+    auto text = engine::ReadRegularFile(file, kMaxScheduleBytes);
+    if (!text) {
+        return engine::Error{
+            fmt::format("the notification schedule {} {}", file.string(), text.error())};
+    }
+    auto parsed = engine::ParseJson(*text);
+    if (!parsed) {
+        return engine::Error{
+            fmt::format("the notification schedule {} {}", file.string(), parsed.error())};
+    }
+    const nlohmann::json& root = *parsed;
+    if (!root.is_object() || !root.contains("pending") || !root["pending"].is_array()) {
         return engine::Error{fmt::format("{} is not a notification schedule", file.string())};
     }
-    for (const Json& entry : root["pending"]) {
-        const auto text = [&](const char* key) {
+    for (const nlohmann::json& entry : root["pending"]) {
+        const auto field = [&](const char* key) {
             const auto found = entry.find(key);
             return found != entry.end() && found->is_string() ? found->get<std::string>()
                                                               : std::string();
         };
-        const auto at = LocalDateTime::Parse(text("deliveryTime"));
+        const auto at = LocalDateTime::Parse(field("deliveryTime"));
         if (!entry.is_object() || !at) {
             return engine::Error{
                 fmt::format("{}: an entry without a delivery time", file.string())};
         }
         LocalNotification notification;
         notification.deliveryTime = *at;
-        notification.title = text("title");
-        notification.body = text("body");
-        notification.group = text("group");
-        notification.smallIcon = text("smallIcon");
-        notification.largeIcon = text("largeIcon");
+        notification.title = field("title");
+        notification.body = field("body");
+        notification.group = field("group");
+        notification.smallIcon = field("smallIcon");
+        notification.largeIcon = field("largeIcon");
         if (const auto badge = entry.find("badgeNumber");
             badge != entry.end() && badge->is_number_integer()) {
             notification.badgeNumber = badge->get<int>();

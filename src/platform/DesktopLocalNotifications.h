@@ -9,6 +9,7 @@
 #include "engine/Result.h"
 #include "platform/ILocalNotifications.h"
 
+#include <cstdint>
 #include <filesystem>
 
 namespace mightmaze::platform {
@@ -18,6 +19,10 @@ inline constexpr const char* kNotificationsFileName = "notifications.json";
 
 class DesktopLocalNotifications final : public ILocalNotifications {
 public:
+    // A month of reminders takes some tens of KB; a larger file is none the game wrote.
+    static constexpr std::uintmax_t kMaxScheduleBytes = 1024 * 1024;
+
+    // Starts with the schedule kept in `file` pending (none when it cannot be read, logged).
     explicit DesktopLocalNotifications(std::filesystem::path file);
     ~DesktopLocalNotifications() override;
     DesktopLocalNotifications(const DesktopLocalNotifications&) = delete;

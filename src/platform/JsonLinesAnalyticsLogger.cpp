@@ -1,6 +1,7 @@
 #include "platform/JsonLinesAnalyticsLogger.h"
 
 #include "engine/Log.h"
+#include "engine/TextFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -87,12 +88,13 @@ bool JsonLinesAnalyticsLogger::Open(std::string& why) {
     if (m_Path.has_parent_path()) {
         std::filesystem::create_directories(m_Path.parent_path(), error);
     }
-    std::FILE* file = std::fopen(m_Path.c_str(), "ab+");
-    if (file == nullptr) {
-        why = std::strerror(errno);
+    auto opened = engine::OpenFileForWriting(m_Path, engine::WriteMode::Append);
+    if (!opened) {
+        why = "it " + opened.error();
         return false;
     }
-    m_File.reset(file);
+    std::FILE* file = opened->get();
+    m_File.reset(opened->release());
     // A file that does not end with a line break was cut inside a line.
     m_NeedsNewline = false;
     if (std::fseek(file, -1, SEEK_END) == 0) {

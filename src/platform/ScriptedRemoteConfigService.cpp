@@ -1,5 +1,7 @@
 #include "platform/ScriptedRemoteConfigService.h"
 
+#include "engine/Log.h"
+
 #include <fmt/format.h>
 
 #include <utility>
@@ -41,12 +43,9 @@ std::string ConfigValue::Describe() const {
         [](const auto& value) -> std::string {
             using T = std::decay_t<decltype(value)>;
             if constexpr (std::is_same_v<T, std::string>) {
-                // A log line shows the start of a long text, not all of it.
-                constexpr std::size_t kShown = 60;
-                if (value.size() > kShown) {
-                    return fmt::format("\"{}...\"", value.substr(0, kShown));
-                }
-                return fmt::format("\"{}\"", value);
+                // A log line shows the start of a long text, escaped: the text comes from
+                // outside and could otherwise forge a line.
+                return "\"" + engine::EscapeForLog(value) + "\"";
             } else {
                 return fmt::format("{}", value);
             }

@@ -2,7 +2,9 @@
 
 #include "core/DataManager.h"
 #include "engine/Engine.h"
+#include "engine/JsonReader.h"
 #include "engine/Log.h"
+#include "engine/save/JsonText.h"
 
 #include <fmt/chrono.h>
 #include <fmt/format.h>
@@ -12,6 +14,7 @@
 #include <map>
 #include <regex>
 #include <variant>
+#include <vector>
 
 namespace mightmaze {
 
@@ -71,6 +74,68 @@ std::optional<std::int32_t> SecondsOf(const platform::ConfigValue& value, std::i
     return static_cast<std::int32_t>(seconds);
 }
 
+// The value of a cached copy as the service would hand it over: a switch, a number or a text;
+// none when the stored text is no such value (logged).
+std::optional<platform::ConfigValue> CachedValue(engine::ISaveStore& store, const char* cacheKey) {
+    const engine::LoadedText loaded = store.Load(cacheKey);
+    if (!loaded.found()) {
+        return std::nullopt;
+    }
+    auto parsed = engine::ParseJson(loaded.text);
+    if (parsed) {
+        const nlohmann::json& value = *parsed;
+        if (value.is_boolean()) {
+            return platform::ConfigValue(value.get<bool>());
+        }
+        if (value.is_number_integer() && !value.is_number_unsigned()) {
+            return platform::ConfigValue(value.get<std::int64_t>());
+        }
+        if (value.is_number()) {
+            return platform::ConfigValue(value.get<double>());
+        }
+        if (value.is_string()) {
+            return platform::ConfigValue(value.get<std::string>());
+        }
+    }
+    spdlog::warn(
+        "Remote config: the cached \"{}\" holds \"{}\", which no setting can take; the "
+        "setting keeps its default",
+        cacheKey, engine::EscapeForLog(loaded.text));
+    return std::nullopt;
+}
+
+// Takes `value` into the setting's field of `values` when it passes the setting's checks; else
+// leaves the field as it is, says why in `why` and returns false.
+bool Take(RemoteConfigValues& values, const Setting& setting, const platform::ConfigValue& value,
+          std::string& why) {
+    std::visit(
+        [&](auto member) {
+            auto& field = values.*member;
+            using T = std::decay_t<decltype(field)>;
+            if constexpr (std::is_same_v<T, bool>) {
+                if (value.IsBool()) {
+                    field = value.BooleanValue();
+                } else {
+                    why = "it is not a switch";
+                }
+            } else if constexpr (std::is_same_v<T, std::int32_t>) {
+                if (auto seconds = SecondsOf(value, setting.minimum, why)) {
+                    field = *seconds;
+                }
+            } else {
+                if (!value.IsString()) {
+                    why = "it is not a text";
+                } else if (!RemoteConfigControl::IsUnitIdForm(value.StringValue())) {
+                    why = "it is not an ad unit id";
+                } else {
+                    field = value.StringValue();
+                }
+            }
+        },
+        setting.field);
+    return why.empty();
+}
+
 }  // namespace
 
 bool RemoteConfigControl::IsUnitIdForm(const std::string& id) {
@@ -103,20 +168,17 @@ void RemoteConfigControl::LoadData() {
     if (store == nullptr) {
         return;
     }
+    // A cached value passes the checks a fetched one does: the cache is a file on the player's
+    // machine, and a value refused from the service must not come in through it.
     for (const Setting& setting : kSettings) {
-        std::visit(
-            [&](auto member) {
-                auto& field = static_cast<RemoteConfigValues&>(*this).*member;
-                using T = std::decay_t<decltype(field)>;
-                if constexpr (std::is_same_v<T, bool>) {
-                    field = store->GetBool(setting.cacheKey, field);
-                } else if constexpr (std::is_same_v<T, std::int32_t>) {
-                    field = store->GetInt(setting.cacheKey, field);
-                } else {
-                    field = store->GetString(setting.cacheKey, field);
-                }
-            },
-            setting.field);
+        const std::optional<platform::ConfigValue> value = CachedValue(*store, setting.cacheKey);
+        std::string why;
+        if (value && !Take(*this, setting, *value, why)) {
+            spdlog::warn(
+                "Remote config: the cached \"{}\" = {} is refused ({}); the setting "
+                "keeps its default",
+                setting.cacheKey, value->Describe(), why);
+        }
     }
 }
 
@@ -126,20 +188,25 @@ void RemoteConfigControl::SaveData() {
         spdlog::warn("RemoteConfigControl: no save store; the fetched values are not cached");
         return;
     }
+    std::vector<std::string> texts;
+    texts.reserve(std::size(kSettings));
     for (const Setting& setting : kSettings) {
         std::visit(
             [&](auto member) {
                 const auto& field = static_cast<RemoteConfigValues&>(*this).*member;
-                using T = std::decay_t<decltype(field)>;
-                if constexpr (std::is_same_v<T, bool>) {
-                    store->SetBool(setting.cacheKey, field);
-                } else if constexpr (std::is_same_v<T, std::int32_t>) {
-                    store->SetInt(setting.cacheKey, field);
-                } else {
-                    store->SetString(setting.cacheKey, field);
-                }
+                texts.push_back(engine::RecordText(nlohmann::json(field)));
             },
             setting.field);
+    }
+    std::vector<engine::KeyedText> values;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        values.push_back({kSettings[i].cacheKey, texts[i]});
+    }
+    // One transaction: a kill in the middle leaves the whole of one fetch or of the other.
+    if (!store->SaveTexts(values)) {
+        spdlog::warn(
+            "Remote config: the fetched values could not be cached; the cache keeps the "
+            "values of an earlier fetch");
     }
 }
 
@@ -227,31 +294,7 @@ void RemoteConfigControl::RefrectProperties() {
             continue;
         }
         std::string why;
-        std::visit(
-            [&](auto member) {
-                auto& field = static_cast<RemoteConfigValues&>(*this).*member;
-                using T = std::decay_t<decltype(field)>;
-                if constexpr (std::is_same_v<T, bool>) {
-                    if (value->IsBool()) {
-                        field = value->BooleanValue();
-                    } else {
-                        why = "it is not a switch";
-                    }
-                } else if constexpr (std::is_same_v<T, std::int32_t>) {
-                    if (auto seconds = SecondsOf(*value, setting.minimum, why)) {
-                        field = *seconds;
-                    }
-                } else {
-                    if (!value->IsString()) {
-                        why = "it is not a text";
-                    } else if (!IsUnitIdForm(value->StringValue())) {
-                        why = "it is not an ad unit id";
-                    } else {
-                        field = value->StringValue();
-                    }
-                }
-            },
-            setting.field);
+        Take(*this, setting, *value, why);
         if (!why.empty()) {
             spdlog::warn("Remote config: \"{}\" = {} refused ({}); the setting keeps its value",
                          setting.remoteKey, value->Describe(), why);

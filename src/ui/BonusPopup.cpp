@@ -41,6 +41,9 @@ void BonusPopup::Show(float delay) {
 void BonusPopup::PayAndMoveOn(std::int64_t coins) {
     if (GameController::Instance != nullptr) {
         GameController::Instance->AddCoin(coins);
+        if (UIController::Instance != nullptr) {
+            UIController::Instance->MoveCoinUI(m_CointTxt.Get(), coins);
+        }
         GameController::Instance->NextLevel();
     }
     Hide(kCloseDelay, [this]() {

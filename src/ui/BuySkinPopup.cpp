@@ -40,6 +40,12 @@ void BuySkinPopup::Configure(const Parts& parts, std::int32_t priceUnlock) {
     m_IconSkins.assign(parts.iconSkins.begin(), parts.iconSkins.end());
     m_UnlockBtnSprites = parts.unlockBtnSprites;
     m_BuyBtnSprites = parts.buyBtnSprites;
+    m_NewSkinTxt = parts.newSkinTxt;
+    if (const auto* rect = parts.newSkinTxt != nullptr
+                               ? parts.newSkinTxt->GetComponent<engine::RectTransform>()
+                               : nullptr) {
+        m_NewSkinPlace = rect->anchoredPosition;
+    }
     m_PriceUnlock = priceUnlock;
 }
 
@@ -79,6 +85,9 @@ void BuySkinPopup::OnDestroy() {
 
 void BuySkinPopup::Show(float delay) {
     BasePopup::Show(delay);
+    if (m_NewSkinTxt) {
+        m_NewSkinTxt->gameObject()->SetActive(false);
+    }
     if (!m_HasInit) {
         InitSkins();
     }
@@ -120,12 +129,23 @@ void BuySkinPopup::UpdateVisual() {
                                                                          icon->SkinData().type));
         });
     const bool enough = DataManager::PlayerData().coin >= m_PriceUnlock;
+    // While a roulette runs nothing of the shop takes presses, and it shows: the grey face on the
+    // coin button, the disabled tint on the others.
+    const bool open = !m_IsRandom;
     if (m_UnlockPriceBtn) {
-        m_UnlockPriceBtn->SetInteractable(!all && enough);
-        SetFace(m_UnlockPriceBtn.Get(), m_UnlockBtnSprites[!enough || all ? 1 : 0]);
+        m_UnlockPriceBtn->SetInteractable(open && !all && enough);
+        SetFace(m_UnlockPriceBtn.Get(), m_UnlockBtnSprites[!open || !enough || all ? 1 : 0]);
     }
     if (m_UnlockAdsBtn) {
-        m_UnlockAdsBtn->SetInteractable(!all);
+        m_UnlockAdsBtn->SetInteractable(open && !all);
+    }
+    if (m_BackBtn) {
+        m_BackBtn->SetInteractable(open);
+    }
+    for (const auto& icon : m_IconSkins) {
+        if (icon) {
+            icon->SetInteractable(open);
+        }
     }
 }
 
@@ -218,6 +238,10 @@ void BuySkinPopup::SnapTo(const engine::RectTransform& target) {
     const float contentX = space->InverseTransformPoint(content->position()).x;
     const float targetX = space->InverseTransformPoint(target.position()).x;
     content->anchoredPosition.x = contentX - targetX + kSnapOffset;
+    // An icon near either end of the grid stops the grid at that end: never an empty band.
+    if (scroll->clampToBounds) {
+        content->anchoredPosition = scroll->Clamped(content->anchoredPosition);
+    }
 }
 
 std::vector<IconSkin*> BuySkinPopup::Candidates() const {
@@ -260,6 +284,9 @@ engine::Routine BuySkinPopup::RandomUnlock(std::int64_t price) {
         m_IsRandom = false;
         co_return;
     }
+    UpdateVisual();
+    // The preview shows each highlight in turn: no price to pay for a skin only passed over.
+    EnableBuy(false, true);
     engine::Ref<IconSkin> picked;
     for (int step = 0; step < steps; ++step) {
         if (IconSkin* previous = picked.Get()) {
@@ -268,6 +295,7 @@ engine::Routine BuySkinPopup::RandomUnlock(std::int64_t price) {
         picked = stops[static_cast<size_t>(step)];
         if (IconSkin* icon = picked.Get()) {
             icon->Select();
+            LoadSkinUI(icon->SkinData(), CharacterState::Idle);
             if (const auto* rect = icon->GetComponent<engine::RectTransform>()) {
                 SnapTo(*rect);
             }
@@ -282,9 +310,14 @@ engine::Routine BuySkinPopup::RandomUnlock(std::int64_t price) {
     SelectSkin(picked.Get(), false, true);
     if (IconSkin* icon = picked.Get()) {
         icon->PlayUnlockEffect();
+        LoadSkinUI(icon->SkinData(), CharacterState::Victory);
     }
     m_IsRandom = false;
     UpdateVisual();
+    // The moment of the win: the new skin cheers under a "New skin!" that pops in and fades.
+    if (FloatingText* caption = m_NewSkinTxt.Get()) {
+        caption->Play(m_NewSkinPlace, "NEW SKIN!");
+    }
 }
 
 void BuySkinPopup::UnlockPriceOnClick() {

@@ -12,6 +12,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "ui/BasePopup.h"
+#include "ui/FloatingText.h"
 
 #include <array>
 #include <cstdint>
@@ -47,6 +48,8 @@ public:
         // Faces: 0 available / affordable, 1 not.
         std::array<std::string, 2> unlockBtnSprites;
         std::array<std::string, 2> buyBtnSprites;
+        // The "New skin!" that pops over the preview when a roulette ends.
+        FloatingText* newSkinTxt = nullptr;
     };
     void Configure(const Parts& parts, std::int32_t priceUnlock);
 
@@ -97,6 +100,8 @@ private:
     std::vector<engine::Ref<IconSkin>> m_IconSkins;
     std::array<std::string, 2> m_UnlockBtnSprites;
     std::array<std::string, 2> m_BuyBtnSprites;
+    engine::Ref<FloatingText> m_NewSkinTxt;
+    engine::Vec2 m_NewSkinPlace{};
     std::int32_t m_PriceUnlock = 1000;
     engine::Ref<IconSkin> m_CurrentSelect;
     engine::Ref<GameController> m_Controller;

@@ -8,7 +8,9 @@
 #include "presentation/AudioController.h"
 #include "ui/BonusPopup.h"
 #include "ui/ChoosePetPopup.h"
+#include "ui/CoinCounter.h"
 #include "ui/DefeatPopup.h"
+#include "ui/FloatingText.h"
 #include "ui/KeyUI.h"
 #include "ui/LuckyBoxPopup.h"
 #include "ui/NewSkinPopup.h"
@@ -18,6 +20,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
 #include <initializer_list>
 
 namespace mightmaze {
@@ -31,6 +35,12 @@ constexpr std::int32_t kLuckyBoxKeys = 3;
 constexpr float kPopupDelay = 0.5f;
 constexpr float kResultDelay = 1.0f;
 constexpr float kKeyFlight = 0.5f;
+// The coins of one win leave one after another and each takes a little less than a key, so
+// that a result popup's reward has landed by the time the popup has closed.
+constexpr float kCoinFlight = 0.35f;
+constexpr float kCoinStagger = 0.03f;
+// Where the "x2" of a doubled power pops, from the player's feet: over its power number.
+constexpr engine::Vec2 kX2PopAbovePlayer{0.0f, 330.0f};
 
 }  // namespace
 
@@ -40,7 +50,7 @@ void GameplayUI::Configure(const Parts& parts, Power x2Power) {
     m_RetryBtn = parts.retryBtn;
     m_X2PowerBtn = parts.x2PowerBtn;
     m_LevelTxt = parts.levelTxt;
-    m_CoinTxt = parts.coinTxt;
+    m_CoinCounter = parts.coinCounter;
     m_StartTutorial = parts.startTutorial;
     m_FightTutorial = parts.fightTutorial;
     m_GoalObj = parts.goalObj;
@@ -53,6 +63,10 @@ void GameplayUI::Configure(const Parts& parts, Power x2Power) {
     m_BonusPopup = parts.bonusPopup;
     m_Keys.assign(parts.keys.begin(), parts.keys.end());
     m_KeyEffect = parts.keyEffect;
+    m_CoinEffects.assign(parts.coinEffects.begin(), parts.coinEffects.end());
+    m_CoinIcon = parts.coinIcon;
+    m_X2Pop = parts.x2Pop;
+    m_BlowTexts.assign(parts.blowTexts.begin(), parts.blowTexts.end());
     m_X2Power = x2Power;
 }
 
@@ -96,12 +110,16 @@ void GameplayUI::Show() {
     if (m_FightTutorial) {
         m_FightTutorial->BaseUI::Hide();
     }
+    if (m_CoinCounter) {
+        m_CoinCounter->Snap();
+    }
     UpdateVisual();
     CheckForOpenChoosePet();
 }
 
 void GameplayUI::Hide() {
     LandFlyingKey();
+    LandFlyingCoins();
     for (BasePopup* popup : std::initializer_list<BasePopup*>{
              m_StartTutorial.Get(), m_FightTutorial.Get(), m_ChoosePetPopup.Get(),
              m_LuckyBoxPopup.Get(), m_NewSkinPopup.Get(), m_VictoryPopup.Get(), m_DefeatPopup.Get(),
@@ -150,8 +168,8 @@ void GameplayUI::UpdateVisual() {
                            : saved.isBonus ? std::string("Level Bonus")
                                            : fmt::format("Level {}", saved.level);
     }
-    if (m_CoinTxt) {
-        m_CoinTxt->text = Utils::ModifyBigValue(saved.coin);
+    if (m_CoinCounter) {
+        m_CoinCounter->Refresh();
     }
     for (size_t i = 0; i < m_Keys.size(); ++i) {
         if (m_Keys[i]) {
@@ -172,6 +190,12 @@ void GameplayUI::UpdateVisual() {
 
 void GameplayUI::Update() {
     ShowPlayControls();
+    // A coin whose flight was cut short without landing (its tween killed) still counts.
+    for (CoinFlight& flight : m_CoinFlights) {
+        if (flight.share > 0 && !flight.tween.IsActive()) {
+            LandCoin(flight);
+        }
+    }
 }
 
 void GameplayUI::ShowPlayControls() {
@@ -262,6 +286,7 @@ void GameplayUI::ShowFightTutorial() {
 
 void GameplayUI::Reset() {
     LandFlyingKey();
+    LandFlyingCoins();
     engine().tweens().KillAll();
     // A popup whose closing was pending when the level was retried (the lucky box, or the
     // defeat popup, closed a moment before the HUD's retry) would stay open over the HUD for
@@ -348,9 +373,6 @@ void GameplayUI::PlayKeyEffect(engine::Vec2 keyPos) {
         if (hud == nullptr) {
             return;
         }
-        if (hud->m_KeyEffect) {
-            hud->m_KeyEffect->gameObject()->SetActive(false);
-        }
         if (GameController* controller = hud->m_Controller.Get()) {
             controller->AddKey(1);
         }
@@ -364,10 +386,98 @@ void GameplayUI::PlayKeyEffect(engine::Vec2 keyPos) {
         land();
         return;
     }
-    effect->anchoredPosition = keyPos;
-    effect->gameObject()->SetActive(true);
-    engine::Ref<engine::RectTransform> flying(effect);
-    engine()
+    Fly(*effect, keyPos, target->Position(), kKeyFlight, 0.0f, land);
+}
+
+void GameplayUI::PlayCoinEffect(engine::Vec2 from, std::int64_t amount) {
+    const engine::RectTransform* icon = m_CoinIcon.Get();
+    std::vector<engine::RectTransform*> coins;
+    for (const auto& coin : m_CoinEffects) {
+        if (coin && !coin->gameObject()->activeSelf()) {
+            coins.push_back(coin.Get());
+        }
+    }
+    // Nothing to fly (or every coin picture already flying): the counter counts up at once.
+    if (amount <= 0 || icon == nullptr || coins.empty()) {
+        return;
+    }
+    const auto count = static_cast<std::int64_t>(
+        std::min<size_t>(coins.size(), static_cast<size_t>(std::min<std::int64_t>(amount, 64))));
+    // The flights of earlier wins have all landed: their places are free again.
+    if (std::none_of(m_CoinFlights.begin(), m_CoinFlights.end(),
+                     [](const CoinFlight& flight) { return flight.share > 0; })) {
+        m_CoinFlights.clear();
+    }
+    if (m_CoinCounter) {
+        m_CoinCounter->Hold(amount);
+    }
+    engine::Ref<GameplayUI> self(this);
+    for (std::int64_t i = 0; i < count; ++i) {
+        // The last coin carries what the even shares leave over.
+        const std::int64_t share = amount / count + (i == count - 1 ? amount % count : 0);
+        engine::RectTransform* coin = coins[static_cast<size_t>(i)];
+        CoinFlight flight{coin, share, {}};
+        const size_t slot = m_CoinFlights.size();
+        flight.tween = Fly(*coin, from, icon->position(), kCoinFlight,
+                           kCoinStagger * static_cast<float>(i), [self, slot]() {
+                               GameplayUI* hud = self.Get();
+                               if (hud != nullptr && slot < hud->m_CoinFlights.size()) {
+                                   hud->LandCoin(hud->m_CoinFlights[slot]);
+                               }
+                           });
+        m_CoinFlights.push_back(flight);
+    }
+}
+
+void GameplayUI::PlayBlowEffect(engine::Vec2 at, std::int64_t damage) {
+    FloatingText* free = nullptr;
+    for (const auto& text : m_BlowTexts) {
+        FloatingText* candidate = text.Get();
+        if (candidate == nullptr) {
+            continue;
+        }
+        if (!candidate->gameObject()->activeSelf()) {
+            free = candidate;
+            break;
+        }
+        if (free == nullptr || candidate->age() > free->age()) {
+            free = candidate;
+        }
+    }
+    if (free != nullptr) {
+        free->Play(at, fmt::format("-{}", Utils::ModifyBigValue(damage)));
+    }
+}
+
+void GameplayUI::LandCoin(CoinFlight& flight) {
+    if (engine::RectTransform* coin = flight.coin.Get()) {
+        engine().tweens().Kill(coin->gameObject());
+        coin->gameObject()->SetActive(false);
+    }
+    if (m_CoinCounter) {
+        m_CoinCounter->Land(flight.share);
+    }
+    flight.share = 0;
+}
+
+void GameplayUI::LandFlyingCoins() {
+    for (CoinFlight& flight : m_CoinFlights) {
+        if (flight.share > 0) {
+            LandCoin(flight);
+        }
+    }
+    m_CoinFlights.clear();
+    if (m_CoinCounter) {
+        m_CoinCounter->Snap();
+    }
+}
+
+engine::Tween GameplayUI::Fly(engine::RectTransform& flyer, engine::Vec2 from, engine::Vec2 to,
+                              float duration, float delay, std::function<void()> land) {
+    flyer.anchoredPosition = from;
+    flyer.gameObject()->SetActive(true);
+    engine::Ref<engine::RectTransform> flying(&flyer);
+    return engine()
         .tweens()
         .To([flying]() { return flying ? flying->position() : engine::Vec2{}; },
             [flying](engine::Vec2 point) {
@@ -375,9 +485,15 @@ void GameplayUI::PlayKeyEffect(engine::Vec2 keyPos) {
                     flying->SetPosition(point);
                 }
             },
-            target->Position(), kKeyFlight)
-        .SetTarget(effect->gameObject())
-        .OnComplete(land);
+            to, duration)
+        .SetDelay(delay)
+        .SetTarget(flyer.gameObject())
+        .OnComplete([flying, land = std::move(land)]() {
+            if (flying) {
+                flying->gameObject()->SetActive(false);
+            }
+            land();
+        });
 }
 
 void GameplayUI::BackOnClick() {
@@ -433,6 +549,12 @@ void GameplayUI::X2PowerOnClick() {
         GameController* controller = m_Controller.Get();
         if (PlayerController* player = controller != nullptr ? controller->Player() : nullptr) {
             player->AddPower(m_X2Power);
+            // The doubled number pops under an "x2" over the player.
+            if (FloatingText* pop = m_X2Pop.Get(); pop != nullptr && UIController::Instance) {
+                pop->Play(UIController::Instance->WorldToScreenPoint(player->transform()->position()) +
+                              kX2PopAbovePlayer,
+                          GainLabel(m_X2Power));
+            }
         }
     });
 }

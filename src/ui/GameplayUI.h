@@ -1,18 +1,21 @@
 // The in-game HUD: level label, coins, key slots, the joystick, back / retry / double-power
 // buttons, the tutorials and the popups of a level. It runs each level's opening (pet choice,
-// camera move, lucky box, start tutorial) and flies collected keys into their slots.
+// camera move, lucky box, start tutorial), flies collected keys into their slots and won coins
+// into the coin counter, which counts up as they land.
 #pragma once
 
 #include "core/Power.h"
 #include "core/SkeletonData.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
+#include "engine/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "ui/LevelScreen.h"
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -20,7 +23,9 @@ namespace mightmaze {
 
 class BonusPopup;
 class ChoosePetPopup;
+class CoinCounter;
 class DefeatPopup;
+class FloatingText;
 class GameController;
 class KeyUI;
 class LuckyBoxPopup;
@@ -36,7 +41,7 @@ public:
         engine::Button* retryBtn = nullptr;
         engine::Button* x2PowerBtn = nullptr;
         engine::Text* levelTxt = nullptr;
-        engine::Text* coinTxt = nullptr;
+        CoinCounter* coinCounter = nullptr;
         Tutorial* startTutorial = nullptr;
         Tutorial* fightTutorial = nullptr;
         // The start tutorial's caption naming the level's goal: one for normal levels, one for
@@ -51,6 +56,14 @@ public:
         BonusPopup* bonusPopup = nullptr;
         std::vector<KeyUI*> keys;
         engine::RectTransform* keyEffect = nullptr;
+        // The coins that fly to the counter, drawn over the popups (a result's reward flies from
+        // its popup); the counter's icon is where they land.
+        std::vector<engine::RectTransform*> coinEffects;
+        engine::RectTransform* coinIcon = nullptr;
+        // The "x2" that pops over the player when its power is doubled, and the numbers that
+        // rise from the blows of a boss fight (a few, as blows may come faster than one fades).
+        FloatingText* x2Pop = nullptr;
+        std::vector<FloatingText*> blowTexts;
     };
     void Configure(const Parts& parts, Power x2Power);
 
@@ -69,6 +82,10 @@ public:
     void OpenNewSkinPopup(const SkeletonData& data) override;
     // Flies the key into the first empty slot; it counts when it lands.
     void PlayKeyEffect(engine::Vec2 keyPos) override;
+    // Flies the coins, already paid, to the counter: it counts them up as they land.
+    void PlayCoinEffect(engine::Vec2 from, std::int64_t amount) override;
+    // The damage rises from the blow, on the number that has been up longest when all are.
+    void PlayBlowEffect(engine::Vec2 at, std::int64_t damage) override;
     void ShowOnStartGame() override;
     void ShowFightTutorial() override;
     // Every pending tween and delayed call is cancelled.
@@ -103,12 +120,26 @@ private:
     void ResumeButtons();
     // A key still flying counts at once, its picture put away.
     void LandFlyingKey();
+    // One coin picture on its way and the coins it brings.
+    struct CoinFlight {
+        engine::Ref<engine::RectTransform> coin;
+        std::int64_t share = 0;
+        engine::Tween tween;
+    };
+    // `flyer` is placed at `from` (canvas units from the canvas centre), shown, and moves to
+    // `to` (a canvas point) over `duration` after `delay`; then it is put away and `land` runs.
+    engine::Tween Fly(engine::RectTransform& flyer, engine::Vec2 from, engine::Vec2 to,
+                      float duration, float delay, std::function<void()> land);
+    // The coin's picture is put away and its share counts on the counter.
+    void LandCoin(CoinFlight& flight);
+    // Coins still flying land at once, their pictures put away, the counter on the balance.
+    void LandFlyingCoins();
 
     engine::Ref<engine::Button> m_BackBtn;
     engine::Ref<engine::Button> m_RetryBtn;
     engine::Ref<engine::Button> m_X2PowerBtn;
     engine::Ref<engine::Text> m_LevelTxt;
-    engine::Ref<engine::Text> m_CoinTxt;
+    engine::Ref<CoinCounter> m_CoinCounter;
     engine::Ref<Tutorial> m_StartTutorial;
     engine::Ref<Tutorial> m_FightTutorial;
     engine::Ref<engine::GameObject> m_GoalObj;
@@ -121,6 +152,14 @@ private:
     engine::Ref<BonusPopup> m_BonusPopup;
     std::vector<engine::Ref<KeyUI>> m_Keys;
     engine::Ref<engine::RectTransform> m_KeyEffect;
+    std::vector<engine::Ref<engine::RectTransform>> m_CoinEffects;
+    // The flights of the coins in the air, in the order they left; the next win after all have
+    // landed starts the list again.
+    std::vector<CoinFlight> m_CoinFlights;
+    engine::Ref<engine::RectTransform> m_CoinIcon;
+    engine::Ref<FloatingText> m_X2Pop;
+    std::vector<engine::Ref<FloatingText>> m_BlowTexts;
+
     Power m_X2Power{PowerType::Mul, 2};
     engine::Ref<GameController> m_Controller;
     int m_CoinChangedId = 0;

@@ -72,6 +72,12 @@ void IconSkin::PlayUnlockEffect() {
     }
 }
 
+void IconSkin::SetInteractable(bool interactable) {
+    if (m_SelectBtn) {
+        m_SelectBtn->SetInteractable(interactable);
+    }
+}
+
 void IconSkin::SelectOnClick() {
     BaseUI::ShowInterstitial(
         *this, [this]() { onSelected.Invoke(this, false, false); }, kSelectCapping);

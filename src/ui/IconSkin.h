@@ -30,6 +30,8 @@ public:
     void UnSelect();
     bool IsSelected() const;
     void PlayUnlockEffect();
+    // Whether the icon takes presses (not while the shop's roulette runs).
+    void SetInteractable(bool interactable);
 
     // Raised when the player picks the icon: (icon, unlock, focusSelected).
     Event<IconSkin*, bool, bool> onSelected;

@@ -7,6 +7,8 @@
 #include "engine/Math.h"
 #include "ui/BaseUI.h"
 
+#include <cstdint>
+
 namespace engine {
 class Joystick;
 }
@@ -22,6 +24,17 @@ public:
     virtual void ShowFightTutorial() = 0;
     // A key dropped at `keyPos` (a canvas position measured from the canvas centre).
     virtual void PlayKeyEffect(engine::Vec2 keyPos) = 0;
+    // Coins won at `from` (as `keyPos`), already added to the saved balance, fly to the coin
+    // counter; nothing to show by default.
+    virtual void PlayCoinEffect(engine::Vec2 from, std::int64_t amount) {
+        (void)from;
+        (void)amount;
+    }
+    // A blow of a boss fight took `damage` at `at` (as `keyPos`); nothing to show by default.
+    virtual void PlayBlowEffect(engine::Vec2 at, std::int64_t damage) {
+        (void)at;
+        (void)damage;
+    }
     virtual void OpenResultPopup(bool isWinned, bool isBonus) = 0;
     virtual void OpenNewSkinPopup(const SkeletonData& data) = 0;
     // Re-opens the level after a retry.

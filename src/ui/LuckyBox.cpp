@@ -86,6 +86,10 @@ void LuckyBox::ClaimReward() {
         SetActive(m_CoinGroup, true);
         if (GameController::Instance != nullptr) {
             GameController::Instance->AddCoin(m_Coint);
+            // The coins fly from the opened box to the HUD's counter.
+            if (UIController::Instance != nullptr) {
+                UIController::Instance->MoveCoinUI(m_CointText.Get(), m_Coint);
+            }
         }
     }
 }

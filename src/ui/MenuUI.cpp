@@ -2,13 +2,13 @@
 
 #include "core/DataManager.h"
 #include "core/GameController.h"
-#include "core/Utils.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "maze/EndlessLevels.h"
 #include "maze/LevelLoader.h"
 #include "presentation/AudioController.h"
 #include "ui/BuySkinPopup.h"
+#include "ui/CoinCounter.h"
 
 #include <fmt/format.h>
 
@@ -21,7 +21,7 @@ constexpr std::int32_t kBlockSize = 5;
 }  // namespace
 
 void MenuUI::Configure(const Parts& parts, engine::Resources resources) {
-    m_CoinText = parts.coinText;
+    m_CoinCounter = parts.coinCounter;
     m_ProgressTexts.assign(parts.progressTexts.begin(), parts.progressTexts.end());
     m_ProgressImages.assign(parts.progressImages.begin(), parts.progressImages.end());
     m_LockImages.assign(parts.lockImages.begin(), parts.lockImages.end());
@@ -92,8 +92,8 @@ void MenuUI::Hide() {
 }
 
 void MenuUI::UpdateVisual() {
-    if (m_CoinText) {
-        m_CoinText->text = Utils::ModifyBigValue(DataManager::PlayerData().coin);
+    if (m_CoinCounter) {
+        m_CoinCounter->Refresh();
     }
     if (GameController* controller = m_Controller.Get()) {
         if (const SkeletonData* skin = controller->GetCurrentSkeletonData()) {

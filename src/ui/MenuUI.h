@@ -18,12 +18,14 @@
 namespace mightmaze {
 
 class BuySkinPopup;
+class CoinCounter;
 class GameController;
 
 class MenuUI : public BaseUI {
 public:
     struct Parts {
-        engine::Text* coinText = nullptr;
+        // The balance, which counts up what a level earned when the menu comes back.
+        CoinCounter* coinCounter = nullptr;
         std::vector<engine::Text*> progressTexts;
         std::vector<engine::Image*> progressImages;
         std::vector<engine::Image*> lockImages;
@@ -76,7 +78,7 @@ private:
     // `endlessLevel` is above 0).
     void StartLevel(MazeData level, std::int32_t endlessLevel = 0);
 
-    engine::Ref<engine::Text> m_CoinText;
+    engine::Ref<CoinCounter> m_CoinCounter;
     std::vector<engine::Ref<engine::Text>> m_ProgressTexts;
     std::vector<engine::Ref<engine::Image>> m_ProgressImages;
     std::vector<engine::Ref<engine::Image>> m_LockImages;

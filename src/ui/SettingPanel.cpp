@@ -3,6 +3,8 @@
 #include "core/DataManager.h"
 #include "presentation/AudioController.h"
 
+#include <utility>
+
 namespace mightmaze {
 
 SettingPanel::Faces SettingPanel::FacesOf(const Switch& configured) {
@@ -10,6 +12,8 @@ SettingPanel::Faces SettingPanel::FacesOf(const Switch& configured) {
     faces.button = configured.button;
     faces.onImg = configured.onImg;
     faces.offImg = configured.offImg;
+    faces.onIcon = configured.onIcon;
+    faces.offIcon = configured.offIcon;
     return faces;
 }
 
@@ -39,11 +43,11 @@ void SettingPanel::Awake() {
 }
 
 void SettingPanel::ShowFaces(const Faces& faces, bool on) {
-    if (faces.onImg) {
-        faces.onImg->SetActive(on);
-    }
-    if (faces.offImg) {
-        faces.offImg->SetActive(!on);
+    for (const auto& [face, shown] : {std::pair{faces.onImg, on}, std::pair{faces.offImg, !on},
+                                      std::pair{faces.onIcon, on}, std::pair{faces.offIcon, !on}}) {
+        if (face) {
+            face->SetActive(shown);
+        }
     }
 }
 

@@ -11,11 +11,13 @@ namespace mightmaze {
 
 class SettingPanel : public BasePanel {
 public:
-    // A switch and its two faces.
+    // A switch, its two faces and the row's icon as it is drawn on and off.
     struct Switch {
         engine::Button* button = nullptr;
         engine::GameObject* onImg = nullptr;
         engine::GameObject* offImg = nullptr;
+        engine::GameObject* onIcon = nullptr;
+        engine::GameObject* offIcon = nullptr;
     };
     void Configure(const Switch& sound, const Switch& music, const Switch& haptic);
 
@@ -35,6 +37,8 @@ private:
         engine::Ref<engine::Button> button;
         engine::Ref<engine::GameObject> onImg;
         engine::Ref<engine::GameObject> offImg;
+        engine::Ref<engine::GameObject> onIcon;
+        engine::Ref<engine::GameObject> offIcon;
     };
     static Faces FacesOf(const Switch& configured);
     static void ShowFaces(const Faces& faces, bool on);

@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/ui/RectTransform.h"
 #include "platform/IAnalyticsLogger.h"
 #include "presentation/CameraController.h"
 #include "services/PanelNoInternet.h"
@@ -141,6 +142,29 @@ void UIController::MoveKeyUI(engine::Vec3 keyPos) {
     Record(fmt::format("MoveKeyUI({}, {})", keyPos.x, keyPos.y));
     if (LevelScreen* hud = m_GameplayUI.Get()) {
         hud->PlayKeyEffect(WorldToScreenPoint(keyPos));
+    }
+}
+
+void UIController::MoveCoinUI(engine::Vec3 worldPos, std::int64_t amount) {
+    if (LevelScreen* hud = m_GameplayUI.Get()) {
+        hud->PlayCoinEffect(WorldToScreenPoint(worldPos), amount);
+    }
+}
+
+void UIController::MoveCoinUI(const engine::Component* from, std::int64_t amount) {
+    const engine::Canvas* canvas = m_Canvas.Get();
+    LevelScreen* hud = m_GameplayUI.Get();
+    const auto* rect = from != nullptr ? from->GetComponent<engine::RectTransform>() : nullptr;
+    if (hud == nullptr || canvas == nullptr || rect == nullptr) {
+        return;
+    }
+    // Canvas units from the bottom left to canvas units from the centre.
+    hud->PlayCoinEffect(rect->position() - canvas->size() * 0.5f, amount);
+}
+
+void UIController::ShowBlow(engine::Vec3 worldPos, std::int64_t damage) {
+    if (LevelScreen* hud = m_GameplayUI.Get()) {
+        hud->PlayBlowEffect(WorldToScreenPoint(worldPos), damage);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Joystick.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,14 @@ public:
     void ShowRevived();
     // A key dropped at a world position flies into the HUD's next slot.
     void MoveKeyUI(engine::Vec3 keyPos);
+    // Flies `amount` coins, just paid, from a world position (a chest) or from a view of the
+    // interface (a popup's reward, an opened lucky box: the element `from` is on) to the HUD's
+    // coin counter, which counts up as they land.
+    void MoveCoinUI(engine::Vec3 worldPos, std::int64_t amount);
+    void MoveCoinUI(const engine::Component* from, std::int64_t amount);
+    // A blow of a boss fight that took `damage` at a world position: the HUD shows the number
+    // rising from there.
+    void ShowBlow(engine::Vec3 worldPos, std::int64_t damage);
     // A world position as a canvas position measured from the canvas centre.
     engine::Vec2 WorldToScreenPoint(engine::Vec3 worldPoint) const;
     // Considers the rating prompt after a won level (on odd saved level numbers only).

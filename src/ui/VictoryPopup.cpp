@@ -28,6 +28,11 @@ void VictoryPopup::Configure(const Parts& parts, std::int32_t coinReward) {
     m_FillImg = parts.fillImg;
     m_PercentTxt = parts.percentTxt;
     m_CointTxt = parts.cointTxt;
+    m_Title = parts.title;
+    if (parts.title != nullptr) {
+        m_TitlePlace = parts.title->anchoredPosition;
+    }
+    m_Bursts.assign(parts.bursts.begin(), parts.bursts.end());
     m_CoinReward = coinReward;
 }
 
@@ -87,7 +92,40 @@ void VictoryPopup::OnEnable() {
         BarFill fill = std::move(*m_PendingFill);
         m_PendingFill.reset();
         StartCoroutine(FillBar(std::move(fill)));
+        Celebrate();
     }
+}
+
+void VictoryPopup::OnDisable() {
+    if (engine::RectTransform* title = m_Title.Get()) {
+        engine().tweens().Kill(title->gameObject());
+        title->anchoredPosition = m_TitlePlace;
+    }
+}
+
+void VictoryPopup::Celebrate() {
+    for (const auto& burst : m_Bursts) {
+        if (burst) {
+            burst->Play();
+        }
+    }
+    engine::RectTransform* title = m_Title.Get();
+    if (title == nullptr) {
+        return;
+    }
+    title->anchoredPosition = m_TitlePlace - engine::Vec2{0.0f, kTitleRise};
+    engine::Ref<engine::RectTransform> rising(title);
+    engine()
+        .tweens()
+        .To([rising]() { return rising ? rising->anchoredPosition : engine::Vec2{}; },
+            [rising](engine::Vec2 at) {
+                if (rising) {
+                    rising->anchoredPosition = at;
+                }
+            },
+            m_TitlePlace, kTitleRiseTime)
+        .SetEase(engine::Ease::OutBack)
+        .SetTarget(title->gameObject());
 }
 
 engine::Routine VictoryPopup::FillBar(BarFill fill) {
@@ -132,6 +170,7 @@ void VictoryPopup::NextOnClick() {
         [this]() {
             if (GameController::Instance != nullptr) {
                 GameController::Instance->AddCoin(m_CoinReward);
+                FlyReward(m_CoinReward);
             }
             CloseAndMoveOn();
         },
@@ -142,10 +181,18 @@ void VictoryPopup::X3OnClick() {
     PlayClickSound();
     ShowRewarded(*this, [this]() {
         if (GameController::Instance != nullptr) {
-            GameController::Instance->AddCoin(static_cast<std::int64_t>(m_CoinReward) * 3);
+            const auto coins = static_cast<std::int64_t>(m_CoinReward) * 3;
+            GameController::Instance->AddCoin(coins);
+            FlyReward(coins);
         }
         CloseAndMoveOn();
     });
+}
+
+void VictoryPopup::FlyReward(std::int64_t coins) const {
+    if (UIController::Instance != nullptr) {
+        UIController::Instance->MoveCoinUI(m_CointTxt.Get(), coins);
+    }
 }
 
 void VictoryPopup::CloseAndMoveOn() {

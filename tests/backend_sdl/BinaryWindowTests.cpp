@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -37,12 +39,18 @@ std::string ReadAll(const fs::path& path) {
 }
 
 // Runs the binary with `environment` before it and `arguments` after it, in a fresh folder.
+// `prepare` lays out the save folder first.
 GameRun RunGame(const std::string& environment, const std::string& arguments,
-                const std::string& script = {}) {
+                const std::string& script = {},
+                const std::function<void(const fs::path& saveDir)>& prepare = {}) {
     const fs::path dir =
         fs::temp_directory_path() /
         ("mm_window_binary_" + std::to_string(::getpid()) + "_" + std::to_string(std::rand()));
     fs::create_directories(dir);
+    if (prepare) {
+        fs::create_directories(dir / "save");
+        prepare(dir / "save");
+    }
     std::string command = "cd '" + dir.string() + "' && env " + environment +
                           " '" MM_BINARY "' --save-dir save --seed 1 " + arguments;
     if (!script.empty()) {
@@ -55,7 +63,9 @@ GameRun RunGame(const std::string& environment, const std::string& arguments,
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     run.out = ReadAll(dir / "out.txt");
     run.err = ReadAll(dir / "err.txt");
-    run.log = ReadAll(dir / "save" / "mightmaze.log");
+    if (fs::is_regular_file(dir / "save" / "mightmaze.log")) {
+        run.log = ReadAll(dir / "save" / "mightmaze.log");
+    }
     if (fs::exists(dir / "shot.png")) {
         run.shot = fs::temp_directory_path() /
                    ("mm_window_binary_shot_" + std::to_string(::getpid()) + ".png");
@@ -115,6 +125,24 @@ TEST(BinaryWindowTest, AScriptPlaysInTheWindowAtTheFixedStepAndTheRunEndsWithIt)
     EXPECT_NE(run.log.find("[info] Window 540x960 drawn with the"), std::string::npos) << run.log;
     EXPECT_NE(run.log.find("[info] analytics: level_1_start"), std::string::npos) << run.log;
     EXPECT_EQ(run.log.front(), '[') << run.log;
+}
+
+// A FIFO where the window keeps its log (or its renderer's verdict) once hung the game before
+// its window opened: each is refused with a line on stderr, and the game plays.
+TEST(BinaryWindowTest, AFifoAtTheWindowsOwnFilesIsLeftAloneAndTheGamePlays) {
+    engine::sdl::testing::PrepareVideoAndAudio();
+    const char* names[] = {"mightmaze.log", "renderer.txt", "renderer.txt.tmp"};
+    const GameRun run =
+        RunGame("SDL_AUDIODRIVER=dummy", "", "wait 3.2\nstate\n", [&](const fs::path& save) {
+            for (const char* name : names) {
+                ASSERT_EQ(mkfifo((save / name).c_str(), 0600), 0);
+            }
+        });
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("\"screen\":\"Menu\""), std::string::npos) << run.out << run.err;
+    EXPECT_NE(run.err.find("mightmaze.log cannot be written: it is not a regular file"),
+              std::string::npos)
+        << run.err;
 }
 
 TEST(BinaryWindowTest, AScreenshotThatCannotBeWrittenFailsTheRun) {

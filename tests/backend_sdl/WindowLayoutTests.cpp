@@ -82,7 +82,8 @@ TEST(WindowLayoutTest, OnAFreshSaveTheMenuItsSettingsAndTheShopShowEveryPartClea
     const Rect coins = game.DrawnExtent("MenuUI/Coins");
     const Rect settingBtn = game.DrawnExtent("MenuUI/m_SettingBtn");
     ASSERT_FALSE(IsEmpty(game.DrawnExtent("MenuUI/Figure"))) << "no figure on the menu";
-    ASSERT_TRUE(game.Play("click MenuUI/m_SettingBtn\nframes 2\n"));
+    // The panel at rest, after its entrance.
+    ASSERT_TRUE(game.Play("click MenuUI/m_SettingBtn\nwait 0.3\n"));
     game.Capture("layout_settings");
     const Rect panel = game.DrawnExtent("MenuUI/SettingPanel");
     ASSERT_FALSE(IsEmpty(panel));

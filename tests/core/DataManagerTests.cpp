@@ -322,6 +322,68 @@ TEST_F(DataManagerTest, AnUnreadableStoreIsNeverSavedOver) {
     EXPECT_FALSE(DataManager::SettingData().soundOn);
 }
 
+// One flipped byte in the progress record once cost all of it (level 1, no coins): the record
+// falls back to its previous generation, one save older, and the damaged one is kept aside.
+struct DamagedRecordCase {
+    const char* name;
+    // Damages the stored record in place.
+    std::function<void(engine::MemorySaveStore& store, std::string& stored)> damage;
+    std::int64_t coin;  // what the game then plays on with
+    bool keptAside;
+};
+
+class DamagedRecordTest : public DataManagerTest,
+                          public ::testing::WithParamInterface<DamagedRecordCase> {};
+
+TEST_P(DamagedRecordTest, FallsBackToThePreviousGenerationAndCostsAtMostTheLastSave) {
+    DataManager::SaveLevel(4);
+    DataManager::SaveCoin(100);
+    DataManager::SaveCoin(250);
+    std::string stored = *m_Store.LoadText("player_data");
+    GetParam().damage(m_Store, stored);
+    engine::LogCapture log;
+    DataManager::Bind(&m_Store);
+    EXPECT_EQ(DataManager::PlayerData().coin, GetParam().coin);
+    EXPECT_EQ(DataManager::PlayerData().level, GetParam().coin == 0 ? 1 : 4);
+    EXPECT_EQ(m_Store.Contains("player_data.damaged"), GetParam().keptAside);
+    if (GetParam().coin == 100) {
+        EXPECT_TRUE(log.HasFragment(warn, "player_data: playing on from its previous generation"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damage, DamagedRecordTest,
+    ::testing::Values(DamagedRecordCase{"AFieldNameFlipped",
+                                        [](engine::MemorySaveStore& store, std::string& stored) {
+                                            stored.replace(stored.find("\"coin\""), 6, "\"cgin\"");
+                                            store.Put("player_data", stored);
+                                        },
+                                        100, true},
+                      DamagedRecordCase{"NoLongerJson",
+                                        [](engine::MemorySaveStore& store, std::string& stored) {
+                                            stored[0] = '[';
+                                            store.Put("player_data", stored);
+                                        },
+                                        100, true},
+                      // A salvage of a damaged file could not read the record back, but its
+                      // previous generation sat elsewhere in the file.
+                      DamagedRecordCase{"LostInASalvage",
+                                        [](engine::MemorySaveStore& store, std::string&) {
+                                            engine::MemorySaveStore copy;
+                                            copy.Put("player_data@previous",
+                                                     *store.LoadText("player_data@previous"));
+                                            store = std::move(copy);
+                                        },
+                                        100, false},
+                      DamagedRecordCase{"BothGenerationsDamaged",
+                                        [](engine::MemorySaveStore& store, std::string& stored) {
+                                            stored[0] = '[';
+                                            store.Put("player_data", stored);
+                                            store.Put("player_data@previous", stored);
+                                        },
+                                        0, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(DataManagerUnbound, RunsOnNewRecordsAndLogsSaves) {
     DataManager::Bind(nullptr);
     engine::LogCapture log;

@@ -105,10 +105,12 @@ TEST_F(GameControllerTest, GetCurrentSkeletonDataFollowsTheSelectedSkin) {
 class RecordingStore final : public engine::ISaveStore {
 public:
     engine::LoadedText Load(std::string_view key) override { return m_Inner.Load(key); }
-    bool SaveText(std::string_view key, std::string_view json) override {
-        const bool saved = m_Inner.SaveText(key, json);
-        if (saved && onSave) {
-            onSave(key);
+    bool SaveTexts(std::span<const engine::KeyedText> values) override {
+        const bool saved = m_Inner.SaveTexts(values);
+        for (const engine::KeyedText& value : values) {
+            if (saved && onSave) {
+                onSave(value.key);
+            }
         }
         return saved;
     }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -13,9 +14,13 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -330,6 +335,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "is not a regular file"},
         RefusedInput{"ScriptIsDevZero", [](const fs::path&) { return "--script /dev/zero"; },
                      "is not a regular file"},
+        // Once an uncaught "basic_filebuf::underflow" exception.
+        RefusedInput{"ScriptThatCannotBeRead",
+                     [](const fs::path&) { return "--script /proc/self/mem"; }, "cannot be read"},
         RefusedInput{"NegativeSeed", [](const fs::path&) { return "--frames 1 --seed -1"; },
                      "--seed"},
         RefusedInput{"SeedPastTwoToThe64",
@@ -340,7 +348,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BinaryTest, TheLargestSeedIsTaken) {
-    EXPECT_EQ(Launch("--headless --frames 1 --seed 18446744073709551615").exitCode, 0);
+    // On a folder of its own: another game on the user's folder would hold it (status 4).
+    EXPECT_EQ(Launch("--headless --frames 1 --seed 18446744073709551615 " + SaveArgs()).exitCode,
+              0);
 }
 
 // A saved record nested tens of thousands of levels deep once crashed every launch: it is kept
@@ -573,6 +583,224 @@ TEST_F(BinaryTest, UnknownFlagsPrintTheUsageAndExitWithTwo) {
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find("Usage"), std::string::npos) << run.err;
     EXPECT_TRUE(run.out.empty());
+}
+
+// Every entry of a folder with its size, change time and bytes: what "nothing changed" means.
+std::map<std::string, std::string> FolderListing(const fs::path& folder) {
+    std::map<std::string, std::string> listing;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        struct stat info {};
+        EXPECT_EQ(::lstat(entry.path().c_str(), &info), 0);
+        std::ifstream in(entry.path(), std::ios::binary);
+        listing[entry.path().filename().string()] =
+            std::to_string(info.st_size) + " " + std::to_string(info.st_mtim.tv_sec) + "." +
+            std::to_string(info.st_mtim.tv_nsec) + " " +
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return listing;
+}
+
+// Two games on one folder once wrote their copies of the progress over each other: the second
+// says so, exits with 4 and changes nothing.
+TEST_F(BinaryTest, ASecondGameOnTheSameSaveFolderSaysSoAndTouchesNothing) {
+    Interactive first("--headless --seed 1 --script - " + SaveArgs() + " 2>/dev/null");
+    first.Send("wait 3.5\nclick MenuUI/m_BattleBtn\nframes 30\nstate\n");
+    ASSERT_FALSE(first.ReadLine().empty()) << "the first game did not start";
+    const auto before = FolderListing(m_Dir / "save");
+    ASSERT_TRUE(before.count("save.db")) << "the first game holds a save";
+
+    const RunResult second = Launch("--headless --frames 120 " + SaveArgs());
+    EXPECT_EQ(second.exitCode, 4) << second.err;
+    EXPECT_NE(second.err.find("Another Mightmaze is already running on the save folder " +
+                              (m_Dir / "save").string()),
+              std::string::npos)
+        << second.err;
+    EXPECT_TRUE(second.out.empty()) << second.out;
+    EXPECT_EQ(FolderListing(m_Dir / "save"), before);
+    EXPECT_EQ(Launch("--notifications " + SaveArgs()).exitCode, 0)
+        << "printing the kept reminders only reads them";
+
+    first.Send("quit\n");
+    EXPECT_EQ(first.Wait(), 0);
+    EXPECT_EQ(Launch("--headless --frames 1 " + SaveArgs()).exitCode, 0)
+        << "the folder is free once the first game ends";
+}
+
+// A FIFO at any path the game writes once hung it (the analytics file once about 64 KB of
+// events were written, the reminders' temporary file at every launch): each is refused with a
+// log line, left as it is, and the game plays on.
+TEST_F(BinaryTest, AFifoAtEveryPathTheGameWritesIsLeftAloneAndTheGamePlays) {
+    const fs::path save = m_Dir / "save";
+    fs::create_directories(save);
+    const char* paths[] = {"analytics.jsonl", "attribution.jsonl", "notifications.json",
+                           "notifications.json.tmp", "save.lock"};
+    for (const char* name : paths) {
+        ASSERT_EQ(mkfifo((save / name).c_str(), 0600), 0) << name;
+    }
+    const auto script = WriteScript(
+        "wait 3.5\nclick MenuUI/m_BattleBtn\nstick up\nwait 2\nstick none\nwait 5\nstate\n");
+    const RunResult run = Launch("--headless --seed 1 --now 2026-01-01T08:00 --script " +
+                                 script.string() + " " + SaveArgs());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(LastState(run)["screen"], "Gameplay");
+    EXPECT_NE(run.err.find("is not a regular file"), std::string::npos) << run.err;
+    for (const char* name : paths) {
+        EXPECT_TRUE(fs::is_fifo(save / name)) << name;
+    }
+    const RunResult printed = Launch("--notifications " + SaveArgs());
+    EXPECT_EQ(printed.exitCode, 1);
+    EXPECT_NE(printed.err.find("is not a regular file"), std::string::npos) << printed.err;
+}
+
+// `--notifications` on a folder once ended with an uncaught exception.
+TEST_F(BinaryTest, NotificationsOnAFolderInPlaceOfTheScheduleSaysSo) {
+    fs::create_directories(m_Dir / "save" / "notifications.json");
+    const RunResult run = Launch("--notifications " + SaveArgs());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("is not a regular file"), std::string::npos) << run.err;
+}
+
+// One flipped byte in the progress record once cost all of it: the game plays on from the
+// record one save older.
+TEST_F(BinaryTest, AFlippedByteInTheProgressRecordCostsAtMostTheLastSave) {
+    const auto file = m_Dir / "save" / "save.db";
+    {
+        auto store = engine::SqliteSaveStore::Open(file);
+        ASSERT_TRUE(store) << store.error();
+        ASSERT_TRUE((*store)->SaveText("player_data", R"({"level": 6, "coin": 600})"));
+        ASSERT_TRUE((*store)->SaveText("player_data", R"({"level": 7, "coin": 700})"));
+    }
+    {
+        std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+        const std::string all((std::istreambuf_iterator<char>(bytes)),
+                              std::istreambuf_iterator<char>());
+        const std::size_t at = all.find(R"("coin": 700)");
+        ASSERT_NE(at, std::string::npos);
+        bytes.seekp(static_cast<std::streamoff>(at + 2));
+        bytes.put('g');
+    }
+    const RunResult run = Launch("--headless --frames 1 " + SaveArgs());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto state = LastState(run);
+    EXPECT_EQ(state["saved"]["level"], 6);
+    EXPECT_EQ(state["saved"]["coin"], 600);
+    EXPECT_NE(run.err.find("previous generation"), std::string::npos) << run.err;
+}
+
+// A save of a newer layout was once read as this one's and written over.
+TEST_F(BinaryTest, ASaveOfANewerLayoutIsLeftAsItWas) {
+    const auto file = m_Dir / "save" / "save.db";
+    {
+        auto store = engine::SqliteSaveStore::Open(file);
+        ASSERT_TRUE(store) << store.error();
+        ASSERT_TRUE((*store)->SaveText("player_data", R"({"level": 9, "coin": 900})"));
+    }
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "UPDATE meta SET value = 99 WHERE name = 'layout_version'",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    std::ifstream in(file, std::ios::binary);
+    const std::string newer((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto script = WriteScript(
+        "wait 3.5\nclick MenuUI/m_SettingBtn\n"
+        "click MenuUI/m_SoundSwitchBtn\nstate\n");
+    const RunResult run = Launch("--headless --script " + script.string() + " " + SaveArgs());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("written by a newer version of the game (layout 99)"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(LastState(run)["saved"]["level"], 1);
+    std::ifstream after(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after), std::istreambuf_iterator<char>()),
+              newer);
+    EXPECT_TRUE(fs::exists(m_Dir / "save" / "save-layout1.db"));
+}
+
+// Whether `pid` holds a whole-file lock (the save folder's), as the kernel lists them: a look
+// that takes no lock itself, so that it cannot keep a starting game out.
+bool HoldsAFolderLock(pid_t pid) {
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);) {
+        std::istringstream fields(line);
+        std::string number;
+        std::string kind;
+        std::string mode;
+        std::string access;
+        pid_t holder = 0;
+        fields >> number >> kind >> mode >> access >> holder;
+        if (kind == "FLOCK" && holder == pid) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Two games on one folder under random kills: while one plays, a second exits 4 (never do both
+// play); the one playing is then killed at a random moment, and the next game takes the folder
+// and plays on from a healthy save holding what the killed one saved. MM_TWO_GAME_ROUNDS rounds
+// (one in the suite; scripts/reliability runs hundreds).
+TEST_F(BinaryTest, TwoGamesOnOneFolderUnderRandomKills) {
+    const char* roundsText = std::getenv("MM_TWO_GAME_ROUNDS");
+    const int rounds = roundsText != nullptr ? std::atoi(roundsText) : 1;
+    const unsigned seed = std::random_device{}();
+    std::mt19937 random(seed);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const fs::path save = m_Dir / "save";
+    int refused = 0;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::string gameSeed = std::to_string(round);
+        const pid_t first = fork();
+        ASSERT_GE(first, 0);
+        if (first == 0) {
+            const int quiet = ::open("/dev/null", O_WRONLY);
+            dup2(quiet, STDOUT_FILENO);
+            dup2(quiet, STDERR_FILENO);
+            execl(MM_BINARY, MM_BINARY, "--headless", "--bot", "--seed", gameSeed.c_str(),
+                  "--save-dir", save.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        bool ended = false;
+        for (int wait = 0; wait < 3000 && !HoldsAFolderLock(first); ++wait) {
+            if (waitpid(first, &status, WNOHANG) == first) {
+                ended = true;
+                break;
+            }
+            usleep(10000);
+        }
+        // The bot can end by itself between two looks (it gives up on a level it cannot start
+        // from where a kill left the save): nothing holds the folder then, which the next game
+        // below proves.
+        if (!ended) {
+            ASSERT_TRUE(HoldsAFolderLock(first)) << "the first game never held the folder";
+            const RunResult second = Launch("--headless --frames 30 " + SaveArgs());
+            if (waitpid(first, &status, WNOHANG) == 0) {
+                EXPECT_EQ(second.exitCode, 4) << "both games played on one folder: " << second.err;
+                refused += second.exitCode == 4;
+                usleep(std::uniform_int_distribution<useconds_t>(0, 600000)(random));
+                kill(first, SIGKILL);
+                waitpid(first, &status, 0);
+            }
+        }
+        std::string saved;
+        {
+            auto store = engine::SqliteSaveStore::Open(save / "save.db");
+            ASSERT_TRUE(store) << store.error();
+            EXPECT_TRUE((*store)->DamagedCopy().empty()) << "a kill was taken for damage";
+            saved = (*store)->LoadText("player_data").value_or("{}");
+        }
+        const RunResult next = Launch("--headless --frames 1 " + SaveArgs());
+        ASSERT_EQ(next.exitCode, 0) << "the folder was not free after the kill: " << next.err;
+        const auto record = nlohmann::json::parse(saved);
+        const auto state = LastState(next);
+        EXPECT_EQ(state["saved"]["level"], record.value("level", 1));
+        EXPECT_EQ(state["saved"]["coin"], record.value("coin", 0));
+    }
+    EXPECT_GE(refused, rounds / 2) << "too few rounds had two games at once to prove anything";
 }
 
 }  // namespace

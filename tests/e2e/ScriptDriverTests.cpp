@@ -600,6 +600,44 @@ TEST_F(ScriptRun, AScrollBringsTheShopsLaterIconsIntoReach) {
     EXPECT_NE(m_Err.str().find("the scroll view is not active"), std::string::npos) << m_Err.str();
 }
 
+// The shop through the driver: it is listed and takes a press from the first frames of its
+// entrance; while its roulette runs none of its buttons can be pressed (nor does the back key
+// close it), and then it is open again with the new skin worn.
+TEST_F(ScriptRun, TheShopTakesPressesAsItComesInAndNoneWhileItsRouletteRuns) {
+    const auto shopButtons = [](const nlohmann::json& state) {
+        std::vector<std::string> shop;
+        for (const auto& button : state["buttons"]) {
+            if (button.get<std::string>().starts_with("BuySkinPopup/")) {
+                shop.push_back(button.get<std::string>());
+            }
+        }
+        return shop;
+    };
+    ASSERT_EQ(Run("wait 3.5\nclick MenuUI/m_SkinBtn\nframes 2\nstate\n"
+                  "click BuySkinPopup/m_UnlockAdsBtn\nframes 1\nstate\nkey escape\nwait 1\n"
+                  "state\n"),
+              kScriptDone)
+        << m_Err.str();
+    EXPECT_EQ(Run("click BuySkinPopup/m_BackBtn\n"), kScriptClickFailed)
+        << "the back button took a press during the roulette";
+    ASSERT_EQ(Run("wait 3\nstate\n"), kScriptDone) << m_Err.str();
+    const auto states = States();
+    ASSERT_EQ(states.size(), 4u);
+    const auto& entering = states[0];
+    EXPECT_EQ(entering["popups"], nlohmann::json::array({"BuySkinPopup"}));
+    EXPECT_FALSE(shopButtons(entering).empty());
+    for (const auto* rolling : {&states[1], &states[2]}) {
+        EXPECT_EQ((*rolling)["popups"], nlohmann::json::array({"BuySkinPopup"}));
+        EXPECT_EQ(shopButtons(*rolling), std::vector<std::string>{})
+            << "a button of the shop is offered during the roulette";
+    }
+    const auto& done = states[3];
+    EXPECT_EQ(done["popups"], nlohmann::json::array({"BuySkinPopup"}));
+    EXPECT_EQ(shopButtons(done), shopButtons(entering));
+    ASSERT_EQ(done["saved"]["skins"].size(), 2u);
+    EXPECT_EQ(done["saved"]["currentSkin"], done["saved"]["skins"][1]);
+}
+
 // The rating prompt's natural back is its "later" (on either step: "no thanks" on the second):
 // the prompt closes and asks again another time.
 TEST_F(ScriptRun, TheBackKeyClosesTheRatingPromptAsItsLaterButtonDoes) {

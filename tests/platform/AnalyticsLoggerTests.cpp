@@ -5,7 +5,10 @@
 #include "platform/JsonLinesAnalyticsLogger.h"
 #include "platform/ScriptedAnalyticsLogger.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -169,6 +172,24 @@ TEST_F(JsonLinesTest, AFileThatCannotBeWrittenIsReportedOnceAndWritingResumesWhe
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(nlohmann::json::parse(lines[0])["event"], "level_2_start");
     EXPECT_TRUE(log.HasFragment(spdlog::level::info, "again"));
+}
+
+// The logger opened its file "ab+": a FIFO in its place blocked the game once about 64 KB of
+// events were written (at once, when something reads it).
+TEST_F(JsonLinesTest, AFifoInPlaceOfTheFileIsRefusedAndTheGameGoesOn) {
+    const fs::path fifo = m_Dir / kAnalyticsFileName;
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    engine::LogCapture log;
+    JsonLinesAnalyticsLogger logger(fifo);
+    for (int i = 0; i < 2000; ++i) {
+        logger.LogEvent("level_1_start", {{"padding", std::string(100, 'x')}});
+    }
+    ::close(reader);
+    EXPECT_EQ(logger.lostEvents(), 2000u);
+    EXPECT_TRUE(log.HasFragment(spdlog::level::err, "is not a regular file"));
+    EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
 TEST(ScriptedAnalyticsLoggerTest, KeepsEveryEventAndHandsOutTheNewNamesOnce) {

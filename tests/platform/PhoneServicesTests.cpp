@@ -1,14 +1,17 @@
 // The desktop phone services: the wall-clock dates the reminders count with, the schedule file
 // that `--notifications` reads, and the phone bridge's answers on a computer.
+#include "engine/Log.h"
 #include "platform/DesktopLocalNotifications.h"
 #include "platform/DesktopPhoneBridge.h"
 #include "platform/LocalDateTime.h"
 #include "platform/PhoneClasses.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -111,6 +114,66 @@ TEST_F(ScheduleFileTest, NoFileIsAnEmptyScheduleAndADamagedOneAnError) {
     EXPECT_TRUE(none->empty());
     std::ofstream(File()) << "{\"pending\": [{\"title\": \"no time\"}]";
     EXPECT_FALSE(DesktopLocalNotifications::ReadSchedule(File()));
+}
+
+// A phone keeps its pending notifications between launches; the desktop once started each
+// launch with none, so the game's cancel-all never met a reminder.
+TEST_F(ScheduleFileTest, TheKeptScheduleIsPendingAtTheNextLaunchAndCancelAllMeetsIt) {
+    const LocalNotification kept{"Kept",
+                                 "From the last launch",
+                                 "default_channel",
+                                 LocalDateTime{2026, 1, 2, 18, 0, 0},
+                                 std::nullopt,
+                                 "s",
+                                 "l"};
+    {
+        DesktopLocalNotifications lastLaunch(File());
+        lastLaunch.ScheduleNotification(kept);
+    }
+    DesktopLocalNotifications launch(File());
+    EXPECT_EQ(launch.pending(), std::vector<LocalNotification>{kept});
+    launch.CancelAllPendingNotifications();
+    EXPECT_TRUE(launch.pending().empty());
+    launch.Flush();
+    EXPECT_TRUE(DesktopLocalNotifications::ReadSchedule(File())->empty());
+}
+
+// `--notifications` read the file through a stream: a folder ended the game with an uncaught
+// exception, a FIFO hung it and a huge file was read whole.
+TEST_F(ScheduleFileTest, OnlyARegularFileOfASaneSizeAndDepthIsRead) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& file)> make;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"folder", [](const fs::path& file) { fs::create_directory(file); },
+         "is not a regular file"},
+        {"fifo", [](const fs::path& file) { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); },
+         "is not a regular file"},
+        {"huge",
+         [](const fs::path& file) {
+             std::ofstream(file) << std::string(DesktopLocalNotifications::kMaxScheduleBytes + 1,
+                                                ' ');
+         },
+         "is larger than"},
+        {"deep",
+         [](const fs::path& file) {
+             std::ofstream(file) << std::string(100000, '[') << std::string(100000, ']');
+         },
+         "deeper than"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(File());
+        c.make(File());
+        const auto read = DesktopLocalNotifications::ReadSchedule(File());
+        ASSERT_FALSE(read) << c.name;
+        EXPECT_NE(read.error().find(c.error), std::string::npos) << c.name << ": " << read.error();
+        engine::LogCapture log;
+        DesktopLocalNotifications launch(File());
+        EXPECT_TRUE(launch.pending().empty()) << c.name;
+        EXPECT_TRUE(log.HasFragment(spdlog::level::warn, "no reminders are pending")) << c.name;
+    }
 }
 
 TEST(DesktopPhoneBridgeTest, ToastsReachTheSinkAndActivitiesAreNotAvailable) {

@@ -3,6 +3,7 @@
 #include "backend/headless/HeadlessBackend.h"
 #include "core/DataManager.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/save/MemorySaveStore.h"
 #include "platform/FileRemoteConfigService.h"
 #include "platform/ScriptedRemoteConfigService.h"
@@ -154,6 +155,75 @@ INSTANTIATE_TEST_SUITE_P(
                     ConfigValue(std::string("ca-app-pub-123/456"))},
         RefusedCase{"IdAsNumber", "NATIVE_AD_UNIT_ID", ConfigValue(std::int64_t{42})}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A kill while the cache was written one value a save left a mix of two fetches: the whole
+// cache is now one save.
+TEST_F(RemoteConfigTest, AFetchIsCachedInOneSave) {
+    Launch launch(m_Store);
+    const int before = m_Store.SaveCount();
+    launch.FetchEndsWith(Success({{"ads_inters_loop", ConfigValue(std::int64_t{45})},
+                                  {"open_ad_capping_time", ConfigValue(std::int64_t{60})}}));
+    EXPECT_EQ(m_Store.SaveCount(), before + 1);
+    EXPECT_EQ(m_Store.GetInt("inter_ad_loop_time", -1), 45);
+    EXPECT_EQ(m_Store.GetInt("open_ad_capping_time", -1), 60);
+    EXPECT_EQ(m_Store.GetInt("inter_ad_capping_time", -1), 25);
+}
+
+// The cache is a file on the player's machine: a value the fetch would refuse once loaded from
+// it without a word.
+struct CachedCase {
+    const char* name;
+    const char* cacheKey;
+    const char* stored;
+};
+
+class CachedValueTest : public RemoteConfigTest,
+                        public ::testing::WithParamInterface<CachedCase> {};
+
+TEST_P(CachedValueTest, PassesTheChecksOfAFetchedOne) {
+    m_Store.Put(GetParam().cacheKey, GetParam().stored);
+    m_Store.Put("time_pause_to_show_AOA", "20");
+    engine::LogCapture log;
+    Launch launch(m_Store);
+    const RemoteConfigValues defaults;
+    const RemoteConfigControl& loaded = launch.control();
+    EXPECT_EQ(loaded.open_ad_on_off, defaults.open_ad_on_off);
+    EXPECT_EQ(loaded.inter_ad_capping_time, defaults.inter_ad_capping_time);
+    EXPECT_EQ(loaded.inter_ad_loop_time, defaults.inter_ad_loop_time);
+    EXPECT_EQ(loaded.NATIVE_AD_UNIT_ID, defaults.NATIVE_AD_UNIT_ID);
+    EXPECT_EQ(loaded.time_pause_to_show_AOA, 20) << "the other cached values still apply";
+    EXPECT_TRUE(log.HasFragment(spdlog::level::warn,
+                                std::string("the cached \"") + GetParam().cacheKey + "\""));
+    for (const engine::LogLine& line : log.Lines()) {
+        EXPECT_EQ(line.text.find('\n'), std::string::npos) << line.text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cache, CachedValueTest,
+    ::testing::Values(CachedCase{"NegativeCapping", "inter_ad_capping_time", "-1"},
+                      CachedCase{"LoopOfZero", "inter_ad_loop_time", "0"},
+                      CachedCase{"IdWithANewline", "NATIVE_AD_UNIT_ID",
+                                 R"("ca-app-pub-3940256099942544/2247696110\n[error] forged")"},
+                      CachedCase{"SwitchAsNumber", "open_ad_on_off", "1"},
+                      CachedCase{"NotJson", "inter_ad_capping_time", "{12"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A refused remote text was logged as it stood: a newline in it forged a log line, and NUL and
+// bytes that are not UTF-8 reached the log.
+TEST_F(RemoteConfigTest, ARefusedTextIsLoggedEscaped) {
+    Launch launch(m_Store);
+    engine::LogCapture log;
+    launch.FetchEndsWith(
+        Success({{"OPEN_AD_UNIT_ID", ConfigValue(std::string("x\n[error] forged \xff"))},
+                 {"NATIVE_AD_UNIT_ID", ConfigValue(std::string("nul\0here", 8))}}));
+    EXPECT_TRUE(log.HasFragment(spdlog::level::warn, R"("x\n[error] forged \xff")"));
+    EXPECT_TRUE(log.HasFragment(spdlog::level::warn, R"("nul\u0000here")"));
+    for (const engine::LogLine& line : log.Lines()) {
+        EXPECT_EQ(line.text.find_first_of(std::string("\n\0\xff", 3)), std::string::npos)
+            << line.text;
+    }
+}
 
 // A file in a folder of its own, removed with it.
 class ConfigFile {

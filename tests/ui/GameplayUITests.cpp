@@ -6,11 +6,15 @@
 #include "core/DataManager.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/CoinCounter.h"
 #include "ui/KeyUI.h"
 #include "ui/Tutorial.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -89,6 +93,55 @@ TEST_F(HudTest, TheStickAndTheDoublePowerLeaveTheScreenForABossFightAndComeBackW
     EXPECT_TRUE(ActiveAt("GameplayUI/joystick"));
     EXPECT_TRUE(ActiveAt("GameplayUI/m_X2PowerBtn"));
     EXPECT_TRUE(CanClick("GameplayUI/m_X2PowerBtn")) << "the offer was lost in the fight";
+}
+
+// Each blow of a boss fight shows the damage it took rising from where it hit, the player's
+// blows on the boss and the boss's on the player; the ordinary fights before it show none.
+TEST_F(HudTest, EachBlowOfABossFightShowsItsDamageRisingFromTheHit) {
+    PlayLevel(1);
+    const auto shownBlows = [this] {
+        std::vector<std::string> shown;
+        for (int i = 0; i < 3; ++i) {
+            const std::string path = fmt::format("GameplayUI/m_BlowTxt{}", i);
+            if (ActiveAt(path)) {
+                shown.push_back(TextAt(path));
+            }
+        }
+        return shown;
+    };
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(autopilot().Walk({0.0f, 1.0f}));
+        EXPECT_TRUE(shownBlows().empty()) << "an ordinary fight showed a number";
+    }
+    Get<engine::Joystick>("GameplayUI/joystick")->SetDirection({1.0f, 0.0f});
+    ASSERT_TRUE(StepUntil([this] { return controller().CurrentState() == GameState::Fighting; }));
+    Get<engine::Joystick>("GameplayUI/joystick")->Reset();
+    // Level 1's boss has power 12; the player comes to it with 19.
+    const std::set<std::string> blows{"-12", fmt::format("-{}", scene().player()->CurrentPower())};
+    std::set<std::string> seen;
+    float lowest = 1e9f;
+    float highest = -1e9f;
+    for (int frame = 0; frame < 1200 && controller().CurrentState() == GameState::Fighting;
+         ++frame) {
+        // The boss strikes a second after the fight begins: the player's taps come after it.
+        if (frame >= 90 && frame % 40 == 0) {
+            m_Backend.PushTap();
+        }
+        m_Engine.Step();
+        for (const std::string& number : shownBlows()) {
+            seen.insert(number);
+        }
+        if (ActiveAt("GameplayUI/m_BlowTxt0")) {
+            const float y = Get<engine::RectTransform>("GameplayUI/m_BlowTxt0")->anchoredPosition.y;
+            lowest = std::min(lowest, y);
+            highest = std::max(highest, y);
+        }
+    }
+    ASSERT_EQ(controller().CurrentState(), GameState::Playing);
+    EXPECT_EQ(seen, blows);
+    EXPECT_GT(highest - lowest, 100.0f) << "the number does not rise";
+    Frames(60);
+    EXPECT_TRUE(shownBlows().empty()) << "a number outlives its rise";
 }
 
 struct OpeningCase {
@@ -240,11 +293,18 @@ TEST_F(HudTest, TheDoublePowerButtonAddsItsPowerOnceAndIsThenNotClickable) {
 
     Click("GameplayUI/m_X2PowerBtn");
     EXPECT_EQ(player->CurrentPower(), PlayerController::kStartPower * 2);
+    // The doubled power pops under an "x2" over the player, which rises away.
+    ASSERT_TRUE(ActiveAt("GameplayUI/m_X2Pop"));
+    EXPECT_EQ(TextAt("GameplayUI/m_X2Pop"), "x2");
+    EXPECT_GT(Find("GameplayUI/m_X2Pop")->transform()->localScale().x, 1.2f) << "no punch";
     EXPECT_EQ(TakeEvents(), std::vector<std::string>{"click_ingame_x2"});
     EXPECT_EQ(ads().tally().rewardedRequests.size(), rewarded + 1);
     EXPECT_FALSE(Get<engine::Button>("GameplayUI/m_X2PowerBtn")->interactable());
     EXPECT_FALSE(engine::ClickByPath(m_Engine, "GameplayUI/m_X2PowerBtn").ok());
-    Frames(10);
+    Frames(15);
+    EXPECT_FLOAT_EQ(Find("GameplayUI/m_X2Pop")->transform()->localScale().x, 1.0f);
+    Frames(45);
+    EXPECT_FALSE(ActiveAt("GameplayUI/m_X2Pop"));
     EXPECT_EQ(player->CurrentPower(), PlayerController::kStartPower * 2);
 }
 
@@ -291,6 +351,88 @@ TEST_F(HudTest, ARetryDuringAKeyFlightKeepsTheKeyAndPutsThePictureAway) {
     Frames(60);
     EXPECT_EQ(DataManager::PlayerData().key, 2);
     EXPECT_TRUE(ActiveAt("GameplayUI/m_Keys/1/m_Unlock"));
+}
+
+// Coins won during play (as a chest pays them): the balance is saved at once, the coins fly to
+// the counter, and the counter counts up to the saved balance as they land.
+class CoinFlightTest : public HudTest {
+protected:
+    static constexpr const char* kCounter = "GameplayUI/Coins/m_CoinTxt";
+    int CoinsFlying() const {
+        int flying = 0;
+        for (int i = 0; i < 6; ++i) {
+            flying += ActiveAt(fmt::format("GameplayUI/m_CoinEffect{}", i)) ? 1 : 0;
+        }
+        return flying;
+    }
+};
+
+TEST_F(CoinFlightTest, WonCoinsFlyToTheCounterWhichCountsUpToTheSavedBalance) {
+    DataManager::SaveCoin(40);
+    PlayLevel(2);
+    ASSERT_EQ(TextAt(kCounter), "40");
+    controller().AddCoin(300);
+    ui().MoveCoinUI(scene().player()->transform()->position(), 300);
+    EXPECT_EQ(DataManager::PlayerData().coin, 340) << "the coins wait for their flight";
+    EXPECT_GT(CoinsFlying(), 0);
+    Frames(15);
+    EXPECT_EQ(TextAt(kCounter), "40") << "counted before a coin landed";
+
+    std::vector<std::string> shown;
+    for (int frame = 0; frame < 90; ++frame) {
+        Frames(1);
+        if (shown.empty() || shown.back() != TextAt(kCounter)) {
+            shown.push_back(TextAt(kCounter));
+        }
+    }
+    EXPECT_EQ(shown.back(), "340");
+    EXPECT_GE(shown.size(), 5u) << "the counter jumped instead of counting up";
+    for (size_t i = 1; i < shown.size(); ++i) {
+        EXPECT_LT(std::stoi(shown[i - 1]), std::stoi(shown[i])) << "the counter went back";
+    }
+    EXPECT_EQ(CoinsFlying(), 0);
+    EXPECT_EQ(Get<CoinCounter>(kCounter)->shown(), 340);
+}
+
+TEST_F(CoinFlightTest, ARetryDuringAFlightShowsTheBalanceAndPutsTheCoinsAway) {
+    PlayLevel(2);
+    controller().AddCoin(120);
+    ui().MoveCoinUI(scene().player()->transform()->position(), 120);
+    Frames(8);
+    ASSERT_GT(CoinsFlying(), 0);
+    Click("GameplayUI/m_RetryBtn");
+    EXPECT_EQ(CoinsFlying(), 0);
+    EXPECT_EQ(TextAt(kCounter), "120");
+    Frames(60);
+    EXPECT_EQ(TextAt(kCounter), "120");
+    EXPECT_EQ(DataManager::PlayerData().coin, 120);
+}
+
+// A spend shows at once: only a rise is counted up.
+TEST_F(CoinFlightTest, ASpendShowsAtOnce) {
+    DataManager::SaveCoin(500);
+    PlayLevel(2);
+    controller().AddCoin(-200);
+    EXPECT_EQ(TextAt(kCounter), "300");
+}
+
+// The victory's reward flies from the popup's coins to the counter as the popup closes, and the
+// menu after it shows the saved balance.
+TEST_F(CoinFlightTest, TheVictorysRewardFliesFromThePopupToTheCounter) {
+    PlayLevel(2);
+    controller().EndLevel(true, false);
+    ASSERT_TRUE(StepUntil([&] { return CanClick("VictoryPopup/m_NextBtn"); }, 120));
+    const engine::Vec2 reward = Get<engine::RectTransform>("VictoryPopup/Card/m_CointTxt")->position();
+    Click("VictoryPopup/m_NextBtn");
+    ASSERT_GT(CoinsFlying(), 0);
+    const auto* coin = Get<engine::RectTransform>("GameplayUI/m_CoinEffect0");
+    EXPECT_NEAR(coin->position().x, reward.x, 1.0f);
+    EXPECT_NEAR(coin->position().y, reward.y, 1.0f);
+    ASSERT_TRUE(StepUntil([&] { return ui().CurrentScreen() == "Menu"; }, 120));
+    // The menu's balance counts the reward up to the saved balance.
+    const std::string saved = fmt::format("{}", DataManager::PlayerData().coin);
+    EXPECT_NE(TextAt("MenuUI/Coins/m_CoinText"), saved);
+    EXPECT_TRUE(StepUntil([&] { return TextAt("MenuUI/Coins/m_CoinText") == saved; }, 60));
 }
 
 TEST_F(HudTest, AResultPopupFreezesTheStick) {

@@ -4,11 +4,14 @@
 #include "characters/PlayerController.h"
 #include "core/DataManager.h"
 #include "core/GameController.h"
+#include "core/Utils.h"
+#include "engine/ui/RectTransform.h"
 #include "ui/LuckyBox.h"
 #include "ui/LuckyBoxPopup.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -116,6 +119,23 @@ TEST_F(LuckyBoxTest, ASkinDeclinedFromABoxOpenedDuringPlayLeavesPlayPausedUnderT
     ASSERT_TRUE(PopupOpen("LuckyBoxPopup"));
     // The stick cannot walk the player on under the box.
     EXPECT_EQ(controller().CurrentState(), GameState::Pause);
+}
+
+// A coin box's coins fly from the box to the HUD's counter, which ends on the saved balance.
+TEST_F(LuckyBoxTest, ACoinBoxsCoinsFlyFromTheBoxToTheCounter) {
+    OwnEverySkinBut("");
+    OpenWithThreeKeys();
+    const std::string counter = "GameplayUI/Coins/m_CoinTxt";
+    const std::string before = TextAt(counter);
+    Click(Box(0));
+    ASSERT_TRUE(ActiveAt("GameplayUI/m_CoinEffect0")) << "no coin flies";
+    const engine::Vec2 coin = Get<engine::RectTransform>("GameplayUI/m_CoinEffect0")->position();
+    const engine::Vec2 box = Get<engine::RectTransform>(Box(0) + "/m_CoinGroup")->position();
+    EXPECT_LT(std::abs(coin.y - box.y), 120.0f) << "the coins leave from elsewhere than the box";
+    EXPECT_EQ(TextAt(counter), before) << "counted before the coins landed";
+    Frames(90);
+    EXPECT_FALSE(ActiveAt("GameplayUI/m_CoinEffect0"));
+    EXPECT_EQ(TextAt(counter), Utils::ModifyBigValue(DataManager::PlayerData().coin));
 }
 
 TEST_F(LuckyBoxTest, WithNoSkinToOfferEveryBoxHoldsCoins) {

@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mightmaze::uitest {
@@ -127,6 +128,30 @@ TEST_F(MenuTest, TheBattleButtonLoadsTheSavedLevelAndLogsItsStart) {
     EXPECT_EQ(request.placement, "");
     EXPECT_FALSE(request.ignoreCapping);
     EXPECT_EQ(request.typeCapping, 0);
+}
+
+// Each switch of the settings draws its row's icon crossed out while it is off, and on again when
+// it is switched back on.
+TEST_F(MenuTest, EachSettingsSwitchDrawsItsIconOffWhileItIsOff) {
+    ReachMenu();
+    Click("MenuUI/m_SettingBtn");
+    for (const auto& [field, icon] : {std::pair{"Sound", "sound"}, std::pair{"Music", "music"},
+                                      std::pair{"Haptic", "haptic"}}) {
+        const std::string row = fmt::format("MenuUI/SettingPanel/{}", field);
+        const std::string button = fmt::format("MenuUI/SettingPanel/m_{}SwitchBtn", field);
+        const auto drawn = [&]() {
+            return ActiveAt(row + "Icon")      ? Get<engine::Image>(row + "Icon")->sprite
+                   : ActiveAt(row + "IconOff") ? Get<engine::Image>(row + "IconOff")->sprite
+                                               : std::string("nothing");
+        };
+        EXPECT_EQ(drawn(), fmt::format("ui_{}_on", icon));
+        Click(button);
+        EXPECT_EQ(drawn(), fmt::format("ui_{}_off", icon)) << field << " switched off";
+        EXPECT_FALSE(ActiveAt(row + "Icon")) << "both icons drawn";
+        Click(button);
+        EXPECT_EQ(drawn(), fmt::format("ui_{}_on", icon)) << field << " switched on again";
+        EXPECT_FALSE(ActiveAt(row + "IconOff")) << "both icons drawn";
+    }
 }
 
 // Endless play is offered once it is open and no bonus level is pending; its button makes the

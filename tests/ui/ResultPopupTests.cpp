@@ -5,6 +5,10 @@
 #include "characters/PlayerController.h"
 #include "core/DataManager.h"
 #include "core/SkinData.h"
+#include "engine/ParticleRenderer.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "ui/NewSkinPopup.h"
 #include "ui/VictoryPopup.h"
 
@@ -80,6 +84,29 @@ TEST_F(ResultTest, TheVictoryBarIsSavedAtOnceAndFillsAfterOneSecondAndAHalfForHa
     Frames(60);
     EXPECT_FALSE(PopupOpen("NewSkinPopup"));
     EXPECT_EQ(DataManager::PlayerData().progressUnlocking, 25);
+}
+
+// The victory comes in with its celebration: bursts go off as it appears and its title rises
+// into its place, where it rests; the popup's entrance ends on its resting look.
+TEST_F(ResultTest, TheVictoryAppearsWithBurstsAndItsTitleRisingIntoPlace) {
+    PlayLevel(2);
+    const auto* title = Get<engine::RectTransform>("VictoryPopup/Card/Title");
+    const engine::Vec2 place = title->anchoredPosition;
+    const auto* stars = Get<engine::ParticleRenderer>("VictoryPopup/Card/Ribbon");
+    const auto* sparks = Get<engine::ParticleRenderer>("VictoryPopup/Card/Coin");
+    controller().EndLevel(true, false);
+    ASSERT_TRUE(StepUntil([&] { return PopupOpen("VictoryPopup"); }, 120));
+    EXPECT_TRUE(stars->isPlaying());
+    EXPECT_TRUE(sparks->isPlaying());
+    EXPECT_LT(title->anchoredPosition.y, place.y) << "the title does not rise";
+    const auto* animator = Get<engine::Animator>("VictoryPopup");
+    EXPECT_TRUE(animator->isEntering());
+    Frames(static_cast<int>(VictoryPopup::kTitleRiseTime * 60.0f) + 1);
+    EXPECT_FLOAT_EQ(title->anchoredPosition.y, place.y);
+    EXPECT_FALSE(animator->isEntering());
+    EXPECT_EQ(Get<engine::RectTransform>("VictoryPopup/Card")->transform()->localScale(),
+              (engine::Vec3{1.0f, 1.0f, 1.0f}));
+    EXPECT_EQ(engine::CanvasGroup::AlphaOf(*Find("VictoryPopup/Card")), 1.0f);
 }
 
 TEST_F(ResultTest, FourWinsFromZeroOfferTheTargetSkinOnlyOnTheFourth) {

@@ -3,12 +3,19 @@
 #include "core/DataManager.h"
 #include "core/GameController.h"
 #include "ui/BuySkinPopup.h"
+#include "engine/skeleton/SkeletonGraphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
 #include "ui/IconSkin.h"
 
 #include "TestNames.h"
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
+
+#include <set>
+#include <string>
+#include <vector>
 
 namespace mightmaze::uitest {
 namespace {
@@ -141,6 +148,74 @@ INSTANTIATE_TEST_SUITE_P(Candidates, RouletteTest,
                                            RouletteCase{2, 3}, RouletteCase{1, 1}),
     mmtest::ParamName());
 
+// While the roulette runs the preview shows each highlighted skin, nothing of the shop can be
+// pressed (and the coin button wears its grey face), and its end shows the new skin under a
+// "New skin!" for a moment.
+TEST_F(ShopTest, TheRoulettesPreviewFollowsItsHighlightWithTheShopOffThenShowsTheNewSkin) {
+    OwnAllBut(11);
+    DataManager::SaveCoin(5000);
+    OpenShop();
+    const auto* figure = Get<engine::skel::SkeletonGraphic>("BuySkinPopup/Card/Figure");
+    const auto* shop = Get<BuySkinPopup>("BuySkinPopup");
+    const std::vector<std::string> controls{"BuySkinPopup/m_UnlockPriceBtn",
+                                            "BuySkinPopup/m_UnlockAdsBtn",
+                                            "BuySkinPopup/m_BackBtn", Icon(0), Icon(15)};
+    for (const std::string& control : controls) {
+        ASSERT_TRUE(CanClick(control)) << control;
+    }
+    Click("BuySkinPopup/m_UnlockPriceBtn");
+    std::set<std::string> previewed;
+    for (int step = 0; step < 10; ++step) {
+        const IconSkin* lit = nullptr;
+        for (size_t i = 0; i < Catalogue().size(); ++i) {
+            if (Get<IconSkin>(Icon(i))->IsSelected()) {
+                lit = Get<IconSkin>(Icon(i));
+            }
+        }
+        ASSERT_NE(lit, nullptr) << "step " << step;
+        EXPECT_EQ(figure->initialSkinName(), lit->SkinData().skin) << "step " << step;
+        previewed.insert(figure->initialSkinName());
+        for (const std::string& control : controls) {
+            EXPECT_FALSE(CanClick(control)) << control << " at step " << step;
+        }
+        EXPECT_EQ(FaceOf("BuySkinPopup/m_UnlockPriceBtn"), "ui_button_grey");
+        EXPECT_FALSE(ActiveAt("BuySkinPopup/m_BuyBtn")) << "a price for a skin passed over";
+        EXPECT_FALSE(ActiveAt("BuySkinPopup/m_NewSkinTxt"));
+        Frames(18);
+    }
+    ASSERT_FALSE(shop->IsRandom());
+    EXPECT_GT(previewed.size(), 1u) << "the preview stayed on one skin";
+    EXPECT_EQ(figure->initialSkinName(), DataManager::PlayerData().currentSkin.skinName);
+    EXPECT_TRUE(ActiveAt("BuySkinPopup/m_NewSkinTxt"));
+    for (const std::string& control : controls) {
+        EXPECT_TRUE(CanClick(control)) << control << " after the roulette";
+    }
+    EXPECT_EQ(FaceOf("BuySkinPopup/m_UnlockPriceBtn"), "ui_button_orange");
+    Frames(100);
+    EXPECT_FALSE(ActiveAt("BuySkinPopup/m_NewSkinTxt")) << "the moment does not end";
+}
+
+// Snapping to an icon at either end of the grid stops the grid at that end: the grid covers
+// its window, with no empty band beside it.
+TEST_F(ShopTest, SnappingToTheFirstOrLastIconLeavesNoEmptyBand) {
+    OpenShop();
+    auto* shop = Get<BuySkinPopup>("BuySkinPopup");
+    const auto* content = Get<engine::RectTransform>("BuySkinPopup/m_ScrollRect/m_Content");
+    const auto* viewport = Get<engine::RectTransform>("BuySkinPopup/m_ScrollRect");
+    for (const size_t icon : {size_t{0}, Catalogue().size() - 1}) {
+        // The wheel brings the icon into reach, as a player would.
+        Get<engine::ScrollView>("BuySkinPopup/m_ScrollRect")
+            ->Scroll(engine::Vec2{0.0f, icon == 0 ? 20.0f : -20.0f});
+        Click(Icon(icon));
+        ASSERT_TRUE(Get<IconSkin>(Icon(icon))->IsSelected());
+        shop->FocusCurrentSelected();
+        const engine::Rect grid = content->canvasRect();
+        const engine::Rect window = viewport->canvasRect();
+        EXPECT_LE(grid.min.x, window.min.x + 0.5f) << "an empty band left of icon " << icon;
+        EXPECT_GE(grid.max.x, window.max.x - 0.5f) << "an empty band right of icon " << icon;
+    }
+}
+
 TEST_F(ShopTest, TheCoinUnlockTakesThePriceFirstAndIsNotOfferedOnceEverySkinIsOwned) {
     OwnAllBut(1);
     DataManager::SaveCoin(2500);
@@ -151,8 +226,8 @@ TEST_F(ShopTest, TheCoinUnlockTakesThePriceFirstAndIsNotOfferedOnceEverySkinIsOw
     Click("BuySkinPopup/m_UnlockPriceBtn");
     EXPECT_EQ(DataManager::PlayerData().coin, 1500);
     EXPECT_EQ(TakeEvents(), std::vector<std::string>{"click_skin_button_unlock_random_coin"});
-    // A press while the roulette runs is ignored.
-    Click("BuySkinPopup/m_UnlockPriceBtn");
+    // It cannot be pressed again while the roulette runs.
+    EXPECT_FALSE(CanClick("BuySkinPopup/m_UnlockPriceBtn"));
     EXPECT_EQ(DataManager::PlayerData().coin, 1500);
     Frames(18);
     ASSERT_EQ(Owned(), Catalogue().size());
@@ -169,8 +244,7 @@ TEST_F(ShopTest, BackClosesTheShopASecondLaterButNotDuringARoulette) {
     OpenShop();
     Click("BuySkinPopup/m_UnlockAdsBtn");
     TakeEvents();
-    Click("BuySkinPopup/m_BackBtn");
-    EXPECT_TRUE(TakeEvents().empty());
+    EXPECT_FALSE(CanClick("BuySkinPopup/m_BackBtn"));
     Frames(180);
     ASSERT_TRUE(PopupOpen("BuySkinPopup"));
     ASSERT_FALSE(Get<BuySkinPopup>("BuySkinPopup")->IsRandom());

@@ -5,8 +5,10 @@
 #include "engine/ui/Outline.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
 #include "ui/BuySkinPopup.h"
 #include "ui/IconSkin.h"
+#include "ui/FloatingText.h"
 
 #include <fmt/format.h>
 
@@ -55,6 +57,14 @@ BuySkinPopup* BuildBuySkinPopup(ViewContext& context, GameObject* parent) {
     parts.buyBtn = ui.Button("m_BuyBtn", card, "ui_button_green", "0", Vec2{0.0f, 130.0f},
                              Vec2{400.0f, 130.0f}, "ui_coin");
     parts.buyPriceText = CaptionOf(*parts.buyBtn);
+    // Where the buy button stands, which an owned skin does not need.
+    engine::Text* newSkin = ui.Label("m_NewSkinTxt", card, "NEW SKIN!", Vec2{0.0f, 130.0f},
+                                     Vec2{600.0f, 130.0f}, 100.0f, kGold);
+    parts.newSkinTxt = newSkin->gameObject()->AddComponent<FloatingText>();
+    parts.newSkinTxt->SetText(newSkin);
+    parts.newSkinTxt->rise = 40.0f;
+    parts.newSkinTxt->duration = 1.5f;
+    context.HideAtStart(newSkin->gameObject());
 
     GameObject* viewport =
         ui.Node("m_ScrollRect", card, Vec2{-500.0f, -190.0f}, Vec2{1000.0f, 500.0f});

@@ -3,7 +3,15 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "ui/FloatingText.h"
 #include "ui/GameplayUI.h"
+
+#include <fmt/format.h>
+
+#include <string>
+#include <string_view>
+#include <utility>
 
 namespace mightmaze::views {
 
@@ -20,6 +28,27 @@ const TutorialText kFightTutorial{"FightTutorial", "BOSS FIGHT!", nullptr, "Tap 
                                   Color{0.3f, 0.0f, 0.05f, 0.35f}};
 
 constexpr float kStickSize = 380.0f;
+// The coin pictures a win sends to the counter.
+constexpr int kCoinFlyers = 6;
+
+// Numbers a boss fight may have rising at once, and their colour.
+constexpr int kBlowTexts = 3;
+constexpr Color kBlowRed{1.0f, 0.36f, 0.28f, 1.0f};
+
+FloatingText* Floating(Widgets& ui, ViewContext& context, GameObject* parent, std::string name,
+                       float fontSize, Color colour) {
+    engine::Text* text = ui.Label(std::move(name), parent, "", Vec2{}, Vec2{600.0f, fontSize * 1.3f},
+                                  fontSize, colour);
+    auto* floating = text->gameObject()->AddComponent<FloatingText>();
+    floating->SetText(text);
+    context.HideAtStart(text->gameObject());
+    return floating;
+}
+
+engine::RectTransform* FindRect(GameObject* root, std::string_view path) {
+    engine::Transform* found = root->transform()->Find(path);
+    return found != nullptr ? found->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+}
 
 // The stick stands on the banner's band.
 engine::Joystick* Stick(Widgets& ui, GameObject* parent) {
@@ -44,7 +73,8 @@ GameplayUI* BuildGameplayUI(ViewContext& context, GameObject* parent) {
                                  Vec2{440.0f, 860.0f}, Vec2{140.0f, 140.0f});
     hud.levelTxt =
         ui.Label("m_LevelTxt", root, "Level 1", Vec2{0.0f, 860.0f}, Vec2{600.0f, 130.0f}, 90.0f);
-    hud.coinTxt = ui.CoinCounter(root, "m_CoinTxt", Vec2{-330.0f, kHudBarsY});
+    hud.coinCounter = ui.CoinCounter(root, "m_CoinTxt", Vec2{-330.0f, kHudBarsY});
+    hud.coinIcon = FindRect(root, "Coins/Icon");
     hud.keys = ui.KeySlots(root, Vec2{300.0f, kHudBarsY});
     hud.x2PowerBtn = ui.Button("m_X2PowerBtn", root, "ui_button_orange", "x2 POWER",
                                kX2PowerPosition, kX2PowerSize, kAdBadge);
@@ -71,6 +101,19 @@ GameplayUI* BuildGameplayUI(ViewContext& context, GameObject* parent) {
     hud.bonusPopup = BuildBonusPopup(context, root);
     hud.newSkinPopup = BuildNewSkinPopup(context, root);
     BuildBackKey(parent, BuildLeaveLevelPopup(context, root));
+    // The "x2" of a doubled power and the numbers of a boss fight's blows, over the battlefield.
+    hud.x2Pop = Floating(ui, context, root, "m_X2Pop", 120.0f, kGold);
+    for (int i = 0; i < kBlowTexts; ++i) {
+        hud.blowTexts.push_back(Floating(ui, context, root, fmt::format("m_BlowTxt{}", i), 96.0f,
+                                         kBlowRed));
+    }
+    // Over every popup: a result's reward flies from its popup to the counter.
+    for (int i = 0; i < kCoinFlyers; ++i) {
+        engine::Image* coin = ui.Picture(fmt::format("m_CoinEffect{}", i), root, "ui_coin", Vec2{},
+                                         Vec2{90.0f, 90.0f});
+        hud.coinEffects.push_back(coin->GetComponent<engine::RectTransform>());
+        context.HideAtStart(coin->gameObject());
+    }
 
     // The banner shows while this screen does, its popups included.
     root->AddComponent<BannerAdsLoader>();

@@ -18,10 +18,13 @@ LeaveLevelPopup* BuildLeaveLevelPopup(ViewContext& context, GameObject* parent) 
     Widgets& ui = context.ui;
     GameObject* card = nullptr;
     auto* popup = ui.PopupRoot<LeaveLevelPopup>(kLeaveLevelFrame, parent, card);
+    // What leaving costs, between the title and the answers.
+    ui.Label("Message", card, "This level's run will be lost.", Vec2{0.0f, 90.0f},
+             Vec2{780.0f, 90.0f}, 56.0f, kInk, false);
     engine::Button* leave = ui.Button("m_YesBtn", card, "ui_button_orange", "LEAVE",
-                                      Vec2{-195.0f, -100.0f}, Vec2{360.0f, 150.0f});
+                                      Vec2{-205.0f, -170.0f}, Vec2{370.0f, 150.0f});
     engine::Button* stay = ui.Button("m_NoBtn", card, "ui_button_green", "STAY",
-                                     Vec2{195.0f, -100.0f}, Vec2{360.0f, 150.0f});
+                                     Vec2{205.0f, -170.0f}, Vec2{370.0f, 150.0f});
     popup->Configure(leave, stay, kLeaveButton);
     context.HideAtStart(popup->gameObject());
     return popup;

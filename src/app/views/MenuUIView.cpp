@@ -76,7 +76,7 @@ MenuUI* BuildMenuUI(ViewContext& context, GameObject* parent) {
     menu.settingPanel = BuildSettingPanel(context, root);
     menu.skinPopup = BuildBuySkinPopup(context, root);
     // Made after the shop, so that the balance stays on show above it while the player shops.
-    menu.coinText = ui.CoinCounter(root, "m_CoinText", Vec2{-330.0f, 850.0f});
+    menu.coinCounter = ui.CoinCounter(root, "m_CoinText", Vec2{-330.0f, 850.0f});
 
     // The banner shows while this screen does, its popups included.
     root->AddComponent<BannerAdsLoader>();

@@ -59,6 +59,7 @@ PanelRating* BuildPanelRating(ViewContext& context, GameObject* parent) {
                                   Vec2{0.0f, -250.0f}, Vec2{420.0f, 120.0f});
     parts.step2 = step2;
 
+    root->AddComponent<engine::Animator>()->SetEntranceBody(card);
     auto* panel = root->AddComponent<PanelRating>();
     panel->Configure(parts, context.inputs.review, DataManager::SaveStore());
     context.HideAtStart(step2);

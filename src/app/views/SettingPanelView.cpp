@@ -10,13 +10,18 @@ using engine::Vec2;
 
 namespace {
 
-// One row of the panel: icon, caption and an on/off switch.
+// One row of the panel: icon (crossed out while the switch is off), caption and an on/off switch.
 SettingPanel::Switch SwitchRow(Widgets& ui, GameObject* panel, const std::string& field,
                                const std::string& caption, const std::string& icon, float y) {
-    ui.Picture(field + "Icon", panel, "ui_" + icon + "_on", Vec2{-280.0f, y}, Vec2{100.0f, 100.0f});
+    SettingPanel::Switch row;
+    row.onIcon = ui.Picture(field + "Icon", panel, "ui_" + icon + "_on", Vec2{-280.0f, y},
+                            Vec2{100.0f, 100.0f})
+                     ->gameObject();
+    row.offIcon = ui.Picture(field + "IconOff", panel, "ui_" + icon + "_off", Vec2{-280.0f, y},
+                             Vec2{100.0f, 100.0f})
+                      ->gameObject();
     ui.Label(field + "Caption", panel, caption, Vec2{-60.0f, y}, Vec2{300.0f, 100.0f}, 60.0f, kInk,
              false);
-    SettingPanel::Switch row;
     row.button = ui.Button("m_" + field + "SwitchBtn", panel, "ui_panel_dark", "", Vec2{230.0f, y},
                            Vec2{220.0f, 110.0f});
     row.onImg = ui.Picture("m_" + field + "OnImg", row.button->gameObject(), "ui_button_green",
@@ -43,6 +48,7 @@ SettingPanel* BuildSettingPanel(ViewContext& context, GameObject* parent) {
     const SettingPanel::Switch music = SwitchRow(ui, root, "Music", "Music", "music", -60.0f);
     const SettingPanel::Switch haptic =
         SwitchRow(ui, root, "Haptic", "Vibration", "haptic", -240.0f);
+    root->AddComponent<engine::Animator>();
     auto* panel = root->AddComponent<SettingPanel>();
     panel->Configure(sound, music, haptic);
     context.HideAtStart(root);

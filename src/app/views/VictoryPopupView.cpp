@@ -1,7 +1,11 @@
 #include "app/views/Views.h"
 #include "engine/ui/Button.h"
+#include "engine/ParticleRenderer.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "ui/VictoryPopup.h"
+
+#include <tuple>
 
 namespace mightmaze::views {
 
@@ -13,7 +17,9 @@ VictoryPopup* BuildVictoryPopup(ViewContext& context, GameObject* parent) {
     GameObject* card = nullptr;
     auto* popup = ui.PopupRoot<VictoryPopup>(kVictoryFrame, parent, card);
     VictoryPopup::Parts won;
-    ui.Picture("Coin", card, "ui_coin", Vec2{-110.0f, 300.0f}, Vec2{120.0f, 120.0f});
+    GameObject* coin =
+        ui.Picture("Coin", card, "ui_coin", Vec2{-110.0f, 300.0f}, Vec2{120.0f, 120.0f})
+            ->gameObject();
     won.cointTxt = ui.Label("m_CointTxt", card, "100", Vec2{70.0f, 300.0f}, Vec2{300.0f, 120.0f},
                             90.0f, kAmber, false);
     won.progressImg =
@@ -26,6 +32,22 @@ VictoryPopup* BuildVictoryPopup(ViewContext& context, GameObject* parent) {
                           Vec2{-kResultButtonX, -390.0f}, kResultButton, kAdBadge);
     won.nextBtn = ui.Button("m_NextBtn", card, "ui_button_blue", "NEXT",
                             Vec2{kResultButtonX, -390.0f}, kResultButton);
+    // The celebration: the title rises into its ribbon as stars burst from the ribbon and
+    // sparks from the reward's coin (a burst on the canvas plays from a picture, and spreads by
+    // the picture's smaller side).
+    GameObject* ribbon = card->transform()->Find("Ribbon")->gameObject();
+    won.title = card->transform()->Find("Title")->gameObject()->GetComponent<engine::RectTransform>();
+    for (const auto& [picture, texture, speed, size] :
+         {std::tuple{ribbon, "fx_star", 13.0f, 1.0f}, std::tuple{coin, "fx_spark", 8.0f, 0.8f}}) {
+        engine::ParticleRenderer* burst = ui.GoldBurst(picture);
+        burst->emitter.texture = texture;
+        burst->emitter.rate = 80.0f;
+        burst->emitter.lifetime = 0.9f;
+        burst->emitter.startSize = size;
+        burst->emitter.startSpeed = speed;
+        burst->emitter.duration = 0.35f;
+        won.bursts.push_back(burst);
+    }
     popup->Configure(won, context.economy.coinReward);
     context.HideAtStart(popup->gameObject());
     return popup;

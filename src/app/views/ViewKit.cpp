@@ -8,6 +8,7 @@
 #include "engine/ui/Outline.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "ui/CoinCounter.h"
 #include "ui/KeyUI.h"
 
 #include <fmt/format.h>
@@ -110,11 +111,15 @@ engine::skel::SkeletonGraphic* Widgets::Figure(GameObject* parent, Vec2 position
     return Node("Figure", parent, position, size)->AddComponent<engine::skel::SkeletonGraphic>();
 }
 
-engine::Text* Widgets::CoinCounter(GameObject* parent, const std::string& textName, Vec2 position) {
+mightmaze::CoinCounter* Widgets::CoinCounter(GameObject* parent, const std::string& textName,
+                                             Vec2 position) {
     GameObject* pill =
         Picture("Coins", parent, "ui_panel_dark", position, Vec2{330.0f, 110.0f})->gameObject();
     Picture("Icon", pill, "ui_coin", Vec2{-120.0f, 0.0f}, Vec2{96.0f, 96.0f});
-    return Label(textName, pill, "0", Vec2{40.0f, 2.0f}, Vec2{220.0f, 100.0f}, 60.0f);
+    engine::Text* balance = Label(textName, pill, "0", Vec2{40.0f, 2.0f}, Vec2{220.0f, 100.0f}, 60.0f);
+    auto* counter = balance->gameObject()->AddComponent<mightmaze::CoinCounter>();
+    counter->SetText(balance);
+    return counter;
 }
 
 std::vector<KeyUI*> Widgets::KeySlots(GameObject* parent, Vec2 position) {
@@ -147,10 +152,13 @@ GameObject* Widgets::PopupFrameObjects(const PopupFrame& frame, GameObject* pare
     animator = root->AddComponent<engine::Animator>();
     Backdrop(root);
     card = Image("Card", root, "ui_panel", Vec2{0.0f, frame.cardY}, frame.card)->gameObject();
+    animator->SetEntranceBody(card);
+    // A long title shrinks to fit its box, which keeps clear of the ribbon's rounded ends.
+    const float ribbon = frame.card.x * 0.78f;
     Picture("Ribbon", card, "ui_button_orange", Vec2{0.0f, frame.card.y * 0.5f - 10.0f},
-            Vec2{frame.card.x * 0.78f, 150.0f});
+            Vec2{ribbon, 150.0f});
     Label("Title", card, frame.title, Vec2{0.0f, frame.card.y * 0.5f - 6.0f},
-          Vec2{frame.card.x * 0.74f, 140.0f}, 78.0f);
+          Vec2{ribbon - 2.0f * kRibbonEnd, 140.0f}, 78.0f);
     return root;
 }
 

@@ -24,6 +24,7 @@ class SkeletonGraphic;
 
 namespace mightmaze {
 
+class CoinCounter;
 class KeyUI;
 
 namespace views {
@@ -62,16 +63,17 @@ public:
     engine::skel::SkeletonGraphic* Figure(engine::GameObject* parent, engine::Vec2 position,
                                           engine::Vec2 size);
 
-    // A coin counter: a dark pill with the coin icon and the balance in `textName`.
-    engine::Text* CoinCounter(engine::GameObject* parent, const std::string& textName,
-                              engine::Vec2 position);
+    // A coin counter: a dark pill with the coin icon and the balance in `textName`, which counts
+    // up to the saved balance.
+    mightmaze::CoinCounter* CoinCounter(engine::GameObject* parent, const std::string& textName,
+                                        engine::Vec2 position);
     // A row of key slots named m_Keys, each an empty key with its unlocked key over it.
     std::vector<KeyUI*> KeySlots(engine::GameObject* parent, engine::Vec2 position);
     // The short gold burst of a claimed box or a chosen icon; it plays when told.
     engine::ParticleRenderer* GoldBurst(engine::GameObject* object);
 
-    // A popup's root as `frame` gives it: stretched over the screen, a closing animation, a dim
-    // and a card with ribbon and title (returned in `card`).
+    // A popup's root as `frame` gives it: stretched over the screen, its entrance and closing
+    // animation, a dim and a card with ribbon and title (returned in `card`).
     template <class Popup>
     Popup* PopupRoot(const PopupFrame& frame, engine::GameObject* parent,
                      engine::GameObject*& card) {

@@ -40,6 +40,9 @@ struct PopupFrame {
     float cardY = 40.0f;
 };
 
+// How far a popup's title keeps from each end of its ribbon.
+inline constexpr float kRibbonEnd = 70.0f;
+
 // The result popups put their ad at the top of the screen, over the card's title and clear of
 // the buttons at the card's foot: the offset of half the screen moves the centred ad up until the
 // screen's edge holds it.
@@ -66,7 +69,7 @@ inline constexpr PopupFrame kDefeatFrame{
 inline constexpr PopupFrame kBonusFrame{
     "BonusPopup", {900.0f, 1000.0f}, "BONUS DONE!", kResultMrecOffset};
 inline constexpr PopupFrame kNewSkinFrame{"NewSkinPopup", {900.0f, 1100.0f}, "NEW SKIN!"};
-inline constexpr PopupFrame kLeaveLevelFrame{"LeaveLevelPopup", {860.0f, 560.0f}, "LEAVE THE LEVEL?"};
+inline constexpr PopupFrame kLeaveLevelFrame{"LeaveLevelPopup", {960.0f, 700.0f}, "LEAVE THE LEVEL?"};
 
 // The rating prompt's card, without ribbon: both of its steps fill it.
 inline constexpr engine::Vec2 kRatingCard{920.0f, 1000.0f};

@@ -1,5 +1,7 @@
 #include "backend/sdl/Picture.h"
 
+#include "engine/TextFile.h"
+
 #include <fmt/format.h>
 #include <png.h>
 
@@ -8,15 +10,6 @@
 #include <memory>
 
 namespace engine::sdl {
-
-namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-}  // namespace
 
 Picture::Pixel Picture::At(int x, int y) const {
     if (width <= 0 || height <= 0) {
@@ -33,10 +26,11 @@ Result<bool> WritePng(const Picture& picture, const std::filesystem::path& path)
         picture.rgba.size() != static_cast<size_t>(picture.width) * picture.height * 4) {
         return Error{fmt::format("{}: the picture is empty", path.string())};
     }
-    File file(std::fopen(path.string().c_str(), "wb"));
-    if (!file) {
-        return Error{fmt::format("{}: cannot be written", path.string())};
+    auto opened = OpenFileForWriting(path, WriteMode::Replace);
+    if (!opened) {
+        return Error{fmt::format("{}: cannot be written: it {}", path.string(), opened.error())};
     }
+    UniqueFile file = std::move(opened.value());
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     if (info == nullptr) {

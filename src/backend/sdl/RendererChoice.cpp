@@ -1,11 +1,11 @@
 #include "backend/sdl/RendererChoice.h"
 
 #include "engine/Log.h"
+#include "engine/TextFile.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <fstream>
 #include <system_error>
 #include <vector>
 
@@ -37,7 +37,7 @@ std::string RenderNodes() {
 }
 
 // The verdict file is one short line; anything longer is not ours.
-constexpr std::streamsize kMaxVerdictBytes = 512;
+constexpr std::uintmax_t kMaxVerdictBytes = 512;
 
 }  // namespace
 
@@ -109,14 +109,16 @@ RendererFacts GatherRendererFacts(const std::filesystem::path& verdictFile) {
     if (verdictFile.empty()) {
         return facts;
     }
-    std::ifstream in(verdictFile, std::ios::binary);
-    if (!in) {
+    // A FIFO or a device in its place is no verdict of ours (and must not block the start).
+    const auto text = ReadRegularFile(verdictFile, kMaxVerdictBytes);
+    if (!text) {
+        if (text.error() != "not found") {
+            spdlog::warn("The renderer verdict {} {}; GL is looked at again", verdictFile.string(),
+                         text.error());
+        }
         return facts;
     }
-    std::string text(static_cast<size_t>(kMaxVerdictBytes) + 1, '\0');
-    in.read(text.data(), kMaxVerdictBytes + 1);
-    text.resize(static_cast<size_t>(in.gcount()));
-    facts.verdict = ParseRendererVerdict(text);
+    facts.verdict = ParseRendererVerdict(*text);
     if (!facts.verdict) {
         spdlog::warn("The renderer verdict in {} is not one we wrote; GL is looked at again",
                      verdictFile.string());
@@ -125,24 +127,9 @@ RendererFacts GatherRendererFacts(const std::filesystem::path& verdictFile) {
 }
 
 bool SaveRendererVerdict(const std::filesystem::path& file, const RendererVerdict& verdict) {
-    std::filesystem::path partial = file;
-    partial += ".partial";
-    std::error_code error;
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out << FormatRendererVerdict(verdict);
-        out.close();
-        if (!out) {
-            spdlog::info("The renderer verdict cannot be kept in {}", file.string());
-            std::filesystem::remove(partial, error);
-            return false;
-        }
-    }
-    std::filesystem::rename(partial, file, error);
-    if (error) {
-        spdlog::info("The renderer verdict cannot be kept in {}: {}", file.string(),
-                     error.message());
-        std::filesystem::remove(partial, error);
+    const auto saved = ReplaceFile(file, FormatRendererVerdict(verdict));
+    if (!saved) {
+        spdlog::info("The renderer verdict cannot be kept: {}", saved.error());
         return false;
     }
     return true;

@@ -182,6 +182,14 @@ SDL_Point FirstWindowSize(int width, int height, const SDL_Rect& usable) {
 
 SdlBackend::SdlBackend(SdlOptions options) : m_Options(std::move(options)) {}
 
+void SdlBackend::ShowError(const std::string& title, const std::string& message) {
+    // SDL shows a message box without being started; with no display it says so and returns.
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) !=
+        0) {
+        spdlog::warn("The message box cannot be shown: {}", SDL_GetError());
+    }
+}
+
 Result<std::unique_ptr<SdlBackend>> SdlBackend::Create(SdlOptions options) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");

@@ -62,6 +62,9 @@ public:
 
     // Opens the window; an error says what SDL could not do (no display, no renderer).
     static Result<std::unique_ptr<SdlBackend>> Create(SdlOptions options);
+    // Tells the player of a fault that stops the game before its window opens, in a message box
+    // of the desktop's (the text also goes to the log). Waits for the box to be closed.
+    static void ShowError(const std::string& title, const std::string& message);
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;

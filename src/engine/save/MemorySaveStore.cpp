@@ -17,19 +17,29 @@ LoadedText MemorySaveStore::Load(std::string_view key) {
     return {LoadedText::Status::Found, it->second};
 }
 
-bool MemorySaveStore::SaveText(std::string_view key, std::string_view json) {
-    if (!IsJsonText(json)) {
-        spdlog::error("Not saving \"{}\": the text is not JSON; the previous value is kept", key);
-        return false;
+bool MemorySaveStore::SaveTexts(std::span<const KeyedText> values) {
+    for (const KeyedText& value : values) {
+        if (!IsJsonText(value.json)) {
+            spdlog::error("Not saving \"{}\": the text is not JSON; the previous value is kept",
+                          value.key);
+            return false;
+        }
     }
     if (m_FailSaves) {
         spdlog::error(
             "Saving \"{}\" failed: saves are switched off in this store; the previous "
             "value is kept",
-            key);
+            values.empty() ? std::string_view() : values.front().key);
         return false;
     }
-    Put(key, json);
+    for (const KeyedText& value : values) {
+        const auto current = m_Values.find(value.key);
+        if (current != m_Values.end() && current->second != value.json &&
+            IsJsonText(current->second)) {
+            Put(PreviousGenerationKey(value.key), current->second);
+        }
+        Put(value.key, value.json);
+    }
     ++m_SaveCount;
     return true;
 }

@@ -15,8 +15,9 @@ namespace engine {
 class MemorySaveStore final : public ISaveStore {
 public:
     LoadedText Load(std::string_view key) override;
-    // Refuses text that is not JSON, as the file store does.
-    bool SaveText(std::string_view key, std::string_view json) override;
+    // Refuses text that is not JSON, as the file store does, and keeps previous generations as
+    // it does.
+    bool SaveTexts(std::span<const KeyedText> values) override;
 
     // While set, every save fails (logged, returns false) and leaves the stored value alone.
     void SetFailSaves(bool fail) { m_FailSaves = fail; }
@@ -25,7 +26,7 @@ public:
     // Stores text as it stands, JSON or not: how a test lays out a damaged stored value.
     void Put(std::string_view key, std::string_view text);
     bool Contains(std::string_view key) const { return m_Values.find(key) != m_Values.end(); }
-    // Saves that succeeded so far.
+    // Saves that succeeded so far (a save of several values counts once).
     int SaveCount() const { return m_SaveCount; }
 
 private:

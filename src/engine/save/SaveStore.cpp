@@ -11,6 +11,15 @@
 
 namespace engine {
 
+std::string PreviousGenerationKey(std::string_view key) {
+    return std::string(key) + "@previous";
+}
+
+bool ISaveStore::SaveText(std::string_view key, std::string_view json) {
+    const KeyedText one{key, json};
+    return SaveTexts(std::span(&one, 1));
+}
+
 std::optional<std::string> ISaveStore::LoadText(std::string_view key) {
     LoadedText loaded = Load(key);
     if (!loaded.found()) {
@@ -27,12 +36,7 @@ std::string Describe(const nlohmann::json& value, std::string_view text) {
     if (value.is_null()) {
         return "null";
     }
-    constexpr std::size_t kShown = 40;
-    std::string shown(text.substr(0, kShown));
-    if (text.size() > kShown) {
-        shown += "...";
-    }
-    return fmt::format("{} {}", value.type_name(), shown);
+    return fmt::format("{} {}", value.type_name(), EscapeForLog(text, 40));
 }
 
 struct Stored {

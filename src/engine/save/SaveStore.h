@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,17 @@ struct LoadedText {
     bool found() const { return status == Status::Found; }
 };
 
+// One value of a save of several: the key and its JSON text.
+struct KeyedText {
+    std::string_view key;
+    std::string_view json;
+};
+
+// The key under which a store keeps the generation of `key` that its last save replaced (the
+// last different good value), so that a reader can fall back one save when the current value is
+// damaged. It sits beside the others, so a reader that does not know of it reads on unchanged.
+std::string PreviousGenerationKey(std::string_view key);
+
 class ISaveStore {
 public:
     virtual ~ISaveStore() = default;
@@ -28,8 +40,14 @@ public:
     // read (logged by the store).
     std::optional<std::string> LoadText(std::string_view key);
     // Replaces what is stored under key. Durable once it returns true; false (and logged) when the
-    // write could not be made, in which case the previous value is still in place.
-    virtual bool SaveText(std::string_view key, std::string_view json) = 0;
+    // write could not be made, in which case the previous value is still in place. The value it
+    // replaces becomes the key's previous generation when it is JSON and differs from the new one.
+    bool SaveText(std::string_view key, std::string_view json);
+    // Saves every value, all in one transaction: afterwards either all of them are stored or
+    // (false, logged) none, each as SaveText would.
+    virtual bool SaveTexts(std::span<const KeyedText> values) = 0;
+    // The generation of key's value before its last change (see PreviousGenerationKey).
+    LoadedText LoadPrevious(std::string_view key) { return Load(PreviousGenerationKey(key)); }
 
     // Single values, stored as JSON scalars under their own key. A stored value of another type
     // is logged and the default is returned.

@@ -12,9 +12,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <iterator>
 #include <condition_variable>
 #include <ctime>
+#include <iterator>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -78,6 +79,14 @@ std::string SchemaSql() {
 
 constexpr const char* kSaveSql =
     "INSERT INTO records(key, value) VALUES(?1, ?2) "
+    "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+
+// The value a save replaces becomes the key's previous generation, when it is JSON (a damaged
+// value is no generation to fall back to) and differs from the new one (a save of the same value
+// would otherwise leave no older one to fall back to).
+constexpr const char* kKeepPreviousSql =
+    "INSERT INTO records(key, value) SELECT ?2, value FROM records "
+    "WHERE key = ?1 AND json_valid(value) AND value IS NOT ?3 "
     "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
 
 // Binds text without copying it; the caller resets the statement before the text goes away.
@@ -445,6 +454,35 @@ void RollBackHotJournal(const fs::path& file, int busyTimeoutMs) {
     }
 }
 
+// The layout the file says it was written in, read as an immutable file, which makes no log or
+// index beside it; none when the file holds no such mark or cannot be read (the checks that
+// follow say why).
+std::optional<int> StoredLayout(const fs::path& file, int busyTimeoutMs) {
+    if (!Exists(file)) {
+        return std::nullopt;
+    }
+    sqlite::Opened opened = sqlite::OpenImmutable(file, busyTimeoutMs);
+    int rc = SQLITE_OK;
+    sqlite::Statement version =
+        opened.db ? sqlite::Prepare(opened.db.get(),
+                                    "SELECT value FROM meta WHERE name = 'layout_version'", rc)
+                  : nullptr;
+    if (!version || sqlite3_step(version.get()) != SQLITE_ROW ||
+        sqlite3_column_type(version.get(), 0) != SQLITE_INTEGER) {
+        return std::nullopt;
+    }
+    return static_cast<int>(std::clamp<sqlite3_int64>(sqlite3_column_int64(version.get(), 0), 0,
+                                                      std::numeric_limits<int>::max()));
+}
+
+// Where this version keeps its own save beside one written by a newer layout: save-layout1.db
+// beside save.db.
+fs::path OwnLayoutFile(const fs::path& file) {
+    return file.parent_path() / fmt::format("{}-layout{}{}", file.stem().string(),
+                                            SqliteSaveStore::kLayoutVersion,
+                                            file.extension().string());
+}
+
 }  // namespace
 
 class SqliteSaveStore::Checkpointer {
@@ -548,6 +586,19 @@ Result<std::unique_ptr<SqliteSaveStore>> SqliteSaveStore::Open(const fs::path& d
     // Before any connection opens the file, which would reset the log's index and drop a log
     // that cannot be replayed without a word.
     WalCheck log = Exists(dbFile) ? CheckWal(dbFile) : WalCheck{};
+    // A save this version does not understand is never written over: the player's progress in
+    // it is for the newer version, and this one plays on a save of its own beside it.
+    // Looked at once the log is checked (the first connection resets the log's index).
+    if (const std::optional<int> layout =
+            log.Damaged() ? std::nullopt : StoredLayout(dbFile, busyMs);
+        layout && *layout > kLayoutVersion) {
+        const fs::path own = OwnLayoutFile(dbFile);
+        spdlog::warn(
+            "The save file {} was written by a newer version of the game (layout {}); this "
+            "version (layout {}) leaves it as it is and keeps its own progress in {}",
+            dbFile.string(), *layout, kLayoutVersion, own.string());
+        return Open(own, def);
+    }
     RollBackHotJournal(dbFile, busyMs);
     Inspection inspection = log.Damaged() ? Inspection{Found::Damaged, log.damage}
                                           : Inspect(dbFile, busyMs);
@@ -602,17 +653,6 @@ Result<std::unique_ptr<SqliteSaveStore>> SqliteSaveStore::Open(const fs::path& d
         return Error{fmt::format("The save file {} cannot be set up: {}", dbFile.string(),
                                  sqlite::Describe(db, rc))};
     }
-    sqlite::Statement version =
-        sqlite::Prepare(db, "SELECT value FROM meta WHERE name = 'layout_version'", rc);
-    if (version && sqlite3_step(version.get()) == SQLITE_ROW &&
-        sqlite3_column_int(version.get(), 0) > kLayoutVersion) {
-        spdlog::warn(
-            "The save file {} was written by a newer version of the game (layout {}); "
-            "it is read as layout {}",
-            dbFile.string(), sqlite3_column_int(version.get(), 0), kLayoutVersion);
-    }
-    version.reset();
-
     std::unique_ptr<SqliteSaveStore> store(
         new SqliteSaveStore(dbFile, std::move(opened.db), readOnly));
     if (!store->Prepare()) {
@@ -648,7 +688,8 @@ bool SqliteSaveStore::Prepare() {
         return false;
     }
     m_Save = sqlite::Prepare(m_Db.get(), kSaveSql, rc, SQLITE_PREPARE_PERSISTENT);
-    return m_Save != nullptr;
+    m_KeepPrevious = sqlite::Prepare(m_Db.get(), kKeepPreviousSql, rc, SQLITE_PREPARE_PERSISTENT);
+    return m_Save != nullptr && m_KeepPrevious != nullptr;
 }
 
 SqliteSaveStore::~SqliteSaveStore() {
@@ -656,6 +697,7 @@ SqliteSaveStore::~SqliteSaveStore() {
     m_Checkpointer.reset();
     m_Load.reset();
     m_Save.reset();
+    m_KeepPrevious.reset();
     if (!m_ReadOnly) {
         int rc = sqlite3_wal_checkpoint_v2(m_Db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
                                            nullptr);
@@ -753,30 +795,61 @@ LoadedText SqliteSaveStore::Load(std::string_view key) {
     return value;
 }
 
-bool SqliteSaveStore::SaveText(std::string_view key, std::string_view json) {
-    if (!IsJsonText(json)) {
-        spdlog::error("Not saving \"{}\": the text is not JSON; the previous value is kept", key);
-        return false;
+bool SqliteSaveStore::SaveTexts(std::span<const KeyedText> values) {
+    for (const KeyedText& value : values) {
+        if (!IsJsonText(value.json)) {
+            spdlog::error("Not saving \"{}\": the text is not JSON; the previous value is kept",
+                          value.key);
+            return false;
+        }
     }
+    const std::string_view first = values.empty() ? std::string_view() : values.front().key;
     if (m_ReadOnly) {
         spdlog::error(
             "Saving \"{}\" failed: the save file {} can only be read; the previous value "
             "is kept",
-            key, m_Path.string());
+            first, m_Path.string());
         return false;
     }
-    sqlite3_stmt* save = m_Save.get();
-    BindText(save, 1, key);
-    BindText(save, 2, json);
-    int rc = sqlite3_step(save);
-    std::string failure = rc == SQLITE_DONE ? std::string() : sqlite::Describe(m_Db.get(), rc);
-    sqlite3_reset(save);
-    sqlite3_clear_bindings(save);
-    if (rc != SQLITE_DONE) {
+    int rc = SQLITE_OK;
+    std::string_view failedKey = first;
+    std::string failure;
+    if (!sqlite::Exec(m_Db.get(), "BEGIN IMMEDIATE", rc)) {
+        failure = sqlite::Describe(m_Db.get(), rc);
+    }
+    for (const KeyedText& value : values) {
+        if (!failure.empty()) {
+            break;
+        }
+        const std::string previousKey = PreviousGenerationKey(value.key);
+        sqlite3_stmt* keep = m_KeepPrevious.get();
+        BindText(keep, 1, value.key);
+        BindText(keep, 2, previousKey);
+        BindText(keep, 3, value.json);
+        rc = sqlite3_step(keep);
+        sqlite3_reset(keep);
+        sqlite3_clear_bindings(keep);
+        if (rc == SQLITE_DONE) {
+            sqlite3_stmt* save = m_Save.get();
+            BindText(save, 1, value.key);
+            BindText(save, 2, value.json);
+            rc = sqlite3_step(save);
+            sqlite3_reset(save);
+            sqlite3_clear_bindings(save);
+        }
+        if (rc != SQLITE_DONE) {
+            failedKey = value.key;
+            failure = sqlite::Describe(m_Db.get(), rc);
+        }
+    }
+    if (failure.empty() && !sqlite::Exec(m_Db.get(), "COMMIT", rc)) {
+        failure = sqlite::Describe(m_Db.get(), rc);
+    }
+    if (!failure.empty()) {
         if (sqlite3_get_autocommit(m_Db.get()) == 0) {
             sqlite::Exec(m_Db.get(), "ROLLBACK", rc);
         }
-        spdlog::error("Saving \"{}\" to {} failed: {}; the previous value is kept", key,
+        spdlog::error("Saving \"{}\" to {} failed: {}; the previous value is kept", failedKey,
                       m_Path.string(), failure);
         return false;
     }

@@ -1,6 +1,7 @@
 // The save store kept in one SQLite file: JSON records keyed by text, each save one transaction
-// that is durable when the call returns. A damaged file is moved aside and what can still be read
-// from it carries over into a fresh file.
+// that is durable when the call returns, keeping the value it replaces as the key's previous
+// generation (a row of its own, under PreviousGenerationKey). A damaged file is moved aside and
+// what can still be read from it carries over into a fresh file.
 #pragma once
 
 #include "engine/Result.h"
@@ -33,7 +34,9 @@ public:
     static constexpr int kLayoutVersion = 1;
 
     // Opens the store, creating its folder and file when missing; a damaged file is handled as
-    // above. Fails only when no usable store can be made (the folder cannot be written, the file is
+    // above. A file written by a newer layout is left as it is: the store then opens (or makes)
+    // the file of this layout beside it (save-layout1.db beside save.db), and Path() names it.
+    // Fails only when no usable store can be made (the folder cannot be written, the file is
     // locked by another program or cannot be read at all); the caller then runs on a
     // MemorySaveStore and says that progress will not be kept.
     static Result<std::unique_ptr<SqliteSaveStore>> Open(const std::filesystem::path& dbFile,
@@ -46,7 +49,7 @@ public:
 
     // A load that fails (the file could not be read) is logged and reported as unreadable.
     LoadedText Load(std::string_view key) override;
-    bool SaveText(std::string_view key, std::string_view json) override;
+    bool SaveTexts(std::span<const KeyedText> values) override;
 
     const std::filesystem::path& Path() const { return m_Path; }
     // True when the file could only be opened for reading: loads work, every save fails.
@@ -81,6 +84,7 @@ private:
     sqlite::Connection m_Db;
     sqlite::Statement m_Load;
     sqlite::Statement m_Save;
+    sqlite::Statement m_KeepPrevious;
     std::unique_ptr<Checkpointer> m_Checkpointer;
 };
 

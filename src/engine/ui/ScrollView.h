@@ -24,6 +24,9 @@ public:
     // The content's anchored position.
     Vec2 contentPosition() const;
     void SetContentPosition(Vec2 anchoredPosition);
+    // The content's anchored position moved so that its rectangle still covers the viewport on
+    // the scrolled axes (as close to `anchoredPosition` as that allows).
+    Vec2 Clamped(Vec2 anchoredPosition) const;
     Rect viewportCanvasRect() const;
     bool isDragging() const { return m_Dragging; }
     // The wheel turned over the view: turning it down (towards the player) shows what lies
@@ -41,8 +44,6 @@ protected:
 private:
     // Moves the content by a distance in canvas units, on the scrolled axes.
     void MoveBy(Vec2 canvasDelta);
-    // The content moved so that its rectangle still covers the viewport on the scrolled axes.
-    Vec2 Clamped(Vec2 anchoredPosition) const;
 
     Vec2 m_LastPoint{};
     bool m_Dragging = false;

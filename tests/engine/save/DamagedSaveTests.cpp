@@ -196,6 +196,9 @@ KilledSaves SaveThreeTimesAndDie(const fs::path& file) {
     saves.after["player_data"] = ProgressRecord(9999);
     saves.after["CountOpenGame"] = "8";
     saves.after["setting_data"] = R"({"soundOn":false,"musicOn":false,"hapticOn":false})";
+    // Saved once before, so that each key has its previous generation already: a save then
+    // changes rows that exist, in one page.
+    WriteStore(file, saves.after);
     WriteStore(file, saves.before);
     pid_t child = fork();
     EXPECT_GE(child, 0);
@@ -336,7 +339,9 @@ TEST_P(DamagedFileTest, OpensKeepsTheFileAsideLogsAndBringsBackWhatCanBeRead) {
         EXPECT_EQ(store.LoadText(key), value) << key;
     }
     for (const auto& [key, value] : RawRecords(file)) {
-        bool known = expected.back.count(key) > 0 || expected.mayBeBack.count(key) > 0;
+        // Previous generations come back with their keys, as the store wrote them.
+        bool known = expected.back.count(key) > 0 || expected.mayBeBack.count(key) > 0 ||
+                     key.ends_with("@previous");
         EXPECT_TRUE(known) << "came back but was never written: " << key;
         if (expected.mayBeBack.count(key) > 0) {
             EXPECT_EQ(value, expected.mayBeBack.at(key)) << key;

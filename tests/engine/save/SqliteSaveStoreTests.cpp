@@ -114,11 +114,11 @@ TEST(SqliteSaveStoreTest, BackgroundCheckpointsLoseNothing) {
     ScratchFolder folder;
     SqliteSaveStoreDef def;
     def.checkpointFrames = 2;
+    long long coin = 0;
     {
         auto store = OpenStore(folder.File(), def);
         ASSERT_TRUE(store);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        long long coin = 0;
         while ((coin < 7 || store->CheckpointsDone() < 3) &&
                std::chrono::steady_clock::now() < deadline) {
             ASSERT_TRUE(store->SaveText("player_data", ProgressRecord(++coin)));
@@ -132,6 +132,9 @@ TEST(SqliteSaveStoreTest, BackgroundCheckpointsLoseNothing) {
     EXPECT_FALSE(fs::exists(fs::path(folder.File().string() + "-wal")));
     auto records = test::RawRecords(folder.File());
     EXPECT_EQ(records["player_data"], ProgressRecord(-1));
+    EXPECT_EQ(records["player_data@previous"], ProgressRecord(coin))
+        << "the previous generation is the save before the last";
+    std::erase_if(records, [](const auto& record) { return record.first.ends_with("@previous"); });
     EXPECT_EQ(records.size(), 8u);
 }
 

@@ -39,10 +39,72 @@ TEST_F(AnimatorTest, HideScalesAndFadesDownThenTheObjectIsReadyToBeSwitchedOff) 
     m_Popup->SetActive(false);
     m_Popup->SetActive(true);
     EXPECT_FALSE(m_Animator->isClosing());
+    Tap(CentreScreen({}));
+    EXPECT_EQ(m_Clicks, 1) << "shown again, it works again, from the first frame of its entrance";
+    Frames(15);
     EXPECT_EQ(alpha(), 1.0f);
     EXPECT_EQ(m_Popup->transform()->localScale(), (engine::Vec3{1.0f, 1.0f, 1.0f}));
-    Tap(CentreScreen({}));
-    EXPECT_EQ(m_Clicks, 1) << "shown again, it works again";
+}
+
+// The entrance: the popup fades up while its card grows to its resting size, and it ends on
+// exactly the resting look however it is cut short.
+class AnimatorEntranceTest : public AnimatorTest {
+protected:
+    AnimatorEntranceTest() {
+        m_Card = Element("Card", m_Popup, {}, {600.0f, 600.0f});
+        m_Card->transform()->SetLocalScale(engine::Vec3{2.0f, 2.0f, 1.0f});
+        m_Animator->SetEntranceBody(m_Card);
+        // Shown again, now with a body: the entrance from the start.
+        m_Popup->SetActive(false);
+        m_Popup->SetActive(true);
+    }
+    float cardScale() const { return m_Card->transform()->localScale().x; }
+    void ExpectResting() const {
+        EXPECT_FALSE(m_Animator->isEntering());
+        EXPECT_EQ(alpha(), 1.0f);
+        EXPECT_EQ(m_Card->transform()->localScale(), (engine::Vec3{2.0f, 2.0f, 1.0f}));
+        EXPECT_EQ(m_Popup->transform()->localScale(), (engine::Vec3{1.0f, 1.0f, 1.0f}));
+    }
+
+    engine::GameObject* m_Card = nullptr;
+};
+
+TEST_F(AnimatorEntranceTest, TheCardGrowsAndThePopupFadesUpToTheirRestingLook) {
+    EXPECT_TRUE(m_Animator->isEntering());
+    EXPECT_EQ(alpha(), 0.0f);
+    EXPECT_FLOAT_EQ(cardScale(), 2.0f * m_Animator->showScale);
+    EXPECT_EQ(m_Popup->transform()->localScale(), (engine::Vec3{1.0f, 1.0f, 1.0f}))
+        << "the dim around the card covers the screen from the first frame";
+    Frames(3);
+    EXPECT_GT(alpha(), 0.0f);
+    EXPECT_LT(alpha(), 1.0f);
+    EXPECT_GT(cardScale(), 2.0f * m_Animator->showScale);
+    Frames(9);
+    ExpectResting();
+}
+
+TEST_F(AnimatorEntranceTest, ItPlaysWhileTheGameTimeStandsStill) {
+    m_Engine.time().SetTimeScale(0.0f);
+    Frames(12);
+    ExpectResting();
+}
+
+TEST_F(AnimatorEntranceTest, ACutShortEntranceLandsOnTheRestingLook) {
+    Frames(3);
+    m_Engine.tweens().KillAll();
+    Frames(1);
+    ExpectResting();
+}
+
+TEST_F(AnimatorEntranceTest, AClosingDuringTheEntranceComesBackWholeWhenShownAgain) {
+    Frames(3);
+    m_Animator->SetTrigger("Hide");
+    Frames(20);
+    EXPECT_TRUE(m_Animator->isClosed());
+    m_Popup->SetActive(false);
+    m_Popup->SetActive(true);
+    Frames(12);
+    ExpectResting();
 }
 
 TEST_F(AnimatorTest, SwitchedOffWhileClosingItComesBackWhole) {
