@@ -1,5 +1,8 @@
 #include "app/CommandLine.h"
 
+#include "services/NotificationManager.h"
+
+#include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
 #include <charconv>
@@ -73,9 +76,20 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
         cli.add_option("--now", now, "The wall clock's date and time, YYYY-MM-DDTHH:MM (local)")
             ->check(CLI::Validator(
                 [](std::string& text) {
-                    return platform::LocalDateTime::Parse(text)
-                               ? std::string()
-                               : "expected a date and time as YYYY-MM-DDTHH:MM, got " + text;
+                    const auto at = platform::LocalDateTime::Parse(text);
+                    if (!at) {
+                        return "expected a date and time as YYYY-MM-DDTHH:MM, got " + text;
+                    }
+                    // The reminders go a month ahead of it, and the game writes and reads back
+                    // only the years of four digits.
+                    const int lastDay = NotificationManager::kScheduledDays;
+                    if (at->AddDays(lastDay).year > platform::LocalDateTime::kLastYear) {
+                        return fmt::format(
+                            "{} is too late: the reminders {} days ahead of it would fall past "
+                            "the year {}, which the game cannot keep",
+                            text, lastDay, platform::LocalDateTime::kLastYear);
+                    }
+                    return std::string();
                 },
                 "YYYY-MM-DDTHH:MM"));
     cli.add_flag("--notifications", result.notifications,

@@ -60,6 +60,7 @@ PlatformServices::PlatformServices(const PlatformOptions& options)
         failed.outcome = platform::FetchTaskOutcome::Faulted;
         failed.status = platform::LastFetchStatus::Failure;
         failed.reason = platform::FetchFailureReason::Error;
+        failed.failureNote = "no remote settings file was given (--remote-config FILE)";
         none->CompleteFetch(failed);
         m_RemoteConfig = std::move(none);
     }

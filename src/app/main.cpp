@@ -6,6 +6,7 @@
 #include "automation/ScriptDriver.h"
 #include "automation/StateReport.h"
 #include "backend/headless/HeadlessBackend.h"
+#include "backend/sdl/KeptWindow.h"
 #include "backend/sdl/RendererChoice.h"
 #include "backend/sdl/SdlBackend.h"
 #include "core/DataManager.h"
@@ -51,6 +52,9 @@ using mightmaze::app::CommandLine;
 
 // The log of a window run, beside the save, for a player to attach to a bug report.
 constexpr const char* kLogFileName = "mightmaze.log";
+// The demo plays on this seed unless --seed names another, so that its summary is the same
+// every run.
+constexpr std::uint64_t kDemoSeed = 1;
 
 // The content the game loads: the flag's folder, else the one installed beside the binary
 // (<prefix>/share/mightmaze/content for <prefix>/bin/mightmaze), else the source tree's.
@@ -259,6 +263,14 @@ std::unique_ptr<engine::sdl::SdlBackend> OpenWindow(const CommandLine& commandLi
     options.fixedStep = commandLine.script || commandLine.screenshot.has_value();
     options.paced = !commandLine.screenshot.has_value();
     options.pauseOnFocusLoss = !options.fixedStep;
+    // A picture needs no one to see the window: without a display it is drawn off screen.
+    options.drawOffScreenWithoutDisplay = commandLine.screenshot.has_value();
+    // The player's window is kept as they left it; scripted and photographed runs open at the
+    // first size every time, so that they repeat.
+    if (!options.fixedStep) {
+        options.keptWindow = commandLine.saveDir.value_or(engine::DefaultSaveDir()) /
+                             engine::sdl::kKeptWindowFileName;
+    }
     auto backend = engine::sdl::SdlBackend::Create(options);
     if (!backend) {
         if (commandLine.screenshot) {
@@ -345,7 +357,8 @@ int RunHeadless(const RunContext& run) {
     const CommandLine& commandLine = run.commandLine;
     engine::HeadlessBackend backend;
     engine::Engine engine(backend);
-    engine.random().Seed(commandLine.seed.value_or(std::random_device{}()));
+    engine.random().Seed(
+        commandLine.seed.value_or(commandLine.demo() ? kDemoSeed : std::random_device{}()));
     mightmaze::app::PlatformServices services(PlatformOptionsOf(run, true, false));
     auto scene = mightmaze::GameScene::Build(engine, run.resources, &run.analytics.fanOut,
                                              mightmaze::GameScene::Options{.services = &services});

@@ -14,12 +14,18 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 namespace mightmaze::app {
 
 namespace {
+
+// "1 key", "2 keys": the summary is read by people.
+std::string CountOf(long long count, std::string_view thing) {
+    return fmt::format("{} {}{}", count, thing, count == 1 ? "" : "s");
+}
 
 // The proven routes by level layout: the bot plays each level of a cycle again on its next
 // round, and the route of a layout never changes.
@@ -112,10 +118,10 @@ std::string BotSummary(const std::vector<BotLevel>& played, double realSeconds) 
     const std::string speed = realSeconds > 0.0
                                   ? fmt::format("{:.0f}x real time", gameSeconds / realSeconds)
                                   : std::string("too fast to time");
-    return fmt::format(
-        "demo: {} of {} levels won, {} coins, {} keys, {} frames ({:.0f} s of play) in {:.2f} s, "
-        "{}",
-        won, played.size(), coins, keys, frames, gameSeconds, realSeconds, speed);
+    return fmt::format("demo: {} of {} won, {}, {}, {} ({:.0f} s of play) in {:.2f} s, {}", won,
+                       CountOf(static_cast<long long>(played.size()), "level"),
+                       CountOf(coins, "coin"), CountOf(keys, "key"), CountOf(frames, "frame"),
+                       gameSeconds, realSeconds, speed);
 }
 
 std::vector<BotLevel> RunBot(engine::Engine& engine, engine::IScriptableBackend& backend,

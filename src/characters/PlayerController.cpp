@@ -220,7 +220,7 @@ void PlayerController::Damage(Power power) {
         return;
     }
     m_CurrentHealth = ApplyBlow(m_CurrentHealth, power.value);
-    spdlog::info("Health: {}", m_CurrentHealth);
+    spdlog::debug("Health: {}", m_CurrentHealth);
     if (m_CurrentHealth <= 0) {
         Die();
         if (GameController* controller = m_Controller.Get()) {
@@ -374,9 +374,10 @@ engine::Routine PlayerController::Battle(engine::Ref<CharacterController> boss) 
                (!boss || boss->CurrentHealth() > 0);
     });
     while (boss && boss->CurrentHealth() > 0) {
-        // A stopped game (an ad or the offline blocker over the fight) takes no blow.
+        // A stopped game (an ad, the offline blocker or the leave question over the fight)
+        // takes no blow.
         if (m_CurrentState == CharacterState::Idle && engine().input().GetPointerDown() &&
-            engine().time().timeScale() > 0.0f) {
+            !engine().time().isStopped()) {
             Attack(boss.Get());
         }
         co_await engine::NextFrame{};

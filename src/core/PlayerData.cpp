@@ -80,8 +80,8 @@ Recovered<PlayerData> ReadPlayerData(const nlohmann::json& record) {
     reader.Int32("maxLevel", data.maxLevel, 1, shippedLevels);
     // A level outside 1..maxLevel has no level data; the game wraps such a number to 1 anyway.
     reader.Int32("level", data.level, 1, data.maxLevel);
-    // No player can owe coins.
-    reader.Int64("coin", data.coin, 0);
+    // Kept as saved, whatever its sign: the count is only ever set through the game's own saves.
+    reader.Int64("coin", data.coin);
     reader.Int32("key", data.key);
     reader.Int32("progressUnlocking", data.progressUnlocking);
     reader.Bool("isBonus", data.isBonus);

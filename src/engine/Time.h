@@ -22,9 +22,22 @@ public:
     double unscaledTimeAsDouble() const { return m_UnscaledTime; }
     double unscaledDeltaTimeAsDouble() const { return m_UnscaledDeltaTime; }
 
+    // The scale set; a held clock runs at none whatever it is (isStopped).
     float timeScale() const { return m_TimeScale; }
     // Negative scales are taken as 0.
     void SetTimeScale(float scale) { m_TimeScale = scale > 0.0f ? scale : 0.0f; }
+    // Game time does not advance: the clock is held or its scale is 0.
+    bool isStopped() const { return m_Holds > 0 || m_TimeScale <= 0.0f; }
+
+    // Stops game time while held, whatever the scale: each view that waits for an answer over
+    // running play holds it, in any order, and the scale set meanwhile applies once the last one
+    // lets go.
+    void Hold() { ++m_Holds; }
+    void Release() {
+        if (m_Holds > 0) {
+            --m_Holds;
+        }
+    }
 
     // Frames begun so far; 1 during the first frame.
     int frameCount() const { return m_FrameCount; }
@@ -41,7 +54,7 @@ public:
         }
         ++m_FrameCount;
         m_UnscaledDeltaTime = unscaledDelta;
-        m_DeltaTime = unscaledDelta * m_TimeScale;
+        m_DeltaTime = m_Holds > 0 ? 0.0 : unscaledDelta * m_TimeScale;
         m_UnscaledTime += m_UnscaledDeltaTime;
         m_Time += m_DeltaTime;
     }
@@ -52,6 +65,7 @@ private:
     double m_Time = 0.0;
     double m_UnscaledTime = 0.0;
     float m_TimeScale = 1.0f;
+    int m_Holds = 0;
     int m_FrameCount = 0;
     int m_TargetFrameRate = -1;
 };

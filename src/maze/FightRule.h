@@ -10,8 +10,9 @@ constexpr bool PlayerWinsFight(std::int32_t playerPower, std::int32_t enemyPower
     return playerPower >= enemyPower;
 }
 
-// The least power an enemy or boss may have: the winner of a fight deals its power as damage
-// each blow, so with less than 1 the fight would never end.
-inline constexpr std::int32_t kMinFighterPower = 1;
+// The least power a boss may have: its fight is staged over three times its power as health,
+// which a power below 1 does not give. An ordinary fight needs no such floor: it ends in one blow
+// whatever the enemy's power.
+inline constexpr std::int32_t kMinBossPower = 1;
 
 }  // namespace mightmaze

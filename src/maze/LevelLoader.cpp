@@ -103,10 +103,10 @@ engine::Result<MazeData> MazeDataFromJson(const json& asset,
             return engine::Error{entry.error()};
         }
         slot.type = *type;
-        if (IsCharacterSlot(slot.type) && slot.power.value < kMinFighterPower) {
+        if (slot.type == SlotType::Boss && slot.power.value < kMinBossPower) {
             return refuse(
                 entry, fmt::format("{} of power {} gives a fight that cannot end (the least is {})",
-                                   ToString(slot.type), slot.power.value, kMinFighterPower));
+                                   ToString(slot.type), slot.power.value, kMinBossPower));
         }
 
         slot.slotTemplate = templates.Find(name);

@@ -42,9 +42,9 @@ struct LevelFileName {
 engine::Result<std::vector<LevelFileName>> ListLevelFiles(const std::filesystem::path& folder);
 
 // Loads and checks a level: it must parse, name only known slot types and registered templates,
-// hold one slot per room of its maze, and its maze must have an entry room; an enemy or boss
-// needs a power of at least kMinFighterPower, so that every fight ends. The maze and item
-// templates must be registered first (RegisterMazeTemplates).
+// hold one slot per room of its maze, and its maze must have an entry room; a boss needs a power
+// of at least kMinBossPower. The maze and item templates must be registered first
+// (RegisterMazeTemplates).
 engine::Result<MazeData> LoadMazeData(const engine::Resources& resources,
                                       const engine::TemplateRegistry& templates,
                                       std::string_view assetPath);

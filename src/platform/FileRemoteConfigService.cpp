@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 
 namespace mightmaze::platform {
 
@@ -15,8 +16,9 @@ namespace {
 
 constexpr int kDefaultThrottleSeconds = 3600;
 
-FetchResult Failed(FetchFailureReason reason) {
+FetchResult Failed(FetchFailureReason reason, std::string note = {}) {
     FetchResult result;
+    result.failureNote = std::move(note);
     result.outcome = FetchTaskOutcome::Faulted;
     result.status = LastFetchStatus::Failure;
     result.reason = reason;
@@ -87,7 +89,8 @@ FetchResult FileRemoteConfigService::ReadFile(const std::filesystem::path& file,
     const auto text = engine::ReadRegularFile(file, kMaxFileBytes);
     if (!text) {
         spdlog::warn("Remote config: \"{}\" {}; the fetch failed", file.string(), text.error());
-        return Failed(FetchFailureReason::Error);
+        return Failed(FetchFailureReason::Error,
+                      fmt::format("\"{}\" cannot be read", file.string()));
     }
     return ReadText(*text, file.string(), now);
 }
@@ -98,7 +101,8 @@ FetchResult FileRemoteConfigService::ReadText(std::string_view text, std::string
     if (!json || !json->is_object()) {
         spdlog::warn("Remote config: \"{}\" is not a JSON object ({}); the fetch failed", source,
                      json ? "another kind of value" : json.error());
-        return Failed(FetchFailureReason::Error);
+        return Failed(FetchFailureReason::Error,
+                      fmt::format("\"{}\" is not a JSON object", source));
     }
     if (const auto fetch = json->find("_fetch"); fetch != json->end()) {
         if (*fetch == "throttled") {
@@ -107,7 +111,7 @@ FetchResult FileRemoteConfigService::ReadText(std::string_view text, std::string
             return result;
         }
         if (*fetch == "server_error") {
-            return Failed(FetchFailureReason::Error);
+            return Failed(FetchFailureReason::Error, "the server answered with an error");
         }
         spdlog::warn("Remote config: unknown \"_fetch\" entry {}; taken as a normal fetch",
                      engine::DescribeJson(*fetch));

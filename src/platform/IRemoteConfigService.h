@@ -52,6 +52,9 @@ struct ConfigInfo {
     FetchFailureReason lastFetchFailureReason = FetchFailureReason::None;
     std::chrono::system_clock::time_point throttledEndTime{};
     std::chrono::system_clock::time_point fetchTime{};
+    // What the service can say of a failed fetch in plain words ("no remote settings file was
+    // given"); empty when it knows no more than the reason.
+    std::string failureNote;
 };
 
 class IRemoteConfigService {

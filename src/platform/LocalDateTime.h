@@ -13,6 +13,9 @@ namespace mightmaze::platform {
 enum class DayOfWeek { Sunday, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday };
 
 struct LocalDateTime {
+    // Dates are written with four digits of year: later ones could not be read back.
+    static constexpr int kLastYear = 9999;
+
     int year = 1970;
     int month = 1;  // 1 to 12
     int day = 1;    // 1 to the month's length

@@ -82,6 +82,7 @@ void ScriptedRemoteConfigService::Pump() {
     m_Info.lastFetchStatus = arrived->status;
     m_Info.lastFetchFailureReason = arrived->reason;
     m_Info.throttledEndTime = arrived->throttledEndTime;
+    m_Info.failureNote = std::move(arrived->failureNote);
     if (arrived->status == LastFetchStatus::Success) {
         m_Info.fetchTime = arrived->fetchTime;
         m_Fetched = std::move(arrived->values);

@@ -19,6 +19,7 @@ struct FetchResult {
     std::chrono::system_clock::time_point throttledEndTime{};
     std::chrono::system_clock::time_point fetchTime{};
     std::map<std::string, ConfigValue> values;
+    std::string failureNote;
 };
 
 class ScriptedRemoteConfigService : public IRemoteConfigService {

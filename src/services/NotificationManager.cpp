@@ -11,7 +11,6 @@ namespace mightmaze {
 
 namespace {
 
-constexpr int kScheduledDays = 30;
 constexpr std::array kFridayHours{18, 22};
 constexpr std::array kWeekendHours{11, 15, 19, 22};
 constexpr std::array kWeekdayHours{15, 20};

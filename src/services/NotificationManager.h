@@ -25,6 +25,9 @@ ReminderSlots RemindersFor(platform::DayOfWeek day);
 
 class NotificationManager : public engine::Component {
 public:
+    // How many days ahead the schedule reaches, counted from the day after today.
+    static constexpr int kScheduledDays = 30;
+
     // Configured by the scene: the asset, the notification package (must outlive the
     // component) and the wall clock the days are counted from.
     void Configure(NotificationConfig config, platform::ILocalNotifications* manager,

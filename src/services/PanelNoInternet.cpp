@@ -68,10 +68,10 @@ void PanelNoInternet::OnShow() {
     }
     // A boss fight cannot pause through the game's state (its end needs it), so its clock stops
     // instead: the boss strikes no blow and the player lands none until the network is back.
-    if (controller != nullptr && controller->CurrentState() == GameState::Fighting) {
-        engine::Time& time = engine().time();
-        m_StoppedFightScale = time.timeScale();
-        time.SetTimeScale(0.0f);
+    if (controller != nullptr && controller->CurrentState() == GameState::Fighting &&
+        !m_HeldFight) {
+        engine().time().Hold();
+        m_HeldFight = true;
     }
 }
 
@@ -85,9 +85,9 @@ void PanelNoInternet::OnHide() {
         controller->ResumeGame();
     }
     m_PausedPlay = false;
-    if (m_StoppedFightScale >= 0.0f) {
-        engine().time().SetTimeScale(m_StoppedFightScale);
-        m_StoppedFightScale = -1.0f;
+    if (m_HeldFight) {
+        engine().time().Release();
+        m_HeldFight = false;
     }
     if (AdsManager* ads = AdsManager::Instance) {
         ads->TryInitAndRequestAd();

@@ -51,8 +51,8 @@ private:
     platform::IPhoneBridge* m_Bridge = nullptr;
     // The blocker paused a level in play and resumes it when it goes.
     bool m_PausedPlay = false;
-    // The time scale a boss fight had when the blocker stopped it (negative: none stopped).
-    float m_StoppedFightScale = -1.0f;
+    // The blocker holds the clock of the boss fight it stopped.
+    bool m_HeldFight = false;
 };
 
 }  // namespace mightmaze

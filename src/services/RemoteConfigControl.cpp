@@ -251,36 +251,28 @@ void RemoteConfigControl::FetchDataAsync() {
 
 void RemoteConfigControl::FetchComplete(platform::FetchTaskOutcome fetchTask) {
     using platform::FetchTaskOutcome;
-    switch (fetchTask) {
-        case FetchTaskOutcome::Canceled:
-            spdlog::info("Fetch canceled.");
-            break;
-        case FetchTaskOutcome::Faulted:
-            spdlog::info("Fetch encountered an error.");
-            break;
-        case FetchTaskOutcome::Completed:
-            spdlog::info("Fetch completed successfully!");
-            break;
-    }
+    // One line in plain words for every outcome: an ordinary launch without remote settings is
+    // no error, and a newcomer reads the log.
+    constexpr std::string_view kKept = "the saved values (or the defaults) stay in force";
     const platform::ConfigInfo info = _service->Info();
-    switch (info.lastFetchStatus) {
-        case platform::LastFetchStatus::Pending:
-            spdlog::info("Latest Fetch call still pending.");
-            break;
-        case platform::LastFetchStatus::Failure:
-            if (info.lastFetchFailureReason == platform::FetchFailureReason::Throttled) {
-                spdlog::info("Fetch throttled until {:%Y-%m-%d %H:%M:%S}",
-                             std::chrono::floor<std::chrono::seconds>(info.throttledEndTime));
-            } else if (info.lastFetchFailureReason == platform::FetchFailureReason::Error) {
-                spdlog::info("Fetch failed for unknown reason");
-            }
-            break;
-        case platform::LastFetchStatus::Success:
-            _service->ActivateFetched();
-            spdlog::info("Remote data loaded and ready (last fetch time {:%Y-%m-%d %H:%M:%S}).",
-                         std::chrono::floor<std::chrono::seconds>(info.fetchTime));
-            RefrectProperties();
-            break;
+    if (fetchTask == FetchTaskOutcome::Canceled) {
+        spdlog::info("Remote settings: the fetch was cancelled; {}", kKept);
+    } else if (info.lastFetchStatus == platform::LastFetchStatus::Pending) {
+        spdlog::info("Remote settings: the fetch has not ended yet");
+    } else if (info.lastFetchStatus == platform::LastFetchStatus::Success) {
+        _service->ActivateFetched();
+        spdlog::info("Remote settings fetched at {:%Y-%m-%d %H:%M:%S}; they apply from now on",
+                     std::chrono::floor<std::chrono::seconds>(info.fetchTime));
+        RefrectProperties();
+    } else if (info.lastFetchFailureReason == platform::FetchFailureReason::Throttled) {
+        spdlog::info(
+            "Remote settings: not fetched, the service holds fetches off until "
+            "{:%Y-%m-%d %H:%M:%S}; {}",
+            std::chrono::floor<std::chrono::seconds>(info.throttledEndTime), kKept);
+    } else {
+        spdlog::info("Remote settings: not fetched ({}); {}",
+                     info.failureNote.empty() ? "the service gave no values" : info.failureNote,
+                     kKept);
     }
     if (OnFetchDone.count() > 0) {
         OnFetchDone.Invoke();

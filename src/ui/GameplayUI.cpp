@@ -200,13 +200,16 @@ void GameplayUI::Update() {
 
 void GameplayUI::ShowPlayControls() {
     const GameController* controller = m_Controller.Get();
+    // Neither can be used in a boss fight (taps strike) nor once the level has ended (a won
+    // level under its popup and after it closes, a lost one until its revive).
     const bool fighting =
         controller != nullptr && controller->CurrentState() == GameState::Fighting;
+    const bool usable = !fighting && !m_LevelEnded;
     if (joystick) {
-        joystick->gameObject()->SetActive(!fighting);
+        joystick->gameObject()->SetActive(usable);
     }
     if (m_X2PowerBtn) {
-        m_X2PowerBtn->gameObject()->SetActive(!fighting && !DataManager::PlayerData().isBonus);
+        m_X2PowerBtn->gameObject()->SetActive(usable && !DataManager::PlayerData().isBonus);
     }
 }
 

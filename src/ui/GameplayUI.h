@@ -104,7 +104,8 @@ protected:
 
 private:
     // The stick and the double-power button are drawn except during a boss fight, where taps
-    // strike and neither can be used; the double power never on a bonus level.
+    // strike, and once the level has ended: neither can be used then. The double power never on
+    // a bonus level.
     void ShowPlayControls();
     void CheckForOpenChoosePet();
     bool CheckLuckyBox() const;

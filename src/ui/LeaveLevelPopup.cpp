@@ -1,6 +1,7 @@
 #include "ui/LeaveLevelPopup.h"
 
 #include "core/GameController.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 
@@ -22,6 +23,11 @@ void LeaveLevelPopup::Show(float delay) {
         controller->PauseGame();
         m_PausedPlay = true;
     }
+    if (controller != nullptr && controller->CurrentState() == GameState::Fighting &&
+        !m_HeldFight) {
+        engine().time().Hold();
+        m_HeldFight = true;
+    }
 }
 
 void LeaveLevelPopup::Hide(float delay) {
@@ -34,6 +40,14 @@ void LeaveLevelPopup::ResumePlay() {
         controller->ResumeGame();
     }
     m_PausedPlay = false;
+    ReleaseFight();
+}
+
+void LeaveLevelPopup::ReleaseFight() {
+    if (m_HeldFight) {
+        engine().time().Release();
+        m_HeldFight = false;
+    }
 }
 
 void LeaveLevelPopup::Leave() {

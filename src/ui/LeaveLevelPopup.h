@@ -1,6 +1,7 @@
 // The question asked before the back key leaves a level: "yes" presses the HUD's own back button
 // (so leaving by the key is leaving by the button), "no" closes the question and play goes on.
-// Play pauses while it is asked.
+// Play pauses while it is asked; a boss fight, which cannot pause through the game's state (its
+// end needs it), has its clock held instead, and goes on where it was.
 #pragma once
 
 #include "engine/Ref.h"
@@ -28,16 +29,20 @@ public:
 
 protected:
     void Awake() override;
+    // However the question goes (cancelled with the other popups too), a held fight goes on.
+    void OnDisable() override { ReleaseFight(); }
 
 private:
     void Leave();
-    // Resumes play when this question paused it.
+    // Resumes play, or the fight's clock, when this question stopped it.
     void ResumePlay();
+    void ReleaseFight();
 
     engine::Ref<engine::Button> m_YesBtn;
     engine::Ref<engine::Button> m_NoBtn;
     std::string m_LeaveButton;
     bool m_PausedPlay = false;
+    bool m_HeldFight = false;
 };
 
 }  // namespace mightmaze

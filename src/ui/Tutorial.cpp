@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 
 namespace mightmaze {
 
@@ -9,10 +10,12 @@ void Tutorial::Update() {
     if (m_Dismissed || !engine().input().GetPointerDown()) {
         return;
     }
-    // A tap on a view over the hint (the offline blocker, the rating prompt) is not its tap.
+    // A tap on a view over the hint that takes it (the offline blocker, the rating prompt) is
+    // not its tap; one on a view still closing (the lucky box) is.
     const engine::UIHit hit =
         engine::EventSystem::Raycast(engine(), engine().input().pointerPosition());
-    if (hit.object != nullptr && !hit.object->transform()->IsChildOf(*transform())) {
+    if (hit.object != nullptr && !hit.object->transform()->IsChildOf(*transform()) &&
+        engine::CanvasGroup::AllowsInteraction(*hit.object)) {
         return;
     }
     m_Dismissed = true;

@@ -1,5 +1,6 @@
-// A hint over the screen that waits for a tap anywhere; the tap hides it, and its hide
-// listeners carry on (the start tutorial's listener starts play).
+// A hint over the screen that waits for a tap anywhere (but on a view over it that takes the
+// tap); the tap hides it, and its hide listeners carry on (the start tutorial's listener starts
+// play).
 #pragma once
 
 #include "ui/BasePopup.h"

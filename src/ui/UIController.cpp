@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/IAnalyticsLogger.h"
 #include "presentation/CameraController.h"
@@ -75,9 +76,18 @@ void UIController::ShowUI(BaseUI* baseUI) {
         current->Hide();
     }
     m_CurrentUI = baseUI;
-    if (baseUI != nullptr) {
-        baseUI->Show();
+    if (baseUI == nullptr) {
+        return;
     }
+    baseUI->Show();
+    // The rest of a double click on the screen before lands on this one: its buttons take no
+    // press while it comes in.
+    engine::GameObject* screen = baseUI->gameObject();
+    auto* group = screen->GetComponent<engine::CanvasGroup>();
+    if (group == nullptr) {
+        group = screen->AddComponent<engine::CanvasGroup>();
+    }
+    group->RefusePressesFor(kArrivalSeconds);
 }
 
 void UIController::ShowLoading() {

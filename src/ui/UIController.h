@@ -36,6 +36,8 @@ class UIController : public engine::Component {
 public:
     // The scene's one screen manager; null before its Awake and after its OnDestroy.
     static UIController* Instance;
+    // Real seconds a screen takes no press after it comes in.
+    static constexpr double kArrivalSeconds = 0.3;
 
     struct Views {
         LoadingUI* loadingUI = nullptr;

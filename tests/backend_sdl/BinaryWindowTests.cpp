@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -101,7 +102,11 @@ INSTANTIATE_TEST_SUITE_P(
     WindowDrivers, StartsAndEndsCleanly,
     testing::Values(Drivers{"NoAudioDevice", "SDL_AUDIODRIVER=no-such-driver"},
                     Drivers{"DummyAudio", "SDL_AUDIODRIVER=dummy"},
-                    Drivers{"DummyVideo", "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy"}),
+                    Drivers{"DummyVideo", "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy"},
+                    // No display named at all: a picture is drawn off screen by itself.
+                    Drivers{"NoDisplay",
+                            "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "
+                            "SDL_AUDIODRIVER=dummy"}),
     [](const testing::TestParamInfo<Drivers>& info) { return info.param.name; });
 
 TEST(BinaryWindowTest, AScriptPlaysInTheWindowAtTheFixedStepAndTheRunEndsWithIt) {
@@ -122,7 +127,16 @@ TEST(BinaryWindowTest, AScriptPlaysInTheWindowAtTheFixedStepAndTheRunEndsWithIt)
     EXPECT_EQ(after["screen"], "Gameplay");
     EXPECT_DOUBLE_EQ(after["time"].get<double>(), 3.5);
     // The window run's log went beside the save too, with the time of each line.
-    EXPECT_NE(run.log.find("[info] Window 540x960 drawn with the"), std::string::npos) << run.log;
+    // Its size is the first window's rule (540 x 960, less on a display not that tall).
+    int width = 0;
+    int height = 0;
+    const size_t window = run.log.find("[info] Window ");
+    ASSERT_NE(window, std::string::npos) << run.log;
+    ASSERT_EQ(std::sscanf(run.log.c_str() + window, "[info] Window %dx%d drawn with the", &width,
+                          &height),
+              2)
+        << run.log;
+    EXPECT_EQ(width * 16, height * 9) << run.log;
     EXPECT_NE(run.log.find("[info] analytics: level_1_start"), std::string::npos) << run.log;
     EXPECT_EQ(run.log.front(), '[') << run.log;
 }

@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
 #include "presentation/sound/Tunes.h"
 
@@ -23,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -132,6 +134,42 @@ TEST(SdlBackendTest, WidgetsAreDrawnWhereTheCanvasPutsThem) {
     EXPECT_GT(ShareIn(*picture, *game.backend, title,
                       [](Picture::Pixel p) { return p.r > 200 && p.g > 200 && p.b > 200; }),
               0.05);
+}
+
+// At full pull the stick's knob is drawn where its layout puts it, its edge on the ring, and not
+// as far again beyond it.
+TEST(SdlBackendTest, TheStickKnobIsDrawnWhereItsLayoutPutsIt) {
+    CanvasFixture game;
+    ASSERT_TRUE(game.ok());
+    GameObject* canvas = game.buttonImage->transform()->parent()->gameObject();
+    GameObject* base = game.engine->CreateGameObject("joystick", canvas);
+    auto* baseRect = base->AddComponent<RectTransform>();
+    baseRect->anchoredPosition = {0.0f, 300.0f};
+    baseRect->sizeDelta = {380.0f, 380.0f};
+    auto* stick = base->AddComponent<Joystick>();
+    GameObject* knob = game.engine->CreateGameObject("Handle", base);
+    auto* knobRect = knob->AddComponent<RectTransform>();
+    knobRect->sizeDelta = {170.0f, 170.0f};
+    knob->AddComponent<Image>()->sprite = "ui_button_green";
+    stick->handle = knobRect;
+    game.engine->Step();
+
+    const Vec2 centre = baseRect->canvasRect().center();
+    stick->OnPointerDown(centre);
+    stick->OnDrag(centre + Vec2{0.0f, 600.0f});
+    game.engine->Step();
+    ASSERT_FLOAT_EQ(knobRect->canvasRect().center().y - centre.y, 190.0f - 85.0f);
+
+    auto picture = game.backend->Capture();
+    ASSERT_TRUE(picture.ok()) << picture.error();
+    const Rect drawn = knob->GetComponent<Image>()->screenRect();
+    const Vec2 inset{10.0f, 10.0f};
+    EXPECT_GT(ShareIn(*picture, *game.backend, {drawn.min + inset, drawn.max - inset}, Greenish),
+              0.8);
+    const Vec2 beyond{0.0f, drawn.size().y};
+    EXPECT_LT(ShareIn(*picture, *game.backend,
+                      {drawn.min + beyond + inset, drawn.max + beyond - inset}, Greenish),
+              0.1);
 }
 
 TEST(SdlBackendTest, AWindowOfAnotherShapeShowsTheGameAreaBetweenBars) {
@@ -336,6 +374,60 @@ TEST(SdlBackendTest, FocusLossAndMinimisePauseTheGameAndClosingQuits) {
     Push(quit);
     game.engine->Step();
     EXPECT_TRUE(game.engine->isQuitRequested());
+}
+
+// The window is kept as the player left it: the next launch opens at its size, on the whole
+// screen when it was left there (and back in a window at the size it had); a file the game did
+// not write opens the first size.
+TEST(SdlBackendTest, TheWindowsSizeAndFullScreenAreKeptForTheNextLaunch) {
+    testing::PrepareVideoAndAudio();
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("mm_kept_window_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    SdlOptions options = testing::TestOptions();
+    options.keptWindow = dir / "window.json";
+    const auto launch = [&] {
+        auto created = SdlBackend::Create(options);
+        EXPECT_TRUE(created.ok()) << (created.ok() ? "" : created.error());
+        return created.ok() ? std::move(created.value()) : nullptr;
+    };
+    const auto sizeOf = [](const SdlBackend& backend) {
+        SDL_Point size{0, 0};
+        SDL_GetWindowSize(backend.window(), &size.x, &size.y);
+        return std::pair{size.x, size.y};
+    };
+    {
+        auto first = launch();
+        ASSERT_NE(first, nullptr);
+        Engine engine(*first);
+        SDL_SetWindowSize(first->window(), 450, 700);
+        Push(WindowEvent(*first, SDL_WINDOWEVENT_SIZE_CHANGED));
+        engine.Step();
+    }
+    {
+        auto second = launch();
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(sizeOf(*second), (std::pair{450, 700}));
+        EXPECT_FALSE(second->isFullscreen());
+        second->ToggleFullscreen();
+        ASSERT_TRUE(second->isFullscreen());
+    }
+    {
+        auto third = launch();
+        ASSERT_NE(third, nullptr);
+        EXPECT_TRUE(third->isFullscreen());
+        third->ToggleFullscreen();
+        EXPECT_EQ(sizeOf(*third), (std::pair{450, 700}));
+    }
+    std::ofstream(options.keptWindow) << R"({"width": -4, "height": "tall", "fullscreen": 1})";
+    {
+        auto fourth = launch();
+        ASSERT_NE(fourth, nullptr);
+        EXPECT_FALSE(fourth->isFullscreen());
+        const auto [width, height] = sizeOf(*fourth);
+        EXPECT_EQ(width * 16, height * 9);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(SdlBackendTest, ScriptsSeeAFixedStepAndTheirPushedInput) {

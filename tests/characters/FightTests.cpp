@@ -94,6 +94,8 @@ TEST_P(OrdinaryFightTest, TheStrongerSideStrikesOnceAndATieGoesToThePlayer) {
 INSTANTIATE_TEST_SUITE_P(Powers, OrdinaryFightTest,
                          ::testing::Values(OrdinaryCase{"EqualPowerWins", 5, 5, true},
                                            OrdinaryCase{"StrongerWins", 300, 100, true},
+                                           OrdinaryCase{"EnemyOfPowerZeroFallsAtOnce", 3, 0, true},
+                                           OrdinaryCase{"NegativeEnemyFallsAtOnce", 3, -5, true},
                                            OrdinaryCase{"TenAgainstElevenLoses", 10, 11, false},
                                            OrdinaryCase{"FiveAgainstSixLoses", 5, 6, false}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -128,15 +128,17 @@ INSTANTIATE_TEST_SUITE_P(
                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The total is set as given, but no player can owe coins: a negative count read back is repaired.
-TEST_F(DataManagerTest, ANegativeCoinTotalIsSavedAndRepairedOnTheNextLoad) {
-    DataManager::SaveCoin(-40);
-    EXPECT_EQ(DataManager::PlayerData().coin, -40);
-    engine::LogCapture log;
-    DataManager::Bind(&m_Store);
-    EXPECT_EQ(DataManager::PlayerData().coin, 0);
-    EXPECT_TRUE(log.HasFragment(warn, R"("coin" holds -40)"));
-    EXPECT_TRUE(m_Store.Contains("player_data.damaged"));
+// The total is set as given and has no lower bound: a negative count reads back as saved.
+TEST_F(DataManagerTest, ANegativeCoinTotalIsSavedAndReadBackAsSaved) {
+    for (const std::int64_t coin : {std::int64_t{-1}, std::int64_t{-40}}) {
+        DataManager::SaveCoin(coin);
+        EXPECT_EQ(DataManager::PlayerData().coin, coin);
+        engine::LogCapture log;
+        DataManager::Bind(&m_Store);
+        EXPECT_EQ(DataManager::PlayerData().coin, coin);
+        EXPECT_FALSE(log.HasFragment(warn, R"("coin" holds)"));
+        EXPECT_FALSE(m_Store.Contains("player_data.damaged"));
+    }
 }
 
 // A purchase is one save of its final state: no moment on disk has the skin without the payment.

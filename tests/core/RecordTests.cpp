@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <limits>
 #include <string>
 
 namespace mightmaze {
@@ -56,6 +57,19 @@ TEST(PlayerDataJson, WritesTheSavedLayout) {
     EXPECT_EQ(ToJson(data), expected);
     EXPECT_EQ(ToJson(SettingData{false, true, false}),
               nlohmann::json::parse(R"({"soundOn": false, "musicOn": true, "hapticOn": false})"));
+}
+
+// A load gives back every field as saved: counts below zero and at the ends of their range too.
+TEST(PlayerDataJson, CountsAtTheEndsOfTheirRangeRoundTrip) {
+    for (const std::int64_t coin : {std::int64_t{-1}, std::numeric_limits<std::int64_t>::min(),
+                                    std::numeric_limits<std::int64_t>::max()}) {
+        PlayerData data;
+        data.coin = coin;
+        data.key = -1;
+        auto read = ReadPlayerData(nlohmann::json::parse(ToJsonText(data)));
+        EXPECT_FALSE(read.lossy) << coin;
+        EXPECT_EQ(read.record, data) << coin;
+    }
 }
 
 // Skin names come from content and callers; whatever bytes they hold, the saved text must parse
@@ -222,8 +236,6 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"BadUnlockingSkinTakesDefault",
                     R"({"unlockingSkin": {"skinName": 5, "type": "Hero"}})", [](PlayerData&) {},
                     warn, R"("unlockingSkin.skinName" holds 5)", true},
-        DamagedCase{"NegativeCoins", R"({"level": 3, "coin": -5})",
-                    [](PlayerData& p) { p.level = 3; }, warn, R"("coin" holds -5)", true},
         DamagedCase{"MaxLevelBeyondTheShippedLevels", R"({"level": 12, "maxLevel": 40})",
                     [](PlayerData& p) { p.level = 12; }, warn, R"("maxLevel" holds 40)", true},
         DamagedCase{"UnknownFieldKeptAside", R"({"level": 2, "gems": 40})",

@@ -157,6 +157,23 @@ TEST_F(BinaryTest, ALaunchKeepsAMonthOfRemindersThatNotificationsPrints) {
     }
 }
 
+// The reminders reach a month past `--now`; the last date whose month stays in four-digit years
+// is kept and read back, a later one is refused before anything is written.
+TEST_F(BinaryTest, ANowIsTakenOnlyWhenItsRemindersCanBeReadBack) {
+    const RunResult late = Launch("--headless --frames 2 --now 9999-12-20T10:00 " + SaveArgs());
+    EXPECT_EQ(late.exitCode, 2);
+    EXPECT_NE(late.err.find("9999-12-20T10:00 is too late"), std::string::npos) << late.err;
+    EXPECT_FALSE(fs::exists(m_Dir / "save" / "notifications.json"));
+
+    const RunResult last = Launch("--headless --frames 2 --now 9999-12-01T10:00 " + SaveArgs());
+    ASSERT_EQ(last.exitCode, 0) << last.err;
+    const RunResult printed = Launch("--notifications " + SaveArgs());
+    ASSERT_EQ(printed.exitCode, 0) << printed.err;
+    EXPECT_EQ(printed.err.find("without"), std::string::npos) << printed.err;
+    ASSERT_FALSE(printed.out.empty());
+    EXPECT_NE(printed.out.find("9999-12-31 "), std::string::npos) << printed.out;
+}
+
 TEST_F(BinaryTest, ANowThatIsNotADateExitsWithTwo) {
     for (const char* now : {"2026-02-30T10:00", "tomorrow", "2026-01-01T25:00"}) {
         const RunResult run = Launch(std::string("--headless --frames 1 --now ") + now);
@@ -181,6 +198,26 @@ TEST_F(BinaryTest, ReadsTheProgressKeptInTheSaveFolder) {
     EXPECT_EQ(state["saved"]["key"], 2);
     EXPECT_EQ(state["settings"]["soundOn"], false);
     EXPECT_EQ(state["settings"]["hapticOn"], false);
+}
+
+// Whatever the game saved it reads back as saved, a coin count below zero too.
+TEST_F(BinaryTest, ASavedCoinCountOfMinusOneIsReadBackAsSaved) {
+    {
+        auto store = engine::SqliteSaveStore::Open(m_Dir / "save" / "save.db");
+        ASSERT_TRUE(store) << store.error();
+        ASSERT_TRUE((*store)->SaveText(
+            "player_data",
+            R"({"level": 3, "coin": -1, "skins": [{"skinName": "skin_noob_blue", "type": "NoobElf"}]})"));
+    }
+    const RunResult run = Launch("--headless --frames 1 " + SaveArgs());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto state = LastState(run);
+    EXPECT_EQ(state["saved"]["coin"], -1);
+    EXPECT_EQ(state["saved"]["level"], 3);
+    EXPECT_EQ(run.err.find("coin"), std::string::npos) << run.err;
+    for (const auto& entry : fs::directory_iterator(m_Dir / "save")) {
+        EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos);
+    }
 }
 
 TEST_F(BinaryTest, ADamagedSaveFileIsKeptAsideAndItsProgressCarriedOver) {
@@ -441,6 +478,45 @@ TEST_F(BinaryTest, TheReadmesScriptPlaysLevelOneToItsVictory) {
     EXPECT_EQ(states[1]["pending"], nlohmann::json::array());
 }
 
+// A newcomer reads the log of a normal run: at the default level nothing in it sounds like an
+// error, and a fight does not log a line per blow.
+TEST_F(BinaryTest, ANormalRunLogsNoErrorSoundingLine) {
+    const fs::path script = fs::path(MM_CONTENT_DIR) / ".." / "docs" / "scripts" / "level1.txt";
+    const RunResult run =
+        Launch("--headless --seed 1 --script " + script.string() + " " + SaveArgs());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("no remote settings file was given"), std::string::npos) << run.err;
+    std::istringstream lines(run.err);
+    std::string line;
+    while (std::getline(lines, line)) {
+        EXPECT_EQ(line.rfind("[info] ", 0), 0u) << line;
+        for (const char* word : {"error", "Error", "fail", "Fail", "Health:"}) {
+            EXPECT_EQ(line.find(word), std::string::npos) << line;
+        }
+    }
+}
+
+// An ordinary fight ends in one blow whatever the enemy's power: a level whose last enemy has
+// power -5 plays to its victory along the README's route.
+TEST_F(BinaryTest, ALevelWithAnEnemyOfNegativePowerPlaysToItsVictory) {
+    const fs::path content = m_Dir / "content";
+    fs::copy(MM_CONTENT_DIR, content, fs::copy_options::recursive);
+    const fs::path levelFile = content / "LevelDatas" / "Level_1.json";
+    nlohmann::json level = nlohmann::json::parse(std::ifstream(levelFile));
+    ASSERT_EQ(level["slots"][2]["type"], "Enemy");
+    level["slots"][2]["power"]["value"] = -5;
+    std::ofstream(levelFile) << level.dump();
+
+    const fs::path script = fs::path(MM_CONTENT_DIR) / ".." / "docs" / "scripts" / "level1.txt";
+    const RunResult run = Launch("--headless --seed 1 --script " + script.string() + " --content " +
+                                 content.string() + " " + SaveArgs());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto states = States(run);
+    ASSERT_EQ(states.size(), 2u) << run.out;
+    EXPECT_EQ(states[0]["popups"], nlohmann::json::array({"VictoryPopup"}));
+    EXPECT_EQ(states[0]["saved"]["level"], 2);
+}
+
 TEST_F(BinaryTest, ScriptFlagsThatCannotBeUsedExitWithTwo) {
     EXPECT_EQ(Launch("--headless --script " + (m_Dir / "missing.txt").string()).exitCode, 2);
     const auto script = WriteScript("state\n");
@@ -554,11 +630,24 @@ TEST_F(BinaryTest, WithoutADisplayTheDemoPlaysOnItsOwnSaveAndEndsWithASummary) {
     ASSERT_EQ(all.size(), 20u) << run.out;
     EXPECT_EQ(all.front().rfind("level 1: won,", 0), 0u) << all.front();
     EXPECT_EQ(all.back().rfind("demo: 19 of 19 levels won, ", 0), 0u) << all.back();
-    for (const char* part : {" coins, ", " keys, ", " frames (", " s of play) in ", "x real time"}) {
+    for (const char* part : {" coin", " key", " frames (", " s of play) in ", "x real time"}) {
         EXPECT_NE(all.back().find(part), std::string::npos) << all.back();
     }
     EXPECT_TRUE(fs::is_empty(home)) << "the player's data folder was touched";
     EXPECT_TRUE(fs::is_empty(temp)) << "the demo's own save was left behind";
+}
+
+// The README shows the demo's summary as its result: without --seed every run plays the same.
+TEST_F(BinaryTest, TheDemoWithoutASeedPlaysTheSameEveryRun) {
+    auto playedPart = [&] {
+        const RunResult run = Launch("--headless", "TMPDIR=" + m_Dir.string());
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        // What was played, without the real time it took.
+        return run.out.substr(0, run.out.find(" s of play) in "));
+    };
+    const std::string first = playedPart();
+    EXPECT_EQ(playedPart(), first);
+    EXPECT_NE(first.find("demo: 19 of 19 levels won, "), std::string::npos) << first;
 }
 
 TEST_F(BinaryTest, TheVersionAndTheLogLevelFlags) {

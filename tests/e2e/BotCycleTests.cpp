@@ -38,6 +38,27 @@ int KeysIn(const engine::Resources& resources, engine::Engine& engine, std::int3
     return keys;
 }
 
+// The summary is read by people: one of a thing is not written as many.
+TEST(BotSummaryTest, CountsReadAsWords) {
+    app::BotLevel won;
+    won.level = 1;
+    won.result = "won";
+    won.coins = 1;
+    won.keys = 1;
+    won.frames = 1;
+    EXPECT_EQ(
+        app::BotSummary({won}, 0.0).rfind("demo: 1 of 1 level won, 1 coin, 1 key, 1 frame (", 0),
+        0u)
+        << app::BotSummary({won}, 0.0);
+    app::BotLevel second = won;
+    second.coins = 250;
+    second.keys = 2;
+    EXPECT_EQ(app::BotSummary({won, second}, 0.0)
+                  .rfind("demo: 2 of 2 levels won, 250 coins, 2 keys, 2 frames (", 0),
+              0u)
+        << app::BotSummary({won, second}, 0.0);
+}
+
 TEST(BotCycleTest, PlaysEveryLevelAndTheBonusLevelsBackRoundToLevelOne) {
     engine::MemorySaveStore store;
     DataManager::Bind(&store);

@@ -464,6 +464,31 @@ TEST_F(DriverGame, ARetryWhileTheLuckyBoxClosesLeavesNoPopupOverTheLevel) {
     EXPECT_EQ(state["popups"], json::array());
 }
 
+// Any tap hides the start tutorial, also one while the lucky box before it is still closing.
+TEST_F(DriverGame, ATapWhileTheLuckyBoxClosesStartsPlay) {
+    DataManager::SaveLevel(2);
+    DataManager::SaveKey(3);
+    WaitForScreen("Menu");
+    Do("click MenuUI/m_BattleBtn");
+    json state = WaitFor([](const json& s) { return Contains(s["popups"], "LuckyBoxPopup"); });
+    for (int box = 0; state["saved"]["key"] > 0; ++box) {
+        state = Do("click LuckyBoxPopup/m_LuckyBoxes/" + std::to_string(box) + "\nwait 0.6");
+        if (Contains(state["popups"], "NewSkinPopup")) {
+            Do("click NewSkinPopup/m_LoseBtn\nwait 0.6");
+        }
+    }
+    Do("click LuckyBoxPopup/m_NoThanksBtn");
+    state = Do("frames 1");
+    for (int frame = 0; frame < 60 && !Contains(state["popups"], "StartTutorial"); ++frame) {
+        state = Do("frames 1");
+    }
+    ASSERT_TRUE(Contains(state["popups"], "StartTutorial")) << state["popups"].dump();
+    ASSERT_TRUE(Contains(state["popups"], "LuckyBoxPopup")) << "the box closed before the tap";
+    Do("frames 1\ntap");
+    state = WaitFor([](const json& s) { return s["gameState"] == "Playing"; }, 2.0);
+    EXPECT_FALSE(Contains(state["popups"], "StartTutorial")) << state["popups"].dump();
+}
+
 TEST_F(DriverGame, TheBonusLevelAfterLevelFiveIsPaidTwiceWithTheRewardButton) {
     DataManager::SaveLevel(5);
     DataManager::SaveBonus(true);
@@ -608,6 +633,24 @@ TEST_F(HouseAdsGame, ANavigationWaitsForItsInterstitialAndARewardOnARevivePaysOn
     const json again = Do("ad reward");
     EXPECT_EQ(again["ads"]["rewardsPaid"], 1);
     EXPECT_EQ(again["ads"]["rewardedShown"], 1);
+}
+
+// The x3 coins ad pays and closes the victory popup; from then until the menu the won level
+// shows neither the stick nor the x2 button, which nothing could use any more.
+TEST_F(HouseAdsGame, AfterTheX3CoinsAdTheWonLevelShowsNoPlayControls) {
+    ASSERT_EQ(ResultOf(PlayLevelFromMenu()), "VictoryPopup");
+    const json watching = Do("click VictoryPopup/m_X3Btn");
+    ASSERT_EQ(watching["ads"]["onScreen"], "rewarded");
+    json state = Do("ad reward");
+    for (int frame = 0; frame < 120 && state["screen"] == "Gameplay"; ++frame) {
+        EXPECT_FALSE(Contains(state["buttons"], "GameplayUI/m_X2PowerBtn"))
+            << "frame " << frame << ": " << state["popups"].dump();
+        const engine::GameObject* stick = engine::FindByPath(*m_Engine, "GameplayUI/joystick");
+        EXPECT_TRUE(stick == nullptr || !stick->activeInHierarchy()) << "frame " << frame;
+        state = Do("frames 1");
+    }
+    EXPECT_EQ(state["screen"], "Menu");
+    EXPECT_EQ(state["saved"]["coin"], 300);
 }
 
 TEST_F(HouseAdsGame, AClosedRewardedAdBeforeItsCountdownPaysNothing) {

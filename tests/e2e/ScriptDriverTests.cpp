@@ -412,6 +412,33 @@ TEST_F(ScriptRun, APressAtACanvasPointIsAPointerPressThere) {
     EXPECT_EQ(states[1]["maze"]["level"], 1);
 }
 
+// A double click on BATTLE: its second press, where the menu's gear was, lands on the level
+// screen's retry as the screen comes in, and is taken by nothing; once the screen has been on
+// show for 0.3 s the same press retries.
+TEST_F(ScriptRun, TheRestOfADoubleClickPressesNothingOnTheScreenItOpens) {
+    ASSERT_EQ(Run("wait 3.5\n"), kScriptDone);
+    const engine::GameObject* gear = engine::FindByPath(*m_Engine, "MenuUI/m_SettingBtn");
+    const engine::GameObject* retry = engine::FindByPath(*m_Engine, "GameplayUI/m_RetryBtn");
+    ASSERT_NE(gear, nullptr);
+    ASSERT_NE(retry, nullptr);
+    const engine::Vec2 at = gear->GetComponent<engine::RectTransform>()->canvasRect().center();
+    const engine::Rect retryRect = retry->GetComponent<engine::RectTransform>()->canvasRect();
+    ASSERT_TRUE(retryRect.Contains(at)) << "the retry no longer lies where the gear was";
+    const std::string press = fmt::format("press {:.1f} {:.1f}\n", at.x, at.y);
+
+    ASSERT_EQ(Run("click MenuUI/m_BattleBtn\nwait 0.1\n" + press + "wait 0.5\nstate\n"),
+              kScriptDone)
+        << m_Err.str();
+    ASSERT_EQ(Run(press + "wait 0.2\nstate\n"), kScriptDone) << m_Err.str();
+    const auto states = States();
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(states[0]["screen"], "Gameplay");
+    const auto& early = states[0]["events"];
+    EXPECT_EQ(std::count(early.begin(), early.end(), "click_ingame_reload"), 0) << early;
+    const auto& later = states[1]["events"];
+    EXPECT_EQ(std::count(later.begin(), later.end(), "click_ingame_reload"), 1) << later;
+}
+
 // The back key closes what is on top, by that view's own button, before it leaves anything; a
 // view that asks for a choice keeps it from the buttons beneath; leaving a level asks first.
 struct BackKeyCase {
@@ -598,6 +625,59 @@ TEST_F(ScriptRun, AScrollBringsTheShopsLaterIconsIntoReach) {
     EXPECT_EQ(Run("click BuySkinPopup/m_BackBtn\nwait 1\nscroll BuySkinPopup/m_ScrollRect 100\n"),
               kScriptClickFailed);
     EXPECT_NE(m_Err.str().find("the scroll view is not active"), std::string::npos) << m_Err.str();
+}
+
+// Escape over a boss fight asks "Leave the level?" and holds the fight: no blow lands while it
+// is asked, Stay goes on where it was, and Leave leaves (the boss cannot kill the player under
+// the question and cover its buttons with the defeat popup).
+TEST_F(ScriptRun, TheLeaveQuestionOverABossFightHoldsItUntilAnswered) {
+    std::string fight = kInPlay;
+    for (const char* move : {"up", "up", "up", "right"}) {
+        fight += fmt::format("stick {}\nframes 3\nstick none\nwait 1.5\n", move);
+    }
+    // The fight tutorial's tap starts the fight; the boss strikes a second later.
+    fight += "wait 0.5\ntap\nwait 0.3\nkey escape\nframes 2\nstate\ntap\nwait 4\nstate\n";
+    const std::string stay =
+        fight + "click LeaveLevelPopup/m_NoBtn\nwait 0.7\ntap\nwait 2\nstate\n";
+    ASSERT_EQ(Run(stay), kScriptDone) << m_Err.str();
+    const auto states = States();
+    ASSERT_EQ(states.size(), 3u);
+    const auto boss = [](const nlohmann::json& state) {
+        for (const auto& room : state["maze"]["rooms"]) {
+            if (room["type"] == "Boss") {
+                return room["health"].get<int>();
+            }
+        }
+        ADD_FAILURE() << "no boss";
+        return 0;
+    };
+    const nlohmann::json& asked = states[0];
+    ASSERT_EQ(asked["gameState"], "Fighting");
+    EXPECT_EQ(asked["popups"], nlohmann::json::array({"LeaveLevelPopup"}));
+    EXPECT_EQ(states[1]["popups"], nlohmann::json::array({"LeaveLevelPopup"}));
+    EXPECT_EQ(boss(states[1]), boss(asked)) << "a tap on the question struck the boss";
+    EXPECT_EQ(states[1]["player"]["health"], asked["player"]["health"])
+        << "the boss struck under the question";
+    EXPECT_EQ(states[2]["gameState"], "Fighting");
+    EXPECT_EQ(states[2]["popups"], nlohmann::json::array());
+    EXPECT_LT(boss(states[2]), boss(asked)) << "the fight did not go on";
+    EXPECT_FALSE(m_Engine->time().isStopped());
+}
+
+TEST_F(ScriptRun, LeavingFromTheQuestionOverABossFightGoesBackToTheMenu) {
+    std::string script = kInPlay;
+    for (const char* move : {"up", "up", "up", "right"}) {
+        script += fmt::format("stick {}\nframes 3\nstick none\nwait 1.5\n", move);
+    }
+    script +=
+        "wait 0.5\ntap\nwait 0.3\nkey escape\nwait 15\nclick LeaveLevelPopup/m_YesBtn\n"
+        "wait 1\nstate\n";
+    ASSERT_EQ(Run(script), kScriptDone) << m_Err.str();
+    const auto states = States();
+    ASSERT_EQ(states.size(), 1u);
+    EXPECT_EQ(states[0]["screen"], "Menu");
+    EXPECT_EQ(states[0]["popups"], nlohmann::json::array());
+    EXPECT_FALSE(m_Engine->time().isStopped());
 }
 
 // The shop through the driver: it is listed and takes a press from the first frames of its

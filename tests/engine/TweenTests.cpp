@@ -220,6 +220,28 @@ TEST_F(TweenTest, DelayedCallRunsWhenItsGameTimeHasPassed) {
     EXPECT_EQ(unscaledRanAt, 60);
 }
 
+// Two views over play hold the clock and let go in any order: game time stands until the last
+// one does, and a scale set meanwhile (an ad's close) takes effect only then.
+TEST_F(TweenTest, AHeldClockStandsUntilItsLastHolderLetsGo) {
+    int ranAt = -1;
+    tweens().DelayedCall(0.5f, [&] { ranAt = frame(); });
+    engine::Time& time = m_Engine.time();
+    time.Hold();
+    time.Hold();
+    Frames(60);
+    time.Release();
+    time.SetTimeScale(1.0f);
+    Frames(60);
+    EXPECT_TRUE(time.isStopped());
+    EXPECT_FLOAT_EQ(time.time(), 0.0f);
+    EXPECT_EQ(ranAt, -1);
+    time.Release();
+    time.Release();
+    Frames(30);
+    EXPECT_FALSE(time.isStopped());
+    EXPECT_EQ(ranAt, 150);
+}
+
 TEST_F(TweenTest, KillAllAndKillByTargetCancelTweensAndDelayedCalls) {
     engine::GameObject* mine = Mover();
     engine::GameObject* other = m_Engine.CreateGameObject("Other");

@@ -5,12 +5,17 @@ set -eu
 build=$1
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/mightmaze-install-XXXXXX")
 trap 'rm -rf "$prefix"' EXIT
+# As scripts/play leaves the build: only the game's target built since the icon was last painted.
+rm -f "$build/mightmaze.png"
+cmake --build "$build" --target mightmaze >/dev/null
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for file in bin/mightmaze share/applications/mightmaze.desktop \
             share/icons/hicolor/128x128/apps/mightmaze.png \
             share/mightmaze/content/LevelDatas/Level_1.json share/doc/Mightmaze/LICENSE; do
   test -s "$prefix/$file" || { echo "not installed: $file"; exit 1; }
 done
+desktop-file-validate "$prefix/share/applications/mightmaze.desktop" ||
+  { echo "the desktop entry is not valid"; exit 1; }
 head -c 8 "$prefix/share/icons/hicolor/128x128/apps/mightmaze.png" | od -An -c | grep -q 'P   N   G' ||
   { echo "the icon is not a PNG"; exit 1; }
 cd "$prefix"

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -230,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
                                         return level.dump();
                                     },
                                     "slot 1: \"power.value\" must be a whole number from"},
-                      // The winner deals its power each blow: under 1 a fight never ends.
+                      // A boss fight is staged over three times its power as health.
                       MalformedCase{"BossOfNegativePower",
                                     [](json level) {
                                         level["slots"][8]["type"] = "Boss";
@@ -238,12 +239,13 @@ INSTANTIATE_TEST_SUITE_P(
                                         return level.dump();
                                     },
                                     "slot 8: Boss of power -5 gives a fight that cannot end"},
-                      MalformedCase{"EnemyOfPowerZero",
+                      MalformedCase{"BossOfPowerZero",
                                     [](json level) {
+                                        level["slots"][8]["type"] = "Boss";
                                         level["slots"][8]["power"]["value"] = 0;
                                         return level.dump();
                                     },
-                                    "slot 8: Enemy of power 0 gives a fight that cannot end"},
+                                    "slot 8: Boss of power 0 gives a fight that cannot end"},
                       MalformedCase{"NoLevelNumber",
                                     [](json level) {
                                         level.erase("level");
@@ -251,6 +253,19 @@ INSTANTIATE_TEST_SUITE_P(
                                     },
                                     "\"level\" is missing"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// An ordinary fight ends in one blow whatever the enemy's power: such enemies load as written.
+TEST_F(MalformedLevelTest, AnEnemyOfPowerBelowOneLoads) {
+    for (const std::int32_t power : {0, -5, std::numeric_limits<std::int32_t>::min()}) {
+        json level = GoodLevel();
+        level["slots"][8]["power"]["value"] = power;
+        Write("LevelDatas/Level_7", level.dump());
+        auto data = LoadMazeData(m_Resources, m_Engine.templates(), "LevelDatas/Level_7");
+        ASSERT_TRUE(data.ok()) << power << ": " << data.error();
+        EXPECT_EQ(data->slots[8].type, SlotType::Enemy);
+        EXPECT_EQ(data->slots[8].power.value, power);
+    }
+}
 
 TEST_F(MalformedLevelTest, ALevelLoadReadsNoLayoutOrObjectFileAgain) {
     Write("LevelDatas/Level_7", GoodLevel().dump());

@@ -119,6 +119,50 @@ TEST_F(RemoteConfigTest, AThrottledFetchChangesNothingAndStillRaisesTheDoneEvent
     EXPECT_EQ(m_Store.GetInt("inter_ad_capping_time", -1), 40);
 }
 
+struct OutcomeLine {
+    const char* name;
+    FetchResult result;
+    // The one line the outcome logs, at info.
+    const char* line;
+};
+
+class FetchOutcomeLog : public RemoteConfigTest,
+                        public ::testing::WithParamInterface<OutcomeLine> {};
+
+// Each outcome says what happened in plain words, and an ordinary launch without remote settings
+// logs nothing a newcomer reads as an error.
+TEST_P(FetchOutcomeLog, SaysWhatHappenedInPlainWords) {
+    engine::LogCapture log;
+    Launch launch(m_Store);
+    launch.FetchEndsWith(GetParam().result);
+    EXPECT_TRUE(log.HasFragment(spdlog::level::info, GetParam().line));
+    for (const engine::LogLine& line : log.Lines()) {
+        EXPECT_LT(line.level, spdlog::level::warn) << line.text;
+        for (const char* word : {"error", "Error", "fail", "Fail"}) {
+            EXPECT_EQ(line.text.find(word), std::string::npos) << line.text;
+        }
+    }
+}
+
+FetchResult FailedWith(std::string note) {
+    FetchResult result;
+    result.outcome = platform::FetchTaskOutcome::Faulted;
+    result.status = platform::LastFetchStatus::Failure;
+    result.reason = platform::FetchFailureReason::Error;
+    result.failureNote = std::move(note);
+    return result;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, FetchOutcomeLog,
+    ::testing::Values(
+        OutcomeLine{"NoFile", FailedWith("no remote settings file was given"),
+                    "Remote settings: not fetched (no remote settings file was given); the saved "
+                    "values (or the defaults) stay in force"},
+        OutcomeLine{"Throttled", Throttled(), "Remote settings: not fetched, the service holds"},
+        OutcomeLine{"Fetched", Success({}), "Remote settings fetched at "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct RefusedCase {
     const char* name;
     const char* key;

@@ -216,6 +216,18 @@ TEST_F(FaultyLevel, FileTheLoaderRefusesFails) {
     EXPECT_FALSE(report.ok());
 }
 
+// An ordinary fight ends in one blow whatever the enemy's power.
+TEST_F(FaultyLevel, AnEnemyOfPowerBelowOneIsWinnable) {
+    for (const int power : {0, -5}) {
+        const LevelFile file{1, false, "LevelDatas/Level_1"};
+        const LevelReport report =
+            CheckWritten(file, Row("1", false, kItem, EnemyWith("Characters/Enemy_Goblin", power)));
+        EXPECT_TRUE(report.problems.empty()) << power << ": " << fmt::format("{}", report.problems);
+        ASSERT_TRUE(report.verdict) << power;
+        EXPECT_TRUE(report.verdict->winnable) << power;
+    }
+}
+
 TEST_F(FaultyLevel, BossOfNegativePowerIsRefusedNotCalledWinnable) {
     const LevelFile file{1, false, "LevelDatas/Level_1"};
     const LevelReport report = CheckWritten(

@@ -1,5 +1,6 @@
 #include "backend/sdl/SdlBackend.h"
 
+#include "backend/sdl/KeptWindow.h"
 #include "backend/sdl/RendererChoice.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -74,16 +75,25 @@ std::string GlRendererName(SDL_Renderer* renderer) {
     return name != nullptr ? name : "";
 }
 
+bool Named(const char* variable) {
+    const char* value = SDL_getenv(variable);
+    return value != nullptr && *value != '\0';
+}
+
 // SDL falls back to a driver that draws off screen when no display answers (none set, or a
 // stale one, as over ssh). A window nobody sees is only wanted when asked for by name
-// (SDL_VIDEODRIVER=dummy for pictures and tests); otherwise it is refused with the reason.
-std::optional<std::string> InvisibleDriver() {
+// (SDL_VIDEODRIVER=dummy for pictures and tests) or by the options; otherwise it is refused with
+// the reason.
+std::optional<std::string> InvisibleDriver(bool offScreenWanted) {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver == nullptr) {
         return std::string("no display can be used: SDL chose no video driver");
     }
     const std::string_view name(driver);
     if (name != "offscreen" && name != "dummy") {
+        return std::nullopt;
+    }
+    if (offScreenWanted) {
         return std::nullopt;
     }
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
@@ -193,15 +203,25 @@ void SdlBackend::ShowError(const std::string& title, const std::string& message)
 Result<std::unique_ptr<SdlBackend>> SdlBackend::Create(SdlOptions options) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // With no display named at all, trying the display drivers only fills stderr with their
+    // complaints: the off-screen one is taken at once.
+    const bool offScreenAtOnce = options.drawOffScreenWithoutDisplay && !Named("DISPLAY") &&
+                                 !Named("WAYLAND_DISPLAY") && !Named("SDL_VIDEODRIVER");
+    if (offScreenAtOnce) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    }
     int started = 0;
     {
         const EmptyComposeTable noCompose;
         started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
     }
+    if (offScreenAtOnce) {
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    }
     if (started != 0) {
         return Error{fmt::format("the window cannot open: {}", SDL_GetError())};
     }
-    if (auto invisible = InvisibleDriver()) {
+    if (auto invisible = InvisibleDriver(options.drawOffScreenWithoutDisplay)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
         return Error{*invisible};
     }
@@ -211,12 +231,20 @@ Result<std::unique_ptr<SdlBackend>> SdlBackend::Create(SdlOptions options) {
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
         usable = {0, 0, 0, 0};
     }
-    const SDL_Point size = FirstWindowSize(o.width, o.height, usable);
+    const std::optional<KeptWindow> kept =
+        o.keptWindow.empty() ? std::nullopt : ReadKeptWindow(o.keptWindow);
+    const SDL_Point size = kept ? FirstWindowSize(kept->width, kept->height, usable)
+                                : FirstWindowSize(o.width, o.height, usable);
     backend->m_Window =
         SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
                          size.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (backend->m_Window == nullptr) {
         return Error{fmt::format("the window cannot open: {}", SDL_GetError())};
+    }
+    backend->m_WindowedSize = size;
+    if (kept && kept->fullscreen &&
+        SDL_SetWindowFullscreen(backend->m_Window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        spdlog::warn("The window cannot open on the whole screen: {}", SDL_GetError());
     }
     SDL_SetWindowMinimumSize(backend->m_Window, 180, 320);
 
@@ -241,6 +269,7 @@ void SdlBackend::SetArt(SpriteArtSource art) {
 }
 
 SdlBackend::~SdlBackend() {
+    KeepWindow();
     m_Painter.reset();
     m_Audio.reset();
     if (m_Renderer != nullptr) {
@@ -261,10 +290,20 @@ std::string SdlBackend::rendererName() const {
     return info.name;
 }
 
+void SdlBackend::KeepWindow() const {
+    if (m_Window == nullptr || m_Options.keptWindow.empty()) {
+        return;
+    }
+    SaveKeptWindow(m_Options.keptWindow, {m_WindowedSize.x, m_WindowedSize.y, isFullscreen()});
+}
+
 void SdlBackend::UpdateLayout() {
     int points = 0;
     int pointsHigh = 0;
     SDL_GetWindowSize(m_Window, &points, &pointsHigh);
+    if (!isFullscreen() && points > 0 && pointsHigh > 0) {
+        m_WindowedSize = {points, pointsHigh};
+    }
     if (SDL_GetRendererOutputSize(m_Renderer, &m_OutputWidth, &m_OutputHeight) != 0) {
         m_OutputWidth = points;
         m_OutputHeight = pointsHigh;
@@ -304,7 +343,12 @@ void SdlBackend::ToggleFullscreen() {
         spdlog::warn("The window cannot switch to {}: {}", mode != 0 ? "full screen" : "a window",
                      SDL_GetError());
     }
+    // Back in a window, at the size it had (also one that opened on the whole screen).
+    if (!isFullscreen() && m_WindowedSize.x > 0 && m_WindowedSize.y > 0) {
+        SDL_SetWindowSize(m_Window, m_WindowedSize.x, m_WindowedSize.y);
+    }
     UpdateLayout();
+    KeepWindow();
 }
 
 bool SdlBackend::isFullscreen() const {

@@ -38,12 +38,18 @@ struct SdlOptions {
     bool paced = true;
     // Losing focus pauses the game; minimising always does.
     bool pauseOnFocusLoss = true;
+    // A window nobody sees is taken too: with no display named the window draws off screen
+    // (a screenshot run needs only the picture).
+    bool drawOffScreenWithoutDisplay = false;
     // The game's pictures by sprite name and its clips by name; the window only uploads and
     // plays them. Without art sprites are not drawn; without sounds clips are only recorded.
     SpriteArtSource art;
     SoundArtSource sounds;
     // Where the renderer verdict of this machine is kept (beside the save); empty: not kept.
     std::filesystem::path rendererVerdict;
+    // Where the window's size and its full screen are kept between launches (beside the save);
+    // empty: the window opens at its first size and nothing is kept.
+    std::filesystem::path keptWindow;
 };
 
 // The renderer the window is drawn with (see RendererChoice.h): the accelerated one where the
@@ -106,6 +112,8 @@ public:
 
 private:
     explicit SdlBackend(SdlOptions options);
+    // Writes the window's size and full screen to the options' file, when there is one.
+    void KeepWindow() const;
 
     // A script's tap without a position lands at the centre of the game's area.
     Vec2 TapCentre() const override {
@@ -125,6 +133,8 @@ private:
     SDL_Renderer* m_Renderer = nullptr;
     std::unique_ptr<SdlPainter> m_Painter;
     std::unique_ptr<SdlAudioDevice> m_Audio;
+    // The window's size when last not on the whole screen, in points: what is kept.
+    SDL_Point m_WindowedSize{0, 0};
     SDL_Rect m_GameArea{0, 0, 0, 0};
     int m_OutputWidth = 0;
     int m_OutputHeight = 0;

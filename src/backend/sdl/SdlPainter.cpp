@@ -752,14 +752,7 @@ void SdlPainter::DrawUI(const Graphic& graphic) {
         DrawSkeletonGraphic(*skeleton, color, scale);
     } else {
         const Rect canvasRect = graphic.canvasRect();
-        SDL_FRect rect = ToSdl({canvasRect.min * scale, canvasRect.max * scale}, m_Height);
-        // The stick's knob follows the drag.
-        if (const Transform* parent = object.transform()->parent()) {
-            if (const auto* stick = parent->gameObject()->GetComponent<Joystick>()) {
-                rect.x += stick->handleOffset().x * scale;
-                rect.y -= stick->handleOffset().y * scale;
-            }
-        }
+        const SDL_FRect rect = ToSdl({canvasRect.min * scale, canvasRect.max * scale}, m_Height);
         if (const auto* image = dynamic_cast<const Image*>(&graphic)) {
             DrawImage(*image, rect, color, scale);
             const auto* particles = object.GetComponent<ParticleRenderer>();

@@ -182,7 +182,7 @@ void EventSystem::Wheel(Vec2 screenPoint, Vec2 notches) {
     }
 }
 
-void EventSystem::OnDisable() {
+void EventSystem::CancelPress() {
     if (IPointerHandler* handler = pressed()) {
         handler->OnPointerCancel();
     }
@@ -200,7 +200,8 @@ void EventSystem::Press(Vec2 screenPoint) {
     m_PressPoint = screenPoint;
     m_LastPoint = screenPoint;
     const UIHit hit = Raycast(engine(), screenPoint);
-    if (hit.handler == nullptr) {
+    // A view still coming in swallows the press, as if its controls were not there yet.
+    if (hit.handler == nullptr || !CanvasGroup::TakesPresses(*hit.handlerComponent->gameObject())) {
         return;
     }
     if (!hit.handler->OnPointerDown(ToCanvasOf(*hit.handlerComponent, screenPoint))) {

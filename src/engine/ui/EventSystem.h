@@ -45,9 +45,17 @@ public:
 
 protected:
     void Update() override;
-    void OnDisable() override;
+    void OnDisable() override { CancelPress(); }
+    // A pause (focus lost, the window minimised) lets go of what the pointer held: the pointer's
+    // release, made while away, never reaches the frames.
+    void OnApplicationPause(bool paused) override {
+        if (paused) {
+            CancelPress();
+        }
+    }
 
 private:
+    void CancelPress();
     void Press(Vec2 screenPoint);
     void Drag(Vec2 screenPoint);
     void Release(Vec2 screenPoint);

@@ -1,5 +1,6 @@
 #include "engine/ui/Graphic.h"
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -45,6 +46,22 @@ bool CanvasGroup::AllowsInteraction(const GameObject& object) {
     for (const Transform* at = object.transform(); at != nullptr; at = at->parent()) {
         for (const auto* group : at->gameObject()->GetComponents<CanvasGroup>()) {
             if (group->enabled() && !group->interactable) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void CanvasGroup::RefusePressesFor(double seconds) {
+    m_PressesFrom = engine().time().unscaledTimeAsDouble() + seconds;
+}
+
+bool CanvasGroup::TakesPresses(const GameObject& object) {
+    for (const Transform* at = object.transform(); at != nullptr; at = at->parent()) {
+        for (const auto* group : at->gameObject()->GetComponents<CanvasGroup>()) {
+            if (group->enabled() && group->engine().time().unscaledTimeAsDouble() + kTimeEpsilon <
+                                        group->m_PressesFrom) {
                 return false;
             }
         }

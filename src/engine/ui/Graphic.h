@@ -44,6 +44,16 @@ public:
     static float AlphaOf(const GameObject& object);
     // False when any group on `object` or above it is not interactable.
     static bool AllowsInteraction(const GameObject& object);
+
+    // The pointer presses nothing below for `seconds` of real time from now: a view that has
+    // just come in is not pressed by the rest of a double click meant for the one before it.
+    void RefusePressesFor(double seconds);
+    // False while a group on `object` or above it refuses pointer presses.
+    static bool TakesPresses(const GameObject& object);
+
+private:
+    // The unscaled time from which presses are taken again.
+    double m_PressesFrom = 0.0;
 };
 
 }  // namespace engine

@@ -55,6 +55,28 @@ TEST_F(UITest, APopupOnTopTakesTheClick) {
     EXPECT_EQ(menuClicks, 1) << "an inactive popup takes nothing";
 }
 
+// A view that has just come in takes no press for its guard's real time (game time may stand
+// still meanwhile), and the press it swallows reaches nothing beneath it either.
+TEST_F(UITest, AGroupRefusingPressesSwallowsThemUntilItsTimeIsUp) {
+    int lowerClicks = 0;
+    int upperClicks = 0;
+    MakeButton("m_GearBtn", nullptr, {}, {200.0f, 100.0f}, lowerClicks);
+    engine::GameObject* screen = MakePopup("Screen");
+    MakeButton("m_RetryBtn", screen, {}, {200.0f, 100.0f}, upperClicks);
+    m_Engine.time().SetTimeScale(0.0f);
+    screen->AddComponent<engine::CanvasGroup>()->RefusePressesFor(0.3);
+
+    Tap(CentreScreen({}));
+    Frames(10);
+    Tap(CentreScreen({}));
+    EXPECT_EQ(upperClicks, 0);
+    EXPECT_EQ(lowerClicks, 0);
+    Frames(8);
+    Tap(CentreScreen({}));
+    EXPECT_EQ(upperClicks, 1);
+    EXPECT_EQ(lowerClicks, 0);
+}
+
 TEST_F(UITest, InactiveOrNonInteractableButtonsDoNotTakeClicks) {
     int lowerClicks = 0;
     int upperClicks = 0;

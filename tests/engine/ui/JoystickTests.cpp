@@ -113,6 +113,23 @@ TEST_F(JoystickTest, KeysAndTheDriverPushTheStickAndAPressOverridesThem) {
     EXPECT_EQ(m_Stick->Direction(), (engine::Vec2{})) << "reset forgets the set direction";
 }
 
+// The window loses focus while the stick is dragged and an arrow key held, and both are let go
+// elsewhere: when the game comes back nothing is still pushed.
+TEST_F(JoystickTest, APauseLetsGoOfTheDraggedStickAndTheHeldKeys) {
+    Drag(AtAngle(90.0f));
+    m_Backend.PushKeyDown(engine::Key::Right);
+    m_Engine.Step();
+    ASSERT_TRUE(m_Stick->isDragging());
+    m_Backend.PushAppEvent(engine::AppEvent::Pause);
+    m_Engine.Step();
+    m_Backend.PushAppEvent(engine::AppEvent::Resume);
+    m_Engine.Step();
+    m_Engine.Step();
+    EXPECT_FALSE(m_Stick->isDragging());
+    EXPECT_EQ(m_Stick->Direction(), (engine::Vec2{}));
+    EXPECT_FALSE(m_Engine.input().GetKey(engine::Key::Right));
+}
+
 TEST_F(JoystickTest, APopupOverTheStickTakesThePress) {
     MakePopup("LuckyBoxPopup");
     Drag(AtAngle(0.0f));
