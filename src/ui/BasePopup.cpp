@@ -116,7 +116,7 @@ void BasePopup::LateUpdate() {
     float adHeight = 0.0f;
     if (adShown) {
         const engine::Vec2 point = GetMrecPoint();
-        if (point != ads->mrecPosition()) {
+        if (point != ads->tally().mrecPosition) {
             ads->ShowMRec(point);
         }
         const engine::Canvas* canvas = engine::Canvas::Of(*gameObject());

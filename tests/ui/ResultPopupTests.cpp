@@ -304,8 +304,8 @@ TEST_F(ResultTest, TheCardMakesRoomForItsAdFollowsAResizeAndReturnsWhileTheAdIsH
         ASSERT_TRUE(ads().mrecVisible());
         const engine::ScreenInfo shown = m_Engine.screen();
         const engine::Vec2 size = ads().GetMRecScreenSize();
-        EXPECT_FLOAT_EQ(ads().mrecPosition().x, (static_cast<float>(shown.width) - size.x) * 0.5f);
-        EXPECT_FLOAT_EQ(ads().mrecPosition().y, 0.0f);
+        EXPECT_FLOAT_EQ(ads().tally().mrecPosition.x, (static_cast<float>(shown.width) - size.x) * 0.5f);
+        EXPECT_FLOAT_EQ(ads().tally().mrecPosition.y, 0.0f);
         // Canvas units from the bottom: the canvas keeps the layout's 1920 high.
         const float scale = static_cast<float>(shown.height) / 1920.0f;
         const float adBottom = 1920.0f - size.y / scale;
