@@ -24,6 +24,34 @@ using platform::AdViewPosition;
 constexpr float kBannerHeightDp = 50.0f;
 constexpr Vec2 kMrecSizeDp{300.0f, 250.0f};
 constexpr float kDipsPerInch = 160.0f;
+// The banner's and the medium rectangle's contents are laid out at these sizes (canvas units)
+// and scaled to the size the ad takes on the screen.
+constexpr Vec2 kBannerLayout{1080.0f, 150.0f};
+constexpr Vec2 kMrecLayout{600.0f, 500.0f};
+
+// Scales the ad's laid-out content to the ad's height on the screen.
+void FitContent(engine::GameObject* ad, float height, float layoutHeight) {
+    if (engine::Transform* content = ad->transform()->Find("Content")) {
+        const float scale = height / layoutHeight;
+        content->SetLocalScale(engine::Vec3{scale, scale, 1.0f});
+    }
+}
+
+// The small "Ad" tag every ad slot carries.
+void AdTag(views::Widgets& ui, engine::GameObject* parent, Vec2 position) {
+    engine::Image* tag =
+        ui.Picture("AdTag", parent, "ui_button_orange", position, Vec2{72.0f, 46.0f});
+    ui.Label("Text", tag->gameObject(), "Ad", Vec2{0.0f, 2.0f}, Vec2{64.0f, 40.0f}, 30.0f,
+             views::kWhite, false);
+}
+
+// A call-to-action button as the ad draws it: the game's green button, a picture only (a house
+// ad's press does nothing).
+void CallToAction(views::Widgets& ui, engine::GameObject* parent, const char* caption,
+                  Vec2 position, Vec2 size, float fontSize) {
+    engine::Image* face = ui.Picture("CallToAction", parent, "ui_button_green", position, size);
+    ui.Label("Caption", face->gameObject(), caption, Vec2{0.0f, 4.0f}, size * 0.9f, fontSize);
+}
 
 // Canvas units per density-independent unit.
 float DpToCanvas(const engine::Engine& engine, const engine::Canvas& canvas) {
@@ -86,6 +114,7 @@ void HouseAdViews::PlaceBanner() {
     rect->pivot = Vec2{0.5f, top ? 1.0f : 0.0f};
     rect->anchoredPosition = Vec2{};
     rect->sizeDelta = Vec2{0.0f, height};
+    FitContent(object, height, kBannerLayout.y);
 }
 
 void HouseAdViews::PlaceMrec() {
@@ -101,6 +130,7 @@ void HouseAdViews::PlaceMrec() {
     const float unit = DpToCanvas(engine(), *canvas);
     const Vec2 size{kMrecSizeDp.x * unit, kMrecSizeDp.y * unit};
     rect->sizeDelta = size;
+    FitContent(object, size.y, kMrecLayout.y);
     if (mrec.point) {
         // A corner from the screen's top left, in density-independent units.
         rect->anchorMin = rect->anchorMax = Vec2{0.0f, 1.0f};
@@ -121,23 +151,46 @@ HouseAdViews* BuildHouseAdViews(engine::Engine& engine, PlatformServices& servic
     root->AddComponent<engine::RectTransform>()->Stretch();
 
     HouseAdViews::Parts parts;
-    parts.banner =
-        ui.Image("Banner", root, "", Vec2{}, Vec2{}, engine::Color{0.0f, 0.0f, 0.0f, 1.0f});
-    ui.Label("Text", parts.banner->gameObject(), "House banner: Mightmaze", Vec2{},
-             Vec2{960.0f, 64.0f}, 40.0f, views::kWhite, false);
-    parts.mrec =
-        ui.Image("Mrec", root, "", Vec2{}, Vec2{}, engine::Color{0.16f, 0.42f, 0.75f, 1.0f});
-    ui.Label("Text", parts.mrec->gameObject(), "House ad\nMREC", Vec2{}, Vec2{}, 56.0f)
-        ->GetComponent<engine::RectTransform>()
-        ->Stretch();
+    // The banner promotes a skin of the shop.
+    parts.banner = ui.Image("Banner", root, "ui_panel_dark", Vec2{}, Vec2{});
+    engine::GameObject* strip =
+        ui.Node("Content", parts.banner->gameObject(), Vec2{}, kBannerLayout);
+    ui.Picture("Icon", strip, "icon_viking_gold_color", Vec2{-430.0f, 0.0f}, Vec2{140.0f, 140.0f});
+    ui.Label("Headline", strip, "NEW SKIN: GOLDEN VIKING", Vec2{-50.0f, 0.0f}, Vec2{640.0f, 90.0f},
+             64.0f, views::kGold);
+    CallToAction(ui, strip, "GET IT", Vec2{410.0f, 0.0f}, Vec2{220.0f, 104.0f}, 44.0f);
+    AdTag(ui, strip, Vec2{-500.0f, 42.0f});
 
-    // The overlay takes every press, as a phone's full-screen ad does.
+    // The medium rectangle promotes the lucky box.
+    parts.mrec = ui.Image("Mrec", root, "ui_panel_dark", Vec2{}, Vec2{});
+    engine::GameObject* card = ui.Node("Content", parts.mrec->gameObject(), Vec2{}, kMrecLayout);
+    ui.Picture("Rays", card, "ui_rays", Vec2{0.0f, 40.0f}, Vec2{420.0f, 420.0f}, views::kGold);
+    ui.Picture("Box", card, "chest_open", Vec2{0.0f, 40.0f}, Vec2{250.0f, 212.0f});
+    ui.Label("Headline", card, "LUCKY BOX", Vec2{0.0f, 186.0f}, Vec2{440.0f, 80.0f}, 60.0f,
+             views::kGold);
+    ui.Sentence("Body", card, "Three keys open it: coins and skins!", Vec2{0.0f, -112.0f},
+                Vec2{560.0f, 52.0f}, 36.0f);
+    CallToAction(ui, card, "PLAY NOW", Vec2{0.0f, -188.0f}, Vec2{320.0f, 96.0f}, 40.0f);
+    AdTag(ui, card, Vec2{-240.0f, 196.0f});
+
+    // The overlay takes every press, as a phone's full-screen ad does; it promotes the largest
+    // level.
     engine::GameObject* overlay = ui.Stretched("HouseAdOverlay", root);
     ui.Background(overlay, engine::Color{0.05f, 0.05f, 0.12f, 0.97f});
-    engine::Image* art = ui.Picture("Art", overlay, "", Vec2{0.0f, 120.0f}, Vec2{860.0f, 860.0f},
-                                    engine::Color{0.95f, 0.62f, 0.15f, 1.0f});
-    ui.Label("Slogan", art->gameObject(), "MIGHTMAZE\nGrow stronger!", Vec2{0.0f, -40.0f},
-             Vec2{960.0f, 230.0f}, 72.0f);
+    engine::GameObject* art =
+        ui.Image("Art", overlay, "ui_panel", Vec2{0.0f, 120.0f}, Vec2{860.0f, 860.0f})
+            ->gameObject();
+    ui.Picture("Rays", art, "ui_rays", Vec2{0.0f, 40.0f}, Vec2{780.0f, 780.0f}, views::kGold);
+    ui.Picture("Maze", art, "maze_5x5_forest", Vec2{0.0f, 40.0f}, Vec2{560.0f, 560.0f});
+    ui.Picture("Hero", art, "icon_hero_knight_color", Vec2{0.0f, 40.0f}, Vec2{300.0f, 300.0f});
+    engine::Image* ribbon =
+        ui.Picture("Ribbon", art, "ui_button_orange", Vec2{0.0f, 400.0f}, Vec2{660.0f, 140.0f});
+    ui.Label("Slogan", ribbon->gameObject(), "LEVEL 16 AWAITS", Vec2{0.0f, 6.0f},
+             Vec2{600.0f, 110.0f}, 64.0f);
+    ui.Sentence("Body", art, "Can you beat the 5 x 5 maze?", Vec2{0.0f, -270.0f},
+                Vec2{760.0f, 64.0f}, 46.0f, views::kInk, false);
+    CallToAction(ui, art, "PLAY NOW", Vec2{0.0f, -360.0f}, Vec2{420.0f, 110.0f}, 54.0f);
+    AdTag(ui, art, Vec2{-372.0f, 300.0f});
     parts.title =
         ui.Label("Title", overlay, "HOUSE AD", Vec2{0.0f, 700.0f}, Vec2{960.0f, 102.0f}, 64.0f);
     parts.countdown =

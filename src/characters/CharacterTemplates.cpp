@@ -90,6 +90,11 @@ Figure BuildFigure(engine::GameObject& root, const FigureLook& look, const Skele
 
     engine::GameObject* healthObject = engine.CreateGameObject("HealthBar", &root);
     healthObject->transform()->SetLocalPosition(barPosition);
+    // The dark track shows how much health is gone; the fill empties from its right.
+    engine::GameObject* trackObject = engine.CreateGameObject("Track", healthObject);
+    auto* track = trackObject->AddComponent<engine::SpriteRenderer>();
+    track->color = engine::Color{0.12f, 0.09f, 0.2f, 1.0f};
+    track->size = engine::Vec2{kHealthBarWidth, kHealthBarHeight};
     engine::GameObject* fillObject = engine.CreateGameObject("Fill", healthObject);
     auto* fill = fillObject->AddComponent<engine::SpriteRenderer>();
     fill->color = engine::Color{0.9f, 0.2f, 0.2f, 1.0f};
@@ -359,21 +364,20 @@ engine::Result<CharacterTemplates> RegisterCharacterTemplates(engine::Engine& en
                            sprite->size = keySize;
                        },
                        &result.key});
-    recipes.push_back({CharacterTemplateName(playerName),
-                       [playerLook, playerSettings, powFx, cache](engine::GameObject& root) {
-                           auto* player = root.AddComponent<PlayerController>();
-                           const Figure figure = BuildFigure(root, playerLook, cache);
-                           player->Configure(playerSettings, figure.powerBar, figure.healthBar,
-                                             figure.handle);
-                           engine::GameObject* fxObject =
-                               root.engine().CreateGameObject("PowFx", &root);
-                           fxObject->SetTag(std::string(kVfxTag));
-                           auto* particles = fxObject->AddComponent<engine::ParticleRenderer>();
-                           particles->emitter = powFx;
-                           particles->SetSortingLayerName(std::string(kVfxLayer));
-                           player->SetPowFx(particles);
-                       },
-                       &result.player});
+    recipes.push_back(
+        {CharacterTemplateName(playerName),
+         [playerLook, playerSettings, powFx, cache](engine::GameObject& root) {
+             auto* player = root.AddComponent<PlayerController>();
+             const Figure figure = BuildFigure(root, playerLook, cache);
+             player->Configure(playerSettings, figure.powerBar, figure.healthBar, figure.handle);
+             engine::GameObject* fxObject = root.engine().CreateGameObject("PowFx", &root);
+             fxObject->SetTag(std::string(kVfxTag));
+             auto* particles = fxObject->AddComponent<engine::ParticleRenderer>();
+             particles->emitter = powFx;
+             particles->SetSortingLayerName(std::string(kVfxLayer));
+             player->SetPowFx(particles);
+         },
+         &result.player});
     result.enemies.resize(enemies.size());
     for (size_t i = 0; i < enemies.size(); ++i) {
         recipes.push_back(

@@ -1,5 +1,7 @@
 #include "characters/HealthBar.h"
 
+#include "engine/GameObject.h"
+
 #include <algorithm>
 
 namespace mightmaze {
@@ -26,6 +28,11 @@ void HealthBar::SetFill(float amount) {
     m_FillAmount = amount;
     if (engine::SpriteRenderer* fill = m_FillImage.Get()) {
         fill->size.x = m_FullWidth * amount;
+        // Its left end stays where the full bar's is.
+        engine::Transform* at = fill->transform();
+        engine::Vec3 place = at->localPosition();
+        place.x = -m_FullWidth * (1.0f - amount) * 0.5f;
+        at->SetLocalPosition(place);
     }
 }
 

@@ -20,6 +20,10 @@ struct Color {
     constexpr bool operator==(const Color&) const = default;
 };
 
+// The typeface of a text: the round display face of titles, buttons and numbers, or the plain
+// body face of sentences. A backend without the display face draws both with the body face.
+enum class TextFace : uint8_t { Display, Body };
+
 // The kinds of renderer a backend can be handed; it casts the renderer to the matching class.
 // UI items (engine/ui/Graphic.h) are drawn on the canvas after every world layer, in hierarchy
 // order.

@@ -15,6 +15,11 @@ public:
     Color color;
     // Height of a line in world units.
     float fontSize = 1.0f;
+    // The least height of a line on screen, in pixels, before the object's scale: a camera
+    // drawn far back (a large maze in a small window) still shows the number readably, and a
+    // scale animation still plays in full around it.
+    float minimumPixelHeight = 20.0f;
+    TextFace face = TextFace::Display;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "maze/Room.h"
 #include "presentation/BackgroundController.h"
+#include "presentation/CameraController.h"
 
 #include <algorithm>
 
@@ -239,6 +240,42 @@ Room* Maze::FirstRoom() const {
         }
     }
     return nullptr;
+}
+
+void Maze::LateUpdate() {
+    const CameraController* camera = CameraController::Instance;
+    const bool closeUp = camera != nullptr && camera->CurrentState() == CameraState::Fight;
+    if (closeUp != m_CloseUp) {
+        SetCloseUp(closeUp);
+    }
+}
+
+void Maze::SetCloseUp(bool closeUp) {
+    m_CloseUp = closeUp;
+    if (!closeUp) {
+        for (const engine::Ref<engine::Renderer>& renderer : m_SteppedBack) {
+            if (engine::Renderer* live = renderer.Get()) {
+                live->SetEnabled(true);
+            }
+        }
+        m_SteppedBack.clear();
+        return;
+    }
+    const Room* fought = m_CurrentRoom.Get();
+    for (const engine::Ref<Room>& room : m_Rooms) {
+        const Room* live = room.Get();
+        engine::GameObject* content = live != nullptr ? live->Content() : nullptr;
+        if (live == fought || content == nullptr) {
+            continue;
+        }
+        for (engine::Renderer* renderer :
+             content->GetComponentsInChildren<engine::Renderer>(true)) {
+            if (renderer->enabled()) {
+                renderer->SetEnabled(false);
+                m_SteppedBack.emplace_back(renderer);
+            }
+        }
+    }
 }
 
 }  // namespace mightmaze

@@ -75,7 +75,16 @@ public:
     Room* CurrentRoom() const { return m_CurrentRoom.Get(); }
     Room* PreviousRoom() const { return m_PreviousRoom.Get(); }
 
+protected:
+    // While the camera is close on a boss fight, the rest of the maze steps back: the contents
+    // of the other rooms (their figures, pictures and numbers) are not drawn, so that only the
+    // two fighters and their bars show, and no neighbour's number lands on the HUD or is cut by
+    // the screen's edge. They come back as the camera leaves.
+    void LateUpdate() override;
+
 private:
+    void SetCloseUp(bool closeUp);
+
     int m_Row = 1;
     int m_Col = 1;
     engine::Ref<engine::GameObject> m_StartPoint;
@@ -87,6 +96,9 @@ private:
     engine::Ref<Room> m_PreviousRoom;
     engine::Vec3 m_RevivePoint;
     MazeData m_Data;
+    // The renderers the close-up switched off, and only those, to switch on again.
+    bool m_CloseUp = false;
+    std::vector<engine::Ref<engine::Renderer>> m_SteppedBack;
 };
 
 }  // namespace mightmaze

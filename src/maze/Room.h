@@ -51,6 +51,8 @@ public:
     int Order() const { return m_Order; }
     // Null before Init, or when the slot's template gave no content of the slot's kind.
     IRoomSlot* CurrentSlot() const { return m_CurrentSlot.Get(); }
+    // The content's object; null before Init.
+    engine::GameObject* Content() const { return m_Content.Get(); }
 
 protected:
     void Awake() override;

@@ -7,6 +7,7 @@
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/ui/Animator.h"
+#include "engine/ui/RectTransform.h"
 #include "ui/BaseUI.h"
 
 #include <functional>
@@ -39,6 +40,12 @@ public:
     // units, so that the ad lands at the same place of the layout on every screen).
     void SetAnimator(engine::Animator* animator) { m_Animator = animator; }
     float m_MrecOffset = 0.0f;
+    // Configured by the scene: the popup's card, the place that holds it (stretched over the
+    // popup) and the band at the screen's foot that the banner takes. While the popup's
+    // medium-rectangle ad shows, the place moves the card down out of the ad's way (and shrinks
+    // it when the screen is too short for both), keeping clear of the band. The card itself is
+    // left to the entrance, which scales it.
+    void SetCard(engine::RectTransform* place, engine::RectTransform* card, float bannerBand);
 
     // The hide listeners.
     Event<> onHided;
@@ -56,9 +63,16 @@ protected:
     // Hides the medium-rectangle ad and forgets it was shown (a button of the popup was used).
     void HideMrec();
 
+    // The ad follows the screen (a resized window moves the popup's point) and the card makes
+    // room for it.
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
+    // Moves the card's place so that the card leaves `adHeight` canvas units at the top of the
+    // screen free.
+    void PlaceCard(float adHeight);
+
     void TriggerHide();
     // After `delay` seconds: `callback` (when given), the hide listeners (when asked), then the
     // popup's object switched on or off.
@@ -66,6 +80,18 @@ private:
 
     engine::Ref<engine::Animator> m_Animator;
     bool m_ShowsMrec = false;
+
+    engine::Ref<engine::RectTransform> m_CardPlace;
+    engine::Ref<engine::RectTransform> m_Card;
+    float m_BannerBand = 0.0f;
+    // The card's own place, and how far its parts (the ribbon over it) reach above and below
+    // its pivot, in its units; measured on the first frame it is placed.
+    bool m_CardMeasured = false;
+    engine::Vec2 m_CardHome{};
+    float m_CardTop = 0.0f;
+    float m_CardBottom = 0.0f;
+    // The ad height the card was last placed for: it moves only when that changes.
+    float m_CardPlacedFor = 0.0f;
 };
 
 }  // namespace mightmaze

@@ -319,12 +319,15 @@ struct FirstSizeCase {
     std::string name;
     SDL_Rect usable;
     SDL_Point expected;
+    // The size asked for: the game's, or one kept from the last run.
+    SDL_Point asked{540, 960};
 };
 
 class TheFirstWindowSize : public ::testing::TestWithParam<FirstSizeCase> {};
 
 TEST_P(TheFirstWindowSize, FitsTheUsableAreaAndKeepsTheShape) {
-    const SDL_Point size = FirstWindowSize(540, 960, GetParam().usable);
+    const SDL_Point size = FirstWindowSize(GetParam().asked.x, GetParam().asked.y,
+                                           GetParam().usable, MinimumWindowSize(540, 960));
     EXPECT_EQ(size.x, GetParam().expected.x);
     EXPECT_EQ(size.y, GetParam().expected.y);
 }
@@ -334,8 +337,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FirstSizeCase{"RoomyScreen", {0, 0, 1920, 1050}, {540, 960}},
                       FirstSizeCase{"ExactlyRoomEnough", {0, 0, 1280, 1008}, {540, 960}},
                       FirstSizeCase{"Laptop1366x768WithAPanel", {0, 27, 1366, 741}, {390, 693}},
-                      FirstSizeCase{"NarrowScreen", {0, 0, 348, 2000}, {300, 533}},
-                      FirstSizeCase{"UnknownDisplay", {0, 0, 0, 0}, {540, 960}}),
+                      FirstSizeCase{"Screen1280x720", {0, 0, 1280, 720}, {378, 672}},
+                      // Too small for the game's smallest window: that window all the same.
+                      FirstSizeCase{"NarrowScreen", {0, 0, 348, 2000}, {360, 640}},
+                      FirstSizeCase{"Netbook1024x600", {0, 24, 1024, 576}, {360, 640}},
+                      FirstSizeCase{"UnknownDisplay", {0, 0, 0, 0}, {540, 960}},
+                      // A kept window of another shape keeps it; one kept below the smallest
+                      // window (by an older game) opens at the smallest.
+                      FirstSizeCase{"KeptWide", {0, 0, 1920, 1050}, {800, 700}, {800, 700}},
+                      FirstSizeCase{"KeptTooSmall", {0, 0, 1920, 1050}, {360, 640}, {200, 300}}),
     [](const ::testing::TestParamInfo<FirstSizeCase>& info) { return info.param.name; });
 
 TEST(SdlBackendTest, FocusLossAndMinimisePauseTheGameAndClosingQuits) {
@@ -470,10 +480,18 @@ TEST(SdlBackendTest, TheComposeTableVariableIsAsItWasOnceTheWindowIsOpen) {
     }
 }
 
-TEST(SdlFontTest, TheFontIsFoundThroughFontconfigAndItsAbsenceIsSaidClearly) {
-    const std::string found = TextCache::FindGameFont();
-    ASSERT_FALSE(found.empty());
-    EXPECT_TRUE(std::filesystem::exists(found)) << found;
+TEST(SdlFontTest, EachFaceIsFoundThroughFontconfigAndItsAbsenceIsSaidClearly) {
+    for (const FontFace* face : {&TextCache::BodyFace(), &TextCache::DisplayFace()}) {
+        SCOPED_TRACE(face->family);
+        const std::string found = TextCache::FindFont(*face);
+        ASSERT_FALSE(found.empty()) << "install " << face->package;
+        EXPECT_TRUE(std::filesystem::exists(found)) << found;
+    }
+    // fontconfig's nearest font for a family it lacks is not taken for it.
+    LogCapture log;
+    const FontFace unknown{"Mightmaze Nonesuch:bold", "Mightmaze Nonesuch", {}, "fonts-nonesuch"};
+    EXPECT_TRUE(TextCache::FindFont(unknown).empty());
+    EXPECT_TRUE(log.HasFragment(spdlog::level::err, "fonts-nonesuch"));
 
     // A fontconfig that knows no fonts: no path, and a message that says what to install.
     const auto config = std::filesystem::temp_directory_path() / "mm-no-fonts.conf";
@@ -481,11 +499,10 @@ TEST(SdlFontTest, TheFontIsFoundThroughFontconfigAndItsAbsenceIsSaidClearly) {
         std::ofstream file(config);
         file << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
     }
-    LogCapture log;
     std::string none;
     {
         const testing::ScopedEnvironment noFonts("FONTCONFIG_FILE", config.c_str());
-        none = TextCache::FindGameFont();
+        none = TextCache::FindFont(TextCache::BodyFace());
     }
     std::filesystem::remove(config);
     EXPECT_TRUE(none.empty()) << none;
@@ -500,7 +517,8 @@ TEST(SdlFontTest, AFontAtAUsualPlaceIsTakenWithoutFontconfigAndOnlyARegularFileC
     const auto file = dir / "Face.ttf";
     std::ofstream(file) << "not read here";
     const auto missing = dir / "missing.ttf";
-    const std::string fontconfig = TextCache::FindGameFont();
+    const FontFace& body = TextCache::BodyFace();
+    const std::string fontconfig = TextCache::FindFont(body);
     struct Case {
         std::vector<std::filesystem::path> usual;
         std::string expected;
@@ -511,13 +529,52 @@ TEST(SdlFontTest, AFontAtAUsualPlaceIsTakenWithoutFontconfigAndOnlyARegularFileC
         {{}, fontconfig},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(TextCache::GameFont(c.usual), c.expected);
+        EXPECT_EQ(TextCache::FontFile(body, c.usual), c.expected);
     }
     std::filesystem::remove_all(dir);
-    // The usual places name the face fontconfig gives for it.
-    const std::string usual = TextCache::GameFont();
-    EXPECT_EQ(std::filesystem::path(usual).filename(),
-              std::filesystem::path(fontconfig).filename());
+    // The usual places name the file fontconfig gives for each face.
+    for (const FontFace* face : {&body, &TextCache::DisplayFace()}) {
+        EXPECT_EQ(std::filesystem::path(TextCache::FontFile(*face)).filename(),
+                  std::filesystem::path(TextCache::FindFont(*face)).filename())
+            << face->family;
+    }
+}
+
+// Titles draw in the display face and sentences in the body face; a display face that cannot be
+// opened leaves every text to the body face instead of drawing none.
+TEST(SdlFontTest, TheDisplayFaceDrawsTitlesAndTheBodyFaceStandsInWhenItCannotOpen) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(surface, nullptr);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    const std::string body = TextCache::FontFile(TextCache::BodyFace());
+    {
+        TextCache cache(renderer);
+        EXPECT_EQ(cache.fontPath(TextFace::Body), body);
+        EXPECT_EQ(cache.fontPath(TextFace::Display), TextCache::FontFile(TextCache::DisplayFace()));
+        const TextTexture* display = cache.Get("LEVEL 16", 30.0f, 0, {255, 255, 255, 255},
+                                               {0, 0, 0, 255}, TextFace::Display);
+        const TextTexture* plain =
+            cache.Get("LEVEL 16", 30.0f, 0, {255, 255, 255, 255}, {0, 0, 0, 255}, TextFace::Body);
+        ASSERT_NE(display, nullptr);
+        ASSERT_NE(plain, nullptr);
+        EXPECT_NE(display, plain) << "both faces share one texture";
+        EXPECT_EQ(cache.size(), 2u);
+    }
+    {
+        LogCapture log;
+        TextCache cache(renderer, body, "/nonexistent/Mightmaze-Round.ttf");
+        EXPECT_EQ(cache.Get("VICTORY!", 30.0f, 0, {255, 255, 255, 255}, {0, 0, 0, 255},
+                            TextFace::Display),
+                  nullptr);
+        EXPECT_TRUE(log.HasFragment(spdlog::level::err, "Mightmaze-Round.ttf"));
+        EXPECT_EQ(cache.fontPath(TextFace::Display), body);
+        EXPECT_NE(cache.Get("VICTORY!", 30.0f, 0, {255, 255, 255, 255}, {0, 0, 0, 255},
+                            TextFace::Display),
+                  nullptr);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
 }
 
 TEST(SdlBackendTest, TextIsRenderedOncePerStringAndForgottenWhenNoLongerDrawn) {

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mightmaze {
@@ -109,6 +110,12 @@ TEST(WindowAdTest, TheBannerShowsOnTheMenuInPlayAndUnderThePopupsAndCoversNoCont
     game.Capture("ad_banner_menu");
     const Rect banner = DrawnOnScreen(game, "AdCanvas/Banner");
     EXPECT_LE(banner.min.y, 1.0f) << "the banner is not at the foot of the screen";
+    EXPECT_TRUE(Inside(game.DrawnExtent("AdCanvas/Banner/Content"), banner))
+        << "the banner's art leaves it";
+    const std::vector<std::string> menuStrings = game.DrawnStrings();
+    EXPECT_NE(std::find(menuStrings.begin(), menuStrings.end(), "NEW SKIN: GOLDEN VIKING"),
+              menuStrings.end())
+        << "the banner does not promote its skin";
     CoversNoControl(game, banner, "banner over the menu");
 
     ASSERT_TRUE(game.Play("click MenuUI/m_SettingBtn\nframes 2\n"));
@@ -126,41 +133,112 @@ TEST(WindowAdTest, TheBannerShowsOnTheMenuInPlayAndUnderThePopupsAndCoversNoCont
     CoversNoControl(game, DrawnOnScreen(game, "AdCanvas/Banner"), "banner in play");
 }
 
-// A result popup's medium rectangle: on the screen, clear of the popup's buttons and title and of
-// the banner beneath. The victory card is the tallest of the result popups, so the closest to the
-// ad; the others share its offset.
-TEST(WindowAdTest, AResultPopupShowsItsMediumRectangleWhollyOnScreenAndClearOfItsButtons) {
+// A popup's title as drawn, with its ribbon as laid out (the stars of the victory's celebration
+// burst from the ribbon's picture, so that the picture's changes reach far beyond it).
+Rect TitleOf(WindowGame& game, const std::string& popup) {
+    const Rect text = game.DrawnExtent(popup + "/Card/Title");
+    const Rect ribbon = game.WidgetRect(popup + "/Card/Ribbon", 0.0f);
+    return {{std::min(text.min.x, ribbon.min.x), std::min(text.min.y, ribbon.min.y)},
+            {std::max(text.max.x, ribbon.max.x), std::max(text.max.y, ribbon.max.y)}};
+}
+
+// A result popup as it is drawn, read off the captured picture: its medium rectangle, the banner
+// beneath, its title and its buttons, each wholly on the screen and none over another, the ad
+// centred over the popup and every button pressable.
+void ExpectResultPopupClear(WindowGame& game, const std::string& popup,
+                            const std::vector<std::string>& buttons) {
+    EXPECT_TRUE(game.State()["ads"]["mrecVisible"].get<bool>());
+    std::vector<std::pair<std::string, Rect>> parts{
+        {"the medium rectangle", DrawnOnScreen(game, "AdCanvas/Mrec")},
+        {"the banner", DrawnOnScreen(game, "AdCanvas/Banner")},
+        {"the title", TitleOf(game, popup)},
+    };
+    const nlohmann::ordered_json pressable = game.State()["buttons"];
+    for (const std::string& button : buttons) {
+        const std::string path = popup + "/" + button;
+        parts.emplace_back(button, game.DrawnExtent(path));
+        EXPECT_TRUE(Listed(pressable, path)) << path << " cannot be pressed";
+    }
+    for (size_t i = 0; i < parts.size(); ++i) {
+        EXPECT_TRUE(Inside(parts[i].second, ScreenOf(game)))
+            << parts[i].first << " " << Show(parts[i].second) << " is not wholly on the screen";
+        for (size_t j = i + 1; j < parts.size(); ++j) {
+            EXPECT_FALSE(Overlap(parts[i].second, parts[j].second))
+                << parts[i].first << " " << Show(parts[i].second) << " covers " << parts[j].first
+                << " " << Show(parts[j].second);
+        }
+    }
+    const Rect mrec = parts[0].second;
+    const Rect title = parts[2].second;
+    // The ad's own art (the lucky box it promotes) fits the ad at every size.
+    EXPECT_TRUE(Inside(game.DrawnExtent("AdCanvas/Mrec/Content"), mrec))
+        << "the ad's art " << Show(game.DrawnExtent("AdCanvas/Mrec/Content")) << " leaves it";
+    EXPECT_NEAR(mrec.center().x, title.center().x, 2.0f)
+        << "the ad " << Show(mrec) << " is not over the popup's title " << Show(title);
+    EXPECT_GE(mrec.min.y, title.max.y) << "the ad is not above the popup's title";
+}
+
+// The result popups at the window sizes the game allows, from the first size through a resize
+// to the smallest and to a window of another shape: the ad follows the popup and leaves its title
+// and buttons clear. A window asked for below the smallest size keeps the smallest.
+TEST(WindowAdTest, AtEveryWindowSizeTheResultPopupsAdTitleButtonsAndBannerStayApart) {
     WindowGame game(nullptr, HouseAds());
     ASSERT_TRUE(game.ok());
-    // The ad keeps its size in screen points while the game shrinks with the window: its
-    // clearances hold from the window's full size up.
-    const engine::ScreenInfo screen = game.backend().screen();
-    if (screen.height < 960) {
-        GTEST_SKIP() << "the window opened at " << screen.width << " x " << screen.height
-                     << " (a display less than 1008 points tall, as SDL's dummy driver's), "
-                        "smaller than the 540 x 960 the medium rectangle is laid out for";
-    }
     ASSERT_TRUE(game.Play("wait 3.5\nclick MenuUI/m_BattleBtn\nwait 3\ntap\nwait 0.5\n"));
     ASSERT_EQ(game.State()["gameState"], "Playing");
     game.scene().controller()->EndLevel(true, false);
     ASSERT_TRUE(WaitForPopup(game, "VictoryPopup"));
-    EXPECT_TRUE(game.State()["ads"]["mrecVisible"].get<bool>());
-    game.Capture("ad_mrec_victory");
-    const Rect mrec = DrawnOnScreen(game, "AdCanvas/Mrec");
-    const nlohmann::ordered_json pressable = game.State()["buttons"];
-    for (const char* button : {"VictoryPopup/m_NextBtn", "VictoryPopup/m_X3Btn"}) {
-        EXPECT_FALSE(Overlap(mrec, game.WidgetRect(button, 0.0f)))
-            << "the ad " << Show(mrec) << " covers " << button;
-        EXPECT_TRUE(Listed(pressable, button)) << button << " cannot be pressed";
+    const std::vector<std::string> victory{"m_NextBtn", "m_X3Btn"};
+    {
+        // The first size: 540 x 960, or smaller on a display too short for it (SDL's dummy
+        // driver's).
+        const engine::ScreenInfo first = game.backend().screen();
+        SCOPED_TRACE(fmt::format("the first size, {} x {}", first.width, first.height));
+        game.Capture("ad_mrec_victory");
+        ExpectResultPopupClear(game, "VictoryPopup", victory);
     }
-    EXPECT_FALSE(Overlap(mrec, game.WidgetRect("VictoryPopup/Card/Ribbon", 0.0f)))
-        << "the ad covers the popup's title";
-    CoversNoControl(game, mrec, "medium rectangle");
-    CoversNoControl(game, DrawnOnScreen(game, "AdCanvas/Banner"), "banner under a popup");
+    struct Size {
+        int width;
+        int height;
+    };
+    for (const Size size : {Size{378, 672}, Size{800, 700}, Size{200, 300}}) {
+        const std::string name = fmt::format("{} x {}", size.width, size.height);
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(game.ResizeWindow(size.width, size.height));
+        int w = 0;
+        int h = 0;
+        SDL_GetWindowSize(game.backend().window(), &w, &h);
+        EXPECT_GE(w, 360) << "the window is narrower than the game allows";
+        EXPECT_GE(h, 640) << "the window is lower than the game allows";
+        game.Capture(fmt::format("ad_mrec_victory_{}x{}", size.width, size.height));
+        ExpectResultPopupClear(game, "VictoryPopup", victory);
+    }
+
+    // The other result popups at the smallest window.
+    ASSERT_TRUE(
+        game.Play("click VictoryPopup/m_NextBtn\nwait 1.5\nclick MenuUI/m_BattleBtn\n"
+                  "wait 3\ntap\nwait 0.5\n"));
+    ASSERT_EQ(game.State()["gameState"], "Playing");
+    game.scene().controller()->EndLevel(false, false);
+    ASSERT_TRUE(WaitForPopup(game, "DefeatPopup"));
+    {
+        SCOPED_TRACE("defeat");
+        ExpectResultPopupClear(game, "DefeatPopup", {"m_TryAgainBtn", "m_ReviveBtn"});
+    }
+    ASSERT_TRUE(game.Play("click DefeatPopup/m_TryAgainBtn\nwait 4\ntap\nwait 0.5\n"));
+    ASSERT_EQ(game.State()["gameState"], "Playing");
+    game.scene().controller()->EndLevel(true, true);
+    ASSERT_TRUE(WaitForPopup(game, "BonusPopup"));
+    {
+        SCOPED_TRACE("bonus");
+        game.Capture("ad_mrec_bonus_smallest");
+        ExpectResultPopupClear(game, "BonusPopup", {"m_NextBtn", "m_X3Btn"});
+    }
 }
 
 // The fake interstitial: its panel under the centred medium rectangle, the game stopped, the
-// close button after its delay, closed by a click and by the driver.
+// close button after its delay and clear of the ad, closed by a click and (at the smallest
+// window) by the driver.
 TEST(WindowAdTest, TheFakeInterstitialIsDrawnAndClosesByItsButtonAndByTheDriver) {
     WindowGame game(nullptr, HouseAds());
     ASSERT_TRUE(game.ok());
@@ -168,8 +246,12 @@ TEST(WindowAdTest, TheFakeInterstitialIsDrawnAndClosesByItsButtonAndByTheDriver)
     AdsManager* ads = game.scene().ads();
     ASSERT_NE(ads, nullptr);
     ASSERT_TRUE(ads->isMrecLoaded());
+    // Closed by its button at the first size, by the driver at the smallest window.
     for (const char* close : {"click PanelIntersFake/_btnCloseMrecFake\n", "ad close\n"}) {
         SCOPED_TRACE(close);
+        if (std::string(close) == "ad close\n") {
+            ASSERT_TRUE(game.ResizeWindow(360, 640));
+        }
         ads->ShowIntersFake();
         ASSERT_TRUE(game.Play("frames 2\n"));
         EXPECT_EQ(game.State()["ads"]["onScreen"], "fake");

@@ -25,6 +25,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -121,6 +122,31 @@ public:
                     .ok());
         }
         return std::move(picture.value());
+    }
+
+    // Asks for a window of `width` x `height` points and plays frames until the game area has
+    // taken its new size (the new size arrives as a window event, on the display's own time: a
+    // display shared with other tests under load can take seconds). False when it never came.
+    bool ResizeWindow(int width, int height) {
+        SDL_SetWindowSize(m_Backend->window(), width, height);
+        int w = 0;
+        int h = 0;
+        const Uint64 giveUp = SDL_GetTicks64() + 10000;
+        while (SDL_GetTicks64() < giveUp) {
+            SDL_GetWindowSize(m_Backend->window(), &w, &h);
+            // The game area is the largest of the game's shape that the window holds.
+            const SDL_Rect area = m_Backend->gameArea();
+            const int areaHeight = std::min(h, static_cast<int>(std::lround(w * 16.0 / 9.0)));
+            const bool fits = std::abs(area.h - areaHeight) <= 1;
+            if (fits && Play("frames 2\n")) {
+                return true;
+            }
+            Play("frames 1\n");
+            SDL_Delay(5);
+        }
+        ADD_FAILURE() << "the window did not take " << width << " x " << height << " (it is " << w
+                      << " x " << h << ")";
+        return false;
     }
 
     // A widget's rectangle in game pixels, shrunk by `inset` on each side.

@@ -2,10 +2,14 @@
 // part shows (the pixels it changes), what covers what, whether a mark is drawn, and how well a
 // text stands out from what it is drawn on.
 #include "WindowGame.h"
+#include "characters/CharacterController.h"
+#include "characters/HealthBar.h"
 #include "characters/PlayerController.h"
 #include "engine/TextRenderer.h"
+#include "engine/skeleton/SkeletonRenderer.h"
 #include "engine/ui/Button.h"
 #include "maze/Maze.h"
+#include "maze/Room.h"
 #include "maze/RouteSolver.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +17,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -85,7 +90,7 @@ TEST(WindowLayoutTest, OnAFreshSaveTheMenuItsSettingsAndTheShopShowEveryPartClea
     // The panel at rest, after its entrance.
     ASSERT_TRUE(game.Play("click MenuUI/m_SettingBtn\nwait 0.3\n"));
     game.Capture("layout_settings");
-    const Rect panel = game.DrawnExtent("MenuUI/m_SettingPanel");
+    const Rect panel = game.DrawnExtent("MenuUI/SettingPanel");
     ASSERT_FALSE(IsEmpty(panel));
     EXPECT_TRUE(IsEmpty(game.DrawnExtent("MenuUI/Figure")))
         << "the figure shows around the panel at " << Show(game.DrawnExtent("MenuUI/Figure"));
@@ -253,12 +258,12 @@ void ExpectTheMazeFramed(WindowGame& game, const std::string& name) {
 }
 
 // Walks the level's winning route from `from` up to (not including) `to`, taps through boss
-// fights, declines a skin on offer, and waits until the player stands still in play again after each room.
-bool WalkRoute(WindowGame& game, const std::vector<maze::Direction>& route, size_t from,
-               size_t to) {
+// fights (or, with `stopAtFight`, stops as the first one opens), declines a skin on offer, and
+// waits until the player stands still in play again after each room.
+bool WalkRoute(WindowGame& game, const std::vector<maze::Direction>& route, size_t from, size_t to,
+               bool stopAtFight = false) {
     for (size_t i = from; i < to && i < route.size(); ++i) {
-        if (!game.Play(
-                fmt::format("stick {}\nframes 3\nstick none\n", maze::ToString(route[i])))) {
+        if (!game.Play(fmt::format("stick {}\nframes 3\nstick none\n", maze::ToString(route[i])))) {
             return false;
         }
         for (int wait = 0;; ++wait) {
@@ -278,6 +283,9 @@ bool WalkRoute(WindowGame& game, const std::vector<maze::Direction>& route, size
                     return false;
                 }
             } else if (state["gameState"] == "Fighting") {
+                if (stopAtFight) {
+                    return true;
+                }
                 if (!game.Play("tap\nframes 10\n")) {
                     return false;
                 }
@@ -293,17 +301,27 @@ bool WalkRoute(WindowGame& game, const std::vector<maze::Direction>& route, size
     return game.Play("wait 1.5\n");
 }
 
-// The largest shipped maze (5 x 5, level 16) at its opening, half way and in its top row.
-TEST(WindowLayoutTest, TheLargestMazeShowsWholeBetweenTheHudAndTheStickAtEveryStage) {
+// A save at level 16, the largest shipped maze (5 x 5), past the tutorials.
+PlayerData AtLevel16() {
     PlayerData saved;
     saved.level = 16;
     saved.isTutorial = false;
+    return saved;
+}
+
+// From the menu into the level, declining the pet, up to the start tutorial's wait for a tap.
+bool OpenToTheStartTutorial(WindowGame& game) {
+    return game.Play("wait 3.5\nclick MenuUI/m_BattleBtn\n") &&
+           WaitForPopup(game, "ChoosePetPopup") &&
+           game.Play("click ChoosePetPopup/m_NoThanksBtn\n") && WaitForPopup(game, "StartTutorial");
+}
+
+// The largest shipped maze (5 x 5, level 16) at its opening, half way and in its top row.
+TEST(WindowLayoutTest, TheLargestMazeShowsWholeBetweenTheHudAndTheStickAtEveryStage) {
+    const PlayerData saved = AtLevel16();
     WindowGame game(&saved);
     ASSERT_TRUE(game.ok());
-    ASSERT_TRUE(game.Play("wait 3.5\nclick MenuUI/m_BattleBtn\n"));
-    ASSERT_TRUE(WaitForPopup(game, "ChoosePetPopup"));
-    ASSERT_TRUE(game.Play("click ChoosePetPopup/m_NoThanksBtn\n"));
-    ASSERT_TRUE(WaitForPopup(game, "StartTutorial"));
+    ASSERT_TRUE(OpenToTheStartTutorial(game));
     const Maze* maze = game.scene().currentMaze();
     ASSERT_NE(maze, nullptr);
     ASSERT_EQ(maze->Rows(), 5);
@@ -320,6 +338,141 @@ TEST(WindowLayoutTest, TheLargestMazeShowsWholeBetweenTheHudAndTheStickAtEverySt
     ASSERT_TRUE(WalkRoute(game, route, 14, 23));
     ASSERT_EQ(game.State()["player"]["room"], 20);
     ExpectTheMazeFramed(game, "maze_5x5_top_row");
+}
+
+// Every number of the largest shipped maze (5 x 5, level 16) at the smallest window the game
+// allows, as the picture shows it: the powers of the characters, items, traps and chests all at
+// least 10 pixels tall, so that a route can be read at a glance, and all still on the
+// battlefield between the HUD's parts.
+TEST(WindowLayoutTest, EveryNumberOfTheLargestMazeReadsAtTheSmallestWindow) {
+    const PlayerData saved = AtLevel16();
+    WindowGame game(&saved);
+    ASSERT_TRUE(game.ok());
+    ASSERT_TRUE(game.ResizeWindow(360, 640));
+    ASSERT_TRUE(OpenToTheStartTutorial(game));
+    ASSERT_TRUE(game.Play("tap\nwait 1\n"));
+    Maze* maze = game.scene().currentMaze();
+    ASSERT_NE(maze, nullptr);
+    ASSERT_EQ(maze->Rows(), 5);
+    for (int i = 0; i < maze->RoomCount(); ++i) {
+        maze->GetRoom(i)->DisplayPower(true);
+    }
+    ASSERT_TRUE(game.Play("frames 2\n"));
+    // Every number at once, as if every room were next to the player: all between the HUD's
+    // bars and its foot.
+    ExpectTheMazeFramed(game, "maze_5x5_smallest_window");
+    int numbers = 0;
+    for (engine::TextRenderer* text : game.engine().FindObjectsOfType<engine::TextRenderer>()) {
+        if (text->text.empty() || !text->gameObject()->activeInHierarchy()) {
+            continue;
+        }
+        // The glyphs alone, without the ink ring around them: drawn once in magenta, which
+        // nothing else on the battlefield is.
+        const engine::Color color = text->color;
+        text->color = engine::Color{1.0f, 0.0f, 1.0f, 1.0f};
+        const Picture marked = game.CaptureNow();
+        const Rect glyphs = engine::sdl::testing::ChangedBoxWhere(
+            marked, game.CaptureWithout(std::vector{text->gameObject()}), game.backend(),
+            [](Picture::Pixel p) { return p.r > 200 && p.g < 80 && p.b > 200; });
+        text->color = color;
+        ++numbers;
+        EXPECT_GE(glyphs.size().y, 10.0f)
+            << "\"" << text->text << "\" is " << glyphs.size().y << " pixels tall";
+    }
+    EXPECT_GT(numbers, maze->RoomCount()) << "too few numbers shown to judge";
+}
+
+// Where a character's figure shows, in game pixels: the box of its drawn parts as they stand
+// now (empty when its renderer is off, as the draw list leaves it out).
+Rect FigureBox(WindowGame& game, const CharacterController& character) {
+    const auto* skeleton = character.GetComponentInChildren<engine::skel::SkeletonRenderer>();
+    Rect box{{1e9f, 1e9f}, {-1e9f, -1e9f}};
+    if (skeleton == nullptr || !skeleton->enabled()) {
+        return box;
+    }
+    const engine::Transform* at = skeleton->transform();
+    for (const engine::skel::PartDraw& part : skeleton->parts()) {
+        const engine::skel::PartDraw placed =
+            engine::skel::PartToWorld(part, at->position(), at->lossyScale());
+        const float turn = placed.rotation * 3.14159265f / 180.0f;
+        const float c = std::fabs(std::cos(turn));
+        const float s = std::fabs(std::sin(turn));
+        const engine::Vec2 half{(c * placed.size.x + s * placed.size.y) * 0.5f,
+                                (s * placed.size.x + c * placed.size.y) * 0.5f};
+        const Rect shown =
+            game.WorldBox(engine::Vec3{placed.position.x, placed.position.y, 0.0f}, half);
+        box = Union(box, shown);
+    }
+    return box;
+}
+
+// Level 16's first boss fight, once the camera has closed in on the boss room: each health bar
+// sits over its own fighter and no other figure, and no number or bar of the maze shows over a
+// part of the HUD or leaves the screen.
+TEST(WindowLayoutTest, TheBossCloseUpShowsEachBarOverItsFighterAndNothingOverTheHud) {
+    const PlayerData saved = AtLevel16();
+    WindowGame game(&saved);
+    ASSERT_TRUE(game.ok());
+    ASSERT_TRUE(OpenToTheStartTutorial(game));
+    ASSERT_TRUE(game.Play("tap\nwait 0.5\n"));
+    const Maze* maze = game.scene().currentMaze();
+    ASSERT_NE(maze, nullptr);
+    const std::vector<maze::Direction> route = maze::FindRoute(maze->Data());
+    ASSERT_TRUE(WalkRoute(game, route, 0, route.size(), true));
+    ASSERT_EQ(game.State()["gameState"], "Fighting") << "level 16 has no boss fight on its route";
+    // The camera's move in has arrived.
+    ASSERT_TRUE(game.Play("wait 1\n"));
+    game.Capture("boss_close_up_level16");
+
+    const SDL_Rect area = game.backend().gameArea();
+    const Rect screen{{0.0f, 0.0f}, {static_cast<float>(area.w), static_cast<float>(area.h)}};
+    std::vector<std::pair<std::string, Rect>> hud;
+    for (const char* part : {"m_LevelTxt", "Coins", "m_Keys", "m_BackBtn", "m_RetryBtn"}) {
+        hud.emplace_back(part, game.WidgetRect(std::string("GameplayUI/") + part, 0.0f));
+    }
+    // What the maze draws: the fighters, their bars and every number.
+    std::vector<std::pair<std::string, Rect>> drawn;
+    int bars = 0;
+    for (CharacterController* character : game.engine().FindObjectsOfType<CharacterController>()) {
+        const Rect body = FigureBox(game, *character);
+        HealthBar* bar = character->GetHealthBar();
+        if (bar == nullptr || !bar->gameObject()->activeInHierarchy()) {
+            EXPECT_TRUE(IsEmpty(body))
+                << character->gameObject()->name() << " of another room shows beside the fight at "
+                << Show(body);
+            continue;
+        }
+        ++bars;
+        const Rect shown = game.DrawnExtent(bar->gameObject());
+        EXPECT_GE(shown.min.y, body.max.y - 2.0f)
+            << "the bar " << Show(shown) << " is not over its fighter " << Show(body);
+        EXPECT_TRUE(shown.center().x > body.min.x && shown.center().x < body.max.x)
+            << "the bar " << Show(shown) << " is beside its fighter " << Show(body);
+        drawn.emplace_back(character->gameObject()->name(), body);
+        drawn.emplace_back(character->gameObject()->name() + "'s bar", shown);
+    }
+    EXPECT_EQ(bars, 2) << "a boss fight shows the bars of its two fighters";
+    for (engine::TextRenderer* text : game.engine().FindObjectsOfType<engine::TextRenderer>()) {
+        if (!text->text.empty() && text->enabled() && text->gameObject()->activeInHierarchy()) {
+            drawn.emplace_back("\"" + text->text + "\"", game.DrawnExtent(text->gameObject()));
+        }
+    }
+    for (const auto& [what, box] : drawn) {
+        if (IsEmpty(box)) {
+            continue;
+        }
+        if (what.front() == '"' || what.ends_with("bar")) {
+            // A box that reaches the screen's edge is cut there: the picture holds only its part.
+            EXPECT_TRUE(box.min.x > screen.min.x && box.min.y > screen.min.y &&
+                        box.max.x < screen.max.x && box.max.y < screen.max.y)
+                << what << " " << Show(box) << " is cut by the edge";
+        }
+        for (const auto& [part, place] : hud) {
+            EXPECT_FALSE(Overlap(box, place))
+                << what << " " << Show(box) << " shows over the HUD's " << part << " "
+                << Show(place);
+        }
+    }
 }
 
 }  // namespace

@@ -92,7 +92,10 @@ double ShareIn(const Picture& picture, const SdlBackend& backend, Rect rect, Tes
 
 // The box (game pixels, y up) of the game-area pixels that differ clearly between two pictures
 // of the same moment; empty (min above max) when none do.
-inline Rect ChangedBox(const Picture& a, const Picture& b, const SdlBackend& backend) {
+// The box of the pixels that differ between the two pictures and, as picture `a` shows them,
+// pass `keep` (the light fill of a text, not its dark ring).
+template <class Keep>
+Rect ChangedBoxWhere(const Picture& a, const Picture& b, const SdlBackend& backend, Keep keep) {
     constexpr float kFar = std::numeric_limits<float>::max();
     Rect box{{kFar, kFar}, {-kFar, -kFar}};
     const SDL_Rect area = backend.gameArea();
@@ -104,8 +107,9 @@ inline Rect ChangedBox(const Picture& a, const Picture& b, const SdlBackend& bac
         for (int x = std::max(area.x, 0); x < std::min(area.x + area.w, a.width); ++x) {
             const uint8_t* p = &a.rgba[(row + static_cast<size_t>(x)) * 4];
             const uint8_t* q = &b.rgba[(row + static_cast<size_t>(x)) * 4];
-            if (std::abs(p[0] - q[0]) > 24 || std::abs(p[1] - q[1]) > 24 ||
-                std::abs(p[2] - q[2]) > 24) {
+            if ((std::abs(p[0] - q[0]) > 24 || std::abs(p[1] - q[1]) > 24 ||
+                 std::abs(p[2] - q[2]) > 24) &&
+                keep(Picture::Pixel{p[0], p[1], p[2], p[3]})) {
                 const float gx = static_cast<float>(x - area.x);
                 const float gy = static_cast<float>(area.y + area.h - 1 - y);
                 box.min = {std::min(box.min.x, gx), std::min(box.min.y, gy)};
@@ -114,6 +118,10 @@ inline Rect ChangedBox(const Picture& a, const Picture& b, const SdlBackend& bac
         }
     }
     return box;
+}
+
+inline Rect ChangedBox(const Picture& a, const Picture& b, const SdlBackend& backend) {
+    return ChangedBoxWhere(a, b, backend, [](Picture::Pixel) { return true; });
 }
 
 inline bool IsEmpty(const Rect& box) {

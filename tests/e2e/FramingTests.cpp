@@ -20,6 +20,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -110,6 +111,13 @@ TEST_P(FramingTest, EveryRoomAndNumberShowsInThePlayBandWhereverThePlayerStands)
                                      {at.x + halfWidth, at.y + halfHeight}};
             EXPECT_TRUE(Inside(shown, band))
                 << "\"" << text->text << "\" at " << Show(shown) << " is not all in " << Show(band);
+            // In the smallest window (640 pixels high) the line stands at least 18 pixels high,
+            // which the window's test of the largest maze sees as glyphs of 10 or more.
+            const float pixelsPerUnit = 640.0f / (2.0f * lens->orthographicSize());
+            const float line = std::max(text->fontSize * pixelsPerUnit, text->minimumPixelHeight) *
+                               text->transform()->lossyScale().y;
+            EXPECT_GE(line, 18.0f) << "\"" << text->text << "\" is a line of " << line
+                                   << " pixels in the smallest window";
         }
     }
     EXPECT_GT(numbers, maze->RoomCount()) << "too few numbers shown to judge";

@@ -2,8 +2,8 @@
 #include "characters/EnemyController.h"
 #include "maze/Item.h"
 
-#include "TestNames.h"
 #include <gtest/gtest.h>
+#include "TestNames.h"
 
 #include <vector>
 
@@ -126,7 +126,47 @@ TEST_P(BossRoomTest, AMatchedBossOpensTheStagedFightAStrongerOneAPlainCombat) {
 INSTANTIATE_TEST_SUITE_P(Powers, BossRoomTest,
                          ::testing::Values(BossCase{10, true}, BossCase{9, true},
                                            BossCase{11, false}),
-    mmtest::ParamName());
+                         mmtest::ParamName());
+
+// While the camera is close on a staged boss fight only the boss room's content is drawn; when
+// the camera leaves, exactly what was drawn before comes back (a picture switched off by the game
+// itself stays off).
+TEST_F(RoomEncounterTest, TheBossCloseUpDrawsOnlyTheBossRoomAndGivesBackWhatWasDrawn) {
+    std::vector<SlotData> slots(9, PowerItem({PowerType::Sum, 1}));
+    slots[1] = PowerItem({PowerType::Sum, 7});
+    slots[4] = Boss(10);
+    slots[7] = Goblin(kStrongGoblin);
+    Play(slots);
+    Walk(kUp);
+    const auto renderersOf = [this](int index) {
+        return room(index)->Content()->GetComponentsInChildren<engine::Renderer>(true);
+    };
+    engine::Renderer* keptOff = renderersOf(5).front();
+    keptOff->SetEnabled(false);
+    std::vector<std::pair<engine::Renderer*, bool>> before;
+    for (int i = 0; i < maze()->RoomCount(); ++i) {
+        for (engine::Renderer* renderer : renderersOf(i)) {
+            before.emplace_back(renderer, renderer->enabled());
+        }
+    }
+
+    Walk(kUp);
+    ASSERT_EQ(m_Camera->CurrentState(), CameraState::Fight);
+    for (int i = 0; i < maze()->RoomCount(); ++i) {
+        bool anyDrawn = false;
+        for (engine::Renderer* renderer : renderersOf(i)) {
+            anyDrawn = anyDrawn || renderer->enabled();
+        }
+        EXPECT_EQ(anyDrawn, i == 4) << "room " << i;
+    }
+
+    m_Camera->PlayCamera(CameraState::Follow, player()->gameObject(), nullptr);
+    Frames(1);
+    for (const auto& [renderer, enabled] : before) {
+        EXPECT_EQ(renderer->enabled(), enabled) << renderer->gameObject()->name();
+    }
+    EXPECT_FALSE(keptOff->enabled());
+}
 
 TEST_F(RoomEncounterTest, ABonusLevelIsClearedByTheLastTakeOnly) {
     DataManager::SaveBonus(true);

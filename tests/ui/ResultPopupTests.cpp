@@ -66,8 +66,9 @@ TEST_F(ResultTest, TheVictoryBarIsSavedAtOnceAndFillsAfterOneSecondAndAHalfForHa
     // Centred across; the offset moves it up to the top edge, which holds it.
     const engine::Vec2 mrec = ads().GetMRecScreenSize();
     const engine::ScreenInfo screen = m_Engine.screen();
-    EXPECT_FLOAT_EQ(ads().mrecPosition().x, (static_cast<float>(screen.width) - mrec.x) * 0.5f);
-    EXPECT_FLOAT_EQ(ads().mrecPosition().y, 0.0f);
+    EXPECT_FLOAT_EQ(ads().tally().mrecPosition.x,
+                    (static_cast<float>(screen.width) - mrec.x) * 0.5f);
+    EXPECT_FLOAT_EQ(ads().tally().mrecPosition.y, 0.0f);
 
     Frames(30);
     EXPECT_FLOAT_EQ(BarFill(), 0.0f) << "the bar moved before its half-second wait";
@@ -175,18 +176,18 @@ TEST_P(ResultButtonTest, TheButtonPlaysLogsAsksAndPaysAsItShould) {
         EXPECT_EQ(TextAt("BonusPopup/m_CointTxt"), std::to_string(kBonusChestCoins));
     }
     const std::int64_t coins = Coins();
-    const size_t interstitials = ads().interstitialRequests().size();
-    const size_t rewarded = ads().rewardedRequests().size();
+    const size_t interstitials = ads().tally().interstitialRequests.size();
+    const size_t rewarded = ads().tally().rewardedRequests.size();
     TakeEvents();
     TakePlayed();
 
     Click(path);
     EXPECT_EQ(Contains(TakePlayed().sounds, "sfx_button_click"), button.clickSound);
     EXPECT_EQ(TakeEvents(), button.events);
-    EXPECT_EQ(ads().rewardedRequests().size(), rewarded + (button.rewarded ? 1 : 0));
-    ASSERT_EQ(ads().interstitialRequests().size(), interstitials + (button.rewarded ? 0 : 1));
+    EXPECT_EQ(ads().tally().rewardedRequests.size(), rewarded + (button.rewarded ? 1 : 0));
+    ASSERT_EQ(ads().tally().interstitialRequests.size(), interstitials + (button.rewarded ? 0 : 1));
     if (!button.rewarded) {
-        const auto& request = ads().interstitialRequests().back();
+        const auto& request = ads().tally().interstitialRequests.back();
         EXPECT_EQ(request.typeCapping, button.typeCapping);
         EXPECT_EQ(request.placement, "");
         EXPECT_FALSE(request.ignoreCapping);
@@ -268,7 +269,7 @@ TEST_P(MrecPointTest, TheOffsetScalesWithTheCanvasAndTheAdStaysOnTheScreen) {
     ASSERT_TRUE(StepUntil([&] { return PopupOpen("VictoryPopup"); }, 120));
     victory->m_MrecOffset = offset;
     const engine::Vec2 size = ads().GetMRecScreenSize();
-    const engine::Vec2 point = ads().mrecPosition();
+    const engine::Vec2 point = ads().tally().mrecPosition;
     EXPECT_FLOAT_EQ(point.x, (static_cast<float>(shown.screen.width) - size.x) * 0.5f);
     EXPECT_NEAR(point.y, shown.y, 0.01f);
     EXPECT_GE(point.y, 0.0f);
@@ -286,6 +287,52 @@ INSTANTIATE_TEST_SUITE_P(
         MrecCase{"PastTheTop", {540, 960, 96.0f}, -960.0f, 0.0f},
         MrecCase{"PastTheBottom", {1080, 1920, 440.0f}, 960.0f, 1920.0f - 687.5f}),
     [](const ::testing::TestParamInfo<MrecCase>& info) { return info.param.name; });
+
+// The victory card makes room for its ad: it moves down (and shrinks on a screen too short for
+// both) until its ribbon is under the ad and its buttons above the banner's band, follows a
+// resized screen with the ad, and goes back to its place while the ad is hidden.
+TEST_F(ResultTest, TheCardMakesRoomForItsAdFollowsAResizeAndReturnsWhileTheAdIsHidden) {
+    PlayLevel(2);
+    controller().EndLevel(true, false);
+    ASSERT_TRUE(StepUntil([&] { return PopupOpen("VictoryPopup"); }, 120));
+    // The entrance has played: the card stands at its resting size.
+    Frames(30);
+    auto* place = Get<engine::RectTransform>("VictoryPopup/CardPlace");
+    const auto expectClear = [&](const char* screen) {
+        SCOPED_TRACE(screen);
+        Frames(1);
+        ASSERT_TRUE(ads().mrecVisible());
+        const engine::ScreenInfo shown = m_Engine.screen();
+        const engine::Vec2 size = ads().GetMRecScreenSize();
+        EXPECT_FLOAT_EQ(ads().tally().mrecPosition.x, (static_cast<float>(shown.width) - size.x) * 0.5f);
+        EXPECT_FLOAT_EQ(ads().tally().mrecPosition.y, 0.0f);
+        // Canvas units from the bottom: the canvas keeps the layout's 1920 high.
+        const float scale = static_cast<float>(shown.height) / 1920.0f;
+        const float adBottom = 1920.0f - size.y / scale;
+        const engine::Rect ribbon =
+            Get<engine::RectTransform>("VictoryPopup/Card/Ribbon")->canvasRect();
+        EXPECT_LE(ribbon.max.y, adBottom) << "the ad covers the title";
+        for (const char* button : {"VictoryPopup/m_NextBtn", "VictoryPopup/m_X3Btn"}) {
+            const engine::Rect rect = Get<engine::RectTransform>(button)->canvasRect();
+            EXPECT_GE(rect.min.y, 150.0f) << button << " reaches into the banner's band";
+        }
+    };
+    // 1080 x 1920 at 440 dpi, as a phone: the ad is 688 high and the card must shrink.
+    expectClear("phone");
+    EXPECT_LT(place->transform()->localScale().x, 1.0f);
+    m_Backend.SetScreen({540, 960, 96.0f});
+    expectClear("half size at 96 dpi");
+    EXPECT_FLOAT_EQ(place->transform()->localScale().x, 1.0f) << "room enough at full size";
+    EXPECT_LT(place->anchoredPosition.y, 0.0f);
+
+    ads().ForceHideMrec();
+    Frames(1);
+    EXPECT_EQ(place->anchoredPosition, engine::Vec2{})
+        << "the card stays out of the way of a hidden ad";
+    EXPECT_FLOAT_EQ(place->transform()->localScale().x, 1.0f);
+    ads().RestoreMRec();
+    expectClear("the ad back");
+}
 
 // A result popup on screen when the HUD goes (its popups cancelled) takes its ad with it, and a
 // covering popup closing later does not bring it back.
@@ -342,14 +389,14 @@ TEST_P(PetChoiceTest, EachWayOutLogsOnlyItsOwnEventAndGoesOnWithTheOpening) {
     ASSERT_TRUE(StepUntil([&] { return CanClick(path); }, 120));
     ASSERT_NE(CameraStateNow(), CameraState::Start);
     TakeEvents();
-    const size_t interstitials = ads().interstitialRequests().size();
-    const size_t rewarded = ads().rewardedRequests().size();
+    const size_t interstitials = ads().tally().interstitialRequests.size();
+    const size_t rewarded = ads().tally().rewardedRequests.size();
 
     Click(path);
     EXPECT_EQ(TakeEvents(), std::vector<std::string>{choice.event});
-    EXPECT_EQ(ads().rewardedRequests().size(), rewarded + (choice.takesPet ? 1 : 0));
-    ASSERT_EQ(ads().interstitialRequests().size(), interstitials + 1);
-    EXPECT_EQ(ads().interstitialRequests().back().typeCapping, 0);
+    EXPECT_EQ(ads().tally().rewardedRequests.size(), rewarded + (choice.takesPet ? 1 : 0));
+    ASSERT_EQ(ads().tally().interstitialRequests.size(), interstitials + 1);
+    EXPECT_EQ(ads().tally().interstitialRequests.back().typeCapping, 0);
     ASSERT_NE(scene().player(), nullptr);
     EXPECT_EQ(scene().player()->Pet() != nullptr, choice.takesPet);
 

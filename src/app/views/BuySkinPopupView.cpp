@@ -52,7 +52,7 @@ BuySkinPopup* BuildBuySkinPopup(ViewContext& context, GameObject* parent) {
     BuySkinPopup::Parts parts;
     parts.backBtn = ui.IconButton("m_BackBtn", card, "ui_button_blue", "ui_back",
                                   Vec2{-420.0f, 650.0f}, Vec2{130.0f, 130.0f});
-    ui.Picture("Stand", card, "ui_panel_dark", Vec2{0.0f, 230.0f}, Vec2{380.0f, 50.0f});
+    ui.Picture("Stand", card, "ui_podium", Vec2{0.0f, 233.0f}, Vec2{380.0f, 70.0f});
     auto* figure = ui.Figure(card, Vec2{0.0f, 460.0f}, Vec2{400.0f, 420.0f});
     parts.buyBtn = ui.Button("m_BuyBtn", card, "ui_button_green", "0", Vec2{0.0f, 130.0f},
                              Vec2{400.0f, 130.0f}, "ui_coin");

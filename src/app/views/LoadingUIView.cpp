@@ -12,8 +12,8 @@ LoadingUI* BuildLoadingUI(ViewContext& context, engine::GameObject* parent) {
     engine::GameObject* root = ui.Stretched("LoadingUI", parent);
     ui.Background(root, kNight);
     ui.Label("Title", root, "MIGHTMAZE", Vec2{0.0f, 560.0f}, Vec2{1000.0f, 200.0f}, 150.0f, kGold);
-    ui.Label("Tagline", root, "Grow stronger. Beat the maze.", Vec2{0.0f, 420.0f},
-             Vec2{1000.0f, 90.0f}, 54.0f);
+    ui.Sentence("Tagline", root, "Grow stronger. Beat the maze.", Vec2{0.0f, 420.0f},
+                Vec2{1000.0f, 90.0f}, 54.0f);
     auto* figure = ui.Figure(root, Vec2{0.0f, 0.0f}, Vec2{520.0f, 560.0f});
     // A native ad fills the room between the figure and the bar while the game loads.
     BuildNativeAdsUI(context, root, Vec2{0.0f, -385.0f});

@@ -21,8 +21,12 @@ MenuUI* BuildMenuUI(ViewContext& context, GameObject* parent) {
     menu.settingBtn = ui.IconButton("m_SettingBtn", root, "ui_button_blue", "ui_settings",
                                     Vec2{430.0f, 850.0f}, Vec2{150.0f, 150.0f});
     ui.Label("Title", root, "MIGHTMAZE", Vec2{0.0f, 640.0f}, Vec2{1000.0f, 200.0f}, 140.0f, kGold);
+    // A light behind the hero fills the sky between the title and the level row, and the hero
+    // stands on a podium.
+    ui.Picture("Rays", root, "ui_rays", Vec2{0.0f, 150.0f}, Vec2{1000.0f, 1000.0f},
+               engine::Color{1.0f, 1.0f, 1.0f, 0.55f});
+    ui.Picture("Stand", root, "ui_podium", Vec2{0.0f, -232.0f}, Vec2{420.0f, 82.0f});
     auto* figure = ui.Figure(root, Vec2{0.0f, 120.0f}, Vec2{640.0f, 700.0f});
-    ui.Picture("Stand", root, "ui_panel_dark", Vec2{0.0f, -235.0f}, Vec2{440.0f, 56.0f});
 
     GameObject* progress =
         ui.Node("m_ProgressObj", root, Vec2{0.0f, -370.0f}, Vec2{900.0f, 150.0f});

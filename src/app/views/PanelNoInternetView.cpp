@@ -18,8 +18,8 @@ PanelNoInternet* BuildPanelNoInternet(ViewContext& context, GameObject* parent) 
     ui.Picture("Icon", content, "ui_wifi_off", Vec2{0.0f, 380.0f}, Vec2{300.0f, 300.0f});
     ui.Label("Title", content, "NO INTERNET", Vec2{0.0f, 140.0f}, Vec2{1000.0f, 150.0f}, 110.0f,
              kGold);
-    ui.Label("Message", content, "Connect to the internet to keep playing.", Vec2{0.0f, -10.0f},
-             Vec2{980.0f, 90.0f}, 52.0f);
+    ui.Sentence("Message", content, "Connect to the internet to keep playing.", Vec2{0.0f, -10.0f},
+                Vec2{980.0f, 90.0f}, 52.0f);
     engine::Button* ok = ui.Button("btnOk", content, "ui_button_green", "WI-FI SETTINGS",
                                    Vec2{0.0f, -240.0f}, Vec2{620.0f, 170.0f});
     // It fades in whole: the night covers the game from its first frame.

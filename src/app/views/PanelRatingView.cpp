@@ -32,8 +32,8 @@ PanelRating* BuildPanelRating(ViewContext& context, GameObject* parent) {
     GameObject* step1 = ui.Node("_step1", card, Vec2{}, kRatingCard);
     ui.Label("Title", step1, "ENJOYING MIGHTMAZE?", Vec2{0.0f, 370.0f}, Vec2{860.0f, 120.0f}, 70.0f,
              kInk, false);
-    ui.Label("Question", step1, "Tap a star to rate the game", Vec2{0.0f, 250.0f},
-             Vec2{860.0f, 90.0f}, 52.0f, kInk, false);
+    ui.Sentence("Question", step1, "Tap a star to rate the game", Vec2{0.0f, 250.0f},
+                Vec2{860.0f, 90.0f}, 52.0f, kInk, false);
     GameObject* stars = ui.Node("_btnArray", step1, Vec2{0.0f, 80.0f}, Vec2{860.0f, 170.0f});
     for (int i = 0; i < 5; ++i) {
         parts.btnArray.push_back(ui.Button(fmt::format("{}", i), stars, kSilverStar, "",
@@ -51,8 +51,8 @@ PanelRating* BuildPanelRating(ViewContext& context, GameObject* parent) {
     GameObject* step2 = ui.Node("_step2", card, Vec2{}, kRatingCard);
     ui.Label("Title", step2, "THANK YOU!", Vec2{0.0f, 330.0f}, Vec2{860.0f, 120.0f}, 80.0f, kInk,
              false);
-    ui.Label("Question", step2, "Tell us how to make the maze better?", Vec2{0.0f, 170.0f},
-             Vec2{860.0f, 90.0f}, 50.0f, kInk, false);
+    ui.Sentence("Question", step2, "Tell us how to make the maze better?", Vec2{0.0f, 170.0f},
+                Vec2{860.0f, 90.0f}, 50.0f, kInk, false);
     parts.btnGiveFeedback = ui.Button("_btnGiveFeedback", step2, "ui_button_green", "FEEDBACK",
                                       Vec2{0.0f, -60.0f}, Vec2{520.0f, 150.0f});
     parts.btnNoThanks = ui.Button("_btnNoThanks", step2, "ui_button_grey", "No thanks",

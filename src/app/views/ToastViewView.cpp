@@ -17,7 +17,7 @@ ToastView* BuildToastView(ViewContext& context, GameObject* parent) {
         ui.Picture("_content", root, "ui_panel_dark", Vec2{0.0f, -640.0f}, Vec2{900.0f, 130.0f})
             ->gameObject();
     engine::Text* text =
-        ui.Label("Text", content, "", Vec2{0.0f, 2.0f}, Vec2{860.0f, 120.0f}, 50.0f);
+        ui.Sentence("Text", content, "", Vec2{0.0f, 2.0f}, Vec2{860.0f, 120.0f}, 50.0f);
     auto* toast = root->AddComponent<ToastView>();
     toast->Configure(content, text);
     context.HideAtStart(content);

@@ -27,7 +27,7 @@ TutorialView BuildTutorial(ViewContext& context, engine::GameObject* parent,
     if (text.bonusCaption != nullptr) {
         view.bonusCaption = caption("BonusCaption", text.bonusCaption);
     }
-    ui.Label("Hint", band, text.hint, Vec2{0.0f, 70.0f}, Vec2{1000.0f, 90.0f}, 56.0f);
+    ui.Sentence("Hint", band, text.hint, Vec2{0.0f, 70.0f}, Vec2{1000.0f, 90.0f}, 56.0f);
     ui.Picture("Hand", band, "ui_hand", Vec2{0.0f, -90.0f}, Vec2{180.0f, 180.0f});
     root->AddComponent<engine::Animator>()->SetEntranceBody(band);
     context.HideAtStart(root);

@@ -72,6 +72,15 @@ engine::Text* Widgets::Label(std::string name, GameObject* parent, std::string t
     return label;
 }
 
+engine::Text* Widgets::Sentence(std::string name, GameObject* parent, std::string text,
+                                Vec2 position, Vec2 size, float fontSize, Color color,
+                                bool outlined) {
+    engine::Text* label =
+        Label(std::move(name), parent, std::move(text), position, size, fontSize, color, outlined);
+    label->face = engine::TextFace::Body;
+    return label;
+}
+
 engine::Button* Widgets::Button(std::string name, GameObject* parent, std::string face,
                                 std::string caption, Vec2 position, Vec2 size, std::string badge) {
     engine::Image* image = Image(std::move(name), parent, std::move(face), position, size);
@@ -116,7 +125,8 @@ mightmaze::CoinCounter* Widgets::CoinCounter(GameObject* parent, const std::stri
     GameObject* pill =
         Picture("Coins", parent, "ui_panel_dark", position, Vec2{330.0f, 110.0f})->gameObject();
     Picture("Icon", pill, "ui_coin", Vec2{-120.0f, 0.0f}, Vec2{96.0f, 96.0f});
-    engine::Text* balance = Label(textName, pill, "0", Vec2{40.0f, 2.0f}, Vec2{220.0f, 100.0f}, 60.0f);
+    engine::Text* balance =
+        Label(textName, pill, "0", Vec2{40.0f, 2.0f}, Vec2{220.0f, 100.0f}, 60.0f);
     auto* counter = balance->gameObject()->AddComponent<mightmaze::CoinCounter>();
     counter->SetText(balance);
     return counter;
@@ -151,7 +161,10 @@ GameObject* Widgets::PopupFrameObjects(const PopupFrame& frame, GameObject* pare
     root->AddComponent<engine::CanvasGroup>();
     animator = root->AddComponent<engine::Animator>();
     Backdrop(root);
-    card = Image("Card", root, "ui_panel", Vec2{0.0f, frame.cardY}, frame.card)->gameObject();
+    // The card's place on the screen, which the popup moves out of its ad's way; the entrance
+    // scales the card itself.
+    GameObject* place = Stretched("CardPlace", root);
+    card = Image("Card", place, "ui_panel", Vec2{0.0f, frame.cardY}, frame.card)->gameObject();
     animator->SetEntranceBody(card);
     // A long title shrinks to fit its box, which keeps clear of the ribbon's rounded ends.
     const float ribbon = frame.card.x * 0.78f;

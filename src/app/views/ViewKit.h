@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 #include <string>
 #include <vector>
@@ -49,6 +50,11 @@ public:
     engine::Text* Label(std::string name, engine::GameObject* parent, std::string text,
                         engine::Vec2 position, engine::Vec2 size, float fontSize,
                         engine::Color color = kWhite, bool outlined = true);
+    // A label in the plain body face, for a sentence (a tagline, a hint, a message): the round
+    // display face is for titles, buttons and numbers.
+    engine::Text* Sentence(std::string name, engine::GameObject* parent, std::string text,
+                           engine::Vec2 position, engine::Vec2 size, float fontSize,
+                           engine::Color color = kWhite, bool outlined = true);
     // A casual button: a glossy face with a caption, and a picture on its left when given (the
     // video badge of a rewarded offer, the shop's shirt).
     engine::Button* Button(std::string name, engine::GameObject* parent, std::string face,
@@ -82,6 +88,9 @@ public:
         auto* popup = root->AddComponent<Popup>();
         popup->SetAnimator(animator);
         popup->m_MrecOffset = frame.mrecOffset;
+        popup->SetCard(
+            card->transform()->parent()->gameObject()->GetComponent<engine::RectTransform>(),
+            card->GetComponent<engine::RectTransform>(), kBannerBand);
         return popup;
     }
 

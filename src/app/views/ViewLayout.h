@@ -93,8 +93,9 @@ inline constexpr float kTutorialBandY = -720.0f;
 inline constexpr float kHudBarsY = 700.0f;
 
 // The battlefield shows between the HUD's bars and the band at its foot (canvas heights from the
-// centre): the camera keeps the whole maze there while it is played.
-inline constexpr float kPlayBandTop = kHudBarsY - kKeyPill.y / 2.0f;
+// centre): the camera keeps the whole maze there while it is played, a small gap under the bars,
+// so that the top row's numbers (drawn larger in a small window) stay clear of them.
+inline constexpr float kPlayBandTop = kHudBarsY - kKeyPill.y / 2.0f - 24.0f;
 // The HUD's double-power button, the highest part of its foot beside the stick.
 inline constexpr engine::Vec2 kX2PowerPosition{350.0f, -440.0f};
 inline constexpr engine::Vec2 kX2PowerSize{360.0f, 140.0f};

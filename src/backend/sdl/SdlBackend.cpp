@@ -176,18 +176,24 @@ SDL_Renderer* CreateWindowRenderer(SDL_Window* window, const std::filesystem::pa
     return renderer;
 }
 
-SDL_Point FirstWindowSize(int width, int height, const SDL_Rect& usable) {
+SDL_Point MinimumWindowSize(int width, int height) {
+    constexpr int kMinimumHeight = 640;
+    const double shape = static_cast<double>(std::max(width, 1)) / std::max(height, 1);
+    return {static_cast<int>(std::lround(kMinimumHeight * shape)), kMinimumHeight};
+}
+
+SDL_Point FirstWindowSize(int width, int height, const SDL_Rect& usable, SDL_Point minimum) {
     // The title bar and borders the window manager adds around the window.
     constexpr int kFrame = 48;
-    const int w = std::max(width, 90);
-    const int h = std::max(height, 160);
+    const int w = std::max(width, minimum.x);
+    const int h = std::max(height, minimum.y);
     const double fit = std::min({1.0, static_cast<double>(usable.w - kFrame) / w,
                                  static_cast<double>(usable.h - kFrame) / h});
     if (usable.w <= kFrame || usable.h <= kFrame || fit >= 1.0) {
         return {w, h};
     }
-    return {std::max(static_cast<int>(std::lround(w * fit)), 90),
-            std::max(static_cast<int>(std::lround(h * fit)), 160)};
+    return {std::max(static_cast<int>(std::lround(w * fit)), minimum.x),
+            std::max(static_cast<int>(std::lround(h * fit)), minimum.y)};
 }
 
 SdlBackend::SdlBackend(SdlOptions options) : m_Options(std::move(options)) {}
@@ -233,8 +239,9 @@ Result<std::unique_ptr<SdlBackend>> SdlBackend::Create(SdlOptions options) {
     }
     const std::optional<KeptWindow> kept =
         o.keptWindow.empty() ? std::nullopt : ReadKeptWindow(o.keptWindow);
-    const SDL_Point size = kept ? FirstWindowSize(kept->width, kept->height, usable)
-                                : FirstWindowSize(o.width, o.height, usable);
+    const SDL_Point minimum = MinimumWindowSize(o.width, o.height);
+    const SDL_Point size = kept ? FirstWindowSize(kept->width, kept->height, usable, minimum)
+                                : FirstWindowSize(o.width, o.height, usable, minimum);
     backend->m_Window =
         SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
                          size.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -246,7 +253,7 @@ Result<std::unique_ptr<SdlBackend>> SdlBackend::Create(SdlOptions options) {
         SDL_SetWindowFullscreen(backend->m_Window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         spdlog::warn("The window cannot open on the whole screen: {}", SDL_GetError());
     }
-    SDL_SetWindowMinimumSize(backend->m_Window, 180, 320);
+    SDL_SetWindowMinimumSize(backend->m_Window, minimum.x, minimum.y);
 
     SDL_Renderer* renderer = CreateWindowRenderer(backend->m_Window, o.rendererVerdict);
     if (renderer == nullptr) {
@@ -503,7 +510,7 @@ void SdlBackend::HandleEvent(const SDL_Event& event, Input& input, std::vector<A
 void SdlBackend::PollEvents(Input& input, std::vector<AppEvent>& events) {
     SDL_Event event;
     // While paused the engine only polls: wait for the next event instead of spinning.
-    if (m_Paused && m_Queued.empty() && SDL_WaitEventTimeout(&event, 50) != 0) {
+    if (m_Paused && !hasQueued() && SDL_WaitEventTimeout(&event, 50) != 0) {
         HandleEvent(event, input, events);
     }
     while (SDL_PollEvent(&event) != 0) {
@@ -511,37 +518,14 @@ void SdlBackend::PollEvents(Input& input, std::vector<AppEvent>& events) {
     }
     // A script's input comes after the window's, so that its taps land where it says even when
     // the mouse moved over the window in the same frame.
-    for (const Queued& queued : m_Queued) {
-        switch (queued.kind) {
-            case QueuedKind::PointerDown:
-                input.PointerDown(queued.position);
-                break;
-            case QueuedKind::PointerMove:
-                input.PointerMove(queued.position);
-                break;
-            case QueuedKind::PointerUp:
-                input.PointerUp(queued.position);
-                break;
-            case QueuedKind::Wheel:
-                input.Wheel(queued.position);
-                break;
-            case QueuedKind::KeyDown:
-                input.KeyDown(queued.key);
-                break;
-            case QueuedKind::KeyUp:
-                input.KeyUp(queued.key);
-                break;
-            case QueuedKind::App:
-                if (queued.app == AppEvent::Quit) {
-                    m_QuitSent = true;
-                    events.push_back(AppEvent::Quit);
-                } else {
-                    SetPaused(queued.app == AppEvent::Pause, input, events);
-                }
-                break;
+    Deliver(input, [&](AppEvent app) {
+        if (app == AppEvent::Quit) {
+            m_QuitSent = true;
+            events.push_back(AppEvent::Quit);
+        } else {
+            SetPaused(app == AppEvent::Pause, input, events);
         }
-    }
-    m_Queued.clear();
+    });
     if (m_ScreenshotDone && !m_QuitSent) {
         m_QuitSent = true;
         events.push_back(AppEvent::Quit);
@@ -574,9 +558,8 @@ double SdlBackend::FrameDelta(int targetFrameRate) {
         delta = kFixedStep;
     }
     delta = std::clamp(delta, 0.0, kMaxFrameDelta);
-    if (m_NextDelta) {
-        delta = *m_NextDelta;
-        m_NextDelta.reset();
+    if (const std::optional<double> stall = TakeNextDelta()) {
+        delta = *stall;
     }
     m_Audio->Advance(delta);
     m_Elapsed += delta;
@@ -641,47 +624,6 @@ void SdlBackend::ScheduleScreenshot(std::filesystem::path path, double atSeconds
     m_ScreenshotAt = atSeconds;
     m_ScreenshotDone = false;
     m_ScreenshotError.reset();
-}
-
-void SdlBackend::PushPointerDown(Vec2 position) {
-    m_Queued.push_back({QueuedKind::PointerDown, position});
-}
-
-void SdlBackend::PushWheel(Vec2 notches) {
-    m_Queued.push_back({QueuedKind::Wheel, notches});
-}
-
-void SdlBackend::PushPointerMove(Vec2 position) {
-    m_Queued.push_back({QueuedKind::PointerMove, position});
-}
-
-void SdlBackend::PushPointerUp(Vec2 position) {
-    m_Queued.push_back({QueuedKind::PointerUp, position});
-}
-
-void SdlBackend::PushTap(std::optional<Vec2> position) {
-    const Vec2 at = position.value_or(
-        Vec2{static_cast<float>(m_GameArea.w) * 0.5f, static_cast<float>(m_GameArea.h) * 0.5f});
-    PushPointerDown(at);
-    PushPointerUp(at);
-}
-
-void SdlBackend::PushKeyDown(Key key) {
-    Queued queued{QueuedKind::KeyDown};
-    queued.key = key;
-    m_Queued.push_back(queued);
-}
-
-void SdlBackend::PushKeyUp(Key key) {
-    Queued queued{QueuedKind::KeyUp};
-    queued.key = key;
-    m_Queued.push_back(queued);
-}
-
-void SdlBackend::PushAppEvent(AppEvent event) {
-    Queued queued{QueuedKind::App};
-    queued.app = event;
-    m_Queued.push_back(queued);
 }
 
 }  // namespace engine::sdl

@@ -5,7 +5,7 @@
 // backend.
 #pragma once
 
-#include "backend/ScriptableBackend.h"
+#include "backend/ScriptedInput.h"
 #include "backend/sdl/Picture.h"
 #include "backend/sdl/SdlAudioDevice.h"
 #include "backend/sdl/SdlPainter.h"
@@ -57,12 +57,18 @@ struct SdlOptions {
 // processor. Null when none can be made (SDL_GetError says why).
 SDL_Renderer* CreateWindowRenderer(SDL_Window* window, const std::filesystem::path& verdictFile);
 
-// The window's first size: the asked size, scaled down (keeping its shape) to fit the display's
-// usable area (the screen less its panels) with room for the window's frame. Nothing smaller
-// than 90 x 160.
-SDL_Point FirstWindowSize(int width, int height, const SDL_Rect& usable);
+// The smallest window the game allows: its shape, 640 points high. Below it the game's layout
+// no longer holds at a desktop's density: the 50 dp banner outgrows the band kept free for it
+// at the screen's foot, and the maze's smallest labels fall under 10 pixels.
+SDL_Point MinimumWindowSize(int width, int height);
 
-class SdlBackend final : public IBackend, public IScriptableBackend {
+// The window's first size: the asked size (the game's, or the one kept from the last run),
+// scaled down (keeping its shape) to fit the display's usable area (the screen less its panels)
+// with room for the window's frame, and never smaller than `minimum` (a display too small for
+// it gets a window the window manager may shrink).
+SDL_Point FirstWindowSize(int width, int height, const SDL_Rect& usable, SDL_Point minimum);
+
+class SdlBackend final : public IBackend, public ScriptedInput {
 public:
     static constexpr double kFixedStep = 1.0 / 60.0;
 
@@ -81,15 +87,6 @@ public:
     IAudioDevice& audioDevice() override { return *m_Audio; }
     ScreenInfo screen() const override;
 
-    void PushPointerDown(Vec2 position) override;
-    void PushPointerMove(Vec2 position) override;
-    void PushPointerUp(Vec2 position) override;
-    void PushTap(std::optional<Vec2> position = std::nullopt) override;
-    void PushWheel(Vec2 notches) override;
-    void PushKeyDown(Key key) override;
-    void PushKeyUp(Key key) override;
-    void PushAppEvent(AppEvent event) override;
-    void SetNextFrameDelta(double seconds) override { m_NextDelta = seconds; }
     RecordingAudioDevice& audio() override { return m_Audio->recorder(); }
 
     // Sprites are drawn from `art` from now on (the game's art book, once its figures are
@@ -124,14 +121,11 @@ private:
     // Writes the window's size and full screen to the options' file, when there is one.
     void KeepWindow() const;
 
-    enum class QueuedKind { PointerDown, PointerMove, PointerUp, Wheel, KeyDown, KeyUp, App };
-    struct Queued {
-        QueuedKind kind;
-        Vec2 position{};
-        Key key = Key::Space;
-        AppEvent app = AppEvent::Pause;
-    };
-
+    // A script's tap without a position lands at the centre of the game's area.
+    Vec2 TapCentre() const override {
+        return Vec2{static_cast<float>(m_GameArea.w) * 0.5f,
+                    static_cast<float>(m_GameArea.h) * 0.5f};
+    }
     void UpdateLayout();
     // A window point (screen points, y down) in game pixels (y up).
     Vec2 ToGame(float windowX, float windowY) const;
@@ -153,8 +147,6 @@ private:
     float m_PixelsPerPoint = 1.0f;
     float m_Dpi = 96.0f;
 
-    std::vector<Queued> m_Queued;
-    std::optional<double> m_NextDelta;
     std::optional<SDL_FingerID> m_Finger;
     bool m_Paused = false;
     bool m_QuitSent = false;

@@ -539,14 +539,18 @@ void SdlPainter::DrawSprite(const World& world, const SpriteRenderer& sprite,
 }
 
 void SdlPainter::DrawWorldText(const World& world, const TextRenderer& text, const DrawItem& item) {
-    const float line = text.fontSize * std::fabs(item.scale.y) * world.pixelsPerUnit;
+    const float unscaled = text.fontSize * world.pixelsPerUnit;
+    float line = unscaled * std::fabs(item.scale.y);
     if (line < 2.0f || text.text.empty() || text.color.a <= 0.0f) {
         return;
+    }
+    if (unscaled > 0.0f && unscaled < text.minimumPixelHeight) {
+        line *= text.minimumPixelHeight / unscaled;
     }
     const int size = TextCache::RoundedSize(line * kPointsPerLine);
     const TextTexture* texture =
         m_Text.Get(text.text, line * kPointsPerLine, TextCache::DefaultOutline(size) + 1,
-                   ToSdlColor(text.color), ToSdlColor(kInk));
+                   ToSdlColor(text.color), ToSdlColor(kInk), text.face);
     if (texture == nullptr) {
         return;
     }
@@ -1092,7 +1096,7 @@ void SdlPainter::DrawText(const Text& text, SDL_FRect rect, Color color, float s
     }
     const TextTexture* texture =
         m_Text.Get(text.text, line * kPointsPerLine, std::max(ring, ink ? 1 : 0), ToSdlColor(color),
-                   ToSdlColor(ink.value_or(kInk)));
+                   ToSdlColor(ink.value_or(kInk)), text.face);
     if (texture == nullptr) {
         return;
     }

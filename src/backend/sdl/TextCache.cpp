@@ -7,24 +7,60 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <string_view>
 
 namespace engine::sdl {
 
-std::string TextCache::FindGameFont() {
+const FontFace& TextCache::BodyFace() {
+    static const FontFace face{"DejaVu Sans:bold",
+                               "DejaVu Sans",
+                               {
+                                   // Debian and Ubuntu.
+                                   "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                                   // Fedora.
+                                   "/usr/share/fonts/dejavu-sans-fonts/DejaVuSans-Bold.ttf",
+                                   // Arch.
+                                   "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf",
+                               },
+                               "fonts-dejavu-core"};
+    return face;
+}
+
+const FontFace& TextCache::DisplayFace() {
+    static const FontFace face{"Comfortaa:bold",
+                               "Comfortaa",
+                               {
+                                   // Debian and Ubuntu.
+                                   "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf",
+                                   // Fedora.
+                                   "/usr/share/fonts/aajohan-comfortaa-fonts/Comfortaa-Bold.otf",
+                                   // Arch.
+                                   "/usr/share/fonts/TTF/Comfortaa-Bold.ttf",
+                               },
+                               "fonts-comfortaa"};
+    return face;
+}
+
+std::string TextCache::FindFont(const FontFace& face) {
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (config == nullptr) {
         spdlog::error("No text: fontconfig cannot start (package fontconfig)");
         return {};
     }
     std::string path;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:bold"));
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(face.pattern));
     if (pattern != nullptr) {
         FcConfigSubstitute(config, pattern, FcMatchPattern);
         FcDefaultSubstitute(pattern);
         FcResult result = FcResultNoMatch;
         if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
             FcChar8* file = nullptr;
-            if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file != nullptr) {
+            FcChar8* family = nullptr;
+            // fontconfig always answers with its nearest font: only the face's own family counts.
+            if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file != nullptr &&
+                FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
+                family != nullptr &&
+                std::string_view(reinterpret_cast<const char*>(family)) == face.family) {
                 path = reinterpret_cast<const char*>(file);
             }
             FcPatternDestroy(match);
@@ -34,48 +70,46 @@ std::string TextCache::FindGameFont() {
     FcConfigDestroy(config);
     std::error_code error;
     if (path.empty() || !std::filesystem::exists(path, error)) {
-        spdlog::error(
-            "No text: fontconfig finds no font for \"DejaVu Sans:bold\" (install "
-            "fonts-dejavu-core)");
+        spdlog::error("fontconfig finds no font for \"{}\" (install {})", face.pattern,
+                      face.package);
         return {};
     }
     return path;
 }
 
-std::vector<std::filesystem::path> TextCache::UsualGameFontFiles() {
-    return {
-        // Debian and Ubuntu (fonts-dejavu-core).
-        "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-        // Fedora.
-        "/usr/share/fonts/dejavu-sans-fonts/DejaVuSans-Bold.ttf",
-        // Arch.
-        "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf",
-    };
-}
-
-std::string TextCache::GameFont(const std::vector<std::filesystem::path>& usualFiles) {
+std::string TextCache::FontFile(const FontFace& face,
+                                const std::vector<std::filesystem::path>& usualFiles) {
     for (const std::filesystem::path& file : usualFiles) {
         std::error_code error;
         if (std::filesystem::is_regular_file(file, error)) {
             return file.string();
         }
     }
-    return FindGameFont();
+    return FindFont(face);
 }
 
-TextCache::TextCache(SDL_Renderer* renderer, std::string fontPath) : m_Renderer(renderer) {
+TextCache::TextCache(SDL_Renderer* renderer, std::string bodyPath, std::string displayPath)
+    : m_Renderer(renderer) {
     if (TTF_Init() != 0) {
         spdlog::error("No text: the font library cannot start ({})", TTF_GetError());
         return;
     }
     m_StartedFontLibrary = true;
-    if (fontPath.empty()) {
-        fontPath = GameFont();
+    if (bodyPath.empty()) {
+        bodyPath = FontFile(BodyFace());
     }
-    if (fontPath.empty()) {
+    if (bodyPath.empty()) {
+        spdlog::error("No text: {} is missing", BodyFace().family);
         return;
     }
-    m_FontPath = std::move(fontPath);
+    if (displayPath.empty()) {
+        displayPath = FontFile(DisplayFace());
+        if (displayPath.empty()) {
+            spdlog::warn("Titles, buttons and numbers are drawn in {}", BodyFace().family);
+        }
+    }
+    m_Faces[0].path = std::move(bodyPath);
+    m_Faces[1].path = std::move(displayPath);
 }
 
 TextCache::~TextCache() {
@@ -85,8 +119,10 @@ TextCache::~TextCache() {
             SDL_DestroyTexture(entry.texture.outlined);
         }
     }
-    if (m_Font != nullptr) {
-        TTF_CloseFont(m_Font);
+    for (OpenFace& face : m_Faces) {
+        if (face.font != nullptr) {
+            TTF_CloseFont(face.font);
+        }
     }
     if (m_StartedFontLibrary) {
         TTF_Quit();
@@ -110,35 +146,46 @@ int TextCache::RoundedSize(float pixelSize) {
     return std::min(static_cast<int>(std::lround(rounded)), 512);
 }
 
-TTF_Font* TextCache::FontFor(int size, int outline) {
-    if (m_Font == nullptr) {
-        m_Font = TTF_OpenFont(m_FontPath.c_str(), size);
-        if (m_Font == nullptr) {
-            spdlog::error("The font {} cannot be opened ({})", m_FontPath, TTF_GetError());
-            m_FontPath.clear();
+const std::string& TextCache::fontPath(TextFace face) const {
+    const OpenFace& display = m_Faces[1];
+    return face == TextFace::Display && !display.path.empty() ? display.path : m_Faces[0].path;
+}
+
+TextCache::OpenFace& TextCache::FaceOf(TextFace face) {
+    OpenFace& display = m_Faces[1];
+    return face == TextFace::Display && !display.path.empty() ? display : m_Faces[0];
+}
+
+TTF_Font* TextCache::FontFor(OpenFace& face, int size, int outline) {
+    if (face.font == nullptr) {
+        face.font = TTF_OpenFont(face.path.c_str(), size);
+        if (face.font == nullptr) {
+            spdlog::error("The font {} cannot be opened ({})", face.path, TTF_GetError());
+            // A display face that cannot be opened leaves its texts to the body face.
+            face.path.clear();
             return nullptr;
         }
-        TTF_SetFontHinting(m_Font, TTF_HINTING_LIGHT);
-        TTF_SetFontWrappedAlign(m_Font, TTF_WRAPPED_ALIGN_CENTER);
-        m_FontSize = size;
+        TTF_SetFontHinting(face.font, TTF_HINTING_LIGHT);
+        TTF_SetFontWrappedAlign(face.font, TTF_WRAPPED_ALIGN_CENTER);
+        face.size = size;
     }
-    if (m_FontSize != size) {
-        if (TTF_SetFontSize(m_Font, size) != 0) {
-            spdlog::error("The font {} cannot be set to {} px ({})", m_FontPath, size,
+    if (face.size != size) {
+        if (TTF_SetFontSize(face.font, size) != 0) {
+            spdlog::error("The font {} cannot be set to {} px ({})", face.path, size,
                           TTF_GetError());
             return nullptr;
         }
-        m_FontSize = size;
+        face.size = size;
     }
-    if (m_FontOutline != outline) {
-        TTF_SetFontOutline(m_Font, outline);
-        m_FontOutline = outline;
+    if (face.outline != outline) {
+        TTF_SetFontOutline(face.font, outline);
+        face.outline = outline;
     }
-    return m_Font;
+    return face.font;
 }
 
 const TextTexture* TextCache::Get(std::string_view text, float pixelSize, int outline,
-                                  SDL_Color fill, SDL_Color ink) {
+                                  SDL_Color fill, SDL_Color ink, TextFace face) {
     if (text.empty() || !isReady() || m_Renderer == nullptr) {
         return nullptr;
     }
@@ -149,12 +196,15 @@ const TextTexture* TextCache::Get(std::string_view text, float pixelSize, int ou
     };
     const uint32_t fillKey = rgb(fill);
     const uint32_t inkKey = outline > 0 ? rgb(ink) : 0u;
-    auto found = m_Entries.find(std::make_tuple(std::string(text), size, outline, fillKey, inkKey));
+    OpenFace* open = &FaceOf(face);
+    face = open == &m_Faces[1] ? TextFace::Display : TextFace::Body;
+    auto found =
+        m_Entries.find(std::make_tuple(std::string(text), size, outline, fillKey, inkKey, face));
     if (found != m_Entries.end()) {
         found->second.lastUsed = m_Frame;
         return &found->second.texture;
     }
-    TTF_Font* font = FontFor(size, 0);
+    TTF_Font* font = FontFor(*open, size, 0);
     if (font == nullptr) {
         return nullptr;
     }
@@ -177,7 +227,7 @@ const TextTexture* TextCache::Get(std::string_view text, float pixelSize, int ou
     }
     SDL_SetTextureBlendMode(entry.texture.fill, SDL_BLENDMODE_BLEND);
     if (outline > 0) {
-        if (TTF_Font* outlineFont = FontFor(size, outline)) {
+        if (TTF_Font* outlineFont = FontFor(*open, size, outline)) {
             if (SDL_Surface* ring =
                     TTF_RenderUTF8_Blended_Wrapped(outlineFont, line.c_str(), ink, 0)) {
                 entry.texture.outlined = SDL_CreateTextureFromSurface(m_Renderer, ring);
@@ -192,7 +242,8 @@ const TextTexture* TextCache::Get(std::string_view text, float pixelSize, int ou
         }
     }
     auto placed =
-        m_Entries.emplace(std::make_tuple(line, size, outline, fillKey, inkKey), std::move(entry))
+        m_Entries
+            .emplace(std::make_tuple(line, size, outline, fillKey, inkKey, face), std::move(entry))
             .first;
     return &placed->second.texture;
 }

@@ -1,7 +1,10 @@
-// Text drawn with SDL2_ttf and the DejaVu fonts: each string is rendered once per size and colour
-// into a texture (and its outline into another), and kept while it is drawn; strings not drawn
-// for a while are freed. The colours are baked in, so drawing is a plain blended copy.
+// Text drawn with SDL2_ttf in the game's two faces (Comfortaa Bold, DejaVu Sans Bold): each string
+// is rendered once per size and colour into a texture (and its outline into another), and kept
+// while it is drawn; strings not drawn for a while are freed. The colours are baked in, so drawing
+// is a plain blended copy.
 #pragma once
+
+#include "engine/Rendering.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -29,34 +32,50 @@ struct TextTexture {
     int pixelSize = 0;
 };
 
+// A typeface the game draws with: how fontconfig names it, the family a match must have, where
+// the usual font packages install it, and the Debian package to name when it is missing.
+struct FontFace {
+    const char* pattern;
+    const char* family;
+    std::vector<std::filesystem::path> usualFiles;
+    const char* package;
+};
+
 class TextCache {
 public:
-    // `fontPath` empty: the game's font as GameFont() finds it.
-    TextCache(SDL_Renderer* renderer, std::string fontPath = {});
+    // Empty paths: the game's faces as FontFile() finds them. Without the display face the body
+    // face draws every text.
+    TextCache(SDL_Renderer* renderer, std::string bodyPath = {}, std::string displayPath = {});
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
     // A font could be opened; without one no text is drawn (and that was logged once).
-    bool isReady() const { return !m_FontPath.empty(); }
-    const std::string& fontPath() const { return m_FontPath; }
-    // The font file fontconfig gives for the game's face; empty (and the reason logged) when it
-    // knows none.
-    static std::string FindGameFont();
-    // Where the game's face, DejaVu Sans Bold, is installed by the usual font packages.
-    static std::vector<std::filesystem::path> UsualGameFontFiles();
-    // The first of `usualFiles` that is a regular file, else FindGameFont(): asking fontconfig
+    bool isReady() const { return !m_Faces[0].path.empty(); }
+    // The file each face is drawn from (the display face's is the body's when it is missing).
+    const std::string& fontPath(TextFace face = TextFace::Body) const;
+
+    // The body face, DejaVu Sans Bold: sentences, and every text when the display face is missing.
+    static const FontFace& BodyFace();
+    // The display face, Comfortaa Bold: round letters for titles, buttons and numbers.
+    static const FontFace& DisplayFace();
+    // The font file fontconfig gives for `face`; empty (and the reason logged) when it knows
+    // none of that family.
+    static std::string FindFont(const FontFace& face);
+    // The first of `usualFiles` that is a regular file, else FindFont(face): asking fontconfig
     // reads its whole configuration and font caches, a good part of the start-up, to name the
     // file that is nearly always at one of a few places.
-    static std::string GameFont(const std::vector<std::filesystem::path>& usualFiles =
-                                    UsualGameFontFiles());
+    static std::string FontFile(const FontFace& face,
+                                const std::vector<std::filesystem::path>& usualFiles);
+    static std::string FontFile(const FontFace& face) { return FontFile(face, face.usualFiles); }
 
     // The texture for `text` at about `pixelSize` (sizes are rounded to a few steps, so that a
     // label growing in a tween does not render anew every frame) in `fill`, with an outline
     // texture `outline` pixels wide at that size in `ink` (0: none); null for empty text.
     // Alphas are not baked in: the caller fades with the texture's alpha.
     const TextTexture* Get(std::string_view text, float pixelSize, int outline,
-                           SDL_Color fill = {255, 255, 255, 255}, SDL_Color ink = {0, 0, 0, 255});
+                           SDL_Color fill = {255, 255, 255, 255}, SDL_Color ink = {0, 0, 0, 255},
+                           TextFace face = TextFace::Display);
     // The outline a light label gets at a size, to read over any background.
     static int DefaultOutline(int pixelSize);
     // Frees the strings not drawn during the last `keepFrames` frames.
@@ -71,15 +90,22 @@ private:
         TextTexture texture;
         uint64_t lastUsed = 0;
     };
-    TTF_Font* FontFor(int size, int outline);
+    // One opened font per face for every size and outline: each opened font costs its tables in
+    // memory again. The display face's slot stays empty when it draws with the body's file.
+    struct OpenFace {
+        std::string path;
+        TTF_Font* font = nullptr;
+        int size = 0;
+        int outline = 0;
+    };
+    OpenFace& FaceOf(TextFace face);
+    TTF_Font* FontFor(OpenFace& face, int size, int outline);
 
     SDL_Renderer* m_Renderer;
-    std::string m_FontPath;
-    // One face for every size and outline: each opened face costs its tables in memory again.
-    TTF_Font* m_Font = nullptr;
-    int m_FontSize = 0;
-    int m_FontOutline = 0;
-    std::map<std::tuple<std::string, int, int, uint32_t, uint32_t>, Entry, std::less<>> m_Entries;
+    // Body, display.
+    OpenFace m_Faces[2];
+    std::map<std::tuple<std::string, int, int, uint32_t, uint32_t, TextFace>, Entry, std::less<>>
+        m_Entries;
     uint64_t m_Frame = 0;
     bool m_StartedFontLibrary = false;
 };

@@ -19,6 +19,7 @@ public:
     // Line height in canvas units.
     float fontSize = 36.0f;
     TextAlignment alignment = TextAlignment::Center;
+    TextFace face = TextFace::Display;
 };
 
 }  // namespace engine

@@ -115,6 +115,45 @@ SpriteArt Backdrop() {
     return Finish(c);
 }
 
+// White rays from the centre, fading out towards their tips: a light behind a hero or a prize,
+// tinted by the image. Each ray is laid three times, shorter each time, so that it is brightest
+// near the centre and ends softly inside the picture.
+SpriteArt Rays() {
+    PixelCanvas c(256, 256);
+    constexpr int kRays = 14;
+    constexpr float kPi = 3.14159265f;
+    for (int i = 0; i < kRays; ++i) {
+        const float a = 2.0f * kPi * static_cast<float>(i) / kRays;
+        const float half = kPi / kRays * 0.45f;
+        for (const float length : {124.0f, 96.0f, 68.0f}) {
+            c.FillPolygon(
+                {{128.0f, 128.0f},
+                 {128.0f + length * std::cos(a - half), 128.0f + length * std::sin(a - half)},
+                 {128.0f + length * std::cos(a + half), 128.0f + length * std::sin(a + half)}},
+                Paint::Solid({1.0f, 1.0f, 1.0f, 0.2f}), 0.0f, 5.0f);
+        }
+    }
+    c.FillEllipse(128, 128, 56, 56, Paint::Solid({1.0f, 1.0f, 1.0f, 0.3f}), 0.0f, 40.0f);
+    return Finish(c);
+}
+
+// The round stand a figure shows on, seen from a little above: a grassy top on an earthen side,
+// with the kit's ink rim. Drawn at about the shape it is shown at (five times as wide as high).
+SpriteArt Podium() {
+    PixelCanvas c(256, 50);
+    const Color ink = Rgb(0x3b2a4a);
+    const Paint earth = Paint::Vertical(Rgb(0x9a6a3c), Rgb(0x6b4423), 18, 46);
+    c.FillEllipse(128, 36, 124, 12, Paint::Solid(kShadow), 0.0f, 3.0f);
+    c.FillRoundRect(4, 18, 248, 18, 9, Paint::Solid(ink));
+    c.FillEllipse(128, 34, 124, 13, Paint::Solid(ink));
+    c.FillEllipse(128, 33, 120, 11, earth);
+    c.FillRoundRect(8, 20, 240, 14, 7, earth);
+    c.FillEllipse(128, 18, 124, 15, Paint::Solid(ink));
+    c.FillEllipse(128, 17, 120, 13, Paint::Vertical(Rgb(0x9be15d), Rgb(0x4caf50), 4, 30));
+    c.FillEllipse(100, 12, 56, 4, Paint::Solid({1.0f, 1.0f, 1.0f, 0.3f}));
+    return Finish(c);
+}
+
 SpriteArt BarSlot() {
     PixelCanvas c(96, 40);
     c.FillRoundRect(2, 2, 92, 36, 18, Paint::Solid(Rgb(0x1e1832)));
@@ -801,6 +840,8 @@ constexpr NamedRecipe kRecipes[] = {
     {"ui_panel_dark", [](auto, auto&) { return Panel(0x4a3f6e, 0x2e2748, 0x1e1832, 0.35f); }},
     {"ui_backdrop", [](auto, auto&) { return Backdrop(); }},
     {"ui_bar_bg", [](auto, auto&) { return BarSlot(); }},
+    {"ui_rays", [](auto, auto&) { return Rays(); }},
+    {"ui_podium", [](auto, auto&) { return Podium(); }},
     {"ui_progress_slot", [](auto, auto&) { return BarSlot(); }},
     {"ui_bar_fill", [](auto, auto&) { return BarFill(); }},
     {"ui_coin", [](auto, auto&) { return CoinPicture(); }},
