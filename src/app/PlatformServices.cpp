@@ -1,10 +1,7 @@
 #include "app/PlatformServices.h"
 
 #include "platform/DesktopNetworkReachability.h"
-#include "platform/FileRemoteConfigService.h"
 #include "platform/ScriptedAdMediation.h"
-#include "platform/ScriptedLocalNotifications.h"
-#include "platform/ScriptedRemoteConfigService.h"
 
 namespace mightmaze::app {
 
@@ -16,7 +13,16 @@ constexpr const char* kDesktopDeviceId = "desktop-device";
 }  // namespace
 
 PlatformServices::PlatformServices(const PlatformOptions& options)
-    : m_Attribution(m_AttributionLoggers, kDesktopDeviceId), m_Network(!options.offline) {
+    : m_Attribution(m_AttributionLoggers, kDesktopDeviceId),
+      m_RemoteConfig(options.remoteConfig, options.scripted),
+      m_Network(!options.offline),
+      m_Notifications(options.dataDir ? std::optional(*options.dataDir /
+                                                      platform::kNotificationsFileName)
+                                      : std::nullopt) {
+    // Scripted doubles only where the driver needs one: the attribution recorder, which the state
+    // line reads; the network's reachability, which `net on|off` sets (every run but the window
+    // played by hand); the instant ads of in-process tests (the binary always shows house ads);
+    // and the wall clock of fixed-step runs, which the script's pauses move.
     m_AttributionLoggers.Add(m_AttributionRecorder);
     if (options.computerNetwork && !options.offline) {
         m_ComputerNetwork = std::make_unique<platform::DesktopNetworkReachability>();
@@ -24,12 +30,6 @@ PlatformServices::PlatformServices(const PlatformOptions& options)
     if (options.dataDir) {
         m_AttributionFile.emplace(*options.dataDir / platform::kAttributionFileName);
         m_AttributionLoggers.Add(*m_AttributionFile);
-        auto scheduleFile = std::make_unique<platform::DesktopLocalNotifications>(
-            *options.dataDir / platform::kNotificationsFileName);
-        m_ScheduleFile = scheduleFile.get();
-        m_Notifications = std::move(scheduleFile);
-    } else {
-        m_Notifications = std::make_unique<platform::ScriptedLocalNotifications>();
     }
     if (options.now) {
         m_Dates = [now = *options.now] { return now; };
@@ -50,20 +50,6 @@ PlatformServices::PlatformServices(const PlatformOptions& options)
         m_Mediation = std::make_unique<platform::ScriptedAdMediation>(instant);
     }
     m_NativeAds.SetFill(options.adsFill);
-    if (options.remoteConfig) {
-        m_RemoteConfig = std::make_unique<platform::FileRemoteConfigService>(*options.remoteConfig,
-                                                                             options.scripted);
-    } else {
-        // No file: every fetch ends as one without network would.
-        auto none = std::make_unique<platform::ScriptedRemoteConfigService>();
-        platform::FetchResult failed;
-        failed.outcome = platform::FetchTaskOutcome::Faulted;
-        failed.status = platform::LastFetchStatus::Failure;
-        failed.reason = platform::FetchFailureReason::Error;
-        failed.failureNote = "no remote settings file was given (--remote-config FILE)";
-        none->CompleteFetch(failed);
-        m_RemoteConfig = std::move(none);
-    }
     if (options.scripted) {
         auto clock = std::make_unique<platform::ScriptedWallClock>(std::chrono::system_clock::now());
         m_ScriptedClock = clock.get();
@@ -78,9 +64,7 @@ void PlatformServices::Advance(double realSeconds) {
         m_House->Advance(realSeconds);
     }
     m_NativeAds.Deliver();
-    if (m_ScheduleFile != nullptr) {
-        m_ScheduleFile->Flush();
-    }
+    m_Notifications.Flush();
     if (m_ScriptedClock != nullptr) {
         m_ScriptedClock->Advance(std::chrono::duration<double>(realSeconds));
     }

@@ -2,18 +2,18 @@
 // for in-process tests, where every ad plays out at once), the attribution reports, the remote
 // configuration file, the network state, the phone bridge, the store review, the reminder
 // notifications and the wall clock. The scene's components get them by pointer; this object owns
-// them and must outlive the scene.
+// them and must outlive the scene. The binary gets the desktop stand-ins, and a scripted double
+// only where the driver needs one (see the constructor).
 #pragma once
 
 #include "platform/AdMediationStandIn.h"
 #include "platform/AnalyticsAttribution.h"
 #include "platform/DesktopLocalNotifications.h"
 #include "platform/DesktopPhoneBridge.h"
+#include "platform/FileRemoteConfigService.h"
 #include "platform/HouseAdMediation.h"
 #include "platform/HouseNativeAdSdk.h"
-#include "platform/ILocalNotifications.h"
 #include "platform/INetworkReachability.h"
-#include "platform/IRemoteConfigService.h"
 #include "platform/IStoreReview.h"
 #include "platform/IWallClock.h"
 #include "platform/JsonLinesAnalyticsLogger.h"
@@ -38,7 +38,8 @@ struct PlatformOptions {
     // one (online unless `offline`, set by the driver's `net on|off`), so that tests and bots
     // never depend on the machine.
     bool computerNetwork = false;
-    // Where attribution.jsonl and the pending reminders are kept; none: only in memory.
+    // Where attribution.jsonl and the pending reminders are kept; none: only in memory, for the
+    // run.
     std::optional<std::filesystem::path> dataDir;
     // The local date and time the reminders count from (`--now`); none: the computer's.
     std::optional<platform::LocalDateTime> now;
@@ -59,7 +60,7 @@ public:
     platform::HouseNativeAdSdk& nativeAds() { return m_NativeAds; }
     platform::IAttribution& attribution() { return m_Attribution; }
     platform::ScriptedAnalyticsLogger& attributionRecorder() { return m_AttributionRecorder; }
-    platform::IRemoteConfigService& remoteConfig() { return *m_RemoteConfig; }
+    platform::IRemoteConfigService& remoteConfig() { return m_RemoteConfig; }
     // The network the game reads: the computer's, or the scripted one.
     platform::INetworkReachability& reachability() {
         return m_ComputerNetwork ? *m_ComputerNetwork : m_Network;
@@ -68,7 +69,7 @@ public:
     platform::ScriptedNetworkReachability& network() { return m_Network; }
     platform::DesktopPhoneBridge& bridge() { return m_Bridge; }
     platform::DesktopStoreReview& review() { return m_Review; }
-    platform::ILocalNotifications& notifications() { return *m_Notifications; }
+    platform::DesktopLocalNotifications& notifications() { return m_Notifications; }
     // The local date the reminders count days from.
     const platform::WallClock& dates() const { return m_Dates; }
     const platform::IWallClock& clock() const { return *m_Clock; }
@@ -88,14 +89,12 @@ private:
     std::optional<platform::JsonLinesAnalyticsLogger> m_AttributionFile;
     platform::AnalyticsFanOut m_AttributionLoggers;
     platform::AnalyticsAttribution m_Attribution;
-    std::unique_ptr<platform::IRemoteConfigService> m_RemoteConfig;
+    platform::FileRemoteConfigService m_RemoteConfig;
     platform::ScriptedNetworkReachability m_Network;
     std::unique_ptr<platform::INetworkReachability> m_ComputerNetwork;
     platform::DesktopPhoneBridge m_Bridge;
     platform::DesktopStoreReview m_Review;
-    std::unique_ptr<platform::ILocalNotifications> m_Notifications;
-    // The same object as m_Notifications when the schedule is kept in the data folder.
-    platform::DesktopLocalNotifications* m_ScheduleFile = nullptr;
+    platform::DesktopLocalNotifications m_Notifications;
     platform::WallClock m_Dates;
     std::unique_ptr<platform::IWallClock> m_Clock;
     platform::ScriptedWallClock* m_ScriptedClock = nullptr;

@@ -26,7 +26,6 @@
 #include "platform/IStoreReview.h"
 #include "platform/JsonLinesAnalyticsLogger.h"
 #include "platform/ScriptedAnalyticsLogger.h"
-#include "platform/ScriptedLocalNotifications.h"
 #include "presentation/art/GameFigures.h"
 #include "presentation/sound/Tunes.h"
 #include "services/NotificationData.h"

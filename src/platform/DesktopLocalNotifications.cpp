@@ -28,11 +28,14 @@ std::string OneLine(std::string text) {
 
 }  // namespace
 
-DesktopLocalNotifications::DesktopLocalNotifications(std::filesystem::path file)
+DesktopLocalNotifications::DesktopLocalNotifications(std::optional<std::filesystem::path> file)
     : m_Path(std::move(file)) {
+    if (!m_Path) {
+        return;
+    }
     // A phone keeps its pending notifications between launches, and so does this file: the
     // game's cancel-all then meets the reminders of the last launch.
-    auto kept = ReadSchedule(m_Path);
+    auto kept = ReadSchedule(*m_Path);
     if (kept) {
         m_Pending = std::move(kept.value());
     } else {
@@ -59,7 +62,7 @@ void DesktopLocalNotifications::CancelAllPendingNotifications() {
 }
 
 void DesktopLocalNotifications::Flush() {
-    if (m_Changed) {
+    if (m_Changed && m_Path) {
         m_Changed = false;
         Write();
     }
@@ -86,7 +89,7 @@ void DesktopLocalNotifications::Write() {
     }
     const Json root{{"channels", std::move(channels)}, {"pending", std::move(pending)}};
     auto written = engine::ReplaceFile(
-        m_Path, root.dump(2, ' ', false, Json::error_handler_t::replace) + '\n');
+        *m_Path, root.dump(2, ' ', false, Json::error_handler_t::replace) + '\n');
     if (!written && !m_FailureReported) {
         m_FailureReported = true;
         spdlog::error("The notification schedule cannot be kept: {}", written.error());

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 
 namespace mightmaze::platform {
 
@@ -22,8 +23,9 @@ public:
     // A month of reminders takes some tens of KB; a larger file is none the game wrote.
     static constexpr std::uintmax_t kMaxScheduleBytes = 1024 * 1024;
 
-    // Starts with the schedule kept in `file` pending (none when it cannot be read, logged).
-    explicit DesktopLocalNotifications(std::filesystem::path file);
+    // Starts with the schedule kept in `file` pending (none when it cannot be read, logged);
+    // without a file, with none pending, and nothing is read or written.
+    explicit DesktopLocalNotifications(std::optional<std::filesystem::path> file);
     ~DesktopLocalNotifications() override;
     DesktopLocalNotifications(const DesktopLocalNotifications&) = delete;
     DesktopLocalNotifications& operator=(const DesktopLocalNotifications&) = delete;
@@ -51,7 +53,7 @@ public:
 private:
     void Write();
 
-    std::filesystem::path m_Path;
+    std::optional<std::filesystem::path> m_Path;
     std::vector<NotificationChannel> m_Channels;
     std::vector<LocalNotification> m_Pending;
     bool m_Changed = false;

@@ -54,7 +54,7 @@ std::int64_t ThrottleSeconds(const nlohmann::json& file) {
 
 }  // namespace
 
-FileRemoteConfigService::FileRemoteConfigService(std::filesystem::path file,
+FileRemoteConfigService::FileRemoteConfigService(std::optional<std::filesystem::path> file,
                                                  bool deliverOnNextPump)
     : m_File(std::move(file)), m_DeliverOnNextPump(deliverOnNextPump) {}
 
@@ -71,8 +71,13 @@ void FileRemoteConfigService::JoinWorker() {
 void FileRemoteConfigService::FetchAsync(std::chrono::seconds cacheExpiration,
                                          std::function<void(FetchTaskOutcome)> done) {
     JoinWorker();
-    ScriptedRemoteConfigService::FetchAsync(cacheExpiration, std::move(done));
-    m_Worker = std::thread([this, file = m_File] {
+    RemoteConfigStandIn::FetchAsync(cacheExpiration, std::move(done));
+    if (!m_File) {
+        CompleteFetch(Failed(FetchFailureReason::Error,
+                             "no remote settings file was given (--remote-config FILE)"));
+        return;
+    }
+    m_Worker = std::thread([this, file = *m_File] {
         CompleteFetch(ReadFile(file, std::chrono::system_clock::now()));
     });
 }
@@ -81,7 +86,7 @@ void FileRemoteConfigService::Pump() {
     if (m_DeliverOnNextPump) {
         JoinWorker();
     }
-    ScriptedRemoteConfigService::Pump();
+    RemoteConfigStandIn::Pump();
 }
 
 FetchResult FileRemoteConfigService::ReadFile(const std::filesystem::path& file,

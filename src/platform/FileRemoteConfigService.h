@@ -1,24 +1,27 @@
 // The desktop remote configuration service: a fetch reads a JSON file of remote key to value on
 // a worker thread and posts the result to the main thread. A missing or unreadable file is a
-// failed fetch. Entries whose key starts with "_" are ours and steer the fetch's outcome:
-// "_fetch": "throttled" (with "_throttle_seconds", default 3600) or "server_error". Only a regular
-// file of at most kMaxFileBytes is read, and its values are taken as the JSON reader bounds them.
+// failed fetch, and so is every fetch of a run that names no file. Entries whose key starts with
+// "_" are ours and steer the fetch's outcome: "_fetch": "throttled" (with "_throttle_seconds",
+// default 3600) or "server_error". Only a regular file of at most kMaxFileBytes is read, and its
+// values are taken as the JSON reader bounds them.
 #pragma once
 
-#include "platform/ScriptedRemoteConfigService.h"
+#include "platform/RemoteConfigStandIn.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <thread>
 
 namespace mightmaze::platform {
 
-class FileRemoteConfigService final : public ScriptedRemoteConfigService {
+class FileRemoteConfigService final : public RemoteConfigStandIn {
 public:
     // With `deliverOnNextPump`, the next Pump waits for the worker, so that a run at the fixed
-    // step sees the values on the same frame every time.
-    FileRemoteConfigService(std::filesystem::path file, bool deliverOnNextPump);
+    // step sees the values on the same frame every time. Without a file, each fetch fails on the
+    // next Pump, as one without network would, and says that no file was given.
+    FileRemoteConfigService(std::optional<std::filesystem::path> file, bool deliverOnNextPump);
     ~FileRemoteConfigService() override;
 
     void FetchAsync(std::chrono::seconds cacheExpiration,
@@ -40,7 +43,7 @@ public:
 private:
     void JoinWorker();
 
-    std::filesystem::path m_File;
+    std::optional<std::filesystem::path> m_File;
     bool m_DeliverOnNextPump;
     std::thread m_Worker;
 };

@@ -176,6 +176,27 @@ TEST_F(ScheduleFileTest, OnlyARegularFileOfASaneSizeAndDepthIsRead) {
     }
 }
 
+// A run without a data folder keeps its reminders for the run, and leaves no file behind.
+TEST_F(ScheduleFileTest, WithoutAFileTheScheduleIsKeptInMemoryForTheRun) {
+    const LocalNotification reminder{"Come back", "Body", "default_channel",
+                                     LocalDateTime{2026, 1, 2, 18, 0, 0}, std::nullopt, "s", "l"};
+    const fs::path before = fs::current_path();
+    fs::current_path(m_Dir);
+    {
+        DesktopLocalNotifications notifications(std::nullopt);
+        EXPECT_TRUE(notifications.pending().empty());
+        notifications.ScheduleNotification(reminder);
+        notifications.ScheduleNotification(reminder);
+        notifications.Flush();
+        EXPECT_EQ(notifications.pending(), (std::vector<LocalNotification>{reminder, reminder}));
+        notifications.CancelAllPendingNotifications();
+        EXPECT_TRUE(notifications.pending().empty());
+        notifications.ScheduleNotification(reminder);
+    }
+    fs::current_path(before);
+    EXPECT_TRUE(fs::is_empty(m_Dir)) << "a schedule without a data folder was written somewhere";
+}
+
 TEST(DesktopPhoneBridgeTest, ToastsReachTheSinkAndActivitiesAreNotAvailable) {
     std::vector<std::string> shown;
     DesktopPhoneBridge bridge([&](const std::string& text) { shown.push_back(text); });

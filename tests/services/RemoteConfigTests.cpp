@@ -363,5 +363,27 @@ TEST(RemoteFileService, AMissingFileIsAFailedFetchAndTheResultArrivesOnThePumpin
     EXPECT_EQ(service.Info().lastFetchStatus, platform::LastFetchStatus::Failure);
 }
 
+// A run that names no file: every fetch ends, failed and saying why, not only the first.
+TEST(RemoteFileService, WithoutAFileEachFetchFailsOnTheNextPumpSayingNoFileWasGiven) {
+    platform::FileRemoteConfigService service(std::nullopt, false);
+    service.Pump();
+    for (int fetch = 0; fetch < 2; ++fetch) {
+        std::optional<platform::FetchTaskOutcome> outcome;
+        service.FetchAsync(std::chrono::seconds(0), [&](platform::FetchTaskOutcome ended) {
+            outcome = ended;
+        });
+        EXPECT_EQ(service.Info().lastFetchStatus, platform::LastFetchStatus::Pending);
+        EXPECT_FALSE(outcome.has_value()) << "the result came inside the call";
+        service.Pump();
+        ASSERT_TRUE(outcome.has_value()) << "fetch " << fetch;
+        EXPECT_EQ(*outcome, platform::FetchTaskOutcome::Faulted);
+        const platform::ConfigInfo info = service.Info();
+        EXPECT_EQ(info.lastFetchStatus, platform::LastFetchStatus::Failure);
+        EXPECT_EQ(info.lastFetchFailureReason, platform::FetchFailureReason::Error);
+        EXPECT_NE(info.failureNote.find("no remote settings file was given"), std::string::npos)
+            << info.failureNote;
+    }
+}
+
 }  // namespace
 }  // namespace mightmaze
