@@ -5,8 +5,10 @@
 #pragma once
 
 #include "ads/AdsSettings.h"
+#include "ads/AdsTally.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
+#include "engine/HeldStep.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "platform/IAdMediation.h"
@@ -55,12 +57,6 @@ public:
     // The fake interstitial's full-screen panel and its close button (scene objects).
     void SetFakeInterstitialViews(engine::GameObject* panel, engine::GameObject* closeButton);
 
-    struct InterstitialRequest {
-        std::string placement;
-        bool ignoreCapping = false;
-        int typeCapping = 0;
-    };
-
     // Saved launch counter and ads-removed switch.
     std::int32_t CountOpenGame() const;
     void SetCountOpenGame(std::int32_t count);
@@ -80,9 +76,19 @@ public:
     // A short toast on the phone.
     void ShowMessage(const std::string& msg);
 
-    // Runs `actionDone` exactly once, whether or not an ad was shown.
+    // The navigation an interstitial holds ("interstitial: navigation"): done when the ad has
+    // closed or none was shown, failed when it could not be displayed. Each request gets a step
+    // of its own, so a second request while an ad is up loses nothing of the first.
+    engine::HeldStep RequestInterstitial(std::string placement, bool ignoreCapping = false,
+                                         int typeCapping = 0);
+    // Runs `actionDone` exactly once, whether or not an ad was shown (never once this manager
+    // has gone).
     void ShowInterstitial(std::function<void()> actionDone, std::string placement,
                           bool ignoreCapping = false, int typeCapping = 0);
+    // The reward a rewarded ad holds ("rewarded: reward"): done when the reward is earned,
+    // failed when no ad is ready or it could not be displayed, cancelled when the ad closes
+    // unpaid or a later request takes its place.
+    engine::HeldStep RequestRewarded(std::string placement);
     // Runs `callBack` when the reward is earned, never when no ad is ready.
     void ShowRewarded(std::function<void()> callBack, std::string placement);
     bool IsCanShowAOA() const;
@@ -110,26 +116,11 @@ public:
     void ForceHideMrec();
     bool IsMrecShow() const { return _isMrecShow; }
 
-    // What the state line and tests read.
-    // Whether the SDK was last asked to show (rather than hide) each view.
-    bool mrecVisible() const { return _mrecVisible; }
-    bool bannerVisible() const { return _bannerVisible; }
-    // The pixel point of the last ShowMRec(point).
-    engine::Vec2 mrecPosition() const { return _mrecPoint; }
-    int appOpenRequests() const { return _appOpenRequests; }
-    const std::vector<InterstitialRequest>& interstitialRequests() const {
-        return _interstitialRequests;
-    }
-    const std::vector<std::string>& rewardedRequests() const { return _rewardedRequests; }
-    int interstitialsShown() const { return _interstitialsShown; }
-    int rewardedShown() const { return _rewardedShown; }
-    int appOpenShown() const { return _appOpenShown; }
-    int fakeShown() const { return _fakeShown; }
-    // Reward reports from the SDK, and rewards given to the game (at most one per shown ad).
-    int rewardsPaid() const { return _rewardsPaid; }
-    int rewardsGiven() const { return _rewardsGiven; }
-    // Interstitial requests whose completion has run (each runs exactly once).
-    int interstitialsDone() const { return _interstitialsDone; }
+    // What the state line and tests read: its tally, and the state of each job.
+    const AdsTally& tally() const { return _tally; }
+    // Whether each view is drawn now: meant to be shown and holding an ad.
+    bool mrecVisible() const;
+    bool bannerVisible() const;
     bool isFakeOnScreen() const { return _isFakeOnScreen; }
     int interstitialRetryAttempt() const { return _interstitialRetryAttempt; }
     int rewardedRetryAttempt() const { return _rewardedRetryAttempt; }
@@ -148,6 +139,7 @@ protected:
     void OnApplicationPause(bool paused) override;
 
 private:
+    // SDK start-up (AdsManager.cpp).
     void OnSdkInitialized();
     // Adds a handler to one of the SDK's events that does nothing once the manager is gone. The
     // SDK may outlive the scene (its late events then find no scene to reach into) or go first
@@ -160,27 +152,39 @@ private:
             }
         });
     }
-    void SubscribeInterstitial();
-    void SubscribeRewarded();
-    void InitializeBannerAds();
     void OnAdRevenuePaidEvent(const std::string& adUnitId, const platform::AdInfo& info);
-    void ScheduleRetry(int& attempt, void (AdsManager::*load)());
-    void Later(float seconds, void (AdsManager::*call)());
-    void SendFunnel(const std::string& name, const std::string& placement);
-    void ShowAppOpen();
-    void LoadAppOpen();
     UtcTime UtcNow() const;
     float UnscaledNow() const;
-    float DensityFactor() const;
+
+    // Loading and retries (AdsLoading.cpp).
+    void SubscribeLoads();
+    void InitializeBannerAds();
+    void LoadAppOpen();
+    void ScheduleRetry(int& attempt, const char* name, void (AdsManager::*load)());
+    // Runs `call` on this manager `seconds` of game time later, on a held step of its own
+    // (named "AdsManager: <name>"): no other timer's clearing reaches it.
+    void Later(float seconds, const char* name, void (AdsManager::*call)());
+
+    // The full-screen policy (AdsFullScreenPolicy.cpp).
+    void SubscribeFullScreen();
+    void SendFunnel(const std::string& name, const std::string& placement);
+    void ShowAppOpen();
+
+    // The fake and looped interstitials (AdsStandIns.cpp).
     engine::Routine IntersFakeRoutine();
     engine::Routine LoopIntersAdsRoutine();
+
+    // Banner and MREC placement (AdsViewPlacement.cpp).
+    float DensityFactor() const;
 
     AdsSettings _settings;
     AdsPlatform _platform;
     engine::Ref<engine::GameObject> _panelIntersFake;
     engine::Ref<engine::GameObject> _btnCloseMrecFake;
-    std::function<void()> _callBackReward;
-    std::function<void()> _callBackInters;
+    // The reward of the rewarded ad last shown.
+    engine::HeldStep _callBackReward;
+    // The navigations waiting for the interstitial on screen, in the order they were asked.
+    std::vector<engine::HeldStep> _callBackInters;
     int _interstitialRetryAttempt = 0;
     int _bannerRetryAttempt = 0;
     int _rewardedRetryAttempt = 0;
@@ -199,20 +203,13 @@ private:
     // The SDK's handlers are subscribed once, on its first initialised report.
     bool _handlersSubscribed = false;
     bool _bannerHandlersSubscribed = false;
+    // The banner has an ad: loaded since it was last created.
+    bool _bannerFilled = false;
     bool _isFakeOnScreen = false;
-    bool _mrecVisible = false;
-    bool _bannerVisible = false;
-    engine::Vec2 _mrecPoint;
-    std::vector<InterstitialRequest> _interstitialRequests;
-    std::vector<std::string> _rewardedRequests;
-    int _interstitialsShown = 0;
-    int _rewardedShown = 0;
-    int _appOpenShown = 0;
-    int _fakeShown = 0;
-    int _rewardsPaid = 0;
-    int _rewardsGiven = 0;
-    int _interstitialsDone = 0;
-    int _appOpenRequests = 0;
+    // Whether the SDK was last asked to show (rather than hide) each view.
+    bool _mrecShown = false;
+    bool _bannerShown = false;
+    AdsTally _tally;
 };
 
 }  // namespace mightmaze

@@ -2,6 +2,7 @@
 
 #include "platform/DesktopNetworkReachability.h"
 #include "platform/FileRemoteConfigService.h"
+#include "platform/ScriptedAdMediation.h"
 #include "platform/ScriptedLocalNotifications.h"
 #include "platform/ScriptedRemoteConfigService.h"
 

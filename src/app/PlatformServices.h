@@ -5,6 +5,7 @@
 // them and must outlive the scene.
 #pragma once
 
+#include "platform/AdMediationStandIn.h"
 #include "platform/AnalyticsAttribution.h"
 #include "platform/DesktopLocalNotifications.h"
 #include "platform/DesktopPhoneBridge.h"
@@ -17,7 +18,6 @@
 #include "platform/IWallClock.h"
 #include "platform/JsonLinesAnalyticsLogger.h"
 #include "platform/LocalDateTime.h"
-#include "platform/ScriptedAdMediation.h"
 #include "platform/ScriptedAnalyticsLogger.h"
 
 #include <filesystem>
@@ -54,7 +54,8 @@ public:
     platform::IAdMediation& mediation() { return *m_Mediation; }
     // The house ads, when this run uses them.
     platform::HouseAdMediation* houseAds() { return m_House; }
-    platform::ScriptedAdMediation& scriptedAds() { return *m_Mediation; }
+    // What the ad SDK of this run has been asked and shows (house or instant ads alike).
+    platform::AdMediationStandIn& adStandIn() { return *m_Mediation; }
     platform::HouseNativeAdSdk& nativeAds() { return m_NativeAds; }
     platform::IAttribution& attribution() { return m_Attribution; }
     platform::ScriptedAnalyticsLogger& attributionRecorder() { return m_AttributionRecorder; }
@@ -80,7 +81,7 @@ public:
     void Advance(double realSeconds);
 
 private:
-    std::unique_ptr<platform::ScriptedAdMediation> m_Mediation;
+    std::unique_ptr<platform::AdMediationStandIn> m_Mediation;
     platform::HouseAdMediation* m_House = nullptr;
     platform::HouseNativeAdSdk m_NativeAds{true, true};
     platform::ScriptedAnalyticsLogger m_AttributionRecorder;

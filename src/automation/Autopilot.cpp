@@ -72,7 +72,7 @@ void Autopilot::Step() {
 
 bool Autopilot::AdOnScreen() const {
     const AdsManager* ads = m_Scene.ads();
-    return m_Scene.services().scriptedAds().onScreen().has_value() ||
+    return m_Scene.services().adStandIn().onScreen().has_value() ||
            (ads != nullptr && ads->isFakeOnScreen());
 }
 

@@ -9,7 +9,10 @@
 #include "engine/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
 #include "platform/INetworkReachability.h"
 
 #include <fmt/format.h>
@@ -124,6 +127,20 @@ std::optional<float> ParseCoordinate(std::string_view text, float limit) {
     return static_cast<float>(value);
 }
 
+// The longest scroll one line may ask for, in reference units either way: far past any list.
+constexpr double kMaxScrollDistance = 100000.0;
+
+std::optional<float> ParseDistance(std::string_view text) {
+    double value = 0.0;
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
+        std::abs(value) > kMaxScrollDistance) {
+        return std::nullopt;
+    }
+    return static_cast<float>(value);
+}
+
 int FramesOf(double seconds) {
     return static_cast<int>(std::llround(seconds / engine::HeadlessBackend::kFrameStep));
 }
@@ -216,6 +233,25 @@ engine::Result<std::optional<ScriptCommand>> ParseScriptLine(std::string_view li
         }
         command.kind = ScriptCommandKind::Click;
         command.path = std::string(Trim(text.substr(name.size())));
+        return std::optional<ScriptCommand>{command};
+    }
+    if (name == "scroll") {
+        // The path is everything between the command and the distance: names may hold spaces.
+        const std::string_view rest = Trim(text.substr(name.size()));
+        const size_t space = rest.find_last_of(" \t");
+        if (arguments < 2 || space == std::string_view::npos) {
+            return LineError(lineNumber, "expected \"scroll PATH DY\"");
+        }
+        const auto distance = ParseDistance(rest.substr(space + 1));
+        if (!distance) {
+            return LineError(lineNumber,
+                             fmt::format("\"{}\" is not a distance from -{} to {}",
+                                         rest.substr(space + 1), kMaxScrollDistance,
+                                         kMaxScrollDistance));
+        }
+        command.kind = ScriptCommandKind::Scroll;
+        command.path = std::string(Trim(rest.substr(0, space)));
+        command.distance = *distance;
         return std::optional<ScriptCommand>{command};
     }
     if (name == "press") {
@@ -369,6 +405,11 @@ std::optional<engine::Error> ScriptDriver::Execute(const ScriptCommand& command)
         case ScriptCommandKind::Press:
             Press(command.point);
             break;
+        case ScriptCommandKind::Scroll:
+            if (auto failed = Scroll(command.path, command.distance)) {
+                return failed;
+            }
+            break;
         case ScriptCommandKind::Key:
             PressKey(command.key);
             break;
@@ -379,7 +420,7 @@ std::optional<engine::Error> ScriptDriver::Execute(const ScriptCommand& command)
             ActOnAd(command.kind);
             break;
         case ScriptCommandKind::AdFill:
-            m_Scene.services().scriptedAds().SetFill(command.adFill);
+            m_Scene.services().adStandIn().SetFill(command.adFill);
             m_Scene.services().nativeAds().SetFill(command.adFill);
             break;
         case ScriptCommandKind::Net:
@@ -447,6 +488,40 @@ void ScriptDriver::Press(engine::Vec2 canvasPoint) {
         root != nullptr ? root->GetComponent<engine::Canvas>() : nullptr;
     m_Backend.PushTap(canvas != nullptr ? canvas->CanvasToScreen(canvasPoint) : canvasPoint);
     RunFrames(1);
+}
+
+std::optional<engine::Error> ScriptDriver::Scroll(const std::string& path, float distance) {
+    engine::GameObject* object = engine::FindByPath(m_Engine, path);
+    auto* view = object != nullptr ? object->GetComponent<engine::ScrollView>() : nullptr;
+    if (view == nullptr) {
+        return engine::Error{fmt::format("scroll {}: {}", path,
+                                         object == nullptr ? "no such object"
+                                                           : "the object is not a scroll view")};
+    }
+    if (!view->isActiveAndEnabled()) {
+        return engine::Error{fmt::format("scroll {}: the scroll view is not active", path)};
+    }
+    // As a wheel turned with the pointer over the view's middle: whatever lies on top there
+    // must be the view or inside it.
+    const engine::Canvas* canvas = engine::Canvas::Of(*object);
+    const engine::Vec2 centre = engine::ComputeUIFrame(*object).ToCanvas().center();
+    const engine::Vec2 point = canvas != nullptr ? canvas->CanvasToScreen(centre) : centre;
+    const engine::UIHit hit = engine::EventSystem::Raycast(m_Engine, point);
+    bool inside = false;
+    for (const engine::Transform* at = hit.object != nullptr ? hit.object->transform() : nullptr;
+         at != nullptr && !inside; at = at->parent()) {
+        inside = at == object->transform();
+    }
+    if (!inside) {
+        return engine::Error{hit.object != nullptr
+                                 ? fmt::format("scroll {}: covered by {}", path, hit.object->name())
+                                 : fmt::format("scroll {}: out of the pointer's reach", path)};
+    }
+    m_Backend.PushPointerMove(point);
+    m_Backend.PushWheel(engine::Vec2{0.0f, view->wheelStep > 0.0f ? -distance / view->wheelStep
+                                                                  : 0.0f});
+    RunFrames(1);
+    return std::nullopt;
 }
 
 void ScriptDriver::PressKey(engine::Key key) {

@@ -33,6 +33,7 @@ enum class ScriptCommandKind {
     Stick,
     Click,
     Press,
+    Scroll,
     Key,
     AdClose,
     AdReward,
@@ -52,8 +53,11 @@ struct ScriptCommand {
     int frames = 0;
     // Stick: each axis -1, 0 or +1.
     engine::Vec2 stick;
-    // Click: the object path.
+    // Click, Scroll: the object path.
     std::string path;
+    // Scroll: reference units to move on (positive: on to what lies further, as the wheel
+    // turned down; negative: back).
+    float distance = 0.0f;
     // Press: the point on the reference canvas (1080 x 1920, origin at the bottom left).
     engine::Vec2 point;
     // Key: the key pressed.
@@ -108,6 +112,9 @@ public:
 private:
     void RunFrames(long long frames);
     void Press(engine::Vec2 canvasPoint);
+    // The mouse wheel turned over the scroll view at `path`; an error when there is none there
+    // that a pointer reaches.
+    std::optional<engine::Error> Scroll(const std::string& path, float distance);
     void PressKey(engine::Key key);
     void ApplyStick();
     void PrintState();

@@ -83,22 +83,27 @@ Json MazeReport(const Maze* maze) {
     return report;
 }
 
-// A button's path as people write it: from its view (the nearest screen, popup or panel above it)
-// with only the names that find it ("MenuUI/m_BattleBtn", "BuySkinPopup/m_IconSkins/3"); the
-// whole path from its view where the short one would find another object.
+// A button's path as people write it: from its view (the nearest screen, popup or panel above it,
+// else the view it lies in at the top of its canvas: "PanelRating", "PanelNoInternet") with only
+// the names that find it ("MenuUI/m_BattleBtn", "BuySkinPopup/m_IconSkins/3",
+// "PanelRating/_btnArray/0"); the whole path from its view where the short one would find
+// another object.
 std::string ButtonPath(const engine::Engine& engine, const engine::Button& button) {
     const engine::GameObject* object = button.gameObject();
     const engine::GameObject* view = nullptr;
+    // The ancestor just under the canvas, and the canvas itself.
+    const engine::GameObject* topView = object;
     const engine::GameObject* top = object;
     for (const engine::Transform* at = object->transform()->parent(); at != nullptr;
          at = at->parent()) {
+        topView = top;
         top = at->gameObject();
         if (view == nullptr && top->GetComponent<BaseUI>() != nullptr) {
             view = top;
         }
     }
     if (view == nullptr) {
-        view = top;
+        view = topView != object ? topView : top;
     }
     std::vector<std::string> candidates{view->name() + "/" + object->name()};
     const engine::Transform* parent = object->transform()->parent();
@@ -137,12 +142,12 @@ Json AdsReport(const GameScene& scene) {
         return nullptr;
     }
     app::PlatformServices& services = scene.services();
-    platform::ScriptedAdMediation& sdk = services.scriptedAds();
+    platform::AdMediationStandIn& sdk = services.adStandIn();
     Json report;
-    report["interstitialsShown"] = ads->interstitialsShown();
-    report["rewardedShown"] = ads->rewardedShown();
-    report["appOpenShown"] = ads->appOpenShown();
-    report["fakeShown"] = ads->fakeShown();
+    report["interstitialsShown"] = ads->tally().interstitialsShown;
+    report["rewardedShown"] = ads->tally().rewardedShown;
+    report["appOpenShown"] = ads->tally().appOpenShown;
+    report["fakeShown"] = ads->tally().fakeShown;
     report["mrecVisible"] = ads->mrecVisible();
     report["bannerVisible"] = ads->bannerVisible();
     if (sdk.onScreen()) {
@@ -167,7 +172,7 @@ Json AdsReport(const GameScene& scene) {
     report["retryAttempt"] = ads->interstitialRetryAttempt();
     report["rewardedRetryAttempt"] = ads->rewardedRetryAttempt();
     report["bannerRetryAttempt"] = ads->bannerRetryAttempt();
-    report["rewardsPaid"] = ads->rewardsPaid();
+    report["rewardsPaid"] = ads->tally().rewardsPaid;
     report["isMrecShow"] = ads->IsMrecShow();
     // The capping clock: the unscaled time now and the mark the interval runs from.
     report["unscaledTime"] = Rounded(ads->engine().time().unscaledTimeAsDouble());
@@ -215,6 +220,7 @@ Json BuildStateReport(engine::Engine& engine, const GameScene& scene,
     state["sounds"] = std::move(sounds);
     state["events"] = analytics != nullptr ? Json(analytics->TakeNewEventNames()) : Json(nullptr);
     state["ads"] = AdsReport(scene);
+    state["pending"] = engine.heldSteps().PendingNames();
     state["attribution"] = scene.services().attributionRecorder().TakeNewEventNames();
     return state;
 }

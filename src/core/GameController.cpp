@@ -385,17 +385,21 @@ void GameController::SpawnDamageEffect(engine::Vec3 position) {
 }
 
 void GameController::KillEnemy(Power power) {
-    auto raise = [ref = engine::Ref<GameController>(this), power]() {
-        if (GameController* controller = ref.Get()) {
-            controller->onEnemyKilled.Invoke(power);
-        }
-    };
     if (AdsManager::Instance == nullptr) {
         // Without an ad manager there is no ad step to wait for.
-        raise();
+        onEnemyKilled.Invoke(power);
         return;
     }
-    AdsManager::Instance->ShowInterstitial(std::move(raise), "", false, kKillCappingType);
+    // Held by the controller too, so the kill is never raised once it has gone, however late
+    // the ad's navigation ends.
+    AdsManager::Instance->RequestInterstitial("", false, kKillCappingType)
+        .Then(
+            [this, power](engine::StepOutcome outcome) {
+                if (outcome != engine::StepOutcome::Cancelled) {
+                    onEnemyKilled.Invoke(power);
+                }
+            },
+            this);
 }
 
 void GameController::AddKey(std::int32_t key) {

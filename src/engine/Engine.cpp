@@ -43,6 +43,7 @@ Engine::Engine(IBackend& backend)
     : m_Backend(backend),
       m_Routines(m_Time),
       m_Tweens(m_Time),
+      m_HeldSteps(m_Time),
       m_Templates(*this),
       m_Pool(m_Templates),
       m_Music(AudioChannelId::Music, backend.audioDevice()),
@@ -58,6 +59,8 @@ Engine::~Engine() {
         RunDestroyHooks(*m_Roots[i]);
     }
     m_Routines.DestroyAll();
+    // Before the tweens go: a killed delayed call cancels its step, which must run nothing now.
+    m_HeldSteps.DropAll();
     m_Tweens.KillAll();
     while (!m_Roots.empty()) {
         FreeSubtree(*m_Roots.back());
@@ -96,6 +99,7 @@ void Engine::Step() {
     RunUpdates();
     m_Routines.RunRoutineStep();
     m_Tweens.Update();
+    m_HeldSteps.Update();
     RunLateUpdates();
     m_Routines.RunEndOfFrameStep();
     RunDestroys();

@@ -7,6 +7,7 @@
 #include "engine/Camera.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/HeldStep.h"
 #include "engine/Input.h"
 #include "engine/ObjectPool.h"
 #include "engine/Random.h"
@@ -49,9 +50,9 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // One frame: app events and input, then pending Starts, Update, routines, tweens and
-    // delayed calls, LateUpdate, end-of-frame routines, deferred destroys, and drawing. While
-    // the app is paused a Step only reads events.
+    // One frame: app events and input, then pending Starts, Update, routines, tweens, delayed
+    // calls and held steps, LateUpdate, end-of-frame routines, deferred destroys, and drawing.
+    // While the app is paused a Step only reads events.
     void Step();
 
     // OnApplicationPause(paused) on every live component, when the state changes.
@@ -108,6 +109,8 @@ public:
     Input& input() { return m_Input; }
     const Input& input() const { return m_Input; }
     TweenManager& tweens() { return m_Tweens; }
+    HeldSteps& heldSteps() { return m_HeldSteps; }
+    const HeldSteps& heldSteps() const { return m_HeldSteps; }
     RoutineScheduler& routines() { return m_Routines; }
     TemplateRegistry& templates() { return m_Templates; }
     ObjectPool& pool() { return m_Pool; }
@@ -186,6 +189,7 @@ private:
     Input m_Input;
     RoutineScheduler m_Routines;
     TweenManager m_Tweens;
+    HeldSteps m_HeldSteps;
     TemplateRegistry m_Templates;
     ObjectPool m_Pool;
     AudioChannel m_Music;

@@ -236,6 +236,13 @@ Tween TweenManager::DelayedCall(float delay, std::function<void()> action, GameO
     return tween;
 }
 
+Tween TweenManager::DelayedCall(float delay, HeldStep step, GameObject* target) {
+    Tween tween = DelayedCall(
+        delay, [step] { step.Done(); }, target);
+    m_Callbacks[tween.m_Slot].step = std::move(step);
+    return tween;
+}
+
 int TweenManager::KillAll(bool complete) {
     ++m_Busy;
     int killed = 0;
@@ -568,9 +575,17 @@ void TweenManager::Compact() {
     });
     // Releasing the callbacks runs destructors of what they captured, after the lists are
     // consistent again.
+    std::vector<HeldStep> dropped;
     for (uint32_t slot : dead) {
+        if (m_Callbacks[slot].step.IsPending()) {
+            dropped.push_back(std::move(m_Callbacks[slot].step));
+        }
         m_Callbacks[slot] = Callbacks{};
         m_FreeSlots.push_back(slot);
+    }
+    // The calls that died without running cancel their steps; continuations may make tweens.
+    for (const HeldStep& step : dropped) {
+        step.Cancel();
     }
     --m_Busy;
 }

@@ -3,6 +3,7 @@
 // A tween bound to an object dies with it; a killed tween never runs its completion.
 #pragma once
 
+#include "engine/HeldStep.h"
 #include "engine/Math.h"
 
 #include <cstdint>
@@ -99,6 +100,10 @@ public:
     // Runs `action` once `delay` seconds have passed, on a later update of the tweens: never
     // inside this call, even with a delay of 0. Bound to `target` when one is given.
     Tween DelayedCall(float delay, std::function<void()> action, GameObject* target = nullptr);
+    // A delayed call that ends a held step: done when the delay has passed, cancelled when the
+    // call is killed (KillAll, Kill(target), or its target's end), so the step never waits on
+    // a timer that is gone.
+    Tween DelayedCall(float delay, HeldStep step, GameObject* target = nullptr);
 
     // Kills every tween and delayed call (or those bound to `target`); returns how many.
     int KillAll(bool complete = false);
@@ -162,6 +167,8 @@ private:
         std::function<void(float)> setFloat;
         std::function<Vec2()> getVec2;
         std::function<void(Vec2)> setVec2;
+        // The step a delayed call ends; cancelled when the call dies without running.
+        HeldStep step;
     };
 
     Tween Create(Kind kind, float duration);

@@ -5,31 +5,52 @@
 
 namespace mightmaze::platform {
 
+namespace {
+
+// The made-up revenue of each house ad displayed, in US dollars.
+constexpr double kHouseRevenue = 0.0015;
+
+}  // namespace
+
 HouseAdMediation::HouseAdMediation(bool fill, Timing timing, std::function<bool()> online)
-    : ScriptedAdMediation(Options{false, fill, 0.0015}),
-      m_Timing(timing),
-      m_Online(std::move(online)) {}
+    : AdMediationStandIn(fill, kHouseRevenue), m_Timing(timing), m_Online(std::move(online)) {}
 
 void HouseAdMediation::InitializeSdk() {
-    ScriptedAdMediation::InitializeSdk();
+    AdMediationStandIn::InitializeSdk();
     m_InitPending = true;
     m_InitLeft = m_Timing.loadSeconds;
 }
 
 void HouseAdMediation::Load(AdFormat format, const std::string& adUnitId) {
-    ScriptedAdMediation::Load(format, adUnitId);
+    AdMediationStandIn::Load(format, adUnitId);
     m_Pending.push_back({format, m_Timing.loadSeconds});
 }
 
 void HouseAdMediation::CreateBanner(const std::string& adUnitId, AdViewPosition position) {
-    ScriptedAdMediation::CreateBanner(adUnitId, position);
+    AdMediationStandIn::CreateBanner(adUnitId, position);
     m_BannerLoaded = false;
     m_Pending.push_back({AdFormat::Banner, m_Timing.loadSeconds});
 }
 
 void HouseAdMediation::CreateMRec(const std::string& adUnitId, AdViewPosition position) {
-    ScriptedAdMediation::CreateMRec(adUnitId, position);
+    AdMediationStandIn::CreateMRec(adUnitId, position);
     m_Pending.push_back({AdFormat::Mrec, m_Timing.loadSeconds});
+}
+
+void HouseAdMediation::ShowBanner(const std::string& adUnitId) {
+    const bool cameOn = !banner().visible && m_BannerLoaded;
+    AdMediationStandIn::ShowBanner(adUnitId);
+    if (cameOn) {
+        FireRevenuePaid(AdFormat::Banner);
+    }
+}
+
+void HouseAdMediation::ShowMRec(const std::string& adUnitId) {
+    const bool cameOn = !mrec().visible && m_MrecLoaded;
+    AdMediationStandIn::ShowMRec(adUnitId);
+    if (cameOn) {
+        FireRevenuePaid(AdFormat::Mrec);
+    }
 }
 
 void HouseAdMediation::Show(AdFormat format, const std::string& adUnitId) {
@@ -39,9 +60,7 @@ void HouseAdMediation::Show(AdFormat format, const std::string& adUnitId) {
         FireDisplayFailed(format);
         return;
     }
-    const bool ready = IsReady(format, adUnitId);
-    ScriptedAdMediation::Show(format, adUnitId);
-    if (!ready) {
+    if (!BeginShow(format, adUnitId)) {
         FireDisplayFailed(format);
         return;
     }
@@ -83,14 +102,18 @@ void HouseAdMediation::Advance(double seconds) {
     m_Pending.erase(due, m_Pending.end());
     for (const PendingLoad& load : ended) {
         const bool filled = fill() && Online();
+        // A view already on screen is seen as soon as its ad arrives.
+        bool seen = false;
         if (load.format == AdFormat::Banner) {
+            seen = filled && !m_BannerLoaded && banner().visible;
             m_BannerLoaded = filled;
         } else if (load.format == AdFormat::Mrec) {
+            seen = filled && !m_MrecLoaded && mrec().visible;
             m_MrecLoaded = m_MrecLoaded || filled;
         }
         if (filled) {
             FireLoaded(load.format);
-            if (load.format == AdFormat::Banner || load.format == AdFormat::Mrec) {
+            if (seen) {
                 FireRevenuePaid(load.format);
             }
         } else {

@@ -1,18 +1,18 @@
 // The desktop's ad mediation SDK: house ads. It starts and loads after a short delay, fills by a
 // switch, and keeps a shown full-screen ad on screen until it is closed (a click on its close
 // button in the window, the driver's `ad close` or `ad reward`). A rewarded ad pays once its
-// countdown has run. Every shown ad reports a made-up revenue. Time is real time, handed in by
-// Advance.
+// countdown has run. Every ad displayed reports a made-up revenue. Time is real time, handed in
+// by Advance.
 #pragma once
 
-#include "platform/ScriptedAdMediation.h"
+#include "platform/AdMediationStandIn.h"
 
 #include <functional>
 #include <vector>
 
 namespace mightmaze::platform {
 
-class HouseAdMediation final : public ScriptedAdMediation {
+class HouseAdMediation final : public AdMediationStandIn {
 public:
     struct Timing {
         double loadSeconds = 0.5;
@@ -30,6 +30,10 @@ public:
     void Show(AdFormat format, const std::string& adUnitId) override;
     void CreateBanner(const std::string& adUnitId, AdViewPosition position) override;
     void CreateMRec(const std::string& adUnitId, AdViewPosition position) override;
+    // A banner or medium rectangle is paid for when it comes on screen with an ad in it (shown
+    // once loaded, or loaded while shown), never for a load that nobody sees.
+    void ShowBanner(const std::string& adUnitId) override;
+    void ShowMRec(const std::string& adUnitId) override;
 
     // Lets `seconds` of real time pass: loads end, the countdown runs.
     void Advance(double seconds);

@@ -29,28 +29,24 @@ void BasePopup::Hide(float delay, Action callback) {
 }
 
 void BasePopup::Schedule(float delay, Action callback, bool show, bool notifyHided) {
-    engine::Ref<BasePopup> self(this);
-    engine().tweens().DelayedCall(
-        delay,
-        [self, callback = std::move(callback), show, notifyHided]() {
-            if (callback) {
-                callback();
-            }
-            if (notifyHided) {
-                if (BasePopup* popup = self.Get()) {
-                    popup->onHided.Invoke();
-                }
-            }
-            // The callback or a listener may have destroyed the popup.
-            if (BasePopup* popup = self.Get()) {
-                if (show) {
-                    popup->BaseUI::Show();
-                } else {
-                    popup->BaseUI::Hide();
-                }
-            }
-        },
-        gameObject());
+    // Held by the popup, so the step dies with it and its work never runs once it has gone; the
+    // delayed call that ends it is killed by a retry (every tween), Cancel and the popup's end.
+    const engine::HeldStep step =
+        engine().heldSteps().Hold(name() + (show ? ": show" : ": hide"), this);
+    step.OnDone([this, callback = std::move(callback), show, notifyHided] {
+        if (callback) {
+            callback();
+        }
+        if (notifyHided) {
+            onHided.Invoke();
+        }
+        if (show) {
+            BaseUI::Show();
+        } else {
+            BaseUI::Hide();
+        }
+    });
+    engine().tweens().DelayedCall(delay, step, gameObject());
 }
 
 namespace {
@@ -120,7 +116,7 @@ void BasePopup::LateUpdate() {
     float adHeight = 0.0f;
     if (adShown) {
         const engine::Vec2 point = GetMrecPoint();
-        if (point != ads->mrecPosition()) {
+        if (point != ads->tally().mrecPosition) {
             ads->ShowMRec(point);
         }
         const engine::Canvas* canvas = engine::Canvas::Of(*gameObject());

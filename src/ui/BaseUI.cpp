@@ -52,19 +52,27 @@ void BaseUI::LogEvent(const std::string& name) {
     }
 }
 
-void BaseUI::ShowInterstitial(std::function<void()> actionDone, int typeCapping) {
+void BaseUI::ShowInterstitial(const engine::Object& holder, std::function<void()> actionDone,
+                              int typeCapping) {
     if (AdsManager::Instance == nullptr) {
         if (actionDone) {
             actionDone();
         }
         return;
     }
-    AdsManager::Instance->ShowInterstitial(std::move(actionDone), "", false, typeCapping);
+    AdsManager::Instance->RequestInterstitial("", false, typeCapping)
+        .Then(
+            [actionDone = std::move(actionDone)](engine::StepOutcome outcome) {
+                if (actionDone && outcome != engine::StepOutcome::Cancelled) {
+                    actionDone();
+                }
+            },
+            &holder);
 }
 
-void BaseUI::ShowRewarded(std::function<void()> callBack) {
+void BaseUI::ShowRewarded(const engine::Object& holder, std::function<void()> callBack) {
     if (AdsManager::Instance != nullptr) {
-        AdsManager::Instance->ShowRewarded(std::move(callBack), "");
+        AdsManager::Instance->RequestRewarded("").OnDone(std::move(callBack), &holder);
     }
 }
 

@@ -31,13 +31,15 @@ public:
                             std::shared_ptr<engine::skel::SkeletonDataCache> skeletons);
     engine::skel::SkeletonGraphic* SkeletonGraphic() const { return m_SkeletonGraphic.Get(); }
 
-    // The ad calls of every view of the interface.
+    // The ad calls of every view of the interface, for work of `holder`'s, which runs only
+    // while `holder` is still there.
     // The ad manager's interstitial with the placement "" and capping not ignored: `actionDone`
     // runs once, after the ad or at once when none is shown (also without an ad manager).
-    static void ShowInterstitial(std::function<void()> actionDone, int typeCapping);
+    static void ShowInterstitial(const engine::Object& holder, std::function<void()> actionDone,
+                                 int typeCapping);
     // The ad manager's rewarded ad with the placement "": `callBack` runs only when the reward
     // has been earned.
-    static void ShowRewarded(std::function<void()> callBack);
+    static void ShowRewarded(const engine::Object& holder, std::function<void()> callBack);
 
 protected:
     // Shows `skinData` in the skeleton graphic playing the animation of `state`, overwriting

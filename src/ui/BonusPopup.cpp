@@ -11,25 +11,15 @@ void BonusPopup::Awake() {
     // The next button plays no click and logs no event; the reward button pays twice.
     if (engine::Button* next = m_NextBtn.Get()) {
         next->AddListener([this]() {
-            engine::Ref<BonusPopup> self(this);
             ShowInterstitial(
-                [self]() {
-                    if (BonusPopup* popup = self.Get()) {
-                        popup->PayAndMoveOn(popup->m_RewardCoin);
-                    }
-                },
-                0);
+                *this, [this]() { PayAndMoveOn(m_RewardCoin); }, 0);
         });
     }
     if (engine::Button* x3 = m_X3Btn.Get()) {
         x3->AddListener([this]() {
             PlayClickSound();
-            engine::Ref<BonusPopup> self(this);
-            ShowRewarded([self]() {
-                if (BonusPopup* popup = self.Get()) {
-                    popup->PayAndMoveOn(static_cast<std::int64_t>(popup->m_RewardCoin) * 2);
-                }
-            });
+            ShowRewarded(*this,
+                         [this]() { PayAndMoveOn(static_cast<std::int64_t>(m_RewardCoin) * 2); });
         });
     }
 }
@@ -39,15 +29,11 @@ void BonusPopup::Show(float delay) {
     m_RewardCoin =
         GameController::Instance != nullptr ? GameController::Instance->TotalRewardCoin() : 0;
     const engine::Vec2 mrecPoint = GetMrecPoint();
-    engine::Ref<BonusPopup> self(this);
-    BasePopup::Show(delay, [self, mrecPoint]() {
-        BonusPopup* popup = self.Get();
-        if (popup == nullptr) {
-            return;
-        }
-        popup->ShowMrec(mrecPoint);
-        if (popup->m_CointTxt) {
-            popup->m_CointTxt->text = fmt::format("{}", popup->m_RewardCoin);
+    // The popup's own step: it runs only while the popup is there.
+    BasePopup::Show(delay, [this, mrecPoint]() {
+        ShowMrec(mrecPoint);
+        if (m_CointTxt) {
+            m_CointTxt->text = fmt::format("{}", m_RewardCoin);
         }
     });
 }
@@ -60,11 +46,8 @@ void BonusPopup::PayAndMoveOn(std::int64_t coins) {
         }
         GameController::Instance->NextLevel();
     }
-    engine::Ref<BonusPopup> self(this);
-    Hide(kCloseDelay, [self]() {
-        if (BonusPopup* popup = self.Get()) {
-            popup->HideMrec();
-        }
+    Hide(kCloseDelay, [this]() {
+        HideMrec();
         if (UIController::Instance != nullptr) {
             UIController::Instance->ShowMenu();
         }

@@ -326,15 +326,13 @@ void BuySkinPopup::UnlockPriceOnClick() {
     }
     PlayClickSound();
     LogEvent("click_skin_button_unlock_random_coin");
-    engine::Ref<BuySkinPopup> self(this);
     ShowInterstitial(
-        [self]() {
-            BuySkinPopup* shop = self.Get();
+        *this,
+        [this]() {
             // Nothing left to unlock: the price is not taken.
-            if (shop == nullptr || shop->Candidates().empty()) {
-                return;
+            if (!Candidates().empty()) {
+                StartCoroutine(RandomUnlock(m_PriceUnlock));
             }
-            shop->StartCoroutine(shop->RandomUnlock(shop->m_PriceUnlock));
         },
         0);
 }
@@ -345,12 +343,7 @@ void BuySkinPopup::UnlockAdsOnClick() {
     }
     PlayClickSound();
     LogEvent("click_skin_button_unlock_random_reward");
-    engine::Ref<BuySkinPopup> self(this);
-    ShowRewarded([self]() {
-        if (BuySkinPopup* shop = self.Get()) {
-            shop->StartCoroutine(shop->RandomUnlock(0));
-        }
-    });
+    ShowRewarded(*this, [this]() { StartCoroutine(RandomUnlock(0)); });
 }
 
 void BuySkinPopup::BuyOnClick() {
@@ -361,15 +354,11 @@ void BuySkinPopup::BuyOnClick() {
     PlayClickSound();
     const SkeletonData skin = icon->SkinData();
     LogEvent(fmt::format("click_buy_it_skin_{}_{}", ToString(skin.type), skin.skin));
-    engine::Ref<BuySkinPopup> self(this);
     ShowInterstitial(
-        [self]() {
-            BuySkinPopup* shop = self.Get();
-            if (shop == nullptr) {
-                return;
-            }
-            shop->EnableBuy(false, true);
-            shop->UnlockSkin(true);
+        *this,
+        [this]() {
+            EnableBuy(false, true);
+            UnlockSkin(true);
         },
         0);
 }
@@ -382,14 +371,8 @@ void BuySkinPopup::Hide(float delay) {
     }
     PlayClickSound();
     LogEvent("click_skin_button_back");
-    engine::Ref<BuySkinPopup> self(this);
     ShowInterstitial(
-        [self, delay]() {
-            if (BuySkinPopup* shop = self.Get()) {
-                shop->BasePopup::Hide(delay);
-            }
-        },
-        0);
+        *this, [this, delay]() { BasePopup::Hide(delay); }, 0);
 }
 
 }  // namespace mightmaze

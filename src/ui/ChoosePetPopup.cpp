@@ -27,18 +27,13 @@ void ChoosePetPopup::Awake() {
 
 void ChoosePetPopup::ClaimPet(size_t index, const std::string& eventName) {
     LogEvent(eventName);
-    engine::Ref<ChoosePetPopup> self(this);
-    ShowRewarded([self, index]() {
-        ChoosePetPopup* popup = self.Get();
-        if (popup == nullptr) {
-            return;
-        }
-        if (index >= popup->m_PetDatas.size()) {
+    ShowRewarded(*this, [this, index]() {
+        if (index >= m_PetDatas.size()) {
             spdlog::error("ChoosePetPopup: no pet {} is configured", index + 1);
         } else if (GameController::Instance != nullptr) {
-            GameController::Instance->ClaimPet(popup->m_PetDatas[index]);
+            GameController::Instance->ClaimPet(m_PetDatas[index]);
         }
-        popup->CloseAfterInterstitial(0.0f);
+        CloseAfterInterstitial(0.0f);
     });
 }
 
@@ -48,14 +43,8 @@ void ChoosePetPopup::Hide(float delay) {
 }
 
 void ChoosePetPopup::CloseAfterInterstitial(float delay) {
-    engine::Ref<ChoosePetPopup> self(this);
     ShowInterstitial(
-        [self, delay]() {
-            if (ChoosePetPopup* popup = self.Get()) {
-                popup->BasePopup::Hide(delay);
-            }
-        },
-        0);
+        *this, [this, delay]() { BasePopup::Hide(delay); }, 0);
 }
 
 }  // namespace mightmaze

@@ -23,14 +23,10 @@ void DefeatPopup::Awake() {
 void DefeatPopup::Show(float delay) {
     PlaySound("sfx_ingame_lose");
     const engine::Vec2 mrecPoint = GetMrecPoint();
-    engine::Ref<DefeatPopup> self(this);
-    BasePopup::Show(delay, [self, mrecPoint]() {
-        DefeatPopup* popup = self.Get();
-        if (popup == nullptr) {
-            return;
-        }
-        popup->ShowMrec(mrecPoint);
-        engine::Text* text = popup->m_MaxPowerTxt.Get();
+    // The popup's own step: it runs only while the popup is there.
+    BasePopup::Show(delay, [this, mrecPoint]() {
+        ShowMrec(mrecPoint);
+        engine::Text* text = m_MaxPowerTxt.Get();
         if (text != nullptr && GameController::Instance != nullptr) {
             text->text = Utils::ModifyBigValue(GameController::Instance->GetCurrentPlayerPower());
         }
@@ -40,19 +36,13 @@ void DefeatPopup::Show(float delay) {
 void DefeatPopup::TryAgainOnClick() {
     PlayClickSound();
     LogEvent("click_defeat_try_again");
-    engine::Ref<DefeatPopup> self(this);
     ShowInterstitial(
-        [self]() {
+        *this,
+        [this]() {
             if (GameController::Instance != nullptr) {
                 GameController::Instance->RetryLevel();
             }
-            if (DefeatPopup* popup = self.Get()) {
-                popup->Hide(kCloseDelay, [self]() {
-                    if (DefeatPopup* closed = self.Get()) {
-                        closed->HideMrec();
-                    }
-                });
-            }
+            Hide(kCloseDelay, [this]() { HideMrec(); });
         },
         1);
 }
@@ -60,21 +50,16 @@ void DefeatPopup::TryAgainOnClick() {
 void DefeatPopup::ReviveOnClick() {
     PlayClickSound();
     LogEvent("click_defeat_try_revive");
-    engine::Ref<DefeatPopup> self(this);
-    ShowRewarded([self]() {
+    ShowRewarded(*this, [this]() {
         if (GameController::Instance != nullptr) {
             GameController::Instance->Revive();
         }
-        if (DefeatPopup* popup = self.Get()) {
-            popup->Hide(kCloseDelay, [self]() {
-                if (DefeatPopup* closed = self.Get()) {
-                    closed->HideMrec();
-                }
-                if (AudioController::Instance != nullptr) {
-                    AudioController::Instance->PlayMusic("bgm_ingame", 1.0f);
-                }
-            });
-        }
+        Hide(kCloseDelay, [this]() {
+            HideMrec();
+            if (AudioController::Instance != nullptr) {
+                AudioController::Instance->PlayMusic("bgm_ingame", 1.0f);
+            }
+        });
     });
 }
 

@@ -252,12 +252,8 @@ void GameplayUI::PreStartGame() {
 
 void GameplayUI::ShowOnStartGame() {
     if (CheckLuckyBox()) {
-        engine::Ref<GameplayUI> self(this);
-        OpenLuckyBox([self]() {
-            if (GameplayUI* hud = self.Get()) {
-                hud->ShowStartTutorial();
-            }
-        });
+        // Run by the lucky box's own held step, while the box (a part of this screen) is there.
+        OpenLuckyBox([this]() { ShowStartTutorial(); });
     } else {
         ShowStartTutorial();
     }
@@ -510,6 +506,7 @@ void GameplayUI::BackOnClick() {
     PlayClickSound();
     engine::Ref<GameController> controller = m_Controller;
     ShowInterstitial(
+        *this,
         [controller]() {
             if (GameController* target = controller.Get()) {
                 target->QuitGame();
@@ -533,6 +530,7 @@ void GameplayUI::RetryOnClick() {
     }
     engine::Ref<GameController> ref(controller);
     ShowInterstitial(
+        *this,
         [ref]() {
             if (GameController* target = ref.Get()) {
                 target->RetryLevel();
@@ -547,23 +545,18 @@ void GameplayUI::X2PowerOnClick() {
     }
     PlayClickSound();
     LogEvent("click_ingame_x2");
-    engine::Ref<GameplayUI> self(this);
-    ShowRewarded([self]() {
-        GameplayUI* hud = self.Get();
-        if (hud == nullptr) {
-            return;
+    ShowRewarded(*this, [this]() {
+        if (m_X2PowerBtn) {
+            m_X2PowerBtn->SetInteractable(false);
         }
-        if (hud->m_X2PowerBtn) {
-            hud->m_X2PowerBtn->SetInteractable(false);
-        }
-        GameController* controller = hud->m_Controller.Get();
+        GameController* controller = m_Controller.Get();
         if (PlayerController* player = controller != nullptr ? controller->Player() : nullptr) {
-            player->AddPower(hud->m_X2Power);
+            player->AddPower(m_X2Power);
             // The doubled number pops under an "x2" over the player.
-            if (FloatingText* pop = hud->m_X2Pop.Get(); pop != nullptr && UIController::Instance) {
+            if (FloatingText* pop = m_X2Pop.Get(); pop != nullptr && UIController::Instance) {
                 pop->Play(UIController::Instance->WorldToScreenPoint(player->transform()->position()) +
                               kX2PopAbovePlayer,
-                          GainLabel(hud->m_X2Power));
+                          GainLabel(m_X2Power));
             }
         }
     });

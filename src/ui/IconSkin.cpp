@@ -79,14 +79,8 @@ void IconSkin::SetInteractable(bool interactable) {
 }
 
 void IconSkin::SelectOnClick() {
-    engine::Ref<IconSkin> self(this);
     BaseUI::ShowInterstitial(
-        [self]() {
-            if (IconSkin* icon = self.Get()) {
-                icon->onSelected.Invoke(icon, false, false);
-            }
-        },
-        kSelectCapping);
+        *this, [this]() { onSelected.Invoke(this, false, false); }, kSelectCapping);
 }
 
 }  // namespace mightmaze

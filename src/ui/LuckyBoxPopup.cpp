@@ -113,33 +113,24 @@ void LuckyBoxPopup::InitBoxes() {
 
 void LuckyBoxPopup::Get3KeyOnClick() {
     PlayClickSound();
-    engine::Ref<LuckyBoxPopup> self(this);
-    ShowRewarded([self]() {
-        LuckyBoxPopup* popup = self.Get();
-        if (popup == nullptr) {
-            return;
+    ShowRewarded(*this, [this]() {
+        if (m_Get3KeyBtn) {
+            m_Get3KeyBtn->SetInteractable(false);
         }
-        if (popup->m_Get3KeyBtn) {
-            popup->m_Get3KeyBtn->SetInteractable(false);
-        }
-        if (GameController* controller = popup->m_Controller.Get()) {
+        if (GameController* controller = m_Controller.Get()) {
             controller->AddKey(kExtraKeys);
         }
     });
 }
 
 void LuckyBoxPopup::Hide(float delay) {
-    engine::Ref<LuckyBoxPopup> self(this);
     ShowInterstitial(
-        [self, delay]() {
-            LuckyBoxPopup* popup = self.Get();
-            if (popup == nullptr) {
-                return;
-            }
-            popup->BasePopup::Hide(delay);
+        *this,
+        [this, delay]() {
+            BasePopup::Hide(delay);
             // Taken out first: the action may open the popup again and set a new one.
-            std::function<void()> done = std::move(popup->callback);
-            popup->callback = nullptr;
+            std::function<void()> done = std::move(callback);
+            callback = nullptr;
             if (done) {
                 done();
             }

@@ -159,6 +159,7 @@ void MenuUI::SkinOnClick() {
     LogEvent("click_home_button_skin");
     engine::Ref<BuySkinPopup> shop = m_SkinPopup;
     ShowInterstitial(
+        *this,
         [shop]() {
             if (BuySkinPopup* popup = shop.Get()) {
                 popup->Show(0.0f);
@@ -227,6 +228,7 @@ std::optional<MazeData> MenuUI::LoadLevelData(const std::string& path) const {
 void MenuUI::StartLevel(MazeData level, std::int32_t endlessLevel) {
     engine::Ref<GameController> controller = m_Controller;
     ShowInterstitial(
+        *this,
         [controller, level = std::move(level), endlessLevel]() {
             if (GameController* target = controller.Get()) {
                 target->LoadLevel(level, endlessLevel);

@@ -13,30 +13,19 @@ void NewSkinPopup::Awake() {
         get->AddListener([this]() {
             PlayClickSound();
             LogEvent(fmt::format("click_get_it_new_skin_{}", EventSuffix()));
-            engine::Ref<NewSkinPopup> self(this);
-            ShowRewarded([self]() {
-                NewSkinPopup* popup = self.Get();
-                if (popup == nullptr) {
-                    return;
-                }
+            ShowRewarded(*this, [this]() {
                 if (GameController::Instance != nullptr) {
-                    GameController::Instance->UnlockSkin(popup->m_SkinData, false, true);
+                    GameController::Instance->UnlockSkin(m_SkinData, false, true);
                 }
-                popup->Hide(kCloseDelay);
+                Hide(kCloseDelay);
             });
         });
     }
     if (engine::Button* lose = m_LoseBtn.Get()) {
         lose->AddListener([this]() {
             LogEvent(fmt::format("click_lose_it_new_skin_{}", EventSuffix()));
-            engine::Ref<NewSkinPopup> self(this);
             ShowInterstitial(
-                [self]() {
-                    if (NewSkinPopup* popup = self.Get()) {
-                        popup->Hide(kCloseDelay);
-                    }
-                },
-                0);
+                *this, [this]() { Hide(kCloseDelay); }, 0);
         });
     }
 }

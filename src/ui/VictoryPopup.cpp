@@ -80,12 +80,10 @@ void VictoryPopup::Show(float delay) {
         fill->SetFillAmount(static_cast<float>(oldProgress) / 100.0f);
     }
 
-    engine::Ref<VictoryPopup> self(this);
-    BasePopup::Show(delay, [self, mrecPoint, newProgress, target]() {
-        if (VictoryPopup* popup = self.Get()) {
-            popup->ShowMrec(mrecPoint);
-            popup->m_PendingFill = BarFill{newProgress, target};
-        }
+    // The popup's own step: it runs only while the popup is there.
+    BasePopup::Show(delay, [this, mrecPoint, newProgress, target]() {
+        ShowMrec(mrecPoint);
+        m_PendingFill = BarFill{newProgress, target};
     });
 }
 
@@ -167,36 +165,27 @@ engine::Routine VictoryPopup::FillBar(BarFill fill) {
 void VictoryPopup::NextOnClick() {
     PlayClickSound();
     LogEvent("click_victory_next");
-    engine::Ref<VictoryPopup> self(this);
     ShowInterstitial(
-        [self]() {
-            VictoryPopup* popup = self.Get();
-            if (popup == nullptr) {
-                return;
-            }
+        *this,
+        [this]() {
             if (GameController::Instance != nullptr) {
-                GameController::Instance->AddCoin(popup->m_CoinReward);
-                popup->FlyReward(popup->m_CoinReward);
+                GameController::Instance->AddCoin(m_CoinReward);
+                FlyReward(m_CoinReward);
             }
-            popup->CloseAndMoveOn();
+            CloseAndMoveOn();
         },
         0);
 }
 
 void VictoryPopup::X3OnClick() {
     PlayClickSound();
-    engine::Ref<VictoryPopup> self(this);
-    ShowRewarded([self]() {
-        VictoryPopup* popup = self.Get();
-        if (popup == nullptr) {
-            return;
-        }
+    ShowRewarded(*this, [this]() {
         if (GameController::Instance != nullptr) {
-            const auto coins = static_cast<std::int64_t>(popup->m_CoinReward) * 3;
+            const auto coins = static_cast<std::int64_t>(m_CoinReward) * 3;
             GameController::Instance->AddCoin(coins);
-            popup->FlyReward(coins);
+            FlyReward(coins);
         }
-        popup->CloseAndMoveOn();
+        CloseAndMoveOn();
     });
 }
 
@@ -207,12 +196,9 @@ void VictoryPopup::FlyReward(std::int64_t coins) const {
 }
 
 void VictoryPopup::CloseAndMoveOn() {
-    engine::Ref<VictoryPopup> self(this);
-    Hide(kCloseDelay, [self]() {
-        if (VictoryPopup* popup = self.Get()) {
-            popup->HideMrec();
-            popup->NextLevel();
-        }
+    Hide(kCloseDelay, [this]() {
+        HideMrec();
+        NextLevel();
     });
 }
 

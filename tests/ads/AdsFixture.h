@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -91,6 +92,11 @@ protected:
             count += event.name == name ? 1 : 0;
         }
         return count;
+    }
+    // Interstitial navigations still waiting.
+    long Navigations() const {
+        const auto pending = m_Engine.heldSteps().PendingNames();
+        return std::count(pending.begin(), pending.end(), "interstitial: navigation");
     }
     std::vector<std::string> AttributionNames() const {
         std::vector<std::string> names;

@@ -156,7 +156,7 @@ TEST_P(CompletionTest, TheActionRunsExactlyOnce) {
     Frames(60);
     EXPECT_EQ(done, 1);
     if (path == Path::Fake) {
-        EXPECT_EQ(m_Ads->fakeShown(), 1);
+        EXPECT_EQ(m_Ads->tally().fakeShown, 1);
         EXPECT_EQ(m_Engine.time().timeScale(), 0.0f) << "the game runs under the fake";
         m_Ads->CloseIntersFake_OnClick();
         EXPECT_EQ(m_Engine.time().timeScale(), 1.0f);
@@ -173,10 +173,36 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"Fake", Path::Fake}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A second request finds an ad ready while the first's ad is still up (one loaded again
+// meanwhile): each request's action runs exactly once, whichever way the ads end.
+TEST_F(AdsTest, TwoRequestsWhileAnAdIsUpEachRunTheirActionOnce) {
+    for (const bool secondFails : {false, true}) {
+        SCOPED_TRACE(secondFails ? "the second ad fails to display" : "both ads close");
+        m_Sdk.CompleteInitialization();
+        Frames(1);
+        m_Sdk.FireLoaded(AdFormat::Interstitial);
+        int first = 0;
+        int second = 0;
+        m_Ads->ShowInterstitial([&] { ++first; }, "", true);
+        m_Sdk.FireLoaded(AdFormat::Interstitial);
+        m_Ads->ShowInterstitial([&] { ++second; }, "", true);
+        EXPECT_EQ(Navigations(), 2);
+        if (secondFails) {
+            m_Sdk.FireDisplayFailed(AdFormat::Interstitial);
+        } else {
+            m_Sdk.FireHidden(AdFormat::Interstitial);
+        }
+        m_Sdk.FireHidden(AdFormat::Interstitial);
+        EXPECT_EQ(first, 1) << "the first request's navigation was lost";
+        EXPECT_EQ(second, 1);
+        EXPECT_EQ(Navigations(), 0);
+    }
+}
+
 TEST_F(AdsTest, NoFakeInterstitialWhenNoMrecHasEverLoaded) {
     Launch();
     m_Ads->ShowIntersFake();
-    EXPECT_EQ(m_Ads->fakeShown(), 0);
+    EXPECT_EQ(m_Ads->tally().fakeShown, 0);
     EXPECT_EQ(m_Engine.time().timeScale(), 1.0f);
 }
 

@@ -48,6 +48,64 @@ TEST_F(AdsTest, LoadFailuresWaitLongerEachTimeUpTo64sAndALoadResetsTheWait) {
     EXPECT_EQ(RetryDelays(m_Engine, m_Sdk, 1), (std::vector<double>{2}));
 }
 
+// What leaves a format to be loaded again later: a closed ad, an ad that failed to display, or a
+// load that failed. The HUD's retry cancels every tween and delayed call of the game in between.
+enum class Reload { InterstitialClosed, RewardedClosed, RewardedDisplayFailed, LoadFailed };
+
+struct ReloadCase {
+    const char* name;
+    Reload cause;
+    AdFormat format;
+    // Seconds after the cause that the reload is asked for.
+    double after;
+};
+
+class ReloadTest : public AdsTest, public ::testing::WithParamInterface<ReloadCase> {};
+
+TEST_P(ReloadTest, TheReloadSurvivesARetryThatCancelsEveryDelayedCall) {
+    const ReloadCase& test = GetParam();
+    Launch();
+    Frames(31);
+    switch (test.cause) {
+        case Reload::InterstitialClosed:
+            m_Sdk.FireLoaded(AdFormat::Interstitial);
+            m_Ads->ShowInterstitial([] {}, "");
+            m_Sdk.FireHidden(AdFormat::Interstitial);
+            break;
+        case Reload::RewardedClosed:
+            m_Sdk.FireLoaded(AdFormat::Rewarded);
+            m_Ads->ShowRewarded([] {}, "");
+            m_Sdk.FireHidden(AdFormat::Rewarded);
+            break;
+        case Reload::RewardedDisplayFailed:
+            m_Sdk.FireLoaded(AdFormat::Rewarded);
+            m_Ads->ShowRewarded([] {}, "");
+            m_Sdk.FireDisplayFailed(AdFormat::Rewarded);
+            break;
+        case Reload::LoadFailed:
+            m_Sdk.FireLoadFailed(AdFormat::Interstitial);
+            break;
+    }
+    const int loads = Loads(test.format);
+    const double causedAt = Now();
+    Frames(6);
+    m_Engine.tweens().KillAll();
+    RunTo(causedAt + test.after - 1.0 / 60.0);
+    EXPECT_EQ(Loads(test.format), loads) << "reloaded early";
+    Frames(1);
+    EXPECT_EQ(Loads(test.format), loads + 1) << "the retry's clearing took the reload away";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, ReloadTest,
+    ::testing::Values(
+        ReloadCase{"InterstitialClosed", Reload::InterstitialClosed, AdFormat::Interstitial, 0.5},
+        ReloadCase{"RewardedClosed", Reload::RewardedClosed, AdFormat::Rewarded, 0.5},
+        ReloadCase{"RewardedDisplayFailed", Reload::RewardedDisplayFailed, AdFormat::Rewarded,
+                   0.5},
+        ReloadCase{"LoadFailed", Reload::LoadFailed, AdFormat::Interstitial, 2.0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(AdsTest, ABannerThatKeepsFailingIsRecreatedAndItsHandlersRunOncePerEvent) {
     Launch();
     RunTo(0.6);
@@ -198,6 +256,32 @@ TEST_F(AdsTest, WithNoAdReadyTheLoopLoadsAt27sAndStillAsksAt30s) {
     Frames(1);
     EXPECT_EQ(Logged("inters_call_show"), asked + 1);
     AdsManager::OnPrepareShowLoopIntersAds.Remove(id);
+}
+
+// The state line's views: drawn only when asked to show and holding an ad; the app-open count
+// only for ads the SDK put on screen.
+TEST_F(AdsTest, AViewCountsAsVisibleOnlyWithItsAdAndAnAppOpenOnlyOnceDisplayed) {
+    m_Store.SetInt("CountOpenGame", 1);
+    Launch();
+    Frames(31);
+    m_Ads->ShowBanner();
+    m_Ads->ShowMRec();
+    m_Sdk.FireLoadFailed(AdFormat::Banner);
+    EXPECT_FALSE(m_Ads->bannerVisible()) << "a banner with no fill counted as drawn";
+    EXPECT_FALSE(m_Ads->mrecVisible()) << "an MREC that never loaded counted as drawn";
+    m_Sdk.FireLoaded(AdFormat::Banner);
+    m_Sdk.FireLoaded(AdFormat::Mrec);
+    EXPECT_TRUE(m_Ads->bannerVisible());
+    EXPECT_TRUE(m_Ads->mrecVisible());
+    m_Ads->HideBanner();
+    EXPECT_FALSE(m_Ads->bannerVisible());
+
+    m_Sdk.FireLoaded(AdFormat::AppOpen);
+    m_Ads->ShowAOA(true);
+    ASSERT_EQ(Shows(AdFormat::AppOpen), 1);
+    EXPECT_EQ(m_Ads->tally().appOpenShown, 0) << "a request counted as an ad shown";
+    m_Sdk.FireDisplayed(AdFormat::AppOpen);
+    EXPECT_EQ(m_Ads->tally().appOpenShown, 1);
 }
 
 TEST_F(AdsTest, TheMrecIsPlacedInDensityIndependentUnits) {

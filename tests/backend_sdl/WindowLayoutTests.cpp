@@ -90,7 +90,7 @@ TEST(WindowLayoutTest, OnAFreshSaveTheMenuItsSettingsAndTheShopShowEveryPartClea
     // The panel at rest, after its entrance.
     ASSERT_TRUE(game.Play("click MenuUI/m_SettingBtn\nwait 0.3\n"));
     game.Capture("layout_settings");
-    const Rect panel = game.DrawnExtent("MenuUI/m_SettingPanel");
+    const Rect panel = game.DrawnExtent("MenuUI/SettingPanel");
     ASSERT_FALSE(IsEmpty(panel));
     EXPECT_TRUE(IsEmpty(game.DrawnExtent("MenuUI/Figure")))
         << "the figure shows around the panel at " << Show(game.DrawnExtent("MenuUI/Figure"));

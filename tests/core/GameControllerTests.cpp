@@ -392,8 +392,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, TutorialTest,
 TEST_F(ControllerFlowTest, OnEnemyKilledIsRaisedOnlyAfterTheInterstitialStep) {
     std::vector<Power> killed;
     m_Controller->onEnemyKilled.Add([&](Power power) {
-        ASSERT_EQ(m_Ads->interstitialRequests().size(), 1u);
-        const AdsManager::InterstitialRequest& request = m_Ads->interstitialRequests().front();
+        ASSERT_EQ(m_Ads->tally().interstitialRequests.size(), 1u);
+        const AdsTally::InterstitialRequest& request = m_Ads->tally().interstitialRequests.front();
         EXPECT_EQ(request.placement, "");
         EXPECT_FALSE(request.ignoreCapping);
         EXPECT_EQ(request.typeCapping, 2);

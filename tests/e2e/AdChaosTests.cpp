@@ -316,17 +316,17 @@ private:
         const int shownRewarded = sdk.CallCount("Show rewarded");
         m_AdsShown = sdk.CallCount("Show rewarded") + sdk.CallCount("Show interstitial") +
                      sdk.CallCount("Show appopen");
-        if (ads->rewardsGiven() > shownRewarded) {
+        if (ads->tally().rewardsGiven > shownRewarded) {
             Fail(step, fmt::format("{} rewards given for {} rewarded ads shown",
-                                   ads->rewardsGiven(), shownRewarded));
+                                   ads->tally().rewardsGiven, shownRewarded));
         }
-        const int requests = static_cast<int>(ads->interstitialRequests().size());
+        const int requests = static_cast<int>(ads->tally().interstitialRequests.size());
         const bool interstitialUp = sdk.onScreen() == AdFormat::Interstitial;
-        if (ads->interstitialsDone() > requests ||
-            (!interstitialUp && ads->interstitialsDone() != requests)) {
+        if (ads->tally().interstitialsDone > requests ||
+            (!interstitialUp && ads->tally().interstitialsDone != requests)) {
             Fail(step, fmt::format("{} interstitial completions ran for {} requests (an "
                                    "interstitial {} on screen)",
-                                   ads->interstitialsDone(), requests,
+                                   ads->tally().interstitialsDone, requests,
                                    interstitialUp ? "is" : "is not"));
         }
         // An ad that ends after the frame's late update (a pause's resume) is seen by the next.

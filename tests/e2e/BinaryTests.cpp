@@ -474,6 +474,8 @@ TEST_F(BinaryTest, TheReadmesScriptPlaysLevelOneToItsVictory) {
     EXPECT_EQ(states[0]["saved"]["level"], 2);
     EXPECT_EQ(states[1]["screen"], "Menu");
     EXPECT_EQ(states[1]["saved"]["coin"], 100);
+    // The level is over and the menu is up: nothing is left waiting.
+    EXPECT_EQ(states[1]["pending"], nlohmann::json::array());
 }
 
 // A newcomer reads the log of a normal run: at the default level nothing in it sounds like an

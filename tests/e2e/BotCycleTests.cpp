@@ -155,16 +155,16 @@ TEST_P(BotWithHouseAdsTest, TheBotPlaysOnWithHouseAds) {
                 << "the cycle did not wrap back to level 1";
         }
         const AdsManager& ads = *(*scene)->ads();
-        EXPECT_EQ(ads.rewardsPaid(), 0);
+        EXPECT_EQ(ads.tally().rewardsPaid, 0);
         std::int64_t displayed = 0;
         for (const auto& event : analytics.Events()) {
             displayed += event.name == "inters_displayed" ? 1 : 0;
         }
         if (GetParam().fill) {
-            EXPECT_GT(ads.interstitialsShown(), 0);
-            EXPECT_EQ(displayed, ads.interstitialsShown());
+            EXPECT_GT(ads.tally().interstitialsShown, 0);
+            EXPECT_EQ(displayed, ads.tally().interstitialsShown);
         } else {
-            EXPECT_EQ(ads.interstitialsShown(), 0);
+            EXPECT_EQ(ads.tally().interstitialsShown, 0);
             EXPECT_EQ(displayed, 0);
         }
         engine.Quit();
@@ -195,7 +195,7 @@ TEST(BotWithHouseAds, PlaysOnALaunchThatOpensWithAnAppOpenAd) {
             const auto played = app::RunBot(engine, backend, **scene, out, app::BotOptions{1});
             ASSERT_EQ(played.size(), 1u) << out.str();
             EXPECT_EQ(played[0].result, "won") << out.str();
-            EXPECT_EQ((*scene)->ads()->appOpenShown(), 1) << "no app-open ad at the launch";
+            EXPECT_EQ((*scene)->ads()->tally().appOpenShown, 1) << "no app-open ad at the launch";
         }
         engine.Quit();
     }

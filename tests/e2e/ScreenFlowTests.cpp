@@ -543,7 +543,7 @@ TEST_F(DriverGame, NetOffDuringALevelBlocksItNextFrameAndNetOnLetsPlayGoOnWhereI
     ASSERT_FALSE(route.empty());
     const std::string stick{maze::ToString(route.front())};
     const auto mrecLoads = [this] {
-        const auto& calls = m_Scene->services().scriptedAds().calls();
+        const auto& calls = m_Scene->services().adStandIn().calls();
         return std::count(calls.begin(), calls.end(), "CreateMRec");
     };
     const auto loadsBefore = mrecLoads();

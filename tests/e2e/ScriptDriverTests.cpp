@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -62,6 +63,12 @@ ScriptCommand Click(std::string path) {
 ScriptCommand Press(float x, float y) {
     ScriptCommand command = Command(Kind::Press);
     command.point = engine::Vec2{x, y};
+    return command;
+}
+ScriptCommand Scroll(std::string path, float distance) {
+    ScriptCommand command = Command(Kind::Scroll);
+    command.path = std::move(path);
+    command.distance = distance;
     return command;
 }
 ScriptCommand Key(engine::Key key) {
@@ -108,6 +115,9 @@ INSTANTIATE_TEST_SUITE_P(
         ParsedCase{"click MenuUI/m_BattleBtn", Click("MenuUI/m_BattleBtn")},
         ParsedCase{"click BuySkinPopup/m_IconSkins/3", Click("BuySkinPopup/m_IconSkins/3")},
         ParsedCase{"click  Main Camera ", Click("Main Camera")},
+        ParsedCase{"scroll BuySkinPopup/m_ScrollRect 600",
+                   Scroll("BuySkinPopup/m_ScrollRect", 600.0f)},
+        ParsedCase{"scroll  A View/list  -12.5 ", Scroll("A View/list", -12.5f)},
         ParsedCase{"ad close", Command(Kind::AdClose)},
         ParsedCase{"ad reward", Command(Kind::AdReward)}, ParsedCase{"net on", Net(true)},
         ParsedCase{"net off", Net(false)}, ParsedCase{"pause 2", Seconds(Kind::Pause, 2.0, 0)},
@@ -169,6 +179,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"click", "click PATH"}, RefusedCase{"ad", "ad close|reward"},
                       RefusedCase{"ad skip", "unknown ad action \"skip\""},
                       RefusedCase{"net maybe", "unknown network state \"maybe\""},
+                      RefusedCase{"scroll", "scroll PATH DY"},
+                      RefusedCase{"scroll 300", "scroll PATH DY"},
+                      RefusedCase{"scroll List far", "\"far\" is not a distance"},
+                      RefusedCase{"scroll List 1e9", "is not a distance from -100000"},
                       RefusedCase{"press 10", "press X Y"},
                       RefusedCase{"press 10 20 30", "press X Y"},
                       RefusedCase{"press 1081 5", "is not a point of the canvas"},
@@ -476,7 +490,7 @@ INSTANTIATE_TEST_SUITE_P(
         BackKeyCase{"SettingsInTheMenu", "wait 3.5\nclick MenuUI/m_SettingBtn\nwait 1\n",
                     [](const nlohmann::json& after, const engine::Engine& engine) {
                         EXPECT_EQ(after["screen"], "Menu");
-                        EXPECT_FALSE(engine::FindByPath(engine, "MenuUI/m_SettingPanel")
+                        EXPECT_FALSE(engine::FindByPath(engine, "MenuUI/SettingPanel")
                                          ->activeInHierarchy());
                     }},
         BackKeyCase{"PlayAsksFirst", kInPlay,
@@ -551,6 +565,66 @@ TEST_F(ScriptRun, TheOfflineBlockerStopsABossFightUntilTheNetworkIsBack) {
     EXPECT_EQ(states[2]["gameState"], "Fighting");
     EXPECT_LT(boss(states[3]), boss(stopped)) << "the fight did not go on";
     EXPECT_FLOAT_EQ(m_Engine->time().timeScale(), 1.0f);
+}
+
+// The buttons of the views that are no screen or popup of the interface (the settings panel of
+// the menu, the rating prompt, the offline blocker) are listed under their view's name, and
+// `click` takes the path the state line gives.
+TEST_F(ScriptRun, ButtonsAreListedUnderTheirViewAndClickedByThatPath) {
+    ASSERT_EQ(Run("wait 3.5\nclick MenuUI/m_SettingBtn\nstate\n"), kScriptDone) << m_Err.str();
+    m_Scene->ratingPanel()->Show();
+    ASSERT_EQ(Run("frames 1\nstate\nclick PanelRating/_btnLater\nnet off\nframes 2\nstate\n"),
+              kScriptDone)
+        << m_Err.str();
+    const auto states = States();
+    ASSERT_EQ(states.size(), 3u);
+    const auto listed = [](const nlohmann::json& state, const std::string& path) {
+        const auto& buttons = state["buttons"];
+        return std::find(buttons.begin(), buttons.end(), path) != buttons.end();
+    };
+    for (const char* path :
+         {"SettingPanel/m_SoundSwitchBtn", "SettingPanel/m_MusicSwitchBtn",
+          "SettingPanel/m_HapticSwitchBtn"}) {
+        EXPECT_TRUE(listed(states[0], path)) << path << " in " << states[0]["buttons"].dump();
+    }
+    for (const char* path : {"PanelRating/_btnArray/0", "PanelRating/_btnArray/4",
+                             "PanelRating/_btnLater", "PanelRating/_btnNever"}) {
+        EXPECT_TRUE(listed(states[1], path)) << path << " in " << states[1]["buttons"].dump();
+    }
+    EXPECT_EQ(states[2]["buttons"], nlohmann::json::array({"PanelNoInternet/btnOk"}));
+    ASSERT_EQ(Run("click PanelNoInternet/btnOk\nnet on\nframes 2\n"
+                  "click SettingPanel/m_SoundSwitchBtn\nstate\n"),
+              kScriptDone)
+        << m_Err.str();
+    EXPECT_FALSE(States().back()["settings"]["soundOn"]);
+}
+
+// The shop lists eight icons at a time; a scroll as the mouse wheel gives brings the rest into
+// reach, and one back brings the first again. A scroll needs a scroll view a pointer reaches.
+TEST_F(ScriptRun, AScrollBringsTheShopsLaterIconsIntoReach) {
+    ASSERT_EQ(Run("wait 3.5\nclick MenuUI/m_SkinBtn\nwait 1\nstate\n"
+                  "scroll BuySkinPopup/m_ScrollRect 2000\nstate\n"
+                  "click BuySkinPopup/m_IconSkins/15\nscroll BuySkinPopup/m_ScrollRect -2000\n"
+                  "state\n"),
+              kScriptDone)
+        << m_Err.str();
+    const auto states = States();
+    ASSERT_EQ(states.size(), 3u);
+    const auto listed = [](const nlohmann::json& state, const char* path) {
+        const auto& buttons = state["buttons"];
+        return std::find(buttons.begin(), buttons.end(), path) != buttons.end();
+    };
+    EXPECT_TRUE(listed(states[0], "BuySkinPopup/m_IconSkins/0"));
+    EXPECT_FALSE(listed(states[0], "BuySkinPopup/m_IconSkins/15"));
+    EXPECT_TRUE(listed(states[1], "BuySkinPopup/m_IconSkins/15")) << states[1]["buttons"].dump();
+    EXPECT_FALSE(listed(states[1], "BuySkinPopup/m_IconSkins/0"));
+    EXPECT_TRUE(listed(states[2], "BuySkinPopup/m_IconSkins/0"));
+
+    EXPECT_EQ(Run("scroll BuySkinPopup/m_BackBtn 100\n"), kScriptClickFailed);
+    EXPECT_NE(m_Err.str().find("not a scroll view"), std::string::npos) << m_Err.str();
+    EXPECT_EQ(Run("click BuySkinPopup/m_BackBtn\nwait 1\nscroll BuySkinPopup/m_ScrollRect 100\n"),
+              kScriptClickFailed);
+    EXPECT_NE(m_Err.str().find("the scroll view is not active"), std::string::npos) << m_Err.str();
 }
 
 // Escape over a boss fight asks "Leave the level?" and holds the fight: no blow lands while it
@@ -660,12 +734,13 @@ TEST_F(ScriptRun, TheBackKeyClosesTheRatingPromptAsItsLaterButtonDoes) {
         << "back answered the prompt for good";
 }
 
-// Over a house rewarded ad, back does nothing until the ad's close button shows (the countdown
-// has paid), then closes the ad as that button does; the popup beneath is left alone.
-TEST(BackKeyOverAnAd, ClosesAFullScreenAdOnlyByItsCloseButtonOnceItShows) {
+// A script run on the scene the binary builds with the desktop's house ads, which stay on
+// screen until the script closes them; returns the state lines it printed.
+std::vector<nlohmann::json> RunWithHouseAds(const std::string& lines) {
     engine::MemorySaveStore store;
     DataManager::Bind(&store);
     engine::HeadlessBackend backend;
+    std::vector<nlohmann::json> states;
     {
         engine::Engine engine(backend);
         engine.random().Seed(5);
@@ -674,27 +749,71 @@ TEST(BackKeyOverAnAd, ClosesAFullScreenAdOnlyByItsCloseButtonOnceItShows) {
         PlatformServices services(options);
         auto scene = GameScene::Build(engine, engine::Resources(MM_CONTENT_DIR), nullptr,
                                       GameScene::Options{.services = &services});
-        ASSERT_TRUE(scene.ok()) << scene.error();
-        std::ostringstream out;
-        std::ostringstream err;
-        ScriptDriver driver(engine, backend, **scene, nullptr, out);
-        std::istringstream script(LevelOneWon() +
-                                  "click VictoryPopup/m_X3Btn\nframes 2\nkey escape\nframes 2\n"
-                                  "state\nwait 5.2\nkey escape\nwait 1\nstate\n");
-        ASSERT_EQ(driver.Run(script, err), kScriptDone) << err.str();
-        std::vector<nlohmann::json> states;
-        std::istringstream lines(out.str());
-        for (std::string line; std::getline(lines, line);) {
-            states.push_back(nlohmann::json::parse(line));
+        EXPECT_TRUE(scene.ok()) << scene.error();
+        if (scene.ok()) {
+            std::ostringstream out;
+            std::ostringstream err;
+            ScriptDriver driver(engine, backend, **scene, nullptr, out);
+            std::istringstream script(lines);
+            EXPECT_EQ(driver.Run(script, err), kScriptDone) << err.str();
+            std::istringstream printed(out.str());
+            for (std::string line; std::getline(printed, line);) {
+                states.push_back(nlohmann::json::parse(line));
+            }
         }
-        ASSERT_EQ(states.size(), 3u);
-        EXPECT_EQ(states[1]["ads"]["onScreen"], "rewarded") << "back closed the ad before it paid";
-        EXPECT_EQ(states[1]["popups"], nlohmann::json::array({"VictoryPopup"}));
-        EXPECT_TRUE(states[2]["ads"]["onScreen"].is_null()) << "back left the ad open";
-        EXPECT_EQ(states[2]["ads"]["rewardsPaid"], 1);
-        EXPECT_EQ(states[2]["popups"], nlohmann::json::array()) << "the reward did not move on";
     }
     DataManager::Bind(nullptr);
+    return states;
+}
+
+// Over a house rewarded ad, back does nothing until the ad's close button shows (the countdown
+// has paid), then closes the ad as that button does; the popup beneath is left alone.
+TEST(BackKeyOverAnAd, ClosesAFullScreenAdOnlyByItsCloseButtonOnceItShows) {
+    const auto states = RunWithHouseAds(LevelOneWon() +
+                                        "click VictoryPopup/m_X3Btn\nframes 2\nkey escape\n"
+                                        "frames 2\nstate\nwait 5.2\nkey escape\nwait 1\nstate\n");
+    ASSERT_EQ(states.size(), 3u);
+    EXPECT_EQ(states[1]["ads"]["onScreen"], "rewarded") << "back closed the ad before it paid";
+    EXPECT_EQ(states[1]["popups"], nlohmann::json::array({"VictoryPopup"}));
+    EXPECT_TRUE(states[2]["ads"]["onScreen"].is_null()) << "back left the ad open";
+    EXPECT_EQ(states[2]["ads"]["rewardsPaid"], 1);
+    EXPECT_EQ(states[2]["popups"], nlohmann::json::array()) << "the reward did not move on";
+}
+
+// A retry from the HUD a moment after a rewarded ad has closed, which cancels every delayed call
+// of the interface: the ad manager's reload is its own, so the next rewarded ad is there, and
+// once the level has opened again nothing is left waiting.
+TEST(RetryAfterAnAd, LeavesTheAdsReloadAndNothingWaiting) {
+    const auto states = RunWithHouseAds(
+        "wait 3.2\nclick MenuUI/m_BattleBtn\nwait 3\ntap\nwait 0.5\n"
+        "click GameplayUI/m_X2PowerBtn\nframes 2\nstate\nad reward\nframes 6\nstate\n"
+        "click GameplayUI/m_RetryBtn\nwait 4\nstate\n");
+    ASSERT_EQ(states.size(), 3u);
+    EXPECT_EQ(states[0]["pending"], nlohmann::json::array({"rewarded: reward"}));
+    EXPECT_EQ(states[1]["pending"], nlohmann::json::array({"AdsManager: LoadRewardedAd"}));
+    EXPECT_EQ(states[2]["screen"], "Gameplay");
+    const auto& loaded = states[2]["ads"]["loaded"];
+    EXPECT_NE(std::find(loaded.begin(), loaded.end(), "rewarded"), loaded.end())
+        << "the retry took the rewarded ad's reload away: " << loaded.dump();
+    EXPECT_EQ(states[2]["pending"], nlohmann::json::array()) << "something is left waiting";
+}
+
+// The state line says what is on screen: with no fill the menu's banner is asked for but not
+// drawn, and no revenue is reported for it; with fill it is drawn and paid for once shown.
+TEST(AdsOnScreen, TheBannerIsVisibleAndPaidForOnlyWhenItHoldsAnAd) {
+    for (const bool fill : {false, true}) {
+        SCOPED_TRACE(fill ? "fill" : "no fill");
+        const auto states = RunWithHouseAds(std::string(fill ? "" : "ad fill off\n") +
+                                            "wait 3.5\nstate\n");
+        ASSERT_EQ(states.size(), 1u);
+        const auto& state = states[0];
+        EXPECT_EQ(state["screen"], "Menu");
+        EXPECT_EQ(state["ads"]["bannerVisible"], fill);
+        EXPECT_FALSE(state["ads"]["mrecVisible"]) << "the MREC counted as drawn under no popup";
+        const auto& reports = state["attribution"];
+        const long revenue = std::count(reports.begin(), reports.end(), "ad_revenue");
+        EXPECT_EQ(revenue, fill ? 1 : 0) << reports.dump();
+    }
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ protected:
         const engine::AudioChannel& music = engine().music();
         frames.push_back({m_Backend->recordedSound().size() / 2,
                           music.isPlaying() && !music.mute() && !music.held(),
-                          m_Services->scriptedAds().onScreen().has_value()});
+                          m_Services->adStandIn().onScreen().has_value()});
     }
 
 private:

@@ -92,6 +92,7 @@ TEST_F(GuardTest, WithTheSwitchOffTheBlockerNeverShows) {
 }
 
 TEST_F(GuardTest, LosingTheNetworkShowsTheBlockerNextFrameAndTheMrecComesBackWithIt) {
+    m_Sdk.FireLoaded(platform::AdFormat::Mrec);
     m_Ads->ShowMRec(engine::Vec2{10.0f, 20.0f});
     Frames(2);
     ASSERT_FALSE(IsUp());

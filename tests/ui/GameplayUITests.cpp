@@ -243,15 +243,15 @@ TEST_F(HudTest, RetryFinishesTheGameCancelsPendingStepsAndPlaysTheLobbyMusicUnti
     ASSERT_FALSE(CanClick("GameplayUI/m_X2PowerBtn"));
     TakeEvents();
     TakePlayed();
-    const size_t interstitials = ads().interstitialRequests().size();
+    const size_t interstitials = ads().tally().interstitialRequests.size();
 
     Click("GameplayUI/m_RetryBtn");
     // The stub ad manager completes at once, so the retry has fully run by now: had the game
     // been finished after the level was re-opened, the lobby music would be stopped.
     EXPECT_EQ(controller().CurrentState(), GameState::Finish);
     EXPECT_EQ(TakeEvents(), std::vector<std::string>{"click_ingame_reload"});
-    ASSERT_EQ(ads().interstitialRequests().size(), interstitials + 1);
-    EXPECT_EQ(ads().interstitialRequests().back().typeCapping, 0);
+    ASSERT_EQ(ads().tally().interstitialRequests.size(), interstitials + 1);
+    EXPECT_EQ(ads().tally().interstitialRequests.back().typeCapping, 0);
     const Played played = TakePlayed();
     EXPECT_TRUE(Contains(played.sounds, "sfx_button_click"));
     EXPECT_EQ(played.music, std::vector<std::string>{"bgm_lobby"});
@@ -289,7 +289,7 @@ TEST_F(HudTest, TheDoublePowerButtonAddsItsPowerOnceAndIsThenNotClickable) {
     ASSERT_NE(player, nullptr);
     ASSERT_EQ(player->CurrentPower(), PlayerController::kStartPower);
     TakeEvents();
-    const size_t rewarded = ads().rewardedRequests().size();
+    const size_t rewarded = ads().tally().rewardedRequests.size();
 
     Click("GameplayUI/m_X2PowerBtn");
     EXPECT_EQ(player->CurrentPower(), PlayerController::kStartPower * 2);
@@ -298,7 +298,7 @@ TEST_F(HudTest, TheDoublePowerButtonAddsItsPowerOnceAndIsThenNotClickable) {
     EXPECT_EQ(TextAt("GameplayUI/m_X2Pop"), "x2");
     EXPECT_GT(Find("GameplayUI/m_X2Pop")->transform()->localScale().x, 1.2f) << "no punch";
     EXPECT_EQ(TakeEvents(), std::vector<std::string>{"click_ingame_x2"});
-    EXPECT_EQ(ads().rewardedRequests().size(), rewarded + 1);
+    EXPECT_EQ(ads().tally().rewardedRequests.size(), rewarded + 1);
     EXPECT_FALSE(Get<engine::Button>("GameplayUI/m_X2PowerBtn")->interactable());
     EXPECT_FALSE(engine::ClickByPath(m_Engine, "GameplayUI/m_X2PowerBtn").ok());
     Frames(15);

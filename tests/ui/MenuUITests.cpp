@@ -91,13 +91,13 @@ TEST_F(MenuTest, APendingBonusShowsTheBonusLayoutAndItsButtonLoadsTheBonusOfThat
     EXPECT_TRUE(ActiveAt("MenuUI/m_PlayObj"));
 
     TakeEvents();
-    const size_t interstitials = ads().interstitialRequests().size();
+    const size_t interstitials = ads().tally().interstitialRequests.size();
     Click("MenuUI/m_PlayBtn");
     ASSERT_NE(scene().currentMaze(), nullptr);
     EXPECT_EQ(scene().currentMaze()->Data().level, 10);
     EXPECT_TRUE(scene().currentMaze()->Data().isBonus) << "the normal level 10 was loaded";
     EXPECT_EQ(ui().CurrentScreen(), "Gameplay");
-    EXPECT_EQ(ads().interstitialRequests().size(), interstitials + 1);
+    EXPECT_EQ(ads().tally().interstitialRequests.size(), interstitials + 1);
     EXPECT_TRUE(TakeEvents().empty()) << "the play button logs no event";
 }
 
@@ -124,7 +124,7 @@ TEST_F(MenuTest, TheBattleButtonLoadsTheSavedLevelAndLogsItsStart) {
     EXPECT_FALSE(scene().currentMaze()->Data().isBonus);
     EXPECT_EQ(TakeEvents(), std::vector<std::string>{"level_7_start"});
     EXPECT_TRUE(Contains(TakePlayed().sounds, "sfx_button_click"));
-    const auto& request = ads().interstitialRequests().back();
+    const auto& request = ads().tally().interstitialRequests.back();
     EXPECT_EQ(request.placement, "");
     EXPECT_FALSE(request.ignoreCapping);
     EXPECT_EQ(request.typeCapping, 0);
@@ -137,8 +137,8 @@ TEST_F(MenuTest, EachSettingsSwitchDrawsItsIconOffWhileItIsOff) {
     Click("MenuUI/m_SettingBtn");
     for (const auto& [field, icon] : {std::pair{"Sound", "sound"}, std::pair{"Music", "music"},
                                       std::pair{"Haptic", "haptic"}}) {
-        const std::string row = fmt::format("MenuUI/m_SettingPanel/{}", field);
-        const std::string button = fmt::format("MenuUI/m_SettingPanel/m_{}SwitchBtn", field);
+        const std::string row = fmt::format("MenuUI/SettingPanel/{}", field);
+        const std::string button = fmt::format("MenuUI/SettingPanel/m_{}SwitchBtn", field);
         const auto drawn = [&]() {
             return ActiveAt(row + "Icon")      ? Get<engine::Image>(row + "Icon")->sprite
                    : ActiveAt(row + "IconOff") ? Get<engine::Image>(row + "IconOff")->sprite

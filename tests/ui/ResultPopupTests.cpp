@@ -66,8 +66,9 @@ TEST_F(ResultTest, TheVictoryBarIsSavedAtOnceAndFillsAfterOneSecondAndAHalfForHa
     // Centred across; the offset moves it up to the top edge, which holds it.
     const engine::Vec2 mrec = ads().GetMRecScreenSize();
     const engine::ScreenInfo screen = m_Engine.screen();
-    EXPECT_FLOAT_EQ(ads().mrecPosition().x, (static_cast<float>(screen.width) - mrec.x) * 0.5f);
-    EXPECT_FLOAT_EQ(ads().mrecPosition().y, 0.0f);
+    EXPECT_FLOAT_EQ(ads().tally().mrecPosition.x,
+                    (static_cast<float>(screen.width) - mrec.x) * 0.5f);
+    EXPECT_FLOAT_EQ(ads().tally().mrecPosition.y, 0.0f);
 
     Frames(30);
     EXPECT_FLOAT_EQ(BarFill(), 0.0f) << "the bar moved before its half-second wait";
@@ -175,18 +176,18 @@ TEST_P(ResultButtonTest, TheButtonPlaysLogsAsksAndPaysAsItShould) {
         EXPECT_EQ(TextAt("BonusPopup/m_CointTxt"), std::to_string(kBonusChestCoins));
     }
     const std::int64_t coins = Coins();
-    const size_t interstitials = ads().interstitialRequests().size();
-    const size_t rewarded = ads().rewardedRequests().size();
+    const size_t interstitials = ads().tally().interstitialRequests.size();
+    const size_t rewarded = ads().tally().rewardedRequests.size();
     TakeEvents();
     TakePlayed();
 
     Click(path);
     EXPECT_EQ(Contains(TakePlayed().sounds, "sfx_button_click"), button.clickSound);
     EXPECT_EQ(TakeEvents(), button.events);
-    EXPECT_EQ(ads().rewardedRequests().size(), rewarded + (button.rewarded ? 1 : 0));
-    ASSERT_EQ(ads().interstitialRequests().size(), interstitials + (button.rewarded ? 0 : 1));
+    EXPECT_EQ(ads().tally().rewardedRequests.size(), rewarded + (button.rewarded ? 1 : 0));
+    ASSERT_EQ(ads().tally().interstitialRequests.size(), interstitials + (button.rewarded ? 0 : 1));
     if (!button.rewarded) {
-        const auto& request = ads().interstitialRequests().back();
+        const auto& request = ads().tally().interstitialRequests.back();
         EXPECT_EQ(request.typeCapping, button.typeCapping);
         EXPECT_EQ(request.placement, "");
         EXPECT_FALSE(request.ignoreCapping);
@@ -268,7 +269,7 @@ TEST_P(MrecPointTest, TheOffsetScalesWithTheCanvasAndTheAdStaysOnTheScreen) {
     ASSERT_TRUE(StepUntil([&] { return PopupOpen("VictoryPopup"); }, 120));
     victory->m_MrecOffset = offset;
     const engine::Vec2 size = ads().GetMRecScreenSize();
-    const engine::Vec2 point = ads().mrecPosition();
+    const engine::Vec2 point = ads().tally().mrecPosition;
     EXPECT_FLOAT_EQ(point.x, (static_cast<float>(shown.screen.width) - size.x) * 0.5f);
     EXPECT_NEAR(point.y, shown.y, 0.01f);
     EXPECT_GE(point.y, 0.0f);
@@ -303,8 +304,8 @@ TEST_F(ResultTest, TheCardMakesRoomForItsAdFollowsAResizeAndReturnsWhileTheAdIsH
         ASSERT_TRUE(ads().mrecVisible());
         const engine::ScreenInfo shown = m_Engine.screen();
         const engine::Vec2 size = ads().GetMRecScreenSize();
-        EXPECT_FLOAT_EQ(ads().mrecPosition().x, (static_cast<float>(shown.width) - size.x) * 0.5f);
-        EXPECT_FLOAT_EQ(ads().mrecPosition().y, 0.0f);
+        EXPECT_FLOAT_EQ(ads().tally().mrecPosition.x, (static_cast<float>(shown.width) - size.x) * 0.5f);
+        EXPECT_FLOAT_EQ(ads().tally().mrecPosition.y, 0.0f);
         // Canvas units from the bottom: the canvas keeps the layout's 1920 high.
         const float scale = static_cast<float>(shown.height) / 1920.0f;
         const float adBottom = 1920.0f - size.y / scale;
@@ -388,14 +389,14 @@ TEST_P(PetChoiceTest, EachWayOutLogsOnlyItsOwnEventAndGoesOnWithTheOpening) {
     ASSERT_TRUE(StepUntil([&] { return CanClick(path); }, 120));
     ASSERT_NE(CameraStateNow(), CameraState::Start);
     TakeEvents();
-    const size_t interstitials = ads().interstitialRequests().size();
-    const size_t rewarded = ads().rewardedRequests().size();
+    const size_t interstitials = ads().tally().interstitialRequests.size();
+    const size_t rewarded = ads().tally().rewardedRequests.size();
 
     Click(path);
     EXPECT_EQ(TakeEvents(), std::vector<std::string>{choice.event});
-    EXPECT_EQ(ads().rewardedRequests().size(), rewarded + (choice.takesPet ? 1 : 0));
-    ASSERT_EQ(ads().interstitialRequests().size(), interstitials + 1);
-    EXPECT_EQ(ads().interstitialRequests().back().typeCapping, 0);
+    EXPECT_EQ(ads().tally().rewardedRequests.size(), rewarded + (choice.takesPet ? 1 : 0));
+    ASSERT_EQ(ads().tally().interstitialRequests.size(), interstitials + 1);
+    EXPECT_EQ(ads().tally().interstitialRequests.back().typeCapping, 0);
     ASSERT_NE(scene().player(), nullptr);
     EXPECT_EQ(scene().player()->Pet() != nullptr, choice.takesPet);
 

@@ -70,7 +70,7 @@ TEST_F(ShopTest, AnOwnedSkinIsPutOnAtOnceALockedOneOnlyPreviewedWithItsPrice) {
     Click(Icon(1));
     EXPECT_EQ(DataManager::PlayerData().currentSkin.skinName, Catalogue()[1].skin);
     EXPECT_FALSE(ActiveAt("BuySkinPopup/m_BuyBtn"));
-    EXPECT_EQ(ads().interstitialRequests().back().typeCapping, 2);
+    EXPECT_EQ(ads().tally().interstitialRequests.back().typeCapping, 2);
     EXPECT_TRUE(TakeEvents().empty());
 
     Click(Icon(2));

@@ -53,14 +53,14 @@ TEST_F(LoadingTest, TheMenuComesInTheFrameInWhichThreeSecondsHavePassed) {
         Frames(1);
         ASSERT_EQ(ui().CurrentScreen(), "Loading") << "after frame " << frame;
     }
-    EXPECT_EQ(ads().appOpenRequests(), 0) << "the app-open ad was asked before the end";
+    EXPECT_EQ(ads().tally().appOpenRequests, 0) << "the app-open ad was asked before the end";
     Frames(1);
     EXPECT_EQ(ui().CurrentScreen(), "Menu");
     EXPECT_FALSE(ActiveAt("LoadingUI"));
     EXPECT_TRUE(ActiveAt("MenuUI"));
-    EXPECT_EQ(ads().appOpenRequests(), 1);
+    EXPECT_EQ(ads().tally().appOpenRequests, 1);
     Frames(120);
-    EXPECT_EQ(ads().appOpenRequests(), 1) << "the ended routine asked again";
+    EXPECT_EQ(ads().tally().appOpenRequests, 1) << "the ended routine asked again";
 }
 
 TEST_F(LoadingTest, ThePercentClimbsFrameByFrameFromZeroToAHundred) {
@@ -117,22 +117,22 @@ using ScreenSwitchTest = UISceneTest;
 TEST_F(ScreenSwitchTest, SwitchingToTheMenuAgainReplaysItsMusicAndClosesTheSettings) {
     ReachMenu();
     Click("MenuUI/m_SettingBtn");
-    auto* panel = Get<SettingPanel>("MenuUI/m_SettingPanel");
+    auto* panel = Get<SettingPanel>("MenuUI/SettingPanel");
     ASSERT_TRUE(panel->IsShowing());
-    ASSERT_TRUE(ActiveAt("MenuUI/m_SettingPanel"));
+    ASSERT_TRUE(ActiveAt("MenuUI/SettingPanel"));
     TakePlayed();
 
     ui().ShowMenu();
     EXPECT_EQ(TakePlayed().music, std::vector<std::string>{"bgm_lobby"});
     EXPECT_FALSE(panel->IsShowing());
-    EXPECT_FALSE(ActiveAt("MenuUI/m_SettingPanel"));
+    EXPECT_FALSE(ActiveAt("MenuUI/SettingPanel"));
     EXPECT_TRUE(ActiveAt("MenuUI"));
     EXPECT_EQ(ui().CurrentScreen(), "Menu");
 
     // The panel's own flag followed: the next press opens it again.
     Click("MenuUI/m_SettingBtn");
     EXPECT_TRUE(panel->IsShowing());
-    EXPECT_TRUE(ActiveAt("MenuUI/m_SettingPanel"));
+    EXPECT_TRUE(ActiveAt("MenuUI/SettingPanel"));
 }
 
 struct RatingCase {

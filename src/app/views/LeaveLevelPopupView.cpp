@@ -43,7 +43,7 @@ void BuildBackKey(GameObject* canvas, LeaveLevelPopup* confirm) {
          {"PanelRating/_step2", "PanelRating/_step2/_btnNoThanks"},
          {"LeaveLevelPopup", "LeaveLevelPopup/m_NoBtn"},
          {"BuySkinPopup", "BuySkinPopup/m_BackBtn"},
-         {"MenuUI/m_SettingPanel", "MenuUI/m_SettingBtn"},
+         {"MenuUI/SettingPanel", "MenuUI/m_SettingBtn"},
          {"ChoosePetPopup", "ChoosePetPopup/m_NoThanksBtn"},
          {"LuckyBoxPopup", "LuckyBoxPopup/m_NoThanksBtn"},
          {"NewSkinPopup", "NewSkinPopup/m_LoseBtn"},

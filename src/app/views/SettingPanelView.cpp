@@ -40,7 +40,7 @@ SettingPanel::Switch SwitchRow(Widgets& ui, GameObject* panel, const std::string
 SettingPanel* BuildSettingPanel(ViewContext& context, GameObject* parent) {
     Widgets& ui = context.ui;
     GameObject* root =
-        ui.Image("m_SettingPanel", parent, "ui_panel", Vec2{0.0f, 80.0f}, Vec2{820.0f, 780.0f})
+        ui.Image("SettingPanel", parent, "ui_panel", Vec2{0.0f, 80.0f}, Vec2{820.0f, 780.0f})
             ->gameObject();
     ui.Label("Title", root, "SETTINGS", Vec2{0.0f, 290.0f}, Vec2{700.0f, 120.0f}, 80.0f, kInk,
              false);

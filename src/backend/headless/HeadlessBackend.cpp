@@ -7,37 +7,12 @@ namespace engine {
 HeadlessBackend::HeadlessBackend(ScreenInfo screen) : m_Screen(screen) {}
 
 void HeadlessBackend::PollEvents(Input& input, std::vector<AppEvent>& events) {
-    for (const Event& event : m_Queued) {
-        switch (event.kind) {
-            case EventKind::PointerDown:
-                input.PointerDown(event.position);
-                break;
-            case EventKind::PointerMove:
-                input.PointerMove(event.position);
-                break;
-            case EventKind::PointerUp:
-                input.PointerUp(event.position);
-                break;
-            case EventKind::Wheel:
-                input.Wheel(event.position);
-                break;
-            case EventKind::KeyDown:
-                input.KeyDown(event.key);
-                break;
-            case EventKind::KeyUp:
-                input.KeyUp(event.key);
-                break;
-            case EventKind::App:
-                events.push_back(event.app);
-                break;
-        }
-    }
-    m_Queued.clear();
+    Deliver(input, [&events](AppEvent event) { events.push_back(event); });
 }
 
 double HeadlessBackend::FrameDelta(int /*targetFrameRate*/) {
-    const double delta = m_NextDelta.value_or(kFrameStep);
-    m_NextDelta.reset();
+    // A stall asked for lasts one frame; then back to 1/60 s.
+    const double delta = TakeNextDelta().value_or(kFrameStep);
     m_Audio.Advance(delta);
     if (m_Mixer != nullptr) {
         m_SoundDue += delta * m_Mixer->settings().sampleRate;
@@ -59,47 +34,6 @@ void HeadlessBackend::RecordSound(SoundArtSource sounds, MixerSettings settings)
 void HeadlessBackend::Draw(const DrawList& drawList) {
     m_LastDrawCount = drawList.items.size();
     ++m_FramesDrawn;
-}
-
-void HeadlessBackend::PushPointerDown(Vec2 position) {
-    m_Queued.push_back({EventKind::PointerDown, position});
-}
-
-void HeadlessBackend::PushWheel(Vec2 notches) {
-    m_Queued.push_back({EventKind::Wheel, notches});
-}
-
-void HeadlessBackend::PushPointerMove(Vec2 position) {
-    m_Queued.push_back({EventKind::PointerMove, position});
-}
-
-void HeadlessBackend::PushPointerUp(Vec2 position) {
-    m_Queued.push_back({EventKind::PointerUp, position});
-}
-
-void HeadlessBackend::PushTap(std::optional<Vec2> position) {
-    const Vec2 at = position.value_or(Vec2{static_cast<float>(m_Screen.width) * 0.5f,
-                                           static_cast<float>(m_Screen.height) * 0.5f});
-    PushPointerDown(at);
-    PushPointerUp(at);
-}
-
-void HeadlessBackend::PushKeyDown(Key key) {
-    Event event{EventKind::KeyDown};
-    event.key = key;
-    m_Queued.push_back(event);
-}
-
-void HeadlessBackend::PushKeyUp(Key key) {
-    Event event{EventKind::KeyUp};
-    event.key = key;
-    m_Queued.push_back(event);
-}
-
-void HeadlessBackend::PushAppEvent(AppEvent event) {
-    Event queued{EventKind::App};
-    queued.app = event;
-    m_Queued.push_back(queued);
 }
 
 }  // namespace engine

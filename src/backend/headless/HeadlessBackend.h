@@ -3,7 +3,7 @@
 // sound is recorded (the clips asked for; on request, also the mixed samples of every frame).
 #pragma once
 
-#include "backend/ScriptableBackend.h"
+#include "backend/ScriptedInput.h"
 #include "backend/headless/RecordingAudioDevice.h"
 #include "engine/Artwork.h"
 #include "engine/AudioMixer.h"
@@ -19,7 +19,7 @@
 
 namespace engine {
 
-class HeadlessBackend final : public IBackend, public IScriptableBackend {
+class HeadlessBackend final : public IBackend, public ScriptedInput {
 public:
     static constexpr double kFrameStep = 1.0 / 60.0;
 
@@ -31,19 +31,6 @@ public:
     IAudioDevice& audioDevice() override { return m_Audio; }
     ScreenInfo screen() const override { return m_Screen; }
 
-    // Events for the next frame, delivered in the order they were pushed.
-    void PushPointerDown(Vec2 position) override;
-    void PushPointerMove(Vec2 position) override;
-    void PushPointerUp(Vec2 position) override;
-    // Down and up within the same frame; at the centre of the screen when no position is given.
-    void PushTap(std::optional<Vec2> position = std::nullopt) override;
-    void PushWheel(Vec2 notches) override;
-    void PushKeyDown(Key key) override;
-    void PushKeyUp(Key key) override;
-    void PushAppEvent(AppEvent event) override;
-
-    // Makes only the next frame last `seconds` (a stall), then back to 1/60 s.
-    void SetNextFrameDelta(double seconds) override { m_NextDelta = seconds; }
     void SetScreen(ScreenInfo screen) { m_Screen = screen; }
 
     RecordingAudioDevice& audio() override { return m_Audio; }
@@ -58,13 +45,11 @@ public:
     size_t framesDrawn() const { return m_FramesDrawn; }
 
 private:
-    enum class EventKind { PointerDown, PointerMove, PointerUp, Wheel, KeyDown, KeyUp, App };
-    struct Event {
-        EventKind kind;
-        Vec2 position{};
-        Key key = Key::Space;
-        AppEvent app = AppEvent::Pause;
-    };
+    // A tap without a position lands at the centre of the screen.
+    Vec2 TapCentre() const override {
+        return Vec2{static_cast<float>(m_Screen.width) * 0.5f,
+                    static_cast<float>(m_Screen.height) * 0.5f};
+    }
 
     ScreenInfo m_Screen;
     RecordingAudioDevice m_Audio;
@@ -72,8 +57,6 @@ private:
     std::vector<int16_t> m_Recorded;
     // Frames of sound owed to the recording: frames last 1/60 s, a sample far less.
     double m_SoundDue = 0.0;
-    std::vector<Event> m_Queued;
-    std::optional<double> m_NextDelta;
     size_t m_LastDrawCount = 0;
     size_t m_FramesDrawn = 0;
 };

@@ -510,7 +510,7 @@ void SdlBackend::HandleEvent(const SDL_Event& event, Input& input, std::vector<A
 void SdlBackend::PollEvents(Input& input, std::vector<AppEvent>& events) {
     SDL_Event event;
     // While paused the engine only polls: wait for the next event instead of spinning.
-    if (m_Paused && m_Queued.empty() && SDL_WaitEventTimeout(&event, 50) != 0) {
+    if (m_Paused && !hasQueued() && SDL_WaitEventTimeout(&event, 50) != 0) {
         HandleEvent(event, input, events);
     }
     while (SDL_PollEvent(&event) != 0) {
@@ -518,37 +518,14 @@ void SdlBackend::PollEvents(Input& input, std::vector<AppEvent>& events) {
     }
     // A script's input comes after the window's, so that its taps land where it says even when
     // the mouse moved over the window in the same frame.
-    for (const Queued& queued : m_Queued) {
-        switch (queued.kind) {
-            case QueuedKind::PointerDown:
-                input.PointerDown(queued.position);
-                break;
-            case QueuedKind::PointerMove:
-                input.PointerMove(queued.position);
-                break;
-            case QueuedKind::PointerUp:
-                input.PointerUp(queued.position);
-                break;
-            case QueuedKind::Wheel:
-                input.Wheel(queued.position);
-                break;
-            case QueuedKind::KeyDown:
-                input.KeyDown(queued.key);
-                break;
-            case QueuedKind::KeyUp:
-                input.KeyUp(queued.key);
-                break;
-            case QueuedKind::App:
-                if (queued.app == AppEvent::Quit) {
-                    m_QuitSent = true;
-                    events.push_back(AppEvent::Quit);
-                } else {
-                    SetPaused(queued.app == AppEvent::Pause, input, events);
-                }
-                break;
+    Deliver(input, [&](AppEvent app) {
+        if (app == AppEvent::Quit) {
+            m_QuitSent = true;
+            events.push_back(AppEvent::Quit);
+        } else {
+            SetPaused(app == AppEvent::Pause, input, events);
         }
-    }
-    m_Queued.clear();
+    });
     if (m_ScreenshotDone && !m_QuitSent) {
         m_QuitSent = true;
         events.push_back(AppEvent::Quit);
@@ -581,9 +558,8 @@ double SdlBackend::FrameDelta(int targetFrameRate) {
         delta = kFixedStep;
     }
     delta = std::clamp(delta, 0.0, kMaxFrameDelta);
-    if (m_NextDelta) {
-        delta = *m_NextDelta;
-        m_NextDelta.reset();
+    if (const std::optional<double> stall = TakeNextDelta()) {
+        delta = *stall;
     }
     m_Audio->Advance(delta);
     m_Elapsed += delta;
@@ -648,47 +624,6 @@ void SdlBackend::ScheduleScreenshot(std::filesystem::path path, double atSeconds
     m_ScreenshotAt = atSeconds;
     m_ScreenshotDone = false;
     m_ScreenshotError.reset();
-}
-
-void SdlBackend::PushPointerDown(Vec2 position) {
-    m_Queued.push_back({QueuedKind::PointerDown, position});
-}
-
-void SdlBackend::PushWheel(Vec2 notches) {
-    m_Queued.push_back({QueuedKind::Wheel, notches});
-}
-
-void SdlBackend::PushPointerMove(Vec2 position) {
-    m_Queued.push_back({QueuedKind::PointerMove, position});
-}
-
-void SdlBackend::PushPointerUp(Vec2 position) {
-    m_Queued.push_back({QueuedKind::PointerUp, position});
-}
-
-void SdlBackend::PushTap(std::optional<Vec2> position) {
-    const Vec2 at = position.value_or(
-        Vec2{static_cast<float>(m_GameArea.w) * 0.5f, static_cast<float>(m_GameArea.h) * 0.5f});
-    PushPointerDown(at);
-    PushPointerUp(at);
-}
-
-void SdlBackend::PushKeyDown(Key key) {
-    Queued queued{QueuedKind::KeyDown};
-    queued.key = key;
-    m_Queued.push_back(queued);
-}
-
-void SdlBackend::PushKeyUp(Key key) {
-    Queued queued{QueuedKind::KeyUp};
-    queued.key = key;
-    m_Queued.push_back(queued);
-}
-
-void SdlBackend::PushAppEvent(AppEvent event) {
-    Queued queued{QueuedKind::App};
-    queued.app = event;
-    m_Queued.push_back(queued);
 }
 
 }  // namespace engine::sdl

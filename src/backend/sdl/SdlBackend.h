@@ -5,7 +5,7 @@
 // backend.
 #pragma once
 
-#include "backend/ScriptableBackend.h"
+#include "backend/ScriptedInput.h"
 #include "backend/sdl/Picture.h"
 #include "backend/sdl/SdlAudioDevice.h"
 #include "backend/sdl/SdlPainter.h"
@@ -68,7 +68,7 @@ SDL_Point MinimumWindowSize(int width, int height);
 // it gets a window the window manager may shrink).
 SDL_Point FirstWindowSize(int width, int height, const SDL_Rect& usable, SDL_Point minimum);
 
-class SdlBackend final : public IBackend, public IScriptableBackend {
+class SdlBackend final : public IBackend, public ScriptedInput {
 public:
     static constexpr double kFixedStep = 1.0 / 60.0;
 
@@ -87,15 +87,6 @@ public:
     IAudioDevice& audioDevice() override { return *m_Audio; }
     ScreenInfo screen() const override;
 
-    void PushPointerDown(Vec2 position) override;
-    void PushPointerMove(Vec2 position) override;
-    void PushPointerUp(Vec2 position) override;
-    void PushTap(std::optional<Vec2> position = std::nullopt) override;
-    void PushWheel(Vec2 notches) override;
-    void PushKeyDown(Key key) override;
-    void PushKeyUp(Key key) override;
-    void PushAppEvent(AppEvent event) override;
-    void SetNextFrameDelta(double seconds) override { m_NextDelta = seconds; }
     RecordingAudioDevice& audio() override { return m_Audio->recorder(); }
 
     // Sprites are drawn from `art` from now on (the game's art book, once its figures are
@@ -130,14 +121,11 @@ private:
     // Writes the window's size and full screen to the options' file, when there is one.
     void KeepWindow() const;
 
-    enum class QueuedKind { PointerDown, PointerMove, PointerUp, Wheel, KeyDown, KeyUp, App };
-    struct Queued {
-        QueuedKind kind;
-        Vec2 position{};
-        Key key = Key::Space;
-        AppEvent app = AppEvent::Pause;
-    };
-
+    // A script's tap without a position lands at the centre of the game's area.
+    Vec2 TapCentre() const override {
+        return Vec2{static_cast<float>(m_GameArea.w) * 0.5f,
+                    static_cast<float>(m_GameArea.h) * 0.5f};
+    }
     void UpdateLayout();
     // A window point (screen points, y down) in game pixels (y up).
     Vec2 ToGame(float windowX, float windowY) const;
@@ -159,8 +147,6 @@ private:
     float m_PixelsPerPoint = 1.0f;
     float m_Dpi = 96.0f;
 
-    std::vector<Queued> m_Queued;
-    std::optional<double> m_NextDelta;
     std::optional<SDL_FingerID> m_Finger;
     bool m_Paused = false;
     bool m_QuitSent = false;
