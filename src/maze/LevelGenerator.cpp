@@ -322,7 +322,7 @@ engine::Result<GeneratedLevel> GenerateLevel(const LevelRequest& request,
         const std::vector<int> order = PlanOrder(grid, dice);
         made.data.slots = PlanSlots(order, palette, hardness, dice);
         KeepPowerInRange(made.data.slots);
-        made.rating = RateLevel(made.data, grid);
+        made.rating = RateLevelWithin(made.data, grid, band.lowest, band.highest);
         if (!made.rating.winnable) {
             continue;
         }

@@ -22,17 +22,35 @@ constexpr double kLongRoute = 30.0;
 // Traps plus twice the bosses on the route that give their whole points.
 constexpr double kManyDangers = 8.0;
 
-}  // namespace
+double LosingPoints(int losing, int moves) {
+    return moves > 0 ? kLosingWeight * losing / static_cast<double>(moves) : 0.0;
+}
 
-LevelRating RateLevel(const MazeData& data, const LevelGrid& grid) {
+// One winning order gives the whole points, kCountedOrders or more none.
+double OrdersPoints(std::uint64_t winningOrders) {
+    const double orders = static_cast<double>(std::max<std::uint64_t>(1, winningOrders));
+    return kOrdersWeight *
+           std::max(0.0, 1.0 - std::log10(orders) / std::log10(static_cast<double>(kCountedOrders)));
+}
+
+double DangerPoints(double dangers) {
+    return kTrapsWeight * std::min(1.0, dangers / kManyDangers);
+}
+
+double LengthPoints(double pushes) {
+    return kLengthWeight * std::min(1.0, pushes / kLongRoute);
+}
+
+int Rounded(double sum) {
+    return std::clamp(static_cast<int>(std::lround(sum)), 0, 100);
+}
+
+// The rating of a winnable level whose route is known.
+LevelRating Finish(const MazeData& data, const LevelGrid& grid, const LevelVerdict& verdict) {
     LevelRating rating;
-    const LevelVerdict verdict = CheckLevel(data, grid, kCountedOrders);
-    rating.winnable = verdict.winnable;
+    rating.winnable = true;
     rating.losingFirstMoves = verdict.losingFirstMoves;
     rating.firstMoves = verdict.firstMoves;
-    if (!verdict.winnable) {
-        return rating;
-    }
     rating.routeLength = static_cast<int>(verdict.route.size());
     for (const RouteStep& step : PlayRoute(data, grid, verdict.route)) {
         if (!step.claims) {
@@ -50,24 +68,77 @@ LevelRating RateLevel(const MazeData& data, const LevelGrid& grid) {
     rating.winningOrders = verdict.winningOrders;
 
     LevelRating::Points& points = rating.points;
-    points.losingFirstMoves = rating.firstMoves > 0 ? kLosingWeight * rating.losingFirstMoves /
-                                                          static_cast<double>(rating.firstMoves)
-                                                    : 0.0;
+    points.losingFirstMoves = LosingPoints(rating.losingFirstMoves, rating.firstMoves);
     points.slack =
         rating.slack ? kSlackWeight / (1.0 + std::max(0.0, *rating.slack) / kHalfSlack) : 0.0;
-    // One winning order gives the whole points, kCountedOrders or more none.
-    const double orders = static_cast<double>(std::max<std::uint64_t>(1, rating.winningOrders));
-    points.winningOrders =
-        kOrdersWeight *
-        std::max(0.0, 1.0 - std::log10(orders) / std::log10(static_cast<double>(kCountedOrders)));
-    points.routeLength = kLengthWeight * std::min(1.0, rating.routeLength / kLongRoute);
-    points.trapsAndBosses =
-        kTrapsWeight *
-        std::min(1.0, (rating.trapsOnRoute + 2.0 * rating.bossesOnRoute) / kManyDangers);
+    points.winningOrders = OrdersPoints(rating.winningOrders);
+    points.routeLength = LengthPoints(rating.routeLength);
+    points.trapsAndBosses = DangerPoints(rating.trapsOnRoute + 2.0 * rating.bossesOnRoute);
     const double sum = points.losingFirstMoves + points.slack + points.winningOrders +
                        points.routeLength + points.trapsAndBosses;
-    rating.rating = std::clamp(static_cast<int>(std::lround(sum)), 0, 100);
+    rating.rating = Rounded(sum);
     return rating;
+}
+
+LevelRating Unrated(const LevelVerdict& verdict) {
+    LevelRating rating;
+    rating.losingFirstMoves = verdict.losingFirstMoves;
+    rating.firstMoves = verdict.firstMoves;
+    return rating;
+}
+
+}  // namespace
+
+LevelRating RateLevel(const MazeData& data, const LevelGrid& grid) {
+    const LevelVerdict verdict = CheckLevel(data, grid, kCountedOrders);
+    return verdict.winnable ? Finish(data, grid, verdict) : Unrated(verdict);
+}
+
+LevelRating RateLevelWithin(const MazeData& data, const LevelGrid& grid, int lowest,
+                            int highest) {
+    // What every win takes: each fight is a push of the route, each boss is on it.
+    int fights = 0;
+    int bosses = 0;
+    int traps = 0;
+    for (const SlotData& slot : data.slots) {
+        fights += IsCharacterSlot(slot.type) ? 1 : 0;
+        bosses += slot.type == SlotType::Boss ? 1 : 0;
+        traps += slot.type == SlotType::Trap ? 1 : 0;
+    }
+    std::optional<int> outside;
+    const auto wantsRoute = [&](const LevelVerdict& verdict) {
+        if (data.isBonus) {
+            return true;
+        }
+        const double known = LosingPoints(verdict.losingFirstMoves, verdict.firstMoves) +
+                             OrdersPoints(verdict.winningOrders);
+        // The slack gives more than 0 and at most its weight; the margin keeps the sums' own
+        // rounding from moving a bound across a whole number.
+        constexpr double kMargin = 1e-9;
+        const int least = Rounded(known + LengthPoints(std::max(1, fights)) +
+                                  DangerPoints(2.0 * bosses) - kMargin);
+        const int most = Rounded(known + kSlackWeight + kLengthWeight +
+                                 DangerPoints(traps + 2.0 * bosses) + kMargin);
+        if (least > highest) {
+            outside = least;
+        } else if (most < lowest) {
+            outside = most;
+        }
+        return !outside;
+    };
+    const LevelVerdict verdict = CheckLevel(data, grid, kCountedOrders, wantsRoute);
+    if (!verdict.winnable) {
+        return Unrated(verdict);
+    }
+    if (outside) {
+        LevelRating rating = Unrated(verdict);
+        rating.winnable = true;
+        rating.finished = false;
+        rating.winningOrders = verdict.winningOrders;
+        rating.rating = *outside;
+        return rating;
+    }
+    return Finish(data, grid, verdict);
 }
 
 LevelRating RateLevel(const MazeData& data) {

@@ -17,6 +17,8 @@ struct LevelRating {
     // 0 to 100; 0 too for a level that cannot be won (it is not rated).
     int rating = 0;
     bool winnable = false;
+    // False only for a rating RateLevelWithin left unfinished.
+    bool finished = true;
     // Of the pushes the player can make after entering, those that lose the level.
     int losingFirstMoves = 0;
     int firstMoves = 0;
@@ -43,6 +45,12 @@ struct LevelRating {
 inline constexpr std::uint64_t kCountedOrders = 1'000'000;
 
 LevelRating RateLevel(const MazeData& data, const LevelGrid& grid);
+// The same for a level wanted inside `lowest` to `highest`, cheaper for one that falls outside:
+// when the parts known before the route search (the first moves, the winning orders, the fights
+// and bosses every win takes) already place the rating outside, the route is not searched and the
+// rating is left unfinished (`finished` false): its `rating` is then only a bound on the side it
+// falls, above `highest` or below `lowest`, and its route's parts are not filled in.
+LevelRating RateLevelWithin(const MazeData& data, const LevelGrid& grid, int lowest, int highest);
 // The same, with the grid read from the level's maze template.
 LevelRating RateLevel(const MazeData& data);
 

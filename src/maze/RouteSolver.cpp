@@ -512,7 +512,8 @@ std::vector<Direction> FindRoute(const MazeData& data) {
 }
 
 LevelVerdict CheckLevel(const MazeData& data, const LevelGrid& grid,
-                        std::uint64_t countOrdersUpTo) {
+                        std::uint64_t countOrdersUpTo,
+                        const std::function<bool(const LevelVerdict&)>& wantsRoute) {
     LevelVerdict verdict;
     if (!GridFits(data, grid)) {
         return verdict;
@@ -546,6 +547,20 @@ LevelVerdict CheckLevel(const MazeData& data, const LevelGrid& grid,
         verdict.losingFirstMoves = entry.kind == Entry::Kind::Died ? 1 : 0;
     }
 
+    if (wantsRoute) {
+        const bool winnable =
+            entry.kind == Entry::Kind::Won ||
+            (entry.kind == Entry::Kind::Moved && solver.CanWin(entry.claimed, entry.power));
+        if (!winnable) {
+            verdict.statesExplored = solver.StatesExplored();
+            return verdict;
+        }
+        verdict.winnable = true;
+        if (!wantsRoute(verdict)) {
+            verdict.statesExplored = solver.StatesExplored();
+            return verdict;
+        }
+    }
     verdict.route = solver.ShortestRoute(verdict.finalPower);
     verdict.winnable = !verdict.route.empty();
     verdict.statesExplored = solver.StatesExplored();

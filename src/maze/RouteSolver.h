@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,9 +79,13 @@ struct LevelVerdict {
 // Plays the level's rules on its slots: a normal level (`data.isBonus` false) is won when no
 // enemy or boss is left, a bonus level when every room is claimed. A grid that does not match
 // the slots, has no entry room or more than kMaxRooms rooms gives an unwinnable verdict.
-// With `countOrdersUpTo` above 0, the winning orders are counted too.
+// With `countOrdersUpTo` above 0, the winning orders are counted too. `wantsRoute`, when given,
+// is asked once the level is known to be winnable, with the first moves and the winning orders
+// worked out: when it says no, the route search (the dearest part) is skipped and the verdict
+// holds no route, though `winnable` is true.
 LevelVerdict CheckLevel(const MazeData& data, const LevelGrid& grid,
-                        std::uint64_t countOrdersUpTo = 0);
+                        std::uint64_t countOrdersUpTo = 0,
+                        const std::function<bool(const LevelVerdict&)>& wantsRoute = {});
 // The same, with the grid read from the level's maze template.
 LevelVerdict CheckLevel(const MazeData& data);
 // Only the shortest winning route (empty when there is none), for a player that needs no

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace mightmaze::maze {
@@ -79,6 +80,43 @@ TEST(LevelRating, CountsTheTrapsAndBossesOnTheRoute) {
     EXPECT_EQ(rating.bossesOnRoute, 1);
     ASSERT_TRUE(rating.slack);
     EXPECT_DOUBLE_EQ(*rating.slack, 0.0);
+}
+
+// Asked for any band, the cheaper rating either is the full one or, left unfinished, names the
+// side of the band the full rating falls on; it never turns away a level inside the band.
+TEST(LevelRating, WithinABandAgreesWithTheFullRating) {
+    const std::vector<std::pair<MazeData, LevelGrid>> levels = {
+        {Slots({Twice(), Plus(1), Foe(7)}), LevelGrid{1, 3, 1}},
+        {Slots({Twice(), Plus(1), Foe(2)}), LevelGrid{1, 3, 1}},
+        {Slots({Plus(5), Spikes(50), Spikes(2), BossOf(6)}), LevelGrid{2, 2, 0}},
+        {Slots({Foe(1), Foe(2), Spikes(1), BossOf(5), Plus(3), Foe(9)}), LevelGrid{2, 3, 1}},
+        {Slots({Plus(1), Foe(50)}), LevelGrid{1, 2, 0}},
+    };
+    int unfinished = 0;
+    for (const auto& [data, grid] : levels) {
+        const LevelRating full = RateLevel(data, grid);
+        for (int lowest = 0; lowest <= 100; lowest += 5) {
+            for (int highest : {lowest, lowest + 4, lowest + 25}) {
+                const LevelRating within = RateLevelWithin(data, grid, lowest, highest);
+                ASSERT_EQ(within.winnable, full.winnable);
+                if (within.finished) {
+                    EXPECT_EQ(within.rating, full.rating);
+                    EXPECT_EQ(within.routeLength, full.routeLength);
+                    continue;
+                }
+                ++unfinished;
+                EXPECT_EQ(within.losingFirstMoves, full.losingFirstMoves);
+                EXPECT_EQ(within.winningOrders, full.winningOrders);
+                if (within.rating > highest) {
+                    EXPECT_GE(full.rating, within.rating);
+                } else {
+                    EXPECT_LT(within.rating, lowest);
+                    EXPECT_LE(full.rating, within.rating);
+                }
+            }
+        }
+    }
+    EXPECT_GT(unfinished, 0);
 }
 
 TEST(LevelRating, ALevelThatCannotBeWonIsNotRated) {
