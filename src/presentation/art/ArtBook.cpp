@@ -835,7 +835,7 @@ constexpr NamedRecipe kRecipes[] = {
     {"ui_button_blue", [](auto, auto&) { return Button(0x6fd2ff, 0x2a86e8, 0x1d5aa8); }},
     {"ui_button_orange", [](auto, auto&) { return Button(0xffc85a, 0xff8a1e, 0xc2590f); }},
     {"ui_button_red", [](auto, auto&) { return Button(0xff8a7a, 0xe5393a, 0xa3232b); }},
-    {"ui_button_grey", [](auto, auto&) { return Button(0x707a8a, 0x3e4552, 0x2a2f38); }},
+    {"ui_button_grey", [](auto, auto&) { return Button(0x5f6878, 0x3e4552, 0x2a2f38); }},
     {"ui_panel", [](auto, auto&) { return Panel(0xfffaf0, 0xffe9c8, 0xd9b27a, 0.3f); }},
     {"ui_panel_dark", [](auto, auto&) { return Panel(0x4a3f6e, 0x2e2748, 0x1e1832, 0.35f); }},
     {"ui_backdrop", [](auto, auto&) { return Backdrop(); }},
