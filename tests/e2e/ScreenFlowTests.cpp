@@ -125,8 +125,9 @@ protected:
         return WaitFor([&](const json& s) { return s["screen"] == screen; });
     }
 
-    // The lucky box: a box opened with each key (a skin found in one declined), then closed.
-    json PlayLuckyBox() {
+    // The lucky box on screen: a box opened with each key (a skin found in one declined); the
+    // box is left open with its keys spent.
+    json SpendLuckyBoxKeys() {
         json state = WaitFor([](const json& s) {
             return Contains(s["popups"], "LuckyBoxPopup") &&
                    !Contains(s["popups"], "StartTutorial");
@@ -139,6 +140,12 @@ protected:
                     WaitFor([](const json& s) { return !Contains(s["popups"], "NewSkinPopup"); });
             }
         }
+        return state;
+    }
+
+    // The lucky box played: its keys spent, then closed.
+    json PlayLuckyBox() {
+        SpendLuckyBoxKeys();
         Do("click LuckyBoxPopup/m_NoThanksBtn");
         return WaitFor([](const json& s) { return !Contains(s["popups"], "LuckyBoxPopup"); });
     }
@@ -445,13 +452,7 @@ TEST_F(DriverGame, ARetryWhileTheLuckyBoxClosesLeavesNoPopupOverTheLevel) {
     DataManager::SaveKey(3);
     WaitForScreen("Menu");
     Do("click MenuUI/m_BattleBtn");
-    json state = WaitFor([](const json& s) { return Contains(s["popups"], "LuckyBoxPopup"); });
-    for (int box = 0; state["saved"]["key"] > 0; ++box) {
-        state = Do("click LuckyBoxPopup/m_LuckyBoxes/" + std::to_string(box) + "\nwait 0.6");
-        if (Contains(state["popups"], "NewSkinPopup")) {
-            Do("click NewSkinPopup/m_LoseBtn\nwait 0.6");
-        }
-    }
+    json state = SpendLuckyBoxKeys();
     // Retried while the box is still closing.
     Do("click LuckyBoxPopup/m_NoThanksBtn");
     state = WaitFor([](const json& s) { return Contains(s["buttons"], "GameplayUI/m_RetryBtn"); });
@@ -470,13 +471,7 @@ TEST_F(DriverGame, ATapWhileTheLuckyBoxClosesStartsPlay) {
     DataManager::SaveKey(3);
     WaitForScreen("Menu");
     Do("click MenuUI/m_BattleBtn");
-    json state = WaitFor([](const json& s) { return Contains(s["popups"], "LuckyBoxPopup"); });
-    for (int box = 0; state["saved"]["key"] > 0; ++box) {
-        state = Do("click LuckyBoxPopup/m_LuckyBoxes/" + std::to_string(box) + "\nwait 0.6");
-        if (Contains(state["popups"], "NewSkinPopup")) {
-            Do("click NewSkinPopup/m_LoseBtn\nwait 0.6");
-        }
-    }
+    json state = SpendLuckyBoxKeys();
     Do("click LuckyBoxPopup/m_NoThanksBtn");
     state = Do("frames 1");
     for (int frame = 0; frame < 60 && !Contains(state["popups"], "StartTutorial"); ++frame) {

@@ -464,11 +464,28 @@ TEST_P(TheBackKey, ClosesTheTopmostViewBeforeItLeaves) {
 // The menu, then level 1 opened and its start tutorial tapped away.
 const std::string kInPlay = "wait 3.5\nclick MenuUI/m_BattleBtn\nwait 3\ntap\nwait 0.5\n";
 
-std::string LevelOneWon() {
+// Level 1 in play with the player walked into its boss room (the fight tutorial up).
+std::string LevelOneAtItsBoss() {
     std::string script = kInPlay;
     for (const char* move : {"up", "up", "up", "right"}) {
         script += fmt::format("stick {}\nframes 3\nstick none\nwait 1.5\n", move);
     }
+    return script;
+}
+
+// The health of the boss of a state line's maze.
+int BossHealth(const nlohmann::json& state) {
+    for (const auto& room : state["maze"]["rooms"]) {
+        if (room["type"] == "Boss") {
+            return room["health"].get<int>();
+        }
+    }
+    ADD_FAILURE() << "no boss";
+    return 0;
+}
+
+std::string LevelOneWon() {
+    std::string script = LevelOneAtItsBoss();
     script += "wait 0.5\ntap\nwait 0.7\ntap\nwait 0.7\ntap\nwait 0.7\ntap\nwait 2\n";
     for (const char* move : {"down", "down"}) {
         script += fmt::format("stick {}\nframes 3\nstick none\nwait 1.5\n", move);
@@ -536,10 +553,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The offline blocker over a boss fight stops it: no blow lands either way while it is up (taps
 // on the blocker strike nothing), and the fight goes on where it was once the network is back.
 TEST_F(ScriptRun, TheOfflineBlockerStopsABossFightUntilTheNetworkIsBack) {
-    std::string script = kInPlay;
-    for (const char* move : {"up", "up", "up", "right"}) {
-        script += fmt::format("stick {}\nframes 3\nstick none\nwait 1.5\n", move);
-    }
+    std::string script = LevelOneAtItsBoss();
     // The fight tutorial's tap starts the fight.
     script += "wait 0.5\ntap\nwait 0.3\nnet off\nframes 2\nstate\n";
     script += "tap\nwait 0.7\ntap\nwait 3\nstate\nnet on\nframes 2\nstate\n";
@@ -547,23 +561,14 @@ TEST_F(ScriptRun, TheOfflineBlockerStopsABossFightUntilTheNetworkIsBack) {
     ASSERT_EQ(Run(script), kScriptDone) << m_Err.str();
     const auto states = States();
     ASSERT_EQ(states.size(), 4u);
-    const auto boss = [](const nlohmann::json& state) {
-        for (const auto& room : state["maze"]["rooms"]) {
-            if (room["type"] == "Boss") {
-                return room["health"].get<int>();
-            }
-        }
-        ADD_FAILURE() << "no boss";
-        return 0;
-    };
     const nlohmann::json& stopped = states[0];
     ASSERT_EQ(stopped["gameState"], "Fighting");
-    ASSERT_GT(boss(stopped), 0);
-    EXPECT_EQ(boss(states[1]), boss(stopped)) << "a tap on the blocker struck the boss";
+    ASSERT_GT(BossHealth(stopped), 0);
+    EXPECT_EQ(BossHealth(states[1]), BossHealth(stopped)) << "a tap on the blocker struck the boss";
     EXPECT_EQ(states[1]["player"]["health"], stopped["player"]["health"])
         << "the boss struck under the blocker";
     EXPECT_EQ(states[2]["gameState"], "Fighting");
-    EXPECT_LT(boss(states[3]), boss(stopped)) << "the fight did not go on";
+    EXPECT_LT(BossHealth(states[3]), BossHealth(stopped)) << "the fight did not go on";
     EXPECT_FLOAT_EQ(m_Engine->time().timeScale(), 1.0f);
 }
 
@@ -631,10 +636,7 @@ TEST_F(ScriptRun, AScrollBringsTheShopsLaterIconsIntoReach) {
 // is asked, Stay goes on where it was, and Leave leaves (the boss cannot kill the player under
 // the question and cover its buttons with the defeat popup).
 TEST_F(ScriptRun, TheLeaveQuestionOverABossFightHoldsItUntilAnswered) {
-    std::string fight = kInPlay;
-    for (const char* move : {"up", "up", "up", "right"}) {
-        fight += fmt::format("stick {}\nframes 3\nstick none\nwait 1.5\n", move);
-    }
+    std::string fight = LevelOneAtItsBoss();
     // The fight tutorial's tap starts the fight; the boss strikes a second later.
     fight += "wait 0.5\ntap\nwait 0.3\nkey escape\nframes 2\nstate\ntap\nwait 4\nstate\n";
     const std::string stay =
@@ -642,33 +644,21 @@ TEST_F(ScriptRun, TheLeaveQuestionOverABossFightHoldsItUntilAnswered) {
     ASSERT_EQ(Run(stay), kScriptDone) << m_Err.str();
     const auto states = States();
     ASSERT_EQ(states.size(), 3u);
-    const auto boss = [](const nlohmann::json& state) {
-        for (const auto& room : state["maze"]["rooms"]) {
-            if (room["type"] == "Boss") {
-                return room["health"].get<int>();
-            }
-        }
-        ADD_FAILURE() << "no boss";
-        return 0;
-    };
     const nlohmann::json& asked = states[0];
     ASSERT_EQ(asked["gameState"], "Fighting");
     EXPECT_EQ(asked["popups"], nlohmann::json::array({"LeaveLevelPopup"}));
     EXPECT_EQ(states[1]["popups"], nlohmann::json::array({"LeaveLevelPopup"}));
-    EXPECT_EQ(boss(states[1]), boss(asked)) << "a tap on the question struck the boss";
+    EXPECT_EQ(BossHealth(states[1]), BossHealth(asked)) << "a tap on the question struck the boss";
     EXPECT_EQ(states[1]["player"]["health"], asked["player"]["health"])
         << "the boss struck under the question";
     EXPECT_EQ(states[2]["gameState"], "Fighting");
     EXPECT_EQ(states[2]["popups"], nlohmann::json::array());
-    EXPECT_LT(boss(states[2]), boss(asked)) << "the fight did not go on";
+    EXPECT_LT(BossHealth(states[2]), BossHealth(asked)) << "the fight did not go on";
     EXPECT_FALSE(m_Engine->time().isStopped());
 }
 
 TEST_F(ScriptRun, LeavingFromTheQuestionOverABossFightGoesBackToTheMenu) {
-    std::string script = kInPlay;
-    for (const char* move : {"up", "up", "up", "right"}) {
-        script += fmt::format("stick {}\nframes 3\nstick none\nwait 1.5\n", move);
-    }
+    std::string script = LevelOneAtItsBoss();
     script +=
         "wait 0.5\ntap\nwait 0.3\nkey escape\nwait 15\nclick LeaveLevelPopup/m_YesBtn\n"
         "wait 1\nstate\n";
