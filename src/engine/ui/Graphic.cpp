@@ -55,13 +55,18 @@ bool CanvasGroup::AllowsInteraction(const GameObject& object) {
 
 void CanvasGroup::RefusePressesFor(double seconds) {
     m_PressesFrom = engine().time().unscaledTimeAsDouble() + seconds;
+    m_RefusedInFrame = engine().time().frameCount();
 }
 
 bool CanvasGroup::TakesPresses(const GameObject& object) {
     for (const Transform* at = object.transform(); at != nullptr; at = at->parent()) {
         for (const auto* group : at->gameObject()->GetComponents<CanvasGroup>()) {
-            if (group->enabled() && group->engine().time().unscaledTimeAsDouble() + kTimeEpsilon <
-                                        group->m_PressesFrom) {
+            if (!group->enabled()) {
+                continue;
+            }
+            const Time& time = group->engine().time();
+            if (time.frameCount() <= group->m_RefusedInFrame + 1 ||
+                time.unscaledTimeAsDouble() + kTimeEpsilon < group->m_PressesFrom) {
                 return false;
             }
         }

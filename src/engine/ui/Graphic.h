@@ -45,15 +45,18 @@ public:
     // False when any group on `object` or above it is not interactable.
     static bool AllowsInteraction(const GameObject& object);
 
-    // The pointer presses nothing below for `seconds` of real time from now: a view that has
-    // just come in is not pressed by the rest of a double click meant for the one before it.
+    // The pointer presses nothing below for `seconds` of real time from now, and never in the
+    // frame that follows: a view that has just come in is not pressed by the rest of a double
+    // click meant for the one before it, even when building it took longer than `seconds` and
+    // the click waited in the queue meanwhile.
     void RefusePressesFor(double seconds);
     // False while a group on `object` or above it refuses pointer presses.
     static bool TakesPresses(const GameObject& object);
 
 private:
-    // The unscaled time from which presses are taken again.
+    // The unscaled time from which presses are taken again, and the frame it was asked in.
     double m_PressesFrom = 0.0;
+    int m_RefusedInFrame = -2;
 };
 
 }  // namespace engine

@@ -77,6 +77,24 @@ TEST_F(UITest, AGroupRefusingPressesSwallowsThemUntilItsTimeIsUp) {
     EXPECT_EQ(lowerClicks, 0);
 }
 
+// The frame after a view comes in takes no press however long its building took: a click that
+// waited in the queue meanwhile belongs to the view before it.
+TEST_F(UITest, TheFrameAfterAViewComesInTakesNoPressWhateverTheTime) {
+    int lowerClicks = 0;
+    int upperClicks = 0;
+    MakeButton("m_GearBtn", nullptr, {}, {200.0f, 100.0f}, lowerClicks);
+    engine::GameObject* screen = MakePopup("Screen");
+    MakeButton("m_RetryBtn", screen, {}, {200.0f, 100.0f}, upperClicks);
+    // Less than the frame: by the clock alone the next frame would take the press.
+    screen->AddComponent<engine::CanvasGroup>()->RefusePressesFor(0.001);
+
+    Tap(CentreScreen({}));
+    EXPECT_EQ(upperClicks, 0);
+    Tap(CentreScreen({}));
+    EXPECT_EQ(upperClicks, 1);
+    EXPECT_EQ(lowerClicks, 0);
+}
+
 TEST_F(UITest, InactiveOrNonInteractableButtonsDoNotTakeClicks) {
     int lowerClicks = 0;
     int upperClicks = 0;
