@@ -326,15 +326,15 @@ void Engine::RunStarts() {
 }
 
 // An update walk over thousands of components waits on memory at each one: the components a
-// little ahead are fetched, and the objects (with their transforms, which updates mostly read)
-// of those nearer, whose components have arrived by then.
-void Engine::PrefetchForUpdate(const std::vector<Component*>& list, size_t at, size_t count) {
+// little ahead are fetched, the objects of those nearer, whose components have arrived by then,
+// and the transforms' poses (which updates mostly read and write) of those nearer still.
+inline void Engine::PrefetchForUpdate(const std::vector<Component*>& list, size_t at, size_t count) {
     constexpr size_t kAhead = 16;
-    if (at + 2 * kAhead < count) {
-        __builtin_prefetch(list[at + 2 * kAhead]);
+    if (at + 3 * kAhead < count) {
+        __builtin_prefetch(list[at + 3 * kAhead]);
     }
-    if (at + kAhead < count) {
-        if (const Component* ahead = list[at + kAhead]) {
+    if (at + 2 * kAhead < count) {
+        if (const Component* ahead = list[at + 2 * kAhead]) {
             __builtin_prefetch(ahead->m_GameObject);
         }
     }
@@ -568,18 +568,18 @@ void Engine::BuildDrawList() {
     size_t next = 0;
     for (size_t i = 0; i < m_DrawNodes.size(); ++i) {
         if (i + kAhead < m_DrawNodes.size()) {
-            __builtin_prefetch(&m_DrawNodes[i + kAhead].object->m_Transform);
+            __builtin_prefetch(m_DrawNodes[i + kAhead].pose);
         }
         const DrawNode& node = m_DrawNodes[i];
-        const Transform& transform = node.object->m_Transform;
+        const TransformPose& pose = *node.pose;
         const NodeWorld parent = node.parent < 0 ? NodeWorld{} : m_DrawNodeWorld[node.parent];
-        const NodeWorld world{parent.position + parent.scale * transform.m_LocalPosition,
-                              parent.scale * transform.m_LocalScale};
+        const NodeWorld world{parent.position + parent.scale * pose.localPosition,
+                              parent.scale * pose.localScale};
         // Only a parent's entry is read again.
         if (node.hasChildren) {
             m_DrawNodeWorld[i] = world;
         }
-        for (; next < count && m_DrawSources[next].node == i; ++next) {
+        for (const size_t end = next + node.sources; next < end; ++next) {
             // Items are written in their sorted places, which jump about: the write a few
             // sources ahead is fetched now.
             if (next + kAhead < count) {
@@ -601,14 +601,15 @@ void Engine::CollectDrawSources(const GameObject& object, int32_t parentNode) {
         return;
     }
     const auto node = static_cast<int32_t>(m_DrawNodes.size());
-    m_DrawNodes.push_back({&object, parentNode, false});
+    m_DrawNodes.push_back({object.m_Transform.m_Pose.get(), parentNode, 0, 0});
     if (parentNode >= 0) {
-        m_DrawNodes[static_cast<size_t>(parentNode)].hasChildren = true;
+        m_DrawNodes[static_cast<size_t>(parentNode)].hasChildren = 1;
     }
     for (const auto& component : object.m_Components) {
         if (component->m_Kind == Component::kRenderer && component->m_Running) {
             const auto* renderer = static_cast<const Renderer*>(component.get());
-            m_DrawSources.push_back({renderer, static_cast<uint32_t>(node), renderer->kind()});
+            m_DrawSources.push_back({renderer, renderer->kind()});
+            ++m_DrawNodes[static_cast<size_t>(node)].sources;
         }
     }
     for (const auto& child : object.m_Transform.m_Children) {

@@ -155,7 +155,10 @@ private:
     std::vector<std::unique_ptr<GameObject>>& SiblingsOf(GameObject& object);
 
     void RunStarts();
-    static void PrefetchForUpdate(const std::vector<Component*>& list, size_t at, size_t count);
+    // Always inlined: as a call, the compiler takes it for a function without effects (it only
+    // reads and fetches) and drops the call.
+    [[gnu::always_inline]] static void PrefetchForUpdate(const std::vector<Component*>& list,
+                                                         size_t at, size_t count);
     void RunUpdates();
     void RunLateUpdates();
     void RunDestroys();
@@ -211,14 +214,18 @@ private:
     // The scene's active objects in a walk of the scene and their renderers, kept between
     // frames while nothing in the tree changes, so a frame reads only transforms and renderers
     // instead of walking every object's components.
+    // A node reads its object's pose alone, not the object: in a large scene the objects' lines
+    // are what a frame's walk would otherwise wait on.
     struct DrawNode {
-        const GameObject* object;
+        const TransformPose* pose;
         int32_t parent;
-        bool hasChildren;
+        // How many of the sources (in walk order) are this node's renderers.
+        uint32_t sources : 31;
+        uint32_t hasChildren : 1;
     };
+    // Read only when the draw keys are made again.
     struct DrawSource {
         const Renderer* renderer;
-        uint32_t node;
         RendererKind kind;
     };
     struct NodeWorld {

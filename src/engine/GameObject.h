@@ -4,6 +4,7 @@
 
 #include "engine/Math.h"
 #include "engine/Ref.h"
+#include "engine/SlabAllocator.h"
 
 #include <concepts>
 #include <memory>
@@ -54,6 +55,17 @@ T* ComponentCast(Component* component) {
     return match;
 }
 
+// What the frame's passes read and write of a transform (the updates, the tweens, the draw list),
+// apart from the object: cut from the engine's slabs, the poses of objects made together lie
+// side by side, three or so to a cache line where the whole object takes three lines.
+struct TransformPose {
+    Vec3 localPosition{};
+    Vec3 localScale{1.0f, 1.0f, 1.0f};
+
+    static void* operator new(std::size_t size) { return slab::Allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { slab::Free(block, size); }
+};
+
 // Position and scale of an object relative to its parent, and its place among the parent's
 // children. There is no rotation: the game never turns an object.
 class Transform {
@@ -63,12 +75,12 @@ public:
 
     GameObject* gameObject() const { return m_GameObject; }
 
-    Vec3 localPosition() const { return m_LocalPosition; }
-    void SetLocalPosition(Vec3 position) { m_LocalPosition = position; }
+    Vec3 localPosition() const { return m_Pose->localPosition; }
+    void SetLocalPosition(Vec3 position) { m_Pose->localPosition = position; }
     Vec3 position() const;
     void SetPosition(Vec3 position);
-    Vec3 localScale() const { return m_LocalScale; }
-    void SetLocalScale(Vec3 scale) { m_LocalScale = scale; }
+    Vec3 localScale() const { return m_Pose->localScale; }
+    void SetLocalScale(Vec3 scale) { m_Pose->localScale = scale; }
     Vec3 lossyScale() const;
     Vec3 TransformPoint(Vec3 localPoint) const;
     Vec3 InverseTransformPoint(Vec3 worldPoint) const;
@@ -90,11 +102,11 @@ private:
     friend class GameObject;
     friend class Engine;
     friend class TweenManager;
-    explicit Transform(GameObject& owner) : m_GameObject(&owner) {}
+    explicit Transform(GameObject& owner)
+        : m_Pose(std::make_unique<TransformPose>()), m_GameObject(&owner) {}
 
-    // Position and scale first: they are what the per-frame work reads and writes.
-    Vec3 m_LocalPosition{};
-    Vec3 m_LocalScale{1.0f, 1.0f, 1.0f};
+    // First: the pose is what the per-frame work reaches through the object.
+    std::unique_ptr<TransformPose> m_Pose;
     GameObject* m_GameObject;
     Transform* m_Parent = nullptr;
     // The children are owned through the hierarchy: destroying an object takes them with it.
@@ -143,7 +155,9 @@ constexpr bool OverridesLateUpdate() {
 
 }  // namespace detail
 
-class GameObject : public Object {
+// On whole cache lines, so that the fields a frame reads (the engine and the pose, at the front)
+// never straddle two.
+class alignas(64) GameObject : public Object {
 public:
     ~GameObject() override;
 
