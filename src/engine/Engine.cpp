@@ -330,11 +330,11 @@ void Engine::RunStarts() {
 // and the transforms' poses (which updates mostly read and write) of those nearer still.
 inline void Engine::PrefetchForUpdate(const std::vector<Component*>& list, size_t at, size_t count) {
     constexpr size_t kAhead = 16;
-    if (at + 3 * kAhead < count) {
-        __builtin_prefetch(list[at + 3 * kAhead]);
-    }
     if (at + 2 * kAhead < count) {
-        if (const Component* ahead = list[at + 2 * kAhead]) {
+        __builtin_prefetch(list[at + 2 * kAhead]);
+    }
+    if (at + kAhead < count) {
+        if (const Component* ahead = list[at + kAhead]) {
             __builtin_prefetch(ahead->m_GameObject);
         }
     }
@@ -601,7 +601,7 @@ void Engine::CollectDrawSources(const GameObject& object, int32_t parentNode) {
         return;
     }
     const auto node = static_cast<int32_t>(m_DrawNodes.size());
-    m_DrawNodes.push_back({object.m_Transform.m_Pose.get(), parentNode, 0, 0});
+    m_DrawNodes.push_back({&object.m_Transform.m_Pose, parentNode, 0, 0});
     if (parentNode >= 0) {
         m_DrawNodes[static_cast<size_t>(parentNode)].hasChildren = 1;
     }

@@ -214,8 +214,9 @@ private:
     // The scene's active objects in a walk of the scene and their renderers, kept between
     // frames while nothing in the tree changes, so a frame reads only transforms and renderers
     // instead of walking every object's components.
-    // A node reads its object's pose alone, not the object: in a large scene the objects' lines
-    // are what a frame's walk would otherwise wait on.
+    // What a frame reads of an active object: its pose, its parent's node, and how many items
+    // to place (the sources, which say what each item draws, are read only when the keys are
+    // made again).
     struct DrawNode {
         const TransformPose* pose;
         int32_t parent;

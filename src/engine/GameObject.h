@@ -4,7 +4,6 @@
 
 #include "engine/Math.h"
 #include "engine/Ref.h"
-#include "engine/SlabAllocator.h"
 
 #include <concepts>
 #include <memory>
@@ -55,15 +54,11 @@ T* ComponentCast(Component* component) {
     return match;
 }
 
-// What the frame's passes read and write of a transform (the updates, the tweens, the draw list),
-// apart from the object: cut from the engine's slabs, the poses of objects made together lie
-// side by side, three or so to a cache line where the whole object takes three lines.
+// What the frame's passes read and write of a transform (the updates, the tweens, the draw list).
+// The tweens and the draw list hold it directly, so they reach it without the object.
 struct TransformPose {
     Vec3 localPosition{};
     Vec3 localScale{1.0f, 1.0f, 1.0f};
-
-    static void* operator new(std::size_t size) { return slab::Allocate(size); }
-    static void operator delete(void* block, std::size_t size) noexcept { slab::Free(block, size); }
 };
 
 // Position and scale of an object relative to its parent, and its place among the parent's
@@ -75,12 +70,12 @@ public:
 
     GameObject* gameObject() const { return m_GameObject; }
 
-    Vec3 localPosition() const { return m_Pose->localPosition; }
-    void SetLocalPosition(Vec3 position) { m_Pose->localPosition = position; }
+    Vec3 localPosition() const { return m_Pose.localPosition; }
+    void SetLocalPosition(Vec3 position) { m_Pose.localPosition = position; }
     Vec3 position() const;
     void SetPosition(Vec3 position);
-    Vec3 localScale() const { return m_Pose->localScale; }
-    void SetLocalScale(Vec3 scale) { m_Pose->localScale = scale; }
+    Vec3 localScale() const { return m_Pose.localScale; }
+    void SetLocalScale(Vec3 scale) { m_Pose.localScale = scale; }
     Vec3 lossyScale() const;
     Vec3 TransformPoint(Vec3 localPoint) const;
     Vec3 InverseTransformPoint(Vec3 worldPoint) const;
@@ -102,11 +97,10 @@ private:
     friend class GameObject;
     friend class Engine;
     friend class TweenManager;
-    explicit Transform(GameObject& owner)
-        : m_Pose(std::make_unique<TransformPose>()), m_GameObject(&owner) {}
+    explicit Transform(GameObject& owner) : m_GameObject(&owner) {}
 
-    // First: the pose is what the per-frame work reaches through the object.
-    std::unique_ptr<TransformPose> m_Pose;
+    // First: it shares the object's first cache line with the engine, which updates read too.
+    TransformPose m_Pose;
     GameObject* m_GameObject;
     Transform* m_Parent = nullptr;
     // The children are owned through the hierarchy: destroying an object takes them with it.

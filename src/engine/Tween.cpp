@@ -522,7 +522,7 @@ void TweenManager::Bind(uint32_t slot, GameObject* target) {
                       target->name());
         return;
     }
-    core.pose = target->m_Transform.m_Pose.get();
+    core.pose = &target->m_Transform.m_Pose;
     Cold& cold = m_Cold[slot];
     cold.target = target;
     cold.nextBound = target->m_FirstTween;
