@@ -326,8 +326,8 @@ void Engine::RunStarts() {
 }
 
 // An update walk over thousands of components waits on memory at each one: the components a
-// little ahead are fetched, the objects of those nearer, whose components have arrived by then,
-// and the transforms' poses (which updates mostly read and write) of those nearer still.
+// little ahead are fetched, and the objects (with their transforms, which updates mostly read)
+// of those nearer, whose components have arrived by then.
 inline void Engine::PrefetchForUpdate(const std::vector<Component*>& list, size_t at, size_t count) {
     constexpr size_t kAhead = 16;
     if (at + 2 * kAhead < count) {
@@ -568,18 +568,18 @@ void Engine::BuildDrawList() {
     size_t next = 0;
     for (size_t i = 0; i < m_DrawNodes.size(); ++i) {
         if (i + kAhead < m_DrawNodes.size()) {
-            __builtin_prefetch(m_DrawNodes[i + kAhead].pose);
+            __builtin_prefetch(&m_DrawNodes[i + kAhead].object->m_Transform);
         }
         const DrawNode& node = m_DrawNodes[i];
-        const TransformPose& pose = *node.pose;
+        const Transform& transform = node.object->m_Transform;
         const NodeWorld parent = node.parent < 0 ? NodeWorld{} : m_DrawNodeWorld[node.parent];
-        const NodeWorld world{parent.position + parent.scale * pose.localPosition,
-                              parent.scale * pose.localScale};
+        const NodeWorld world{parent.position + parent.scale * transform.m_LocalPosition,
+                              parent.scale * transform.m_LocalScale};
         // Only a parent's entry is read again.
         if (node.hasChildren) {
             m_DrawNodeWorld[i] = world;
         }
-        for (const size_t end = next + node.sources; next < end; ++next) {
+        for (; next < count && m_DrawSources[next].node == i; ++next) {
             // Items are written in their sorted places, which jump about: the write a few
             // sources ahead is fetched now.
             if (next + kAhead < count) {
@@ -601,15 +601,14 @@ void Engine::CollectDrawSources(const GameObject& object, int32_t parentNode) {
         return;
     }
     const auto node = static_cast<int32_t>(m_DrawNodes.size());
-    m_DrawNodes.push_back({&object.m_Transform.m_Pose, parentNode, 0, 0});
+    m_DrawNodes.push_back({&object, parentNode, false});
     if (parentNode >= 0) {
-        m_DrawNodes[static_cast<size_t>(parentNode)].hasChildren = 1;
+        m_DrawNodes[static_cast<size_t>(parentNode)].hasChildren = true;
     }
     for (const auto& component : object.m_Components) {
         if (component->m_Kind == Component::kRenderer && component->m_Running) {
             const auto* renderer = static_cast<const Renderer*>(component.get());
-            m_DrawSources.push_back({renderer, renderer->kind()});
-            ++m_DrawNodes[static_cast<size_t>(node)].sources;
+            m_DrawSources.push_back({renderer, static_cast<uint32_t>(node), renderer->kind()});
         }
     }
     for (const auto& child : object.m_Transform.m_Children) {

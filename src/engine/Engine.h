@@ -214,19 +214,14 @@ private:
     // The scene's active objects in a walk of the scene and their renderers, kept between
     // frames while nothing in the tree changes, so a frame reads only transforms and renderers
     // instead of walking every object's components.
-    // What a frame reads of an active object: its pose, its parent's node, and how many items
-    // to place (the sources, which say what each item draws, are read only when the keys are
-    // made again).
     struct DrawNode {
-        const TransformPose* pose;
+        const GameObject* object;
         int32_t parent;
-        // How many of the sources (in walk order) are this node's renderers.
-        uint32_t sources : 31;
-        uint32_t hasChildren : 1;
+        bool hasChildren;
     };
-    // Read only when the draw keys are made again.
     struct DrawSource {
         const Renderer* renderer;
+        uint32_t node;
         RendererKind kind;
     };
     struct NodeWorld {

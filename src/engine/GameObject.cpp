@@ -72,7 +72,7 @@ Vec3 Divide(Vec3 value, Vec3 by) {
 Vec3 Transform::TransformPoint(Vec3 localPoint) const {
     Vec3 result = localPoint;
     for (const Transform* t = this; t != nullptr; t = t->m_Parent) {
-        result = t->m_Pose.localPosition + t->m_Pose.localScale * result;
+        result = t->m_LocalPosition + t->m_LocalScale * result;
     }
     return result;
 }
@@ -82,19 +82,17 @@ Vec3 Transform::InverseTransformPoint(Vec3 worldPoint) const {
 }
 
 Vec3 Transform::position() const {
-    const Vec3 local = m_Pose.localPosition;
-    return m_Parent != nullptr ? m_Parent->TransformPoint(local) : local;
+    return m_Parent != nullptr ? m_Parent->TransformPoint(m_LocalPosition) : m_LocalPosition;
 }
 
 void Transform::SetPosition(Vec3 position) {
-    m_Pose.localPosition =
-        m_Parent != nullptr ? m_Parent->InverseTransformPoint(position) : position;
+    m_LocalPosition = m_Parent != nullptr ? m_Parent->InverseTransformPoint(position) : position;
 }
 
 Vec3 Transform::lossyScale() const {
-    Vec3 scale = m_Pose.localScale;
+    Vec3 scale = m_LocalScale;
     for (const Transform* t = m_Parent; t != nullptr; t = t->m_Parent) {
-        scale = t->m_Pose.localScale * scale;
+        scale = t->m_LocalScale * scale;
     }
     return scale;
 }
@@ -142,8 +140,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
     if (worldPositionStays) {
         SetPosition(worldPosition);
-        m_Pose.localScale =
-            parent != nullptr ? Divide(worldScale, parent->lossyScale()) : worldScale;
+        m_LocalScale = parent != nullptr ? Divide(worldScale, parent->lossyScale()) : worldScale;
     }
     self.RefreshActivity();
 }

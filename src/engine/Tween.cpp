@@ -159,7 +159,6 @@ Tween TweenManager::Create(Kind kind, float duration) {
     } else {
         slot = static_cast<uint32_t>(m_Cores.size());
         m_Cores.emplace_back();
-        m_Elapsed.emplace_back();
         m_Cold.emplace_back();
         m_Callbacks.emplace_back();
     }
@@ -167,7 +166,6 @@ Tween TweenManager::Create(Kind kind, float duration) {
     Cold& cold = m_Cold[slot];
     const uint32_t generation = cold.generation;
     core = Core{};
-    m_Elapsed[slot] = 0.0;
     cold = Cold{};
     cold.generation = generation;
     core.kind = kind;
@@ -270,7 +268,8 @@ int TweenManager::Kill(GameObject* target, bool complete) {
     const size_t count = m_Active.size();
     for (size_t i = 0; i < count; ++i) {
         const uint32_t slot = m_Active[i];
-        if (m_Cores[slot].live && m_Cold[slot].target == target) {
+        const Core& core = m_Cores[slot];
+        if (core.live && core.target == target) {
             KillSlot(slot, complete);
             ++killed;
         }
@@ -294,10 +293,10 @@ void TweenManager::Update() {
     const size_t count = m_Active.size();
     constexpr size_t kAhead = 16;
     for (size_t i = 0; i < count; ++i) {
-        // The targets' poses are fetched a few tweens ahead, which the walk would otherwise
-        // wait for.
+        // The targets' transforms are fetched a few tweens ahead: each is in an object of its
+        // own, which the walk would otherwise wait for.
         if (i + kAhead < count) {
-            __builtin_prefetch(m_Cores[m_Active[i + kAhead]].pose, 1);
+            __builtin_prefetch(m_Cores[m_Active[i + kAhead]].target);
         }
         const uint32_t slot = m_Active[i];
         const Core& core = m_Cores[slot];
@@ -305,7 +304,7 @@ void TweenManager::Update() {
             const double delta = core.createdFrame == frame ? 0.0
                                  : core.ignoreTimeScale     ? unscaledDeltaTime
                                                             : deltaTime;
-            if (!StepInPlace(slot, delta)) {
+            if (!StepInPlace(m_Cores[slot], delta)) {
                 Advance(slot, delta);
             }
         }
@@ -314,32 +313,30 @@ void TweenManager::Update() {
     Compact();
 }
 
-bool TweenManager::StepInPlace(uint32_t slot, double delta) {
-    Core& core = m_Cores[slot];
+bool TweenManager::StepInPlace(Core& core, double delta) {
     if (!core.started || core.kind > Kind::LocalScale) {
         return false;
     }
-    double& elapsedSoFar = m_Elapsed[slot];
-    const double elapsed = elapsedSoFar + delta;
+    const double elapsed = core.elapsed + delta;
     if (elapsed + kTimeEpsilon >= core.duration) {
         return false;
     }
-    TransformPose* pose = core.pose;
-    if (pose == nullptr) {
+    GameObject* target = core.target;
+    if (target == nullptr) {
         return false;
     }
-    elapsedSoFar = elapsed;
+    core.elapsed = elapsed;
     const float t = static_cast<float>(elapsed) * core.inverseDuration;
     const bool backward = core.loopType == LoopType::Yoyo && core.loopsDone % 2 == 1;
     const Vec3 value =
         core.from + (core.to - core.from) * EaseAt(core.ease, backward ? 1.0f - t : t);
+    Transform& transform = target->m_Transform;
     if (core.kind == Kind::Position) {
-        // A world position goes through the parents: the object is read.
-        m_Cold[slot].target->m_Transform.SetPosition(value);
+        transform.SetPosition(value);
     } else if (core.kind == Kind::LocalPosition) {
-        pose->localPosition = value;
+        transform.m_LocalPosition = value;
     } else {
-        pose->localScale = value;
+        transform.m_LocalScale = value;
     }
     return true;
 }
@@ -349,7 +346,7 @@ void TweenManager::Advance(uint32_t slot, double delta) {
     {
         Core& core = m_Cores[slot];
         if (core.hasTarget) {
-            target = m_Cold[slot].target;
+            target = core.target;
             if (target == nullptr) {
                 KillSlot(slot, false);
                 return;
@@ -369,16 +366,15 @@ void TweenManager::Advance(uint32_t slot, double delta) {
         return;
     }
     Core& core = m_Cores[slot];
-    double& elapsed = m_Elapsed[slot];
-    elapsed += delta;
+    core.elapsed += delta;
     bool finished = core.duration <= 0.0f;
-    while (!finished && elapsed + kTimeEpsilon >= core.duration) {
+    while (!finished && core.elapsed + kTimeEpsilon >= core.duration) {
         if (core.loops >= 0 && core.loopsDone + 1 >= core.loops) {
             finished = true;
             break;
         }
         // The time past the end of this loop goes on into the next.
-        elapsed = std::max(0.0, elapsed - core.duration);
+        core.elapsed = std::max(0.0, core.elapsed - core.duration);
         core.loopsDone = core.loops < 0 ? (core.loopsDone + 1) % 2 : core.loopsDone + 1;
     }
     if (finished) {
@@ -388,7 +384,7 @@ void TweenManager::Advance(uint32_t slot, double delta) {
     if (core.kind == Kind::Call) {
         return;
     }
-    const float t = static_cast<float>(elapsed / core.duration);
+    const float t = static_cast<float>(core.elapsed / core.duration);
     const bool backward = core.loopType == LoopType::Yoyo && core.loopsDone % 2 == 1;
     const float eased = Evaluate(core.ease, backward ? 1.0f - t : t);
     Apply(slot, target, core.from + (core.to - core.from) * eased);
@@ -401,7 +397,7 @@ bool TweenManager::StartTween(uint32_t slot) {
         case Kind::Position:
         case Kind::LocalPosition:
         case Kind::LocalScale: {
-            GameObject* target = m_Cold[slot].target;
+            GameObject* target = core.target;
             if (target == nullptr) {
                 KillSlot(slot, false);
                 return false;
@@ -472,7 +468,7 @@ Vec3 TweenManager::EndValue(const Core& core) const {
 
 void TweenManager::Finish(uint32_t slot, bool runCompletion) {
     const uint32_t generation = m_Cold[slot].generation;
-    Apply(slot, m_Cold[slot].target, EndValue(m_Cores[slot]));
+    Apply(slot, m_Cores[slot].target, EndValue(m_Cores[slot]));
     // A setter may have killed the tween; then it has no completion either.
     if (!m_Cores[slot].live || m_Cold[slot].generation != generation) {
         return;
@@ -491,7 +487,7 @@ void TweenManager::KillSlot(uint32_t slot, bool complete) {
         return;
     }
     // A tween whose target has gone died with it: completing it now would act on nothing.
-    if (complete && !(core.hasTarget && m_Cold[slot].target == nullptr)) {
+    if (complete && !(core.hasTarget && core.target == nullptr)) {
         if (!core.started && !StartTween(slot)) {
             return;
         }
@@ -522,9 +518,8 @@ void TweenManager::Bind(uint32_t slot, GameObject* target) {
                       target->name());
         return;
     }
-    core.pose = &target->m_Transform.m_Pose;
+    core.target = target;
     Cold& cold = m_Cold[slot];
-    cold.target = target;
     cold.nextBound = target->m_FirstTween;
     if (cold.nextBound != kNoSlot) {
         m_Cold[cold.nextBound].previousBound = slot;
@@ -533,22 +528,22 @@ void TweenManager::Bind(uint32_t slot, GameObject* target) {
 }
 
 void TweenManager::Unbind(uint32_t slot) {
-    Cold& cold = m_Cold[slot];
-    if (cold.target == nullptr) {
+    Core& core = m_Cores[slot];
+    if (core.target == nullptr) {
         return;
     }
+    Cold& cold = m_Cold[slot];
     if (cold.previousBound != kNoSlot) {
         m_Cold[cold.previousBound].nextBound = cold.nextBound;
     } else {
-        cold.target->m_FirstTween = cold.nextBound;
+        core.target->m_FirstTween = cold.nextBound;
     }
     if (cold.nextBound != kNoSlot) {
         m_Cold[cold.nextBound].previousBound = cold.previousBound;
     }
     cold.previousBound = kNoSlot;
     cold.nextBound = kNoSlot;
-    cold.target = nullptr;
-    m_Cores[slot].pose = nullptr;
+    core.target = nullptr;
 }
 
 void TweenManager::ForgetTarget(GameObject& target) {
@@ -558,8 +553,7 @@ void TweenManager::ForgetTarget(GameObject& target) {
         const uint32_t next = cold.nextBound;
         cold.previousBound = kNoSlot;
         cold.nextBound = kNoSlot;
-        cold.target = nullptr;
-        m_Cores[slot].pose = nullptr;
+        m_Cores[slot].target = nullptr;
         slot = next;
     }
     target.m_FirstTween = kNoSlot;

@@ -17,7 +17,6 @@ class GameObject;
 class Time;
 class Transform;
 class TweenManager;
-struct TransformPose;
 
 enum class Ease : uint8_t {
     Linear,
@@ -129,18 +128,15 @@ private:
     enum class Kind : uint8_t { Position, LocalPosition, LocalScale, Float, Vector2, Call };
     static constexpr uint32_t kNoSlot = UINT32_MAX;
 
-    // What the update reads every frame, kept apart from the callbacks and the rest, so that a
-    // frame's walk over thousands of them reads as little as it can. The time a tween has run,
-    // the one thing every frame writes, is kept apart again (m_Elapsed): a frame then dirties
-    // eight bytes a tween rather than this whole record, which in a large scene would all have
-    // to be written back to memory.
-    struct Core {
-        // The bound object's pose, which a transform tween writes without reading the object.
-        // The object clears it as it is freed (it keeps a list of the tweens bound to it), so a
-        // live pointer here always names a live object's pose.
-        TransformPose* pose = nullptr;
+    // What the update reads every frame, kept apart from the callbacks and the rest: one cache
+    // line per tween, so that a frame's walk over thousands of them reads as little as it can.
+    struct alignas(64) Core {
+        // The bound object. The object clears it as it is freed (it keeps a list of the tweens
+        // bound to it), so a live pointer here always names a live object.
+        GameObject* target = nullptr;
         Vec3 from{};
         Vec3 to{};
+        double elapsed = 0.0;
         float inverseDuration = 0.0f;
         float duration = 0.0f;
         int loops = 1;
@@ -156,11 +152,9 @@ private:
         bool started : 1 = false;
         bool ignoreTimeScale : 1 = false;
     };
-    static_assert(sizeof(Core) == 56);
+    static_assert(sizeof(Core) == 64);
     // What only making, finding, delaying and ending a tween read.
     struct Cold {
-        // The bound object, cleared with the pose as it is freed.
-        GameObject* target = nullptr;
         double delayLeft = 0.0;
         uint32_t generation = 1;
         // Neighbours in the list of tweens bound to the same object.
@@ -180,7 +174,7 @@ private:
     Tween Create(Kind kind, float duration);
     // The common case of a frame: a transform tween part way through a loop, its target alive.
     // False when the general step is needed (delay, start, end of a loop, another kind).
-    bool StepInPlace(uint32_t slot, double delta);
+    bool StepInPlace(Core& core, double delta);
     Core* Find(const Tween& tween);
     const Core* Find(const Tween& tween) const;
     void Advance(uint32_t slot, double delta);
@@ -202,8 +196,6 @@ private:
 
     const Time& m_Time;
     std::vector<Core> m_Cores;
-    // Seconds into the current loop, by slot.
-    std::vector<double> m_Elapsed;
     std::vector<Cold> m_Cold;
     // A deque, so that a callback running from it stays in place when tweens are added.
     std::deque<Callbacks> m_Callbacks;
