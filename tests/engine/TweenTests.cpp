@@ -141,9 +141,9 @@ TEST_F(TweenTest, TweenBoundToAnObjectDiesWithItWithoutCompleting) {
     EXPECT_EQ(tweens().activeCount(), 0u);
 }
 
-// Tweens write their object's position and scale straight to where the frame keeps them. Objects
-// made after one is freed take its memory again, in the frame its tweens die in: they must stay
-// where they were put, whichever kind of tween the freed object had.
+// A tween holds its object directly, without a handle. Objects made after one is freed take its
+// memory again, before its tweens have had an update to die in: they must stay where they were
+// put, whichever kind of tween the freed object had.
 TEST_F(TweenTest, ObjectsMadeWhereAFreedOneWasAreNotMovedByItsTweens) {
     engine::GameObject* gone = Mover();
     tweens().LocalMove(*gone->transform(), kTo, 1.0f);
