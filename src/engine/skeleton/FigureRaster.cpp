@@ -80,7 +80,115 @@ public:
         return 1.0f;
     }
 
+    // The pixels k in [0, count) of a row, whose centres lie at (lx + k cosA, ly - k sinA) in
+    // the part's frame, that are certainly fully covered (the field under -0.5 by more than
+    // `margin`), as [first, last); first == last when there are none. Worked out in double from
+    // the shape itself: the pixels painted one by one see the field in float, stepped along the
+    // row, so only the pixels clear of the threshold by more than that can drift are left out.
+    std::pair<int, int> Interior(double lx, double ly, double cosA, double sinA, int count,
+                                 double margin) const {
+        const double depth = 0.5 + margin;
+        Span span{0.0, static_cast<double>(count - 1)};
+        switch (m_Shape) {
+            case Shape::Rect: {
+                // The cross of the two boxes outside the rounded corners, each deep enough in.
+                const double hw = m_Hw;
+                const double hh = m_Hh;
+                const double narrowX = std::min(static_cast<double>(m_InnerX), hw - depth) - margin;
+                const double narrowY = std::min(static_cast<double>(m_InnerY), hh - depth) - margin;
+                Span tall = span;
+                tall.Keep(lx, cosA, narrowX);
+                tall.Keep(ly, -sinA, hh - depth);
+                Span wide = span;
+                wide.Keep(lx, cosA, hw - depth);
+                wide.Keep(ly, -sinA, narrowY);
+                span = tall.Join(wide);
+                break;
+            }
+            case Shape::Ellipse: {
+                // (x / hw)^2 + (y / hh)^2 <= k^2 along the row: a quadratic in k.
+                const double reach = 1.0 - depth / m_Scale;
+                if (reach <= 0.0) {
+                    return {0, 0};
+                }
+                const double ax = cosA / m_Hw;
+                const double bx = lx / m_Hw;
+                const double ay = -sinA / m_Hh;
+                const double by = ly / m_Hh;
+                const double a = ax * ax + ay * ay;
+                const double b = 2.0 * (ax * bx + ay * by);
+                const double c = bx * bx + by * by - reach * reach;
+                const double disc = b * b - 4.0 * a * c;
+                if (a <= 0.0 || disc < 0.0) {
+                    return {0, 0};
+                }
+                const double root = std::sqrt(disc);
+                span.Clip((-b - root) / (2.0 * a), (-b + root) / (2.0 * a));
+                break;
+            }
+            case Shape::Triangle:
+                // Above the base, and inside both slanted sides.
+                span.Below(-ly, sinA, m_Hh - depth);
+                span.Below(lx * m_InvX + (ly - m_Hh) * m_InvY, cosA * m_InvX - sinA * m_InvY,
+                           -depth);
+                span.Below(-lx * m_InvX + (ly - m_Hh) * m_InvY, -cosA * m_InvX - sinA * m_InvY,
+                           -depth);
+                break;
+        }
+        // A pixel index is kept only when it is inside by a hair more than rounding can move it.
+        const int first = static_cast<int>(std::ceil(span.from + 1e-6));
+        const int last = static_cast<int>(std::floor(span.to - 1e-6)) + 1;
+        return first < last ? std::pair{first, last} : std::pair{0, 0};
+    }
+
 private:
+    // An interval of pixel indices along a row.
+    struct Span {
+        double from;
+        double to;
+
+        void Clip(double a, double b) {
+            from = std::max(from, std::min(a, b));
+            to = std::min(to, std::max(a, b));
+        }
+        // Keeps the k with |start + k * step| <= reach.
+        void Keep(double start, double step, double reach) {
+            if (reach < 0.0) {
+                to = from - 1.0;
+            } else if (std::fabs(step) < 1e-9) {
+                if (std::fabs(start) > reach) {
+                    to = from - 1.0;
+                }
+            } else {
+                Clip((-reach - start) / step, (reach - start) / step);
+            }
+        }
+        // Keeps the k with start + k * step <= limit.
+        void Below(double start, double step, double limit) {
+            if (std::fabs(step) < 1e-9) {
+                if (start > limit) {
+                    to = from - 1.0;
+                }
+            } else if (step > 0.0) {
+                to = std::min(to, (limit - start) / step);
+            } else {
+                from = std::max(from, (limit - start) / step);
+            }
+        }
+        // Both when they overlap, else the longer.
+        Span Join(const Span& other) const {
+            const bool mine = to >= from;
+            const bool theirs = other.to >= other.from;
+            if (mine && theirs && from <= other.to && other.from <= to) {
+                return {std::min(from, other.from), std::max(to, other.to)};
+            }
+            if (!theirs || (mine && to - from >= other.to - other.from)) {
+                return *this;
+            }
+            return other;
+        }
+    };
+
     Shape m_Shape;
     float m_Hw;
     float m_Hh;
@@ -170,23 +278,23 @@ void PaintPart(FigurePicture& picture, const Placed& p, float grow, Color color,
         const uint8_t full[4] = {Byte(row.r * row.a), Byte(row.g * row.a), Byte(row.b * row.a),
                                  fullAlpha};
         const unsigned fullKeep = 255u - fullAlpha;
-        for (int x = sx0; x < sx1; ++x, out += 4, lx += p.cosA, ly -= p.sinA) {
+        const auto paint = [&](float lx, float ly, uint8_t* out) {
             const float cover = 0.5f - field(lx, ly);
             if (cover <= 0.0f) {
-                continue;
+                return;
             }
             // 8-bit premultiplied "over": the source's premultiplied bytes plus what shows
             // through of the pixel below.
             if (cover >= 1.0f) {
                 if (fullKeep == 0) {
                     std::copy_n(full, 4, out);
-                    continue;
+                    return;
                 }
                 for (int c = 0; c < 4; ++c) {
                     out[c] = static_cast<uint8_t>(
                         std::min(255u, full[c] + (out[c] * fullKeep + 127u) / 255u));
                 }
-                continue;
+                return;
             }
             const float a = row.a * cover;
             const unsigned keep = 255u - Byte(a);
@@ -195,6 +303,28 @@ void PaintPart(FigurePicture& picture, const Placed& p, float grow, Color color,
                 out[c] = static_cast<uint8_t>(
                     std::min(255u, Byte(source[c]) + (out[c] * keep + 127u) / 255u));
             }
+        };
+        // An opaque part covers the inside of its shape with one colour: there the field need
+        // not be asked. The steps along the row are still taken one by one, so that every pixel
+        // near the edge sees the very coordinates it always did.
+        const int count = sx1 - sx0;
+        std::pair<int, int> inside{0, 0};
+        if (fullKeep == 0 && count > 0) {
+            // What adding a step `count` times may drift by, at the row's largest coordinate.
+            const double largest =
+                std::fabs(static_cast<double>(lx)) + std::fabs(static_cast<double>(ly)) + count;
+            const double drift = 2.0 * count * largest * 6e-8;
+            inside = field.Interior(lx, ly, p.cosA, p.sinA, count, 0.01 + drift);
+        }
+        int i = 0;
+        for (; i < inside.first; ++i, out += 4, lx += p.cosA, ly -= p.sinA) {
+            paint(lx, ly, out);
+        }
+        for (; i < inside.second; ++i, out += 4, lx += p.cosA, ly -= p.sinA) {
+            std::copy_n(full, 4, out);
+        }
+        for (; i < count; ++i, out += 4, lx += p.cosA, ly -= p.sinA) {
+            paint(lx, ly, out);
         }
     }
 }
