@@ -167,7 +167,8 @@ private:
         const int h = copy.rect.h;
         SDL_Texture* texture =
             SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-        std::vector<std::uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+        std::vector<std::uint32_t> pixels(
+            copy.pixels.empty() ? static_cast<size_t>(w) * static_cast<size_t>(h) : 0);
         for (int y = 0; y < h && copy.pixels.empty(); ++y) {
             for (int x = 0; x < w; ++x) {
                 const std::uint32_t alpha = 128u + static_cast<std::uint32_t>((x + y) % 128);
