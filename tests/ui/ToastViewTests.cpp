@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace mightmaze {
@@ -17,15 +18,17 @@ class ToastTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::vector<engine::GameObject*> hidden;
+        std::vector<std::string> faults;
         {
             auto batch = m_Engine.DeferAwake();
             views::Widgets widgets(m_Engine);
             const engine::Resources resources(MM_CONTENT_DIR);
             const UISceneInputs inputs;
             const UIEconomy economy;
-            views::ViewContext context{widgets, resources, inputs, economy, hidden};
+            views::ViewContext context{widgets, resources, inputs, economy, hidden, faults};
             m_Toast = views::BuildToastView(context, m_Engine.CreateGameObject("Canvas"));
         }
+        EXPECT_TRUE(faults.empty());
         for (engine::GameObject* object : hidden) {
             object->SetActive(false);
         }

@@ -26,7 +26,24 @@ GameObject* Widgets::Node(std::string name, GameObject* parent, Vec2 position, V
     GameObject* object = m_Engine.CreateGameObject(std::move(name), parent);
     auto* rect = object->AddComponent<engine::RectTransform>();
     rect->anchoredPosition = position;
-    rect->sizeDelta = size;
+    // Through SetSize: a row or column it is made in places it again.
+    rect->SetSize(size);
+    return object;
+}
+
+GameObject* Widgets::Row(std::string name, GameObject* parent, Vec2 position, Vec2 size,
+                         Line line) {
+    GameObject* object = Node(std::move(name), parent, position, size);
+    line.axis = engine::LinearLayout::Axis::Row;
+    object->AddComponent<engine::LinearLayout>()->Configure(line);
+    return object;
+}
+
+GameObject* Widgets::Column(std::string name, GameObject* parent, Vec2 position, Vec2 size,
+                            Line line) {
+    GameObject* object = Node(std::move(name), parent, position, size);
+    line.axis = engine::LinearLayout::Axis::Column;
+    object->AddComponent<engine::LinearLayout>()->Configure(line);
     return object;
 }
 
@@ -145,6 +162,12 @@ std::vector<KeyUI*> Widgets::KeySlots(GameObject* parent, Vec2 position) {
         keys.push_back(key);
     }
     return keys;
+}
+
+GameObject* Widgets::ResultButtons(GameObject* card, float y) {
+    const float width = card->GetComponent<engine::RectTransform>()->sizeDelta.x;
+    return Row("Buttons", card, Vec2{0.0f, y}, Vec2{width, kResultButton.y},
+               {.spacing = kResultButtonGap});
 }
 
 engine::ParticleRenderer* Widgets::GoldBurst(GameObject* object) {

@@ -33,6 +33,15 @@ Transform* ChildByPart(const Transform& parent, std::string_view part) {
     return nullptr;
 }
 
+size_t CountNamed(const GameObject& at, std::string_view name) {
+    size_t count = at.name() == name ? 1 : 0;
+    const Transform* transform = at.transform();
+    for (size_t i = 0; i < transform->childCount(); ++i) {
+        count += CountNamed(*transform->GetChild(i)->gameObject(), name);
+    }
+    return count;
+}
+
 }  // namespace
 
 GameObject* FindNamed(const GameObject& at, std::string_view name) {
@@ -58,8 +67,29 @@ GameObject* FindPart(const GameObject& from, std::string_view path) {
     return at != nullptr ? at->gameObject() : nullptr;
 }
 
+GameObject* PartBinder::Locate(std::string_view path) {
+    GameObject* object = FindPart(m_View, path);
+    if (object == nullptr) {
+        Fault(path, "is missing");
+        return nullptr;
+    }
+    const bool bareName = path.find('/') == std::string_view::npos;
+    if (bareName && object->transform()->parent() != m_View.transform()) {
+        if (const size_t count = CountNamed(m_View, path); count > 1) {
+            Fault(path, fmt::format("names {} objects: give the path to the one meant", count));
+            return nullptr;
+        }
+    }
+    return object;
+}
+
 void PartBinder::Fault(std::string_view path, const std::string& what) {
     m_Faults.push_back(fmt::format("{}: the part {} {}", m_View.name(), path, what));
+}
+
+std::string PartBinder::EachPath(std::string_view path, size_t index, std::string_view below) {
+    return below.empty() ? fmt::format("{}/{}", path, index)
+                         : fmt::format("{}/{}/{}", path, index, below);
 }
 
 std::string PartBinder::KindName(const std::type_info& type) {

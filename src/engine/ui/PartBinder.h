@@ -37,15 +37,16 @@ public:
     template <class T>
     void BindEach(std::vector<Ref<T>>& parts, std::string_view path, std::string_view below = {}) {
         parts.clear();
-        GameObject* holder = FindPart(m_View, path);
-        if (holder == nullptr || holder->transform()->childCount() == 0) {
-            Fault(path, holder == nullptr ? "is missing" : "has no children");
+        GameObject* holder = Locate(path);
+        if (holder == nullptr) {
+            return;
+        }
+        if (holder->transform()->childCount() == 0) {
+            Fault(path, "has no children");
             return;
         }
         for (size_t i = 0; i < holder->transform()->childCount(); ++i) {
-            const std::string each = std::string(path) + "/" + std::to_string(i) +
-                                     (below.empty() ? "" : "/" + std::string(below));
-            parts.push_back(Find<T>(each));
+            parts.push_back(Find<T>(EachPath(path, i, below)));
         }
     }
 
@@ -55,9 +56,8 @@ public:
 private:
     template <class T>
     T* Find(std::string_view path) {
-        GameObject* object = FindPart(m_View, path);
+        GameObject* object = Locate(path);
         if (object == nullptr) {
-            Fault(path, "is missing");
             return nullptr;
         }
         if constexpr (std::is_same_v<T, GameObject>) {
@@ -71,7 +71,13 @@ private:
         }
     }
 
+    // The object at `path`; a fault and null when it is missing, or when a bare name found
+    // below the view's children is worn by more than one object there (it would bind whichever
+    // comes first).
+    GameObject* Locate(std::string_view path);
     void Fault(std::string_view path, const std::string& what);
+    // "m_ProgressObj/3/Text": `below` under child `index` of the object at `path`.
+    static std::string EachPath(std::string_view path, size_t index, std::string_view below);
     static std::string KindName(const std::type_info& type);
 
     const GameObject& m_View;

@@ -63,6 +63,8 @@ TEST_F(PartBinderTest, AMissingPartOrOneOfAnotherKindIsAFaultThatNamesIt) {
     parts.Bind(wrongKind, "m_BattleBtn");
     parts.BindEach(noRow, "m_LevelRow");
     parts.BindEach(textless, "m_ProgressObj");
+    engine::Ref<engine::Text> ambiguous;
+    parts.Bind(ambiguous, "Text");
 
     EXPECT_THAT(parts.faults(),
                 ElementsAre("MenuUI: the part m_PlayBtn is missing",
@@ -70,8 +72,10 @@ TEST_F(PartBinderTest, AMissingPartOrOneOfAnotherKindIsAFaultThatNamesIt) {
                             "MenuUI: the part m_LevelRow is missing",
                             "MenuUI: the part m_ProgressObj/0 has no engine::Text",
                             "MenuUI: the part m_ProgressObj/1 has no engine::Text",
-                            "MenuUI: the part m_ProgressObj/2 has no engine::Text"));
+                            "MenuUI: the part m_ProgressObj/2 has no engine::Text",
+                            "MenuUI: the part Text names 3 objects: give the path to the one meant"));
     EXPECT_EQ(missing.Get(), nullptr);
+    EXPECT_EQ(ambiguous.Get(), nullptr);
 }
 
 }  // namespace
