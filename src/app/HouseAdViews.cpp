@@ -67,19 +67,28 @@ void HouseAdViews::Configure(Parts parts, PlatformServices& services) {
     m_Services = &services;
 }
 
+void HouseAdViews::OnDestroy() {
+    if (m_HoldsClock) {
+        engine().time().Release();
+        m_HoldsClock = false;
+    }
+}
+
 void HouseAdViews::LateUpdate() {
     platform::HouseAdMediation* house = m_Services != nullptr ? m_Services->houseAds() : nullptr;
     if (house == nullptr) {
         return;
     }
     const auto onScreen = house->onScreen();
-    engine::Time& time = engine().time();
-    if (onScreen && m_PausedScale < 0.0f) {
-        m_PausedScale = time.timeScale();
-        time.SetTimeScale(0.0f);
-    } else if (!onScreen && m_PausedScale >= 0.0f) {
-        time.SetTimeScale(m_PausedScale);
-        m_PausedScale = -1.0f;
+    // The game stands still under a full-screen ad. The hold is counted: the leave question or
+    // the offline blocker holding the clock as well keep it held, whichever lets go first.
+    if (onScreen.has_value() != m_HoldsClock) {
+        m_HoldsClock = onScreen.has_value();
+        if (m_HoldsClock) {
+            engine().time().Hold();
+        } else {
+            engine().time().Release();
+        }
     }
     m_Parts.overlay->SetActive(onScreen.has_value());
     if (onScreen) {

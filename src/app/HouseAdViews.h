@@ -32,6 +32,7 @@ public:
 
 protected:
     void LateUpdate() override;
+    void OnDestroy() override;
 
 private:
     void PlaceBanner();
@@ -39,8 +40,8 @@ private:
 
     Parts m_Parts;
     PlatformServices* m_Services = nullptr;
-    // The time scale the game had when the ad covered it, given back when it closes.
-    float m_PausedScale = -1.0f;
+    // Whether this view holds the game's clock: while a full-screen ad is on screen.
+    bool m_HoldsClock = false;
 };
 
 // Builds the views on a canvas of their own, above the game's, and returns their component.
