@@ -151,11 +151,11 @@ mightmaze::CoinCounter* Widgets::CoinCounter(GameObject* parent, const std::stri
 
 std::vector<KeyUI*> Widgets::KeySlots(GameObject* parent, Vec2 position) {
     GameObject* pill = Picture("m_Keys", parent, "ui_panel_dark", position, kKeyPill)->gameObject();
+    pill->AddComponent<engine::LinearLayout>()->Configure(
+        {.spacing = kKeySpacing - kKeySlot.x});
     std::vector<KeyUI*> keys;
     for (int i = 0; i < kKeySlots; ++i) {
-        const float x = kKeySpacing * static_cast<float>(i - (kKeySlots - 1) / 2);
-        engine::Image* slot =
-            Picture(fmt::format("{}", i), pill, "ui_key_empty", Vec2{x, 0.0f}, kKeySlot);
+        engine::Image* slot = Picture(fmt::format("{}", i), pill, "ui_key_empty", {}, kKeySlot);
         auto* key = slot->gameObject()->AddComponent<KeyUI>();
         key->SetUnlockObject(
             Picture("m_Unlock", slot->gameObject(), "ui_key", Vec2{}, kKeySlot)->gameObject());
