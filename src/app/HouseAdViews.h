@@ -46,7 +46,6 @@ private:
 
 // Builds the views on a canvas of their own, above the game's, and returns their component; an
 // error names the parts it could not find.
-engine::Result<HouseAdViews*> BuildHouseAdViews(engine::Engine& engine,
-                                                PlatformServices& services);
+engine::Result<HouseAdViews*> BuildHouseAdViews(engine::Engine& engine, PlatformServices& services);
 
 }  // namespace mightmaze::app

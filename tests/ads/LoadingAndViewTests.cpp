@@ -358,7 +358,9 @@ protected:
         m_Engine.CreateGameObject("Other", parent);
         engine::GameObject* root = m_Engine.CreateGameObject("NativeAd", parent);
         m_Content = m_Engine.CreateGameObject("_content", root);
-        const auto part = [this](const char* name) { return m_Engine.CreateGameObject(name, m_Content); };
+        const auto part = [this](const char* name) {
+            return m_Engine.CreateGameObject(name, m_Content);
+        };
         m_Icon = part("_icon")->AddComponent<engine::Image>();
         part("_adChoices")->AddComponent<engine::Image>();
         m_Headline = part("_adHeadline")->AddComponent<engine::Text>();

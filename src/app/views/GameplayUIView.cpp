@@ -39,8 +39,8 @@ constexpr Color kBlowRed{1.0f, 0.36f, 0.28f, 1.0f};
 
 void Floating(Widgets& ui, ViewContext& context, GameObject* parent, std::string name,
               float fontSize, Color colour) {
-    engine::Text* text = ui.Label(std::move(name), parent, "", {}, Vec2{600.0f, fontSize * 1.3f},
-                                  fontSize, colour);
+    engine::Text* text =
+        ui.Label(std::move(name), parent, "", {}, Vec2{600.0f, fontSize * 1.3f}, fontSize, colour);
     auto* floating = text->gameObject()->AddComponent<FloatingText>();
     floating->SetText(text);
     context.HideAtStart(text->gameObject());
@@ -70,8 +70,9 @@ GameplayUI* BuildGameplayUI(ViewContext& context, GameObject* parent) {
     ui.Label("m_LevelTxt", top, "Level 1", {}, Vec2{600.0f, 130.0f}, 90.0f);
     ui.IconButton("m_RetryBtn", top, "ui_button_blue", "ui_retry", {}, kHudButton);
     // The coins and the keys under it.
-    GameObject* bars = ui.Row("Bars", root, Vec2{0.0f, kHudBarsY}, Vec2{kReference.x, kKeyPill.y},
-                              {.spacing = 275.0f, .padding = {.left = 45.0f}, .along = Align::Start});
+    GameObject* bars =
+        ui.Row("Bars", root, Vec2{0.0f, kHudBarsY}, Vec2{kReference.x, kKeyPill.y},
+               {.spacing = 275.0f, .padding = {.left = 45.0f}, .along = Align::Start});
     ui.CoinCounter(bars, "m_CoinTxt", {});
     ui.KeySlots(bars, {});
     ui.Button("m_X2PowerBtn", root, "ui_button_orange", "x2 POWER", kX2PowerPosition, kX2PowerSize,
@@ -103,9 +104,9 @@ GameplayUI* BuildGameplayUI(ViewContext& context, GameObject* parent) {
     // Over every popup: a result's reward flies from its popup to the counter.
     GameObject* coins = ui.Stretched("m_CoinEffects", root);
     for (int i = 0; i < kCoinFlyers; ++i) {
-        context.HideAtStart(ui.Picture(fmt::format("m_CoinEffect{}", i), coins, "ui_coin", {},
-                                       Vec2{90.0f, 90.0f})
-                                ->gameObject());
+        context.HideAtStart(
+            ui.Picture(fmt::format("m_CoinEffect{}", i), coins, "ui_coin", {}, Vec2{90.0f, 90.0f})
+                ->gameObject());
     }
 
     // The banner shows while this screen does, its popups included.

@@ -19,7 +19,8 @@ constexpr Vec2 kSwitch{220.0f, 110.0f};
 void SwitchRow(Widgets& ui, GameObject* rows, const std::string& field, const std::string& caption,
                const std::string& icon) {
     GameObject* row = ui.Node(field, rows, {}, Vec2{820.0f, kSwitch.y});
-    ui.Picture(field + "Icon", row, "ui_" + icon + "_on", Vec2{-280.0f, 0.0f}, Vec2{100.0f, 100.0f});
+    ui.Picture(field + "Icon", row, "ui_" + icon + "_on", Vec2{-280.0f, 0.0f},
+               Vec2{100.0f, 100.0f});
     ui.Picture(field + "IconOff", row, "ui_" + icon + "_off", Vec2{-280.0f, 0.0f},
                Vec2{100.0f, 100.0f});
     ui.Label(field + "Caption", row, caption, Vec2{-60.0f, 0.0f}, Vec2{300.0f, 100.0f}, 60.0f, kInk,

@@ -10,7 +10,8 @@ using engine::Vec2;
 // A clear layer over the HUD that takes the tap. Its texts sit on a dark band at the foot of the
 // screen, over the stick and the double-power button (neither can be used until the tap), so
 // that they cover no room of the maze, no number and no health bar.
-Tutorial* BuildTutorial(ViewContext& context, engine::GameObject* parent, const TutorialText& text) {
+Tutorial* BuildTutorial(ViewContext& context, engine::GameObject* parent,
+                        const TutorialText& text) {
     Widgets& ui = context.ui;
     engine::GameObject* root = ui.Stretched(text.name, parent);
     root->AddComponent<engine::Image>()->color = text.dim;

@@ -33,16 +33,19 @@ GameObject* Widgets::Node(std::string name, GameObject* parent, Vec2 position, V
 
 GameObject* Widgets::Row(std::string name, GameObject* parent, Vec2 position, Vec2 size,
                          Line line) {
-    GameObject* object = Node(std::move(name), parent, position, size);
     line.axis = engine::LinearLayout::Axis::Row;
-    object->AddComponent<engine::LinearLayout>()->Configure(line);
-    return object;
+    return LineNode(std::move(name), parent, position, size, line);
 }
 
 GameObject* Widgets::Column(std::string name, GameObject* parent, Vec2 position, Vec2 size,
                             Line line) {
-    GameObject* object = Node(std::move(name), parent, position, size);
     line.axis = engine::LinearLayout::Axis::Column;
+    return LineNode(std::move(name), parent, position, size, line);
+}
+
+GameObject* Widgets::LineNode(std::string name, GameObject* parent, Vec2 position, Vec2 size,
+                              const Line& line) {
+    GameObject* object = Node(std::move(name), parent, position, size);
     object->AddComponent<engine::LinearLayout>()->Configure(line);
     return object;
 }
@@ -151,8 +154,7 @@ mightmaze::CoinCounter* Widgets::CoinCounter(GameObject* parent, const std::stri
 
 std::vector<KeyUI*> Widgets::KeySlots(GameObject* parent, Vec2 position) {
     GameObject* pill = Picture("m_Keys", parent, "ui_panel_dark", position, kKeyPill)->gameObject();
-    pill->AddComponent<engine::LinearLayout>()->Configure(
-        {.spacing = kKeySpacing - kKeySlot.x});
+    pill->AddComponent<engine::LinearLayout>()->Configure({.spacing = kKeySpacing - kKeySlot.x});
     std::vector<KeyUI*> keys;
     for (int i = 0; i < kKeySlots; ++i) {
         engine::Image* slot = Picture(fmt::format("{}", i), pill, "ui_key_empty", {}, kKeySlot);
