@@ -94,6 +94,40 @@ TEST(LevelCheck, BonusLevelNeedsEveryRoom) {
     EXPECT_EQ(verdict.route.front(), Direction::Up);
 }
 
+// A corridor from the entry through two traps to an enemy of 4, entered with 3 plus the entry's
+// gain: a strong player wins in any order, but no stronger than the traps let it be. Dividing
+// first takes the most (a division halves what was subtracted before it).
+struct Corridor {
+    std::int32_t entryGain;
+    bool divideFirst;
+    bool winnable;
+};
+
+class TrapsInTheWay : public ::testing::TestWithParam<Corridor> {};
+
+TEST_P(TrapsInTheWay, AreSurvivedOnlyWithThePowerTheyTake) {
+    const Corridor& c = GetParam();
+    const SlotData first = c.divideFirst ? TrapDiv(2) : TrapSub(3);
+    const SlotData second = c.divideFirst ? TrapSub(3) : TrapDiv(2);
+    const MazeData data = Level({Gain(c.entryGain), first, second, Enemy(4)});
+    EXPECT_EQ(CheckLevel(data, LevelGrid{1, 4, 0}).winnable, c.winnable);
+}
+
+// Dividing first, (3 + gain) / 2 - 3 must reach 4: a gain of 11; subtracting first,
+// (3 + gain - 3) / 2 must: a gain of 8.
+INSTANTIATE_TEST_SUITE_P(Gains, TrapsInTheWay,
+                         ::testing::Values(Corridor{10, true, false}, Corridor{11, true, true},
+                                           Corridor{40, true, true}, Corridor{7, false, false},
+                                           Corridor{8, false, true}));
+
+// A multiplier by 0 or a division by 0 in the only way to the enemy loses at any power.
+TEST(LevelCheck, ANoughtInTheOnlyWayLosesAtAnyPower) {
+    for (const SlotData& nought : {Times(0), TrapDiv(0)}) {
+        EXPECT_FALSE(
+            CheckLevel(Level({Gain(1000), nought, Enemy(2)}), LevelGrid{1, 3, 0}).winnable);
+    }
+}
+
 TEST(LevelCheck, RefusesAGridThatDoesNotFitTheSlots) {
     const MazeData data = Level({Gain(1), Enemy(3)});
     for (const LevelGrid& grid : {LevelGrid{1, 3, 1}, LevelGrid{1, 2, -1}, LevelGrid{1, 2, 2}}) {
