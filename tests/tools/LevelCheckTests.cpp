@@ -94,9 +94,10 @@ TEST(LevelCheck, BonusLevelNeedsEveryRoom) {
     EXPECT_EQ(verdict.route.front(), Direction::Up);
 }
 
-// A corridor from the entry through two traps to an enemy of 4, entered with 3 plus the entry's
-// gain: a strong player wins in any order, but no stronger than the traps let it be. Dividing
-// first takes the most (a division halves what was subtracted before it).
+// One row: a room of nothing, the entry (3 plus its gain), two traps and an enemy of 4. Either
+// first push leaves every trap still to cross, and loses when the power cannot cross them: a
+// strong player wins in any order, but only as strong as the traps let it be. Dividing first
+// takes the most (a division halves what was subtracted before it).
 struct Corridor {
     std::int32_t entryGain;
     bool divideFirst;
@@ -109,8 +110,11 @@ TEST_P(TrapsInTheWay, AreSurvivedOnlyWithThePowerTheyTake) {
     const Corridor& c = GetParam();
     const SlotData first = c.divideFirst ? TrapDiv(2) : TrapSub(3);
     const SlotData second = c.divideFirst ? TrapSub(3) : TrapDiv(2);
-    const MazeData data = Level({Gain(c.entryGain), first, second, Enemy(4)});
-    EXPECT_EQ(CheckLevel(data, LevelGrid{1, 4, 0}).winnable, c.winnable);
+    const LevelVerdict verdict = CheckLevel(
+        Level({Gain(0), Gain(c.entryGain), first, second, Enemy(4)}), LevelGrid{1, 5, 1});
+    EXPECT_EQ(verdict.winnable, c.winnable);
+    EXPECT_EQ(verdict.firstMoves, 2);
+    EXPECT_EQ(verdict.losingFirstMoves, c.winnable ? 0 : 2);
 }
 
 // Dividing first, (3 + gain) / 2 - 3 must reach 4: a gain of 11; subtracting first,
@@ -123,8 +127,10 @@ INSTANTIATE_TEST_SUITE_P(Gains, TrapsInTheWay,
 // A multiplier by 0 or a division by 0 in the only way to the enemy loses at any power.
 TEST(LevelCheck, ANoughtInTheOnlyWayLosesAtAnyPower) {
     for (const SlotData& nought : {Times(0), TrapDiv(0)}) {
-        EXPECT_FALSE(
-            CheckLevel(Level({Gain(1000), nought, Enemy(2)}), LevelGrid{1, 3, 0}).winnable);
+        const LevelVerdict verdict =
+            CheckLevel(Level({Gain(0), Gain(1000), nought, Enemy(2)}), LevelGrid{1, 4, 1});
+        EXPECT_FALSE(verdict.winnable);
+        EXPECT_EQ(verdict.losingFirstMoves, 2);
     }
 }
 
