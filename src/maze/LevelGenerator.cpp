@@ -23,10 +23,10 @@ constexpr std::string_view kBossPrefix = "Characters/Boss_";
 // Past this power a multiplier gives way to a sum, so that no order of pick-ups can leave the
 // 32-bit range the game counts power in.
 constexpr std::int32_t kMultiplyBelow = 10'000'000;
-// A try whose route search passes this many states (about 30 ms on one core) is dropped
+// A try whose route search passes this many states (about 15 ms on one core) is dropped
 // unrated, for another plan: the dearest searches, those of open levels with very many routes
 // nearly as short as the shortest, would otherwise cost a level up to a second and a half.
-constexpr std::size_t kRouteStatesPerTry = 200000;
+constexpr std::size_t kRouteStatesPerTry = 100'000;
 // How far the hardness moves after a level rated outside the band.
 constexpr double kHardnessStep = 0.07;
 
@@ -79,8 +79,10 @@ struct LevelPlan {
     std::vector<bool> heldBack;
 };
 
-// The entry's other neighbours are held back, each with the chance `hardness`, after the first
-// of them is planned: a hard level punishes the wrong first push, an easy one none.
+// Of the entry's other neighbours, once the first of them is planned, a share `hardness` (rounded)
+// is held back, picked at random: a hard level punishes the wrong first push, an easy one none.
+// A share rather than a chance for each: the first moves weigh a third of the rating, and a
+// count left to chance would scatter the ratings of one hardness across most of the scale.
 LevelPlan PlanOrder(const LevelGrid& grid, double hardness, Dice& dice) {
     const int count = grid.rows * grid.cols;
     LevelPlan plan;
@@ -110,10 +112,18 @@ LevelPlan PlanOrder(const LevelGrid& grid, double hardness, Dice& dice) {
         claimed[static_cast<size_t>(next)] = true;
         plan.order.push_back(next);
         if (plan.order.size() == 2) {
+            std::vector<int> others;
             for (int other : NextTo(grid, grid.firstRoom)) {
                 if (other >= 0 && other != next) {
-                    plan.heldBack[static_cast<size_t>(other)] = dice.Chance(hardness);
+                    others.push_back(other);
                 }
+            }
+            auto held = static_cast<size_t>(
+                std::lround(hardness * static_cast<double>(others.size())));
+            for (; held > 0; --held) {
+                const size_t pick = static_cast<size_t>(dice.Next() % others.size());
+                plan.heldBack[static_cast<size_t>(others[pick])] = true;
+                others.erase(others.begin() + static_cast<std::ptrdiff_t>(pick));
             }
         }
     }
