@@ -31,17 +31,16 @@ constexpr std::size_t kRouteStatesPerTry = 100'000;
 constexpr double kHardnessStep = 0.07;
 
 // The generator's own dice (SplitMix64), so that a seed gives the same level on every machine
-// and library: the standard distributions are not the same everywhere.
+// and library: the standard distributions are not the same everywhere. The seed is mixed before
+// it becomes the state: the state moves by a fixed step each throw, so two seeds a few steps
+// apart (levelgen's seeds for one level of runs of seed 1, 2, 3 are one step apart) would throw
+// the same dice a few throws apart, and after a miss or two the tries could fall into step and
+// make the same level.
 class Dice {
 public:
-    explicit Dice(std::uint64_t seed) : m_State(seed) {}
+    explicit Dice(std::uint64_t seed) : m_State(Mix(seed)) {}
 
-    std::uint64_t Next() {
-        std::uint64_t z = (m_State += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
+    std::uint64_t Next() { return Mix(m_State += kStep); }
     // A whole number from `lowest` to `highest`, both included.
     std::int32_t Range(std::int32_t lowest, std::int32_t highest) {
         if (highest <= lowest) {
@@ -59,6 +58,14 @@ public:
     }
 
 private:
+    static constexpr std::uint64_t kStep = 0x9E3779B97F4A7C15ull;
+
+    static std::uint64_t Mix(std::uint64_t z) {
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+
     std::uint64_t m_State;
 };
 

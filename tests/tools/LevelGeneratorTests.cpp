@@ -77,6 +77,25 @@ TEST_F(LevelGeneratorTest, TheSameRequestMakesTheSameBytes) {
     EXPECT_NE(LevelFileText(first->data), LevelFileText(another->data));
 }
 
+// levelgen gives level k of a run of seed s the seed s x 0x9E3779B97F4A7C15 + k x ...: the same
+// level of runs of nearby seeds has seeds a multiple of that step apart, and each must be a level
+// of its own.
+TEST_F(LevelGeneratorTest, SeedsAStepOfTheDiceApartMakeOtherLevels) {
+    ASSERT_NE(s_Palette, nullptr);
+    constexpr std::uint64_t kStep = 0x9E3779B97F4A7C15ull;
+    const engine::TemplateRef maze = s_Palette->FindMaze("Maze_3x3");
+    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+        auto level = GenerateLevel({maze, seed * kStep, {25, 45}, 1}, *s_Palette);
+        ASSERT_TRUE(level) << level.error();
+        for (std::uint64_t apart : {1, 2}) {
+            auto other = GenerateLevel({maze, (seed + apart) * kStep, {25, 45}, 1}, *s_Palette);
+            ASSERT_TRUE(other) << other.error();
+            EXPECT_NE(LevelFileText(level->data), LevelFileText(other->data))
+                << "seeds " << seed << " and " << seed + apart << " steps";
+        }
+    }
+}
+
 // A sample of two levels of every layout, in bands across the scale (scripts/levelgen-thousand
 // makes a thousand): each is proven and rated inside its band when read back from its file, and the
 // sample holds every kind of room and operation a shipped normal level may hold.
