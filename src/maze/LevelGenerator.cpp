@@ -138,9 +138,11 @@ LevelPlan PlanOrder(const LevelGrid& grid, double hardness, Dice& dice) {
 }
 
 // The least power a player can stand next to `room` with, whatever order it claims the rooms
-// in: over every walk from the entry, the rooms of `planned` applied and the others taken as
-// giving nothing. Every gain adds or multiplies, so fewer rooms claimed never leave more power;
-// a trap is applied as often as a walk crosses it, which only lowers the figure further.
+// in: over the ways from the entry, the rooms of `planned` applied and the others taken as
+// giving nothing. Every gain adds or multiplies, so fewer rooms claimed never leave more power.
+// A sweep over the rooms lengthens the ways by a room at least, so as many sweeps as rooms reach
+// every way that enters no room twice; more would only cross a trap again and again, taking a
+// subtraction of 1 from a power of millions as many times.
 std::int32_t LeastPowerNextTo(const std::vector<SlotData>& slots, const std::vector<bool>& planned,
                               const LevelGrid& grid, int room) {
     constexpr std::int32_t kNone = std::numeric_limits<std::int32_t>::max();
@@ -159,7 +161,8 @@ std::int32_t LeastPowerNextTo(const std::vector<SlotData>& slots, const std::vec
     };
     std::vector<std::int32_t> least(slots.size(), kNone);
     least[static_cast<size_t>(grid.firstRoom)] = enter(grid.firstRoom, kStartPower);
-    for (bool lowered = true; lowered;) {
+    bool lowered = true;
+    for (size_t sweep = 0; sweep < slots.size() && lowered; ++sweep) {
         lowered = false;
         for (int at = 0; at < static_cast<int>(slots.size()); ++at) {
             if (at == room || least[static_cast<size_t>(at)] == kNone) {
