@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <iterator>
 #include <string_view>
@@ -240,6 +242,29 @@ bool TextCache::KeptAtAnotherSize(const Key& key) const {
     return false;
 }
 
+namespace {
+
+// Multiplies the alpha of a surface the font library rendered (ARGB8888) by `alpha`, as a copy
+// with that alpha modulation would, so that the texture made of it is copied without one. The
+// library cannot be given the alpha itself: where two letters' rings overlap it adds their alphas.
+void FadeAlpha(SDL_Surface& surface, Uint8 alpha) {
+    if (alpha == 255 || surface.format->format != SDL_PIXELFORMAT_ARGB8888 ||
+        SDL_LockSurface(&surface) != 0) {
+        return;
+    }
+    for (int y = 0; y < surface.h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface.pixels) +
+                                                static_cast<ptrdiff_t>(y) * surface.pitch);
+        for (int x = 0; x < surface.w; ++x) {
+            const uint32_t faded = (row[x] >> 24) * alpha / 255u;
+            row[x] = (row[x] & 0x00ffffffu) | faded << 24;
+        }
+    }
+    SDL_UnlockSurface(&surface);
+}
+
+}  // namespace
+
 const TextTexture* TextCache::Render(const Key& key, OpenFace& face, SDL_Color fill,
                                      SDL_Color ink) {
     const auto& [line, size, outline, fillKey, inkKey, faceKey] = key;
@@ -265,10 +290,11 @@ const TextTexture* TextCache::Render(const Key& key, OpenFace& face, SDL_Color f
     SDL_SetTextureBlendMode(entry.texture.fill, SDL_BLENDMODE_BLEND);
     if (outline > 0) {
         if (TTF_Font* outlineFont = FontFor(face, size, outline)) {
-            // The ink's alpha is rendered into the ring, so that at full alpha it is copied
-            // without modulation.
+            const Uint8 inkAlpha = ink.a;
+            ink.a = 255;
             if (SDL_Surface* ring =
                     TTF_RenderUTF8_Blended_Wrapped(outlineFont, line.c_str(), ink, 0)) {
+                FadeAlpha(*ring, inkAlpha);
                 entry.texture.outlined = SDL_CreateTextureFromSurface(m_Renderer, ring);
                 entry.texture.outlinedWidth = ring->w;
                 entry.texture.outlinedHeight = ring->h;
