@@ -8,9 +8,9 @@
 #include "engine/ParticleRenderer.h"
 #include "engine/Ref.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/PartBinder.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Outline.h"
+#include "engine/ui/PartBinder.h"
 
 namespace mightmaze {
 

@@ -9,7 +9,6 @@
 
 namespace mightmaze {
 
-
 void LuckyBox::BindParts(engine::PartBinder& parts) {
     parts.Bind(m_BackgroundImage, "");
     parts.Bind(m_IconImage, "m_IconImage");

@@ -7,8 +7,8 @@
 #include "engine/ParticleRenderer.h"
 #include "engine/Ref.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/PartBinder.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PartBinder.h"
 #include "engine/ui/Text.h"
 
 #include <array>

@@ -29,7 +29,9 @@ public:
     // Finds its parts by the names the scene built them with.
     void BindParts(engine::PartBinder& parts);
     // The coin amounts a coin box may hold.
-    void SetCoinGachas(std::vector<std::int32_t> coinGachas) { m_CoinGachas = std::move(coinGachas); }
+    void SetCoinGachas(std::vector<std::int32_t> coinGachas) {
+        m_CoinGachas = std::move(coinGachas);
+    }
 
     // Pauses play, refreshes and fills the boxes anew.
     void Show(float delay) override;

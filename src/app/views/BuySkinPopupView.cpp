@@ -7,8 +7,8 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "ui/BuySkinPopup.h"
-#include "ui/IconSkin.h"
 #include "ui/FloatingText.h"
+#include "ui/IconSkin.h"
 
 #include <fmt/format.h>
 
@@ -27,8 +27,8 @@ IconSkin* IconCell(ViewContext& context, GameObject* icons, size_t index) {
     Widgets& ui = context.ui;
     const auto column = static_cast<float>(index / kShopRows);
     const auto row = static_cast<float>(index % kShopRows);
-    engine::Image* cell = ui.Image(fmt::format("{}", index), icons, "ui_panel", Vec2{0.0f, 0.0f},
-                                   Vec2{220.0f, 220.0f});
+    engine::Image* cell =
+        ui.Image(fmt::format("{}", index), icons, "ui_panel", {}, Vec2{220.0f, 220.0f});
     auto* cellRect = cell->GetComponent<engine::RectTransform>();
     cellRect->anchorMin = cellRect->anchorMax = Vec2{0.0f, 0.5f};
     cellRect->anchoredPosition = Vec2{kShopCell * (column + 0.5f), kShopCell * (0.5f - row)};
@@ -49,8 +49,8 @@ BuySkinPopup* BuildBuySkinPopup(ViewContext& context, GameObject* parent) {
     Widgets& ui = context.ui;
     GameObject* card = nullptr;
     auto* shop = ui.PopupRoot<BuySkinPopup>(kShopFrame, parent, card);
-    ui.IconButton("m_BackBtn", card, "ui_button_blue", "ui_back",
-                                  Vec2{-420.0f, 650.0f}, Vec2{130.0f, 130.0f});
+    ui.IconButton("m_BackBtn", card, "ui_button_blue", "ui_back", Vec2{-420.0f, 650.0f},
+                  Vec2{130.0f, 130.0f});
     ui.Picture("Stand", card, "ui_podium", Vec2{0.0f, 233.0f}, Vec2{380.0f, 70.0f});
     auto* figure = ui.Figure(card, Vec2{0.0f, 460.0f}, Vec2{400.0f, 420.0f});
     // The buy button, and in its place (an owned skin does not need it) the word of a new skin.
@@ -90,10 +90,10 @@ BuySkinPopup* BuildBuySkinPopup(ViewContext& context, GameObject* parent) {
     GameObject* random = ui.Column("Random", card, Vec2{0.0f, -550.0f},
                                    Vec2{kShopFrame.card.x, 220.0f}, {.spacing = 10.0f});
     ui.Label("RandomCaption", random, "Random skin", {}, Vec2{800.0f, 80.0f}, 56.0f, kInk, false);
-    GameObject* offer = ui.Row("Offer", random, {}, Vec2{kShopFrame.card.x, kUnlockButton.y},
-                               {.spacing = 40.0f});
-    engine::Button* unlockPriceBtn = ui.Button("m_UnlockPriceBtn", offer, "ui_button_orange", "0",
-                                               {}, kUnlockButton, "ui_coin");
+    GameObject* offer =
+        ui.Row("Offer", random, {}, Vec2{kShopFrame.card.x, kUnlockButton.y}, {.spacing = 40.0f});
+    engine::Button* unlockPriceBtn =
+        ui.Button("m_UnlockPriceBtn", offer, "ui_button_orange", "0", {}, kUnlockButton, "ui_coin");
     ui.Button("m_UnlockAdsBtn", offer, "ui_button_green", "FREE", {}, kUnlockButton, kAdBadge);
     // Their grey face says a price cannot be paid now; the usual half-clear tint of a disabled
     // button on top of it would wash the price out.

@@ -21,9 +21,8 @@ LuckyBox* Box(ViewContext& context, GameObject* boxes, int index) {
     Widgets& ui = context.ui;
     const auto column = static_cast<float>(index % 3);
     const auto row = static_cast<float>(index / 3);
-    engine::Image* back =
-        ui.Image(fmt::format("{}", index), boxes, "ui_panel",
-                 Vec2{-280.0f + 280.0f * column, 270.0f - 270.0f * row}, kBox);
+    engine::Image* back = ui.Image(fmt::format("{}", index), boxes, "ui_panel",
+                                   Vec2{-280.0f + 280.0f * column, 270.0f - 270.0f * row}, kBox);
     GameObject* boxObject = back->gameObject();
     boxObject->AddComponent<engine::Button>()->targetGraphic = back;
     ui.Picture("m_IconImage", boxObject, "chest_closed", {}, Vec2{200.0f, 170.0f});

@@ -20,8 +20,8 @@ PanelNoInternet* BuildPanelNoInternet(ViewContext& context, GameObject* parent) 
              kGold);
     ui.Sentence("Message", content, "Connect to the internet to keep playing.", Vec2{0.0f, -10.0f},
                 Vec2{980.0f, 90.0f}, 52.0f);
-    ui.Button("btnOk", content, "ui_button_green", "WI-FI SETTINGS",
-                                   Vec2{0.0f, -240.0f}, Vec2{620.0f, 170.0f});
+    ui.Button("btnOk", content, "ui_button_green", "WI-FI SETTINGS", Vec2{0.0f, -240.0f},
+              Vec2{620.0f, 170.0f});
     // It fades in whole: the night covers the game from its first frame.
     content->AddComponent<engine::Animator>()->showScale = 1.0f;
     auto* panel = context.Bind(root->AddComponent<PanelNoInternet>());

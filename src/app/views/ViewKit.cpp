@@ -170,7 +170,8 @@ GameObject* Widgets::CoinReward(GameObject* card, std::string textName, std::str
     GameObject* reward =
         Row("Reward", card, Vec2{25.0f, y}, Vec2{390.0f, 120.0f}, {.spacing = -30.0f});
     Picture("Coin", reward, "ui_coin", {}, Vec2{120.0f, 120.0f});
-    Label(std::move(textName), reward, std::move(amount), {}, Vec2{300.0f, 120.0f}, 90.0f, kAmber, false);
+    Label(std::move(textName), reward, std::move(amount), {}, Vec2{300.0f, 120.0f}, 90.0f, kAmber,
+          false);
     return reward;
 }
 
