@@ -272,7 +272,9 @@ engine::Result<std::unique_ptr<GameScene>> GameScene::Build(engine::Engine& engi
             view->Show("Thank you for rating Mightmaze!");
         }
     });
-    app::BuildHouseAdViews(engine, *services);
+    if (auto houseAds = app::BuildHouseAdViews(engine, *services); !houseAds) {
+        return engine::Error{houseAds.error()};
+    }
     return scene;
 }
 

@@ -11,8 +11,8 @@ DefeatPopup* BuildDefeatPopup(ViewContext& context, GameObject* parent) {
     Widgets& ui = context.ui;
     GameObject* card = nullptr;
     auto* popup = ui.PopupRoot<DefeatPopup>(kDefeatFrame, parent, card);
-    GameObject* power = ui.Column("Power", card, Vec2{0.0f, 95.0f}, Vec2{700.0f, 310.0f},
-                                  {.spacing = 10.0f});
+    GameObject* power =
+        ui.Column("Power", card, Vec2{0.0f, 95.0f}, Vec2{700.0f, 310.0f}, {.spacing = 10.0f});
     ui.Label("Caption", power, "Your power", {}, Vec2{700.0f, 100.0f}, 64.0f, kInk, false);
     ui.Label("m_MaxPowerTxt", power, "0", {}, Vec2{700.0f, 200.0f}, 150.0f, kAmber, false);
     GameObject* buttons = ui.ResultButtons(card, -330.0f);

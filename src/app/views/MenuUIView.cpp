@@ -27,8 +27,8 @@ GameObject* Band(Widgets& ui, const char* name, GameObject* screen, float height
 // A button with two lines: what it does, raised to `captionY`, and the level it starts in
 // `levelName` at `levelY`.
 engine::Button* TwoLineButton(Widgets& ui, const char* name, GameObject* parent, const char* face,
-                              const char* caption, Vec2 size, const char* levelName,
-                              Vec2 levelSize, float fontSize, float captionY, float levelY) {
+                              const char* caption, Vec2 size, const char* levelName, Vec2 levelSize,
+                              float fontSize, float captionY, float levelY) {
     engine::Button* button = ui.Button(name, parent, face, caption, {}, size);
     CaptionOf(*button)->GetComponent<engine::RectTransform>()->anchoredPosition =
         Vec2{0.0f, captionY};

@@ -33,16 +33,19 @@ GameObject* Widgets::Node(std::string name, GameObject* parent, Vec2 position, V
 
 GameObject* Widgets::Row(std::string name, GameObject* parent, Vec2 position, Vec2 size,
                          Line line) {
-    GameObject* object = Node(std::move(name), parent, position, size);
     line.axis = engine::LinearLayout::Axis::Row;
-    object->AddComponent<engine::LinearLayout>()->Configure(line);
-    return object;
+    return LineNode(std::move(name), parent, position, size, line);
 }
 
 GameObject* Widgets::Column(std::string name, GameObject* parent, Vec2 position, Vec2 size,
                             Line line) {
-    GameObject* object = Node(std::move(name), parent, position, size);
     line.axis = engine::LinearLayout::Axis::Column;
+    return LineNode(std::move(name), parent, position, size, line);
+}
+
+GameObject* Widgets::LineNode(std::string name, GameObject* parent, Vec2 position, Vec2 size,
+                              const Line& line) {
+    GameObject* object = Node(std::move(name), parent, position, size);
     object->AddComponent<engine::LinearLayout>()->Configure(line);
     return object;
 }
@@ -151,11 +154,10 @@ mightmaze::CoinCounter* Widgets::CoinCounter(GameObject* parent, const std::stri
 
 std::vector<KeyUI*> Widgets::KeySlots(GameObject* parent, Vec2 position) {
     GameObject* pill = Picture("m_Keys", parent, "ui_panel_dark", position, kKeyPill)->gameObject();
+    pill->AddComponent<engine::LinearLayout>()->Configure({.spacing = kKeySpacing - kKeySlot.x});
     std::vector<KeyUI*> keys;
     for (int i = 0; i < kKeySlots; ++i) {
-        const float x = kKeySpacing * static_cast<float>(i - (kKeySlots - 1) / 2);
-        engine::Image* slot =
-            Picture(fmt::format("{}", i), pill, "ui_key_empty", Vec2{x, 0.0f}, kKeySlot);
+        engine::Image* slot = Picture(fmt::format("{}", i), pill, "ui_key_empty", {}, kKeySlot);
         auto* key = slot->gameObject()->AddComponent<KeyUI>();
         key->SetUnlockObject(
             Picture("m_Unlock", slot->gameObject(), "ui_key", Vec2{}, kKeySlot)->gameObject());

@@ -115,6 +115,8 @@ public:
     engine::Engine& engine() { return m_Engine; }
 
 private:
+    engine::GameObject* LineNode(std::string name, engine::GameObject* parent,
+                                 engine::Vec2 position, engine::Vec2 size, const Line& line);
     engine::GameObject* PopupFrameObjects(const PopupFrame& frame, engine::GameObject* parent,
                                           engine::GameObject*& card, engine::Animator*& animator);
 

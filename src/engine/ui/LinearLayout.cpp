@@ -12,13 +12,13 @@ namespace {
 // Where a box of `size` starts inside a span of `room` (measured from the span's start).
 float Offset(LinearLayout::Align align, float room, float size) {
     switch (align) {
-    case LinearLayout::Align::Center:
-        return (room - size) * 0.5f;
-    case LinearLayout::Align::End:
-        return room - size;
-    case LinearLayout::Align::Start:
-    case LinearLayout::Align::Stretch:
-        break;
+        case LinearLayout::Align::Center:
+            return (room - size) * 0.5f;
+        case LinearLayout::Align::End:
+            return room - size;
+        case LinearLayout::Align::Start:
+        case LinearLayout::Align::Stretch:
+            break;
     }
     return 0.0f;
 }
@@ -62,7 +62,8 @@ void LinearLayout::Arrange() {
     const float breadth = row ? size.y - pad.top - pad.bottom : size.x - pad.left - pad.right;
     const float lengthStart = row ? pad.left : pad.top;
     const float breadthStart = row ? pad.top : pad.left;
-    const float gaps = items.empty() ? 0.0f : m_Settings.spacing * static_cast<float>(items.size() - 1);
+    const float gaps =
+        items.empty() ? 0.0f : m_Settings.spacing * static_cast<float>(items.size() - 1);
 
     const bool share = m_Settings.along == Align::Stretch && !items.empty();
     const float shared = share ? (length - gaps) / static_cast<float>(items.size()) : 0.0f;
@@ -84,8 +85,8 @@ void LinearLayout::Arrange() {
         }
         // The child's centre, from this rectangle's top left, along and across.
         const float centreAlong = at + along * 0.5f;
-        const float centreAcross = breadthStart + Offset(m_Settings.across, breadth, across) +
-                                   across * 0.5f;
+        const float centreAcross =
+            breadthStart + Offset(m_Settings.across, breadth, across) + across * 0.5f;
         at += along + m_Settings.spacing;
 
         const Vec2 centre = row ? Vec2{centreAlong - size.x * 0.5f, size.y * 0.5f - centreAcross}

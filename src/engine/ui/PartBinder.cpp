@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include <charconv>
 #include <cxxabi.h>
+#include <charconv>
 #include <cstdlib>
 #include <memory>
 

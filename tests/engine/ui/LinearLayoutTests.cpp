@@ -113,8 +113,8 @@ using LinearLayoutChangeTest = LinearLayoutTest;
 // The menu's case: a row whose second button is hidden and shown again. Centred, the first
 // button moves to the middle and back; from the start, it stays where it was.
 TEST_F(LinearLayoutChangeTest, AChildSwitchedOffLeavesNoGapAndComesBackInItsPlace) {
-    LinearLayout* row = Line({Axis::Row, 20.0f, {}, Align::Center, Align::Center},
-                             {600.0f, 100.0f}, {{100.0f, 50.0f}, {100.0f, 50.0f}, {100.0f, 50.0f}});
+    LinearLayout* row = Line({Axis::Row, 20.0f, {}, Align::Center, Align::Center}, {600.0f, 100.0f},
+                             {{100.0f, 50.0f}, {100.0f, 50.0f}, {100.0f, 50.0f}});
     m_Items[1]->SetActive(false);
     EXPECT_EQ(centre(0), (Vec2{-60.0f, 0.0f}));
     EXPECT_EQ(centre(2), (Vec2{60.0f, 0.0f}));
@@ -151,8 +151,8 @@ TEST_F(LinearLayoutChangeTest, FollowsChildrenMadeResizedOrDestroyedAndAChangeWh
 }
 
 TEST_F(LinearLayoutChangeTest, NestedLinesArrangeAgainWhenTheOuterGivesThemANewSize) {
-    LinearLayout* column = Line({Axis::Column, 0.0f, {}, Align::Stretch, Align::Stretch},
-                                {400.0f, 200.0f}, {});
+    LinearLayout* column =
+        Line({Axis::Column, 0.0f, {}, Align::Stretch, Align::Stretch}, {400.0f, 200.0f}, {});
     engine::GameObject* top = Child("Top", column->gameObject(), {10.0f, 10.0f});
     top->AddComponent<LinearLayout>()->Configure(
         {Axis::Row, 0.0f, {}, Align::Stretch, Align::Stretch});

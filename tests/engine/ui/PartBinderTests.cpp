@@ -20,8 +20,8 @@ protected:
         m_Row = Element("m_ProgressObj", m_View, {}, {900.0f, 150.0f});
         for (int i = 0; i < 3; ++i) {
             engine::GameObject* slot = Element("Slot", m_Row, {}, {140.0f, 140.0f});
-            m_Texts.push_back(Element("Text", slot, {}, {100.0f, 100.0f})
-                                  ->AddComponent<engine::Text>());
+            m_Texts.push_back(
+                Element("Text", slot, {}, {100.0f, 100.0f})->AddComponent<engine::Text>());
         }
     }
 
@@ -66,14 +66,15 @@ TEST_F(PartBinderTest, AMissingPartOrOneOfAnotherKindIsAFaultThatNamesIt) {
     engine::Ref<engine::Text> ambiguous;
     parts.Bind(ambiguous, "Text");
 
-    EXPECT_THAT(parts.faults(),
-                ElementsAre("MenuUI: the part m_PlayBtn is missing",
-                            "MenuUI: the part m_BattleBtn has no engine::Text",
-                            "MenuUI: the part m_LevelRow is missing",
-                            "MenuUI: the part m_ProgressObj/0 has no engine::Text",
-                            "MenuUI: the part m_ProgressObj/1 has no engine::Text",
-                            "MenuUI: the part m_ProgressObj/2 has no engine::Text",
-                            "MenuUI: the part Text names 3 objects: give the path to the one meant"));
+    EXPECT_THAT(
+        parts.faults(),
+        ElementsAre("MenuUI: the part m_PlayBtn is missing",
+                    "MenuUI: the part m_BattleBtn has no engine::Text",
+                    "MenuUI: the part m_LevelRow is missing",
+                    "MenuUI: the part m_ProgressObj/0 has no engine::Text",
+                    "MenuUI: the part m_ProgressObj/1 has no engine::Text",
+                    "MenuUI: the part m_ProgressObj/2 has no engine::Text",
+                    "MenuUI: the part Text names 3 objects: give the path to the one meant"));
     EXPECT_EQ(missing.Get(), nullptr);
     EXPECT_EQ(ambiguous.Get(), nullptr);
 }
