@@ -13,10 +13,10 @@ using engine::Vec2;
 
 namespace {
 
-// One box of the 3 x 3 grid: a chest to claim, showing coins or a skin once open.
 constexpr Vec2 kBox{250.0f, 250.0f};
 constexpr Vec2 kKeysButton{400.0f, 140.0f};
 
+// One box of the 3 x 3 grid: a chest to claim, showing coins or a skin once open.
 LuckyBox* Box(ViewContext& context, GameObject* boxes, int index) {
     Widgets& ui = context.ui;
     const auto column = static_cast<float>(index % 3);
