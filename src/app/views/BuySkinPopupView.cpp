@@ -1,5 +1,4 @@
 #include "app/views/Views.h"
-#include "engine/ParticleRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Outline.h"

@@ -1,7 +1,6 @@
 #include "app/views/Views.h"
 #include "engine/ParticleRenderer.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
 #include "ui/VictoryPopup.h"
 
 #include <tuple>
