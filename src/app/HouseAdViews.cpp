@@ -188,8 +188,10 @@ engine::Result<HouseAdViews*> BuildHouseAdViews(engine::Engine& engine,
     // The medium rectangle promotes the lucky box.
     engine::GameObject* mrec = ui.Image("Mrec", root, "ui_panel_dark", {}, {})->gameObject();
     engine::GameObject* card = ui.Node("Content", mrec, {}, kMrecLayout);
-    ui.Picture("Rays", card, "ui_rays", Vec2{0.0f, 40.0f}, Vec2{420.0f, 420.0f}, views::kGold);
-    ui.Picture("Box", card, "chest_open", Vec2{0.0f, 40.0f}, Vec2{250.0f, 212.0f});
+    // The open box in its light.
+    engine::GameObject* box = ui.Node("Promo", card, Vec2{0.0f, 40.0f}, Vec2{420.0f, 420.0f});
+    ui.Picture("Rays", box, "ui_rays", {}, Vec2{420.0f, 420.0f}, views::kGold);
+    ui.Picture("Box", box, "chest_open", {}, Vec2{250.0f, 212.0f});
     ui.Label("Headline", card, "LUCKY BOX", Vec2{0.0f, 186.0f}, Vec2{440.0f, 80.0f}, 60.0f,
              views::kGold);
     ui.Sentence("Body", card, "Three keys open it: coins and skins!", Vec2{0.0f, -112.0f},
@@ -204,9 +206,11 @@ engine::Result<HouseAdViews*> BuildHouseAdViews(engine::Engine& engine,
     engine::GameObject* art =
         ui.Image("Art", overlay, "ui_panel", Vec2{0.0f, 120.0f}, Vec2{860.0f, 860.0f})
             ->gameObject();
-    ui.Picture("Rays", art, "ui_rays", Vec2{0.0f, 40.0f}, Vec2{780.0f, 780.0f}, views::kGold);
-    ui.Picture("Maze", art, "maze_5x5_forest", Vec2{0.0f, 40.0f}, Vec2{560.0f, 560.0f});
-    ui.Picture("Hero", art, "icon_hero_knight_color", Vec2{0.0f, 40.0f}, Vec2{300.0f, 300.0f});
+    // The hero in the largest maze, in its light.
+    engine::GameObject* promo = ui.Node("Promo", art, Vec2{0.0f, 40.0f}, Vec2{780.0f, 780.0f});
+    ui.Picture("Rays", promo, "ui_rays", {}, Vec2{780.0f, 780.0f}, views::kGold);
+    ui.Picture("Maze", promo, "maze_5x5_forest", {}, Vec2{560.0f, 560.0f});
+    ui.Picture("Hero", promo, "icon_hero_knight_color", {}, Vec2{300.0f, 300.0f});
     engine::Image* ribbon =
         ui.Picture("Ribbon", art, "ui_button_orange", Vec2{0.0f, 400.0f}, Vec2{660.0f, 140.0f});
     ui.Label("Slogan", ribbon->gameObject(), "LEVEL 16 AWAITS", Vec2{0.0f, 6.0f},

@@ -108,6 +108,13 @@ TEST_P(LinearLayoutTest, PlacesEachChildAsItsSettingsSay) {
 INSTANTIATE_TEST_SUITE_P(Cases, LinearLayoutTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Rows arrange on the changes they are told of: neither they nor the rectangles they place are
+// on the engine's lists of work for every frame.
+static_assert(!engine::detail::OverridesUpdate<LinearLayout, engine::Component>() &&
+              !engine::detail::OverridesLateUpdate<LinearLayout, engine::Component>());
+static_assert(!engine::detail::OverridesUpdate<engine::RectTransform, engine::Component>() &&
+              !engine::detail::OverridesLateUpdate<engine::RectTransform, engine::Component>());
+
 using LinearLayoutChangeTest = LinearLayoutTest;
 
 // The menu's case: a row whose second button is hidden and shown again. Centred, the first
