@@ -131,7 +131,8 @@ void PixelCanvas::Blend(int x, int y, Color color, float coverage) {
     p[3] = a + p[3] * keep;
 }
 
-void PixelCanvas::Fill(const DistanceField& field, Box bounds, const Paint& paint, float grow,
+template <class Field>
+void PixelCanvas::Fill(const Field& field, Box bounds, const Paint& paint, float grow,
                        float feather) {
     feather = std::max(feather, 0.01f);
     const float margin = grow + feather + 1.0f;
