@@ -83,8 +83,17 @@ private:
         bool moving() const { return value != target; }
         void Advance();
     };
+    // A voice's reader of a clip made as it plays, and the block of frames it last read.
+    struct ReaderSlot {
+        std::unique_ptr<SampleReader> reader;
+        std::vector<int16_t> block;
+        size_t blockStart = 0;
+        size_t blockFrames = 0;
+    };
     struct Voice {
         const SoundArt* clip = nullptr;
+        // Set for a clip made as it plays.
+        ReaderSlot* stream = nullptr;
         AudioChannelId channel = AudioChannelId::Sound;
         // The channel's own clip (not a one-shot, and not a tune on its way out).
         bool own = false;
@@ -108,6 +117,11 @@ private:
 
     // The clip's samples, made the first time (on the calling thread, outside the lock).
     const SoundArt* ClipFor(std::string_view clip);
+    // A new voice of the clip (with its reader when the clip is made as it plays); under the
+    // lock.
+    Voice VoiceOf(const SoundArt* clip);
+    // The voice's left and right samples at its frame.
+    static const int16_t* FrameOf(const Voice& voice);
     // The channel's own clip while it sounds (a clip without loop ends by itself).
     Voice* OwnVoice(AudioChannelId channel);
     const Voice* OwnVoice(AudioChannelId channel) const;
@@ -124,6 +138,10 @@ private:
 
     mutable std::mutex m_Mutex;
     std::vector<Voice> m_Voices;
+    // The readers of the voices of clips made as they play. Made and freed on the game's thread
+    // (one whose voice has finished goes in Collect), so that the audio thread never allocates
+    // or frees memory.
+    std::vector<std::unique_ptr<ReaderSlot>> m_Readers;
     std::array<Bus, 2> m_Buses{};
     Ramp m_AppHold;
     bool m_AppPaused = false;

@@ -330,8 +330,8 @@ TEST(PixelCanvasTest, TransparentTexelsTakeTheirNeighboursColourSoFilteringLeave
 // Paints a vertical gradient, a soft ellipse and thin lines with clear rows between them, so
 // that transparent texels take their colour from painted ones across several rows.
 void PaintSampler(PixelCanvas& canvas) {
-    canvas.FillRoundRect(2, 1, 20, 9, 3,
-                         Paint::Vertical({1.0f, 0.2f, 0.1f, 1.0f}, {0.1f, 0.3f, 1.0f, 0.6f}, 1, 10));
+    canvas.FillRoundRect(
+        2, 1, 20, 9, 3, Paint::Vertical({1.0f, 0.2f, 0.1f, 1.0f}, {0.1f, 0.3f, 1.0f, 0.6f}, 1, 10));
     canvas.FillEllipse(12, 21, 9, 6, Paint::Solid({0.2f, 0.9f, 0.3f, 0.8f}), 1.0f, 3.0f);
     canvas.StrokeLine({3, 31}, {21, 31}, 1.0f, Paint::Solid({0.9f, 0.9f, 0.2f, 1.0f}));
     canvas.StrokeLine({4, 36}, {20, 38}, 1.5f, Paint::Solid({0.3f, 0.1f, 0.6f, 0.9f}));

@@ -24,7 +24,7 @@ struct IdleLimits {
 // `release(value)` frees its textures. Returns the bytes of the idle pictures kept.
 template <class Map, class BytesOf, class Release>
 size_t ForgetIdlePictures(Map& entries, uint64_t drawnFrame, const IdleLimits& limits,
-                        BytesOf bytesOf, Release release) {
+                          BytesOf bytesOf, Release release) {
     std::vector<typename Map::iterator> idle;
     for (auto it = entries.begin(); it != entries.end(); ++it) {
         if (it->second.lastUsed < drawnFrame) {

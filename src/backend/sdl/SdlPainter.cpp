@@ -260,9 +260,9 @@ void SdlPainter::Fill(const SDL_FRect* to) {
     SDL_RenderFillRectF(m_Renderer, to);
     SDL_BlendMode mode = SDL_BLENDMODE_NONE;
     SDL_GetRenderDrawBlendMode(m_Renderer, &mode);
-    NoteCopy(to != nullptr ? *to
-                           : SDL_FRect{0.0f, 0.0f, static_cast<float>(m_Width),
-                                       static_cast<float>(m_Height)},
+    NoteCopy(to != nullptr
+                 ? *to
+                 : SDL_FRect{0.0f, 0.0f, static_cast<float>(m_Width), static_cast<float>(m_Height)},
              mode != SDL_BLENDMODE_NONE);
 }
 

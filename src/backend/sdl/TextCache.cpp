@@ -264,9 +264,8 @@ size_t TextCache::idleBytes() const {
 }
 
 size_t TextCache::EndFrame(const IdleLimits& idle) {
-    const size_t kept = ForgetIdlePictures(
-        m_Entries, m_Frame, idle, BytesOf,
-        [](const Entry& entry) {
+    const size_t kept =
+        ForgetIdlePictures(m_Entries, m_Frame, idle, BytesOf, [](const Entry& entry) {
             SDL_DestroyTexture(entry.texture.fill);
             if (entry.texture.outlined != nullptr) {
                 SDL_DestroyTexture(entry.texture.outlined);
