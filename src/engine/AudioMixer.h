@@ -3,6 +3,7 @@
 // starts, stops or changes, so that nothing clicks and one tune cross-fades into the next. The
 // game's thread asks and the audio thread renders; a mutex keeps them apart, and clips are made
 // on the asking thread outside it, so that the sound goes on while a new tune is synthesised.
+// A clip made as it plays (a music loop) is read by the audio thread, a block at a time.
 #pragma once
 
 #include "engine/Artwork.h"
@@ -64,7 +65,7 @@ public:
     // Mixes the next `frames` stereo frames (interleaved left, right) into `out`.
     void Render(int16_t* out, size_t frames);
 
-    // Lets go of the samples of tunes that no longer sound (a music loop is seconds of them);
+    // Lets go of the tunes that no longer sound, and of the readers of voices that have ended;
     // a tune that comes back is made again. The game's thread calls it once a frame.
     void Collect();
     // Whether a clip's samples are held (made and not yet let go).
