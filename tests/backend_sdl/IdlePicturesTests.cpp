@@ -147,5 +147,34 @@ TEST(IdlePicturesTest, ALargeViewThatLeavesTheScreenIsLetGoOnceAFrameIsDrawnWith
     EXPECT_TRUE(before->rgba == after->rgba);
 }
 
+TEST(IdlePicturesTest, ASpriteNotDrawnForSecondsIsLetGoAndPaintedAgainTheSame) {
+    GrowingCanvas canvas;
+    ASSERT_TRUE(canvas.ok());
+    for (int i = 0; i < 5; ++i) {
+        canvas.engine->Step();
+    }
+    const auto before = canvas.backend->Capture();
+    ASSERT_TRUE(before.ok());
+    const size_t sprites = canvas.backend->painter().spriteCount();
+    canvas.panel->SetActive(false);
+    // A moment away keeps it.
+    for (int i = 0; i < 60; ++i) {
+        canvas.engine->Step();
+    }
+    EXPECT_EQ(canvas.backend->painter().spriteCount(), sprites);
+    for (int i = 0; i < 300; ++i) {
+        canvas.engine->Step();
+    }
+    EXPECT_EQ(canvas.backend->painter().spriteCount(), sprites - 1);
+    canvas.panel->SetActive(true);
+    for (int i = 0; i < 3; ++i) {
+        canvas.engine->Step();
+    }
+    EXPECT_EQ(canvas.backend->painter().spriteCount(), sprites);
+    const auto after = canvas.backend->Capture();
+    ASSERT_TRUE(after.ok());
+    EXPECT_TRUE(before->rgba == after->rgba);
+}
+
 }  // namespace
 }  // namespace engine::sdl

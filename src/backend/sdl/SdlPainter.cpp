@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 #include <tuple>
 #include <utility>
@@ -138,6 +139,7 @@ SdlPainter::~SdlPainter() {
 
 const SdlPainter::Sprite& SdlPainter::SpriteFor(std::string_view name) {
     if (auto found = m_Sprites.find(name); found != m_Sprites.end()) {
+        found->second.lastUsed = m_FrameNumber;
         return found->second;
     }
     const SpriteArt art = m_Art ? m_Art(name) : SpriteArt{};
@@ -158,6 +160,7 @@ const SdlPainter::Sprite& SdlPainter::SpriteFor(std::string_view name) {
             break;
         }
     }
+    sprite.lastUsed = m_FrameNumber;
     return m_Sprites.emplace(std::string(name), sprite).first->second;
 }
 
@@ -1021,6 +1024,22 @@ void SdlPainter::EndFrame() {
             if (prescaled.texture != nullptr) {
                 SDL_DestroyTexture(prescaled.texture);
             }
+        });
+    // A sprite is painted again when it comes back; one not drawn for seconds (the pictures of
+    // a screen left behind) is let go, with the copies made from it.
+    constexpr uint64_t kSpriteIdleFrames = 300;
+    ForgetIdlePictures(
+        m_Sprites, m_FrameNumber, {kSpriteIdleFrames, std::numeric_limits<size_t>::max()},
+        [](const Sprite&) { return size_t{0}; },
+        [this](const Sprite& sprite) {
+            std::erase_if(m_Prescaled, [&sprite](const auto& entry) {
+                const bool madeFrom = std::get<0>(entry.first) == sprite.texture;
+                if (madeFrom && entry.second.texture != nullptr) {
+                    SDL_DestroyTexture(entry.second.texture);
+                }
+                return madeFrom;
+            });
+            SDL_DestroyTexture(sprite.texture);
         });
     ++m_FrameNumber;
 }

@@ -94,6 +94,7 @@ private:
         int slice = 0;
         // Every texel is opaque: drawn at full alpha it needs no blending.
         bool opaque = false;
+        uint64_t lastUsed = 0;
     };
     struct World {
         float pixelsPerUnit = 1.0f;
