@@ -5,9 +5,11 @@
 //   with none of the game's code, in the same 540 x 960 window with the renderer the game drew
 //   with, copying as many textures, of the same sizes and places and blended or not as the game's
 //   were, as the game's frame copied and filled onto the screen (its composed backdrop and each
-//   kept figure are one copy each), and every string the frame drew as a fill texture over an
-//   outline texture where the game drew one; textures made once, before the loop. Its frame times
-//   come back through a pipe and are reported as manual time.
+//   kept figure are one copy each), each holding the very pixels the game laid there (a software
+//   renderer skips a clear texel and copies an opaque one, so a picture's cost depends on its
+//   alpha), and every string the frame drew as a fill texture over an outline texture where the
+//   game drew one; textures made once, before the loop. Its frame times come back through a pipe
+//   and are reported as manual time.
 // Three runs each, the two sides alternating, with least, median and greatest, and the ratio
 // taken pair by pair. Target: the game's frame costs at most 1.5 times the bare loop's.
 #include "sdl_game_session.h"
@@ -67,8 +69,10 @@ void RunGameFrames(benchmark::State& state, const std::string& script, Recorded&
     }
     auto& painter = session.backend().painter();
     painter.recordFrames = true;
+    painter.recordPixels = true;
     session.engine().Step();
     painter.recordFrames = false;
+    painter.recordPixels = false;
     recorded.file = g_Dir / name;
     recorded.copies = painter.lastFrame().copies.size();
     recorded.strings = painter.lastFrame().strings.size();

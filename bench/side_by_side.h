@@ -22,16 +22,27 @@
 namespace mightmaze::bench {
 
 // Writes what the painter drew: every copy and fill it made onto the screen (its strings'
-// excepted), blended or not, and every string at the size it was rendered at with the ring of
-// ink the game drew around it, so that the bare side copies as many pictures of the same areas.
+// excepted), blended or not, with the pixels it laid there when they were recorded (a file of
+// ARGB8888 rows beside the frame's, `path` with the copy's number and ".argb"), and every string
+// at the size it was rendered at with the ring of ink the game drew around it, so that the bare
+// side copies as many pictures of the same areas, and of the same pixels where it has them.
 inline bool WriteFrameFile(const engine::sdl::PaintedFrame& frame,
                            const std::filesystem::path& path) {
     std::ofstream out(path, std::ios::trunc);
-    for (const engine::sdl::PaintedCopy& copy : frame.copies) {
-        const SDL_FRect& rect = copy.area;
-        out << "copy " << static_cast<int>(rect.x) << ' ' << static_cast<int>(rect.y) << ' '
-            << static_cast<int>(rect.w + 0.5f) << ' ' << static_cast<int>(rect.h + 0.5f) << ' '
-            << (copy.blended ? 1 : 0) << '\n';
+    for (size_t i = 0; i < frame.copies.size(); ++i) {
+        const engine::sdl::PaintedCopy& copy = frame.copies[i];
+        const SDL_Rect rect = engine::sdl::PixelArea(copy.area);
+        out << "copy " << rect.x << ' ' << rect.y << ' ' << rect.w << ' ' << rect.h << ' '
+            << (copy.blended ? 1 : 0);
+        if (!copy.pixels.empty()) {
+            const std::filesystem::path pixels =
+                path.parent_path() / (path.filename().string() + '.' + std::to_string(i) + ".argb");
+            std::ofstream picture(pixels, std::ios::binary | std::ios::trunc);
+            picture.write(reinterpret_cast<const char*>(copy.pixels.data()),
+                          static_cast<std::streamsize>(copy.pixels.size() * sizeof(uint32_t)));
+            out << ' ' << pixels.string();
+        }
+        out << '\n';
     }
     for (size_t i = 0; i < frame.strings.size(); ++i) {
         const auto& [text, size] = frame.strings[i];
@@ -98,8 +109,8 @@ inline ChildRun RunChild(const std::vector<std::string>& args, const std::string
     rusage usage{};
     if (wait4(pid, &status, 0, &usage) == pid) {
         run.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
-        run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-                 (run.firstLineMs > 0.0 || !needsLine);
+        run.ok =
+            WIFEXITED(status) && WEXITSTATUS(status) == 0 && (run.firstLineMs > 0.0 || !needsLine);
     }
     return run;
 }

@@ -1,8 +1,9 @@
 // One frame of the game as plain SDL draws it: every copy or fill the game's frame made onto the
-// screen is a texture of that size copied to its place, blended when the game's was; every string
-// a texture of its fill, over a texture of its outline when the game drew one. The frame comes as
-// a text file the window benchmarks write from what the game drew:
-//   copy X Y W H BLENDED (1 or 0)
+// screen is a texture of that size copied to its place, blended when the game's was, holding the
+// pixels the game laid there when the frame has them; every string a texture of its fill, over a
+// texture of its outline when the game drew one. The frame comes as a text file the window
+// benchmarks write from what the game drew:
+//   copy X Y W H BLENDED (1 or 0) [a file of the W x H pixels, ARGB8888 rows]
 //   text PIXELSIZE OUTLINE the string to the end of the line
 #pragma once
 
@@ -34,6 +35,8 @@ struct FrameText {
 struct FrameCopy {
     SDL_Rect rect{};
     bool blended = true;
+    // Empty: a picture with soft edges stands in.
+    std::vector<std::uint32_t> pixels;
 };
 
 struct FrameFile {
@@ -56,9 +59,19 @@ inline bool ReadFrameFile(const char* path, FrameFile& frame) {
             int blended = 1;
             words >> copy.rect.x >> copy.rect.y >> copy.rect.w >> copy.rect.h >> blended;
             copy.blended = blended != 0;
-            if (copy.rect.w > 0 && copy.rect.h > 0) {
-                frame.copies.push_back(copy);
+            if (copy.rect.w <= 0 || copy.rect.h <= 0) {
+                continue;
             }
+            if (std::string pixels; words >> pixels) {
+                copy.pixels.resize(static_cast<size_t>(copy.rect.w) *
+                                   static_cast<size_t>(copy.rect.h));
+                std::ifstream picture(pixels, std::ios::binary);
+                const auto bytes = static_cast<std::streamsize>(copy.pixels.size() * 4);
+                if (!picture.read(reinterpret_cast<char*>(copy.pixels.data()), bytes)) {
+                    return false;
+                }
+            }
+            frame.copies.push_back(std::move(copy));
         } else if (kind == "text") {
             FrameText text;
             words >> text.size >> text.outline;
@@ -102,7 +115,7 @@ class Frame {
 public:
     Frame(SDL_Renderer* renderer, TTF_Font* font, const FrameFile& file) : m_Renderer(renderer) {
         for (const FrameCopy& copy : file.copies) {
-            m_Pictures.push_back({Picture(copy.rect.w, copy.rect.h, copy.blended), copy.rect});
+            m_Pictures.push_back({Picture(copy), copy.rect});
         }
         int y = 0;
         for (const FrameText& text : file.texts) {
@@ -147,12 +160,16 @@ private:
         SDL_Rect where{};
     };
 
-    // A picture with soft edges, so that every pixel of a blended copy is blended.
-    SDL_Texture* Picture(int w, int h, bool blended) {
+    // The copy's own pixels, or a picture with soft edges, so that every pixel of a blended copy
+    // is blended.
+    SDL_Texture* Picture(const FrameCopy& copy) {
+        const int w = copy.rect.w;
+        const int h = copy.rect.h;
         SDL_Texture* texture =
             SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-        std::vector<std::uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
-        for (int y = 0; y < h; ++y) {
+        std::vector<std::uint32_t> pixels(
+            copy.pixels.empty() ? static_cast<size_t>(w) * static_cast<size_t>(h) : 0);
+        for (int y = 0; y < h && copy.pixels.empty(); ++y) {
             for (int x = 0; x < w; ++x) {
                 const std::uint32_t alpha = 128u + static_cast<std::uint32_t>((x + y) % 128);
                 pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
@@ -160,8 +177,9 @@ private:
                     static_cast<std::uint32_t>(y % 256) << 8 | 0x80u;
             }
         }
-        SDL_UpdateTexture(texture, nullptr, pixels.data(), w * 4);
-        SDL_SetTextureBlendMode(texture, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_UpdateTexture(texture, nullptr,
+                          copy.pixels.empty() ? pixels.data() : copy.pixels.data(), w * 4);
+        SDL_SetTextureBlendMode(texture, copy.blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
         return texture;
     }
 

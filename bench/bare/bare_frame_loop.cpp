@@ -30,6 +30,8 @@ int main(int argc, char** argv) {
             status = 1;
         } else {
             bare::Frame frame(window.renderer, font, file);
+            // The pictures are in the textures now: a program of its own would keep no copy.
+            file = {};
             std::vector<long long> times;
             times.reserve(static_cast<size_t>(frames));
             frame.Draw();

@@ -328,7 +328,8 @@ void Engine::RunStarts() {
 // An update walk over thousands of components waits on memory at each one: the components a
 // little ahead are fetched, and the objects (with their transforms, which updates mostly read)
 // of those nearer, whose components have arrived by then.
-void Engine::PrefetchForUpdate(const std::vector<Component*>& list, size_t at, size_t count) {
+inline void Engine::PrefetchForUpdate(const std::vector<Component*>& list, size_t at,
+                                      size_t count) {
     constexpr size_t kAhead = 16;
     if (at + 2 * kAhead < count) {
         __builtin_prefetch(list[at + 2 * kAhead]);

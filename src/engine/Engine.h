@@ -155,7 +155,10 @@ private:
     std::vector<std::unique_ptr<GameObject>>& SiblingsOf(GameObject& object);
 
     void RunStarts();
-    static void PrefetchForUpdate(const std::vector<Component*>& list, size_t at, size_t count);
+    // Always inlined: as a call, the compiler takes it for a function without effects (it only
+    // reads and fetches) and drops the call.
+    [[gnu::always_inline]] static void PrefetchForUpdate(const std::vector<Component*>& list,
+                                                         size_t at, size_t count);
     void RunUpdates();
     void RunLateUpdates();
     void RunDestroys();

@@ -58,12 +58,12 @@ public:
     // destructor is virtual, so a delete through any base gives back the block of the real size.
     static void* operator new(std::size_t size) { return slab::Allocate(size); }
     static void operator delete(void* block, std::size_t size) noexcept { slab::Free(block, size); }
-    // A type aligned past the slabs' 16 bytes takes the general heap.
+    // A type aligned past 16 bytes (up to a cache line) is cut from the slabs on its alignment.
     static void* operator new(std::size_t size, std::align_val_t align) {
-        return ::operator new(size, align);
+        return slab::Allocate(size, align);
     }
-    static void operator delete(void* block, std::size_t, std::align_val_t align) noexcept {
-        ::operator delete(block, align);
+    static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
+        slab::Free(block, size, align);
     }
 
     HandleRegistry* handleRegistry() const { return m_Registry; }

@@ -21,6 +21,14 @@ void* Allocate(std::size_t size) { return ::operator new(size); }
 
 void Free(void* block, std::size_t) noexcept { ::operator delete(block); }
 
+void* Allocate(std::size_t size, std::align_val_t alignment) {
+    return ::operator new(size, alignment);
+}
+
+void Free(void* block, std::size_t, std::align_val_t alignment) noexcept {
+    ::operator delete(block, alignment);
+}
+
 #else
 
 namespace {
@@ -99,6 +107,33 @@ void Free(void* block, std::size_t size) noexcept {
     auto* freed = static_cast<FreeBlock*>(block);
     freed->next = sizeClass.free;
     sizeClass.free = freed;
+}
+
+namespace {
+
+// Every block of a size class lies a whole number of blocks from its slab's start, which is on
+// a line: a block whose size is a multiple of its alignment (up to a line's) is so aligned.
+bool FitsTheSlabs(std::size_t size, std::align_val_t alignment) {
+    const auto bytes = static_cast<std::size_t>(alignment);
+    return size != 0 && size <= kLargest && bytes <= static_cast<std::size_t>(kSlabAlignment) &&
+           size % bytes == 0;
+}
+
+}  // namespace
+
+void* Allocate(std::size_t size, std::align_val_t alignment) {
+    if (!FitsTheSlabs(size, alignment)) {
+        return ::operator new(size, alignment);
+    }
+    return Allocate(size);
+}
+
+void Free(void* block, std::size_t size, std::align_val_t alignment) noexcept {
+    if (!FitsTheSlabs(size, alignment)) {
+        ::operator delete(block, alignment);
+        return;
+    }
+    Free(block, size);
 }
 
 #endif

@@ -7,10 +7,16 @@
 #pragma once
 
 #include <cstddef>
+#include <new>
 
 namespace engine::slab {
 
 void* Allocate(std::size_t size);
 void Free(void* block, std::size_t size) noexcept;
+// For a type aligned past 16 bytes. Up to a cache line it is cut from the slabs too: its size is
+// a multiple of its alignment, so every block of its class starts on that alignment (a type
+// aligned to a line, a line).
+void* Allocate(std::size_t size, std::align_val_t alignment);
+void Free(void* block, std::size_t size, std::align_val_t alignment) noexcept;
 
 }  // namespace engine::slab

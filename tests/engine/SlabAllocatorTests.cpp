@@ -46,5 +46,38 @@ TEST(SlabAllocatorTest, BlocksOfEverySizeAreAlignedSeparateAndKeepTheirBytes) {
     }
 }
 
+// A type aligned to 32 or 64 bytes gets blocks on its alignment, also where blocks of the same
+// size class without that alignment were cut and freed before and between them, and also past
+// the slabs' largest class.
+TEST(SlabAllocatorTest, AlignedBlocksStartOnTheirAlignmentAmongUnalignedOnes) {
+    struct Case {
+        std::size_t size;
+        std::size_t alignment;
+    };
+    for (const Case& c : {Case{192, 64}, Case{64, 64}, Case{96, 32}, Case{2048, 64}}) {
+        const auto alignment = static_cast<std::align_val_t>(c.alignment);
+        std::vector<void*> plain;
+        std::vector<void*> aligned;
+        for (int i = 0; i < 300; ++i) {
+            // An odd number of bytes first, so an unaligned cursor would show.
+            plain.push_back(slab::Allocate(c.size - 8));
+            if (i % 3 == 0) {
+                slab::Free(plain.back(), c.size - 8);
+                plain.pop_back();
+            }
+            aligned.push_back(slab::Allocate(c.size, alignment));
+            ASSERT_EQ(reinterpret_cast<std::uintptr_t>(aligned.back()) % c.alignment, 0u)
+                << c.size << " bytes on " << c.alignment;
+            std::memset(aligned.back(), 0x5a, c.size);
+        }
+        for (void* block : aligned) {
+            slab::Free(block, c.size, alignment);
+        }
+        for (void* block : plain) {
+            slab::Free(block, c.size - 8);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace engine

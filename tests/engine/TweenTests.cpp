@@ -141,6 +141,32 @@ TEST_F(TweenTest, TweenBoundToAnObjectDiesWithItWithoutCompleting) {
     EXPECT_EQ(tweens().activeCount(), 0u);
 }
 
+// A tween holds its object directly, without a handle. Objects made after one is freed take its
+// memory again, before its tweens have had an update to die in: they must stay where they were
+// put, whichever kind of tween the freed object had.
+TEST_F(TweenTest, ObjectsMadeWhereAFreedOneWasAreNotMovedByItsTweens) {
+    engine::GameObject* gone = Mover();
+    tweens().LocalMove(*gone->transform(), kTo, 1.0f);
+    tweens().Scale(*gone->transform(), {3.0f, 3.0f, 1.0f}, 1.0f).SetLoops(-1);
+    tweens().Move(*gone->transform(), kTo, 1.0f);
+    Frames(2);
+    m_Engine.Destroy(gone);
+    Frames(1);
+
+    std::vector<engine::GameObject*> made;
+    for (int i = 0; i < 8; ++i) {
+        made.push_back(m_Engine.CreateGameObject("Made"));
+        made.back()->transform()->SetLocalPosition(kFrom);
+    }
+    Frames(3);
+
+    for (const engine::GameObject* object : made) {
+        EXPECT_EQ(object->transform()->localPosition(), kFrom);
+        EXPECT_EQ(object->transform()->localScale(), (engine::Vec3{1.0f, 1.0f, 1.0f}));
+    }
+    EXPECT_EQ(tweens().activeCount(), 0u);
+}
+
 // Each object keeps the tweens bound to it; killing, finishing or moving a tween to another
 // object must take it off that list, or the object's end would touch a slot reused since.
 TEST_F(TweenTest, TweensKilledEndedOrRetargetedLeaveTheirObject) {

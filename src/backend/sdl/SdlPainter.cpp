@@ -221,8 +221,60 @@ void SdlPainter::NoteCopy(SDL_FRect area, bool blended) {
         return;
     }
     if (const std::optional<SDL_FRect> shown = OnScreen(area)) {
-        m_Frame.copies.push_back({*shown, blended});
+        m_Frame.copies.push_back({*shown, blended, {}});
     }
+}
+
+SDL_Rect PixelArea(const SDL_FRect& area) {
+    return {static_cast<int>(area.x), static_cast<int>(area.y), static_cast<int>(area.w + 0.5f),
+            static_cast<int>(area.h + 0.5f)};
+}
+
+void SdlPainter::NotePixels(SDL_Texture* texture, const SDL_Rect* from, const SDL_FRect& to,
+                            SDL_RendererFlip flip) {
+    if (!recordPixels || !recordFrames || SDL_GetRenderTarget(m_Renderer) != nullptr ||
+        !OnScreen(to)) {
+        return;
+    }
+    const SDL_Rect area = PixelArea(m_Frame.copies.back().area);
+    if (area.w <= 0 || area.h <= 0) {
+        return;
+    }
+    SDL_Texture* canvas = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888,
+                                            SDL_TEXTUREACCESS_TARGET, area.w, area.h);
+    if (canvas == nullptr) {
+        return;
+    }
+    // The copy again, onto a clear picture of the area without blending: its texels as laid.
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_GetTextureBlendMode(texture, &mode);
+    SDL_BlendMode drawMode = SDL_BLENDMODE_NONE;
+    SDL_GetRenderDrawBlendMode(m_Renderer, &drawMode);
+    SDL_Color drawColor{};
+    SDL_GetRenderDrawColor(m_Renderer, &drawColor.r, &drawColor.g, &drawColor.b, &drawColor.a);
+    SDL_SetRenderTarget(m_Renderer, canvas);
+    SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 0);
+    SDL_RenderClear(m_Renderer);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    const SDL_FRect shifted{to.x - static_cast<float>(area.x), to.y - static_cast<float>(area.y),
+                            to.w, to.h};
+    if (flip == SDL_FLIP_NONE) {
+        SDL_RenderCopyF(m_Renderer, texture, from, &shifted);
+    } else {
+        SDL_RenderCopyExF(m_Renderer, texture, from, &shifted, 0.0, nullptr, flip);
+    }
+    std::vector<uint32_t>& pixels = m_Frame.copies.back().pixels;
+    pixels.resize(static_cast<size_t>(area.w) * static_cast<size_t>(area.h));
+    if (SDL_RenderReadPixels(m_Renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                             area.w * 4) != 0) {
+        pixels.clear();
+    }
+    SDL_SetTextureBlendMode(texture, mode);
+    SDL_SetRenderTarget(m_Renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(m_Renderer, drawMode);
+    SDL_SetRenderDrawColor(m_Renderer, drawColor.r, drawColor.g, drawColor.b, drawColor.a);
+    SDL_DestroyTexture(canvas);
 }
 
 void SdlPainter::NoteString(const std::string& text, float size, int outline) {
@@ -244,9 +296,10 @@ bool Blends(SDL_Texture* texture) {
 
 void SdlPainter::Copy(SDL_Texture* texture, const SDL_Rect* from, const SDL_Rect* to) {
     SDL_RenderCopy(m_Renderer, texture, from, to);
-    NoteCopy({static_cast<float>(to->x), static_cast<float>(to->y), static_cast<float>(to->w),
-              static_cast<float>(to->h)},
-             Blends(texture));
+    const SDL_FRect area{static_cast<float>(to->x), static_cast<float>(to->y),
+                         static_cast<float>(to->w), static_cast<float>(to->h)};
+    NoteCopy(area, Blends(texture));
+    NotePixels(texture, from, area, SDL_FLIP_NONE);
 }
 
 void SdlPainter::Copy(SDL_Texture* texture, const SDL_Rect* from, const SDL_FRect* to,
@@ -257,16 +310,30 @@ void SdlPainter::Copy(SDL_Texture* texture, const SDL_Rect* from, const SDL_FRec
         SDL_RenderCopyExF(m_Renderer, texture, from, to, 0.0, nullptr, flip);
     }
     NoteCopy(*to, Blends(texture));
+    NotePixels(texture, from, *to, flip);
 }
 
 void SdlPainter::Fill(const SDL_FRect* to) {
     SDL_RenderFillRectF(m_Renderer, to);
     SDL_BlendMode mode = SDL_BLENDMODE_NONE;
     SDL_GetRenderDrawBlendMode(m_Renderer, &mode);
+    const size_t noted = m_Frame.copies.size();
     NoteCopy(to != nullptr
                  ? *to
                  : SDL_FRect{0.0f, 0.0f, static_cast<float>(m_Width), static_cast<float>(m_Height)},
              mode != SDL_BLENDMODE_NONE);
+    if (recordPixels && m_Frame.copies.size() > noted) {
+        PaintedCopy& copy = m_Frame.copies.back();
+        const SDL_Rect area = PixelArea(copy.area);
+        Uint8 r = 0;
+        Uint8 g = 0;
+        Uint8 b = 0;
+        Uint8 a = 0;
+        SDL_GetRenderDrawColor(m_Renderer, &r, &g, &b, &a);
+        copy.pixels.assign(static_cast<size_t>(std::max(0, area.w)) * std::max(0, area.h),
+                           static_cast<uint32_t>(a) << 24 | static_cast<uint32_t>(r) << 16 |
+                               static_cast<uint32_t>(g) << 8 | b);
+    }
 }
 
 void SdlPainter::AddQuad(SDL_FPoint centre, float halfWidth, float halfHeight, float degrees,

@@ -14,6 +14,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -44,7 +45,14 @@ namespace engine::sdl {
 struct PaintedCopy {
     SDL_FRect area;
     bool blended = true;
+    // With `recordPixels`: what was laid over the screen there, as ARGB8888 rows of the area's
+    // whole pixels (PixelArea), colour and alpha mods applied; empty for drawn geometry.
+    std::vector<uint32_t> pixels;
 };
+
+// The whole pixels a recorded copy's pixels cover: the area's corner cut to whole pixels, its size
+// rounded.
+SDL_Rect PixelArea(const SDL_FRect& area);
 
 // What one frame drew, for comparing the painter with plain SDL drawing of the same scene: the
 // on-screen part of every picture, shape, part and particle; every copy and fill the frame made
@@ -77,6 +85,8 @@ public:
     // What the last Paint drew, kept while `recordFrames` is set.
     const PaintedFrame& lastFrame() const { return m_Frame; }
     bool recordFrames = false;
+    // The recorded copies keep their pixels too (a screen's worth of reading back each).
+    bool recordPixels = false;
     // Sprite textures made so far.
     size_t spriteCount() const { return m_Sprites.size(); }
     // The world's still backdrop was copied from its composed picture in the last Paint.
@@ -166,6 +176,10 @@ private:
               SDL_RendererFlip flip = SDL_FLIP_NONE);
     void Fill(const SDL_FRect* to);
     void NoteCopy(SDL_FRect area, bool blended);
+    // Reads back what copying `from` of `texture` to `to` lays over the screen, into the copy
+    // NoteCopy just kept.
+    void NotePixels(SDL_Texture* texture, const SDL_Rect* from, const SDL_FRect& to,
+                    SDL_RendererFlip flip);
     void NoteString(const std::string& text, float size, int outline);
 
     // A picture drawn at the same size and colour frame after frame is kept at that size, with

@@ -80,7 +80,189 @@ public:
         return 1.0f;
     }
 
+    // How the quantities the shape is bounded by change from one pixel of a row to the next,
+    // for a part turned by (cosA, sinA): worked out once a part, so that the rows need no division.
+    struct Slope {
+        double step = 0.0;
+        // 1 / step; 0 when the quantity hardly changes along a row.
+        double inverse = 0.0;
+
+        explicit Slope(double along) : step(along) {
+            inverse = std::fabs(along) < 1e-9 ? 0.0 : 1.0 / along;
+        }
+    };
+    struct Along {
+        Slope x;
+        Slope y;
+        // The triangle's base and its two sides.
+        Slope base;
+        Slope right;
+        Slope left;
+        // The ellipse's quadratic: its k^2 term, and 1 / (2 * it).
+        double square = 0.0;
+        double halfInverse = 0.0;
+    };
+    Along AlongRows(double cosA, double sinA) const {
+        Along along{Slope(cosA), Slope(-sinA), Slope(sinA), Slope(cosA * m_InvX - sinA * m_InvY),
+                    Slope(-cosA * m_InvX - sinA * m_InvY)};
+        if (m_Shape == Shape::Ellipse) {
+            const double ax = cosA / m_Hw;
+            const double ay = -sinA / m_Hh;
+            along.square = ax * ax + ay * ay;
+            along.halfInverse = along.square > 0.0 ? 0.5 / along.square : 0.0;
+        }
+        return along;
+    }
+
+    // The pixels k in [0, count) of a row, whose centres lie at (lx + k cosA, ly - k sinA) in
+    // the part's frame, that are certainly fully covered (the field under -0.5 by more than
+    // `margin`), as [first, last); first == last when there are none. Worked out in double from
+    // the shape itself: the pixels painted one by one see the field in float, stepped along the
+    // row, so only the pixels clear of the threshold by more than that can drift are left out.
+    std::pair<int, int> Interior(const Along& along, double lx, double ly, int count,
+                                 double margin) const {
+        const double depth = 0.5 + margin;
+        Span span{0.0, static_cast<double>(count - 1)};
+        switch (m_Shape) {
+            case Shape::Rect: {
+                // The cross of the two boxes outside the rounded corners, each deep enough in.
+                const double hw = m_Hw;
+                const double hh = m_Hh;
+                const double narrowX = std::min(static_cast<double>(m_InnerX), hw - depth) - margin;
+                const double narrowY = std::min(static_cast<double>(m_InnerY), hh - depth) - margin;
+                Span tall = span;
+                tall.Keep(lx, along.x, narrowX);
+                tall.Keep(ly, along.y, hh - depth);
+                Span wide = span;
+                wide.Keep(lx, along.x, hw - depth);
+                wide.Keep(ly, along.y, narrowY);
+                span = tall.Join(wide);
+                break;
+            }
+            case Shape::Ellipse:
+                if (!EllipseSpan(along, lx, ly, 1.0 - depth / m_Scale, span)) {
+                    return {0, 0};
+                }
+                break;
+            case Shape::Triangle:
+                // Above the base, and inside both slanted sides.
+                Triangle(along, lx, ly, -depth, span);
+                break;
+        }
+        // A pixel index is kept only when it is inside by a hair more than rounding can move it.
+        if (span.to < span.from) {
+            return {0, 0};
+        }
+        const int first = Up(span.from + 1e-6);
+        const int last = Down(span.to - 1e-6) + 1;
+        return first < last ? std::pair{first, last} : std::pair{0, 0};
+    }
+
+    // The pixels of such a row that the shape may cover at all, as [first, last): those past
+    // them are certainly outside it by more than `margin` (an ellipse and a triangle leave out
+    // the corners of their quads; a rectangle keeps the whole row).
+    std::pair<int, int> Reached(const Along& along, double lx, double ly, int count,
+                                double margin) const {
+        Span span{0.0, static_cast<double>(count - 1)};
+        const double depth = 0.5 + margin;
+        if (m_Shape == Shape::Ellipse && !EllipseSpan(along, lx, ly, 1.0 + depth / m_Scale, span)) {
+            return {0, 0};
+        }
+        if (m_Shape == Shape::Triangle) {
+            Triangle(along, lx, ly, depth, span);
+            if (span.to < span.from) {
+                return {0, 0};
+            }
+        }
+        const int first = std::max(0, Down(span.from - 1e-6));
+        const int last = std::min(count, Up(span.to + 1e-6) + 1);
+        return first < last ? std::pair{first, last} : std::pair{0, 0};
+    }
+
 private:
+    // The whole number at or above, at or below, a pixel index of the row (at most a little
+    // outside [0, count)): plain conversions, cheaper than the library's rounding calls.
+    static int Up(double index) {
+        const int whole = static_cast<int>(index);
+        return whole < index ? whole + 1 : whole;
+    }
+    static int Down(double index) {
+        const int whole = static_cast<int>(index);
+        return whole > index ? whole - 1 : whole;
+    }
+
+    // An interval of pixel indices along a row.
+    struct Span {
+        double from;
+        double to;
+
+        void Clip(double a, double b) {
+            from = std::max(from, std::min(a, b));
+            to = std::min(to, std::max(a, b));
+        }
+        // Keeps the k with |start + k * slope| <= reach.
+        void Keep(double start, const Slope& slope, double reach) {
+            if (reach < 0.0) {
+                to = from - 1.0;
+            } else if (slope.inverse == 0.0) {
+                if (std::fabs(start) > reach) {
+                    to = from - 1.0;
+                }
+            } else {
+                Clip((-reach - start) * slope.inverse, (reach - start) * slope.inverse);
+            }
+        }
+        // Keeps the k with start + k * slope <= limit.
+        void Below(double start, const Slope& slope, double limit) {
+            if (slope.inverse == 0.0) {
+                if (start > limit) {
+                    to = from - 1.0;
+                }
+            } else if (slope.step > 0.0) {
+                to = std::min(to, (limit - start) * slope.inverse);
+            } else {
+                from = std::max(from, (limit - start) * slope.inverse);
+            }
+        }
+        // Both when they overlap, else the longer.
+        Span Join(const Span& other) const {
+            const bool mine = to >= from;
+            const bool theirs = other.to >= other.from;
+            if (mine && theirs && from <= other.to && other.from <= to) {
+                return {std::min(from, other.from), std::max(to, other.to)};
+            }
+            if (!theirs || (mine && to - from >= other.to - other.from)) {
+                return *this;
+            }
+            return other;
+        }
+    };
+
+    // Keeps in `span` the k at which (x / hw)^2 + (y / hh)^2 <= reach^2 along the row (a
+    // quadratic in k); false when there are none.
+    bool EllipseSpan(const Along& along, double lx, double ly, double reach, Span& span) const {
+        if (reach <= 0.0 || along.square <= 0.0) {
+            return false;
+        }
+        const double bx = lx / m_Hw;
+        const double by = ly / m_Hh;
+        const double b = 2.0 * (along.x.step / m_Hw * bx + along.y.step / m_Hh * by);
+        const double c = bx * bx + by * by - reach * reach;
+        const double disc = b * b - 4.0 * along.square * c;
+        if (disc < 0.0) {
+            return false;
+        }
+        const double root = std::sqrt(disc);
+        span.Clip((-b - root) * along.halfInverse, (-b + root) * along.halfInverse);
+        return span.to >= span.from;
+    }
+    // Keeps in `span` the k at which the triangle's three edges are each at most `limit` away.
+    void Triangle(const Along& along, double lx, double ly, double limit, Span& span) const {
+        span.Below(-ly - m_Hh, along.base, limit);
+        span.Below(lx * m_InvX + (ly - m_Hh) * m_InvY, along.right, limit);
+        span.Below(-lx * m_InvX + (ly - m_Hh) * m_InvY, along.left, limit);
+    }
+
     Shape m_Shape;
     float m_Hw;
     float m_Hh;
@@ -116,6 +298,7 @@ void PaintPart(FigurePicture& picture, const Placed& p, float grow, Color color,
         return;
     }
     const ShapeField field(part.shape, hw, hh);
+    const ShapeField::Along along = field.AlongRows(p.cosA, p.sinA);
     const auto [reachX, reachY] = Reach(p, grow);
     const int x0 = picture.x;
     const int y0 = picture.y;
@@ -170,23 +353,23 @@ void PaintPart(FigurePicture& picture, const Placed& p, float grow, Color color,
         const uint8_t full[4] = {Byte(row.r * row.a), Byte(row.g * row.a), Byte(row.b * row.a),
                                  fullAlpha};
         const unsigned fullKeep = 255u - fullAlpha;
-        for (int x = sx0; x < sx1; ++x, out += 4, lx += p.cosA, ly -= p.sinA) {
+        const auto paint = [&](float lx, float ly, uint8_t* out) {
             const float cover = 0.5f - field(lx, ly);
             if (cover <= 0.0f) {
-                continue;
+                return;
             }
             // 8-bit premultiplied "over": the source's premultiplied bytes plus what shows
             // through of the pixel below.
             if (cover >= 1.0f) {
                 if (fullKeep == 0) {
                     std::copy_n(full, 4, out);
-                    continue;
+                    return;
                 }
                 for (int c = 0; c < 4; ++c) {
                     out[c] = static_cast<uint8_t>(
                         std::min(255u, full[c] + (out[c] * fullKeep + 127u) / 255u));
                 }
-                continue;
+                return;
             }
             const float a = row.a * cover;
             const unsigned keep = 255u - Byte(a);
@@ -195,6 +378,37 @@ void PaintPart(FigurePicture& picture, const Placed& p, float grow, Color color,
                 out[c] = static_cast<uint8_t>(
                     std::min(255u, Byte(source[c]) + (out[c] * keep + 127u) / 255u));
             }
+        };
+        // Only the pixels near the shape's edge are asked for their distance to it: those
+        // certainly outside are left alone (the ones before the shape still take their steps),
+        // and an opaque part paints those certainly inside in its one colour. The steps along the
+        // row are taken one by one all the same, so that every pixel asked sees the very
+        // coordinates it always did.
+        const int count = sx1 - sx0;
+        if (count <= 0) {
+            continue;
+        }
+        // What adding a step `count` times may drift by, at the row's largest coordinate.
+        const double largest =
+            std::fabs(static_cast<double>(lx)) + std::fabs(static_cast<double>(ly)) + count;
+        const double margin = 0.01 + 2.0 * count * largest * 6e-8;
+        const auto [first, last] = field.Reached(along, lx, ly, count, margin);
+        auto [inFirst, inLast] =
+            fullKeep == 0 ? field.Interior(along, lx, ly, count, margin) : std::pair{first, first};
+        if (inFirst >= inLast) {
+            inFirst = inLast = first;
+        }
+        int i = 0;
+        for (; i < first; ++i, out += 4, lx += p.cosA, ly -= p.sinA) {
+        }
+        for (; i < inFirst; ++i, out += 4, lx += p.cosA, ly -= p.sinA) {
+            paint(lx, ly, out);
+        }
+        for (; i < inLast; ++i, out += 4, lx += p.cosA, ly -= p.sinA) {
+            std::copy_n(full, 4, out);
+        }
+        for (; i < last; ++i, out += 4, lx += p.cosA, ly -= p.sinA) {
+            paint(lx, ly, out);
         }
     }
 }

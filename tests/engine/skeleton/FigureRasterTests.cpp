@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -155,6 +157,56 @@ TEST(FigureRasterTest, OnlyTheClipIsPaintedAndAPartThrownFarAwayIsCutOff) {
     EXPECT_EQ(picture.height, 20);
     EXPECT_TRUE(
         RasteriseFigure({Part(Shape::Rect, {500, 500}, {10, 10}, kRed)}, style, kClip).empty());
+}
+
+// Figures of every shape at every turn, from a hair to larger than the clip, opaque (the window's
+// figures) and translucent, with and without ink and shading: each must come out byte for byte as
+// the window has always drawn it. The digests are of the pictures the rasteriser made when every
+// pixel of a part was worked out from its distance to the shape; painting an opaque part's inside
+// in one go must not move a single byte.
+TEST(FigureRasterTest, PicturesAreTheSameByteForByte) {
+    uint64_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<float>(seed >> 40) / static_cast<float>(1 << 24);
+    };
+    const Shape shapes[] = {Shape::Rect, Shape::Ellipse, Shape::Triangle};
+    const float turns[] = {0.0f, 90.0f, 180.0f, -45.0f};
+    std::string digests;
+    for (int figure = 0; figure < 24; ++figure) {
+        std::vector<PartDraw> parts;
+        const int count = 1 + static_cast<int>(next() * 5.0f);
+        for (int i = 0; i < count; ++i) {
+            const float w = 0.4f * std::pow(400.0f, next());
+            const float h = 0.4f * std::pow(400.0f, next());
+            const float turn =
+                next() < 0.3f ? turns[static_cast<int>(next() * 4.0f)] : next() * 360.0f;
+            const float alpha = figure % 4 == 3 ? 0.3f + next() * 0.6f : 1.0f;
+            parts.push_back(Part(shapes[static_cast<int>(next() * 3.0f)],
+                                 {next() * 200.0f - 20.0f, next() * 200.0f - 20.0f}, {w, h},
+                                 {next(), next(), next(), alpha}, turn));
+        }
+        FigureStyle style;
+        style.outline = figure % 3 == 0 ? 0.0f : 1.0f + next() * 3.0f;
+        style.shaded = figure % 2 == 1;
+        const FigurePicture picture = RasteriseFigure(parts, style, {0, 0, 180, 170});
+        uint64_t hash = 14695981039346656037ULL;
+        const auto mix = [&hash](uint64_t value) {
+            hash ^= value;
+            hash *= 1099511628211ULL;
+        };
+        for (const int v : {picture.x, picture.y, picture.width, picture.height}) {
+            mix(static_cast<uint64_t>(static_cast<uint32_t>(v)));
+        }
+        for (const uint8_t byte : picture.premultiplied) {
+            mix(byte);
+        }
+        digests += std::to_string(hash % 1000000007ULL) + " ";
+    }
+    EXPECT_EQ(digests,
+              "209510618 260857340 906669669 608697004 482266902 817699358 290070835 369375757 "
+              "666547948 865338958 731433535 140621741 685688327 822915833 603033218 178562021 "
+              "492857357 500084774 641636894 80755511 890602518 155535617 804332905 526953232 ");
 }
 
 }  // namespace
