@@ -63,6 +63,10 @@ void AdsManager::Awake() {
 void AdsManager::OnDestroy() {
     // The SDK's later events find this manager gone.
     _alive.reset();
+    if (_isFakeOnScreen) {
+        engine().time().Release();
+        _isFakeOnScreen = false;
+    }
     if (Instance == this) {
         Instance = nullptr;
     }

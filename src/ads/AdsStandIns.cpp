@@ -19,7 +19,11 @@ void AdsManager::ShowIntersFake() {
     if (!_isMrecLoaded) {
         return;
     }
-    engine().time().SetTimeScale(0.0f);
+    // The game stands still under it, as under every full-screen ad; the hold is counted, so the
+    // leave question or the offline blocker holding it too keep it held after the fake closes.
+    if (!_isFakeOnScreen) {
+        engine().time().Hold();
+    }
     _timeCloseIntersAds = UnscaledNow();
     ++_tally.fakeShown;
     _isFakeOnScreen = true;
@@ -41,7 +45,9 @@ engine::Routine AdsManager::IntersFakeRoutine() {
 }
 
 void AdsManager::CloseIntersFake_OnClick() {
-    engine().time().SetTimeScale(1.0f);
+    if (_isFakeOnScreen) {
+        engine().time().Release();
+    }
     HideMRec();
     if (engine::GameObject* panel = _panelIntersFake.Get()) {
         panel->SetActive(false);

@@ -10,8 +10,17 @@
 
 namespace mightmaze {
 
-void NativeAdsUI::Configure(Views views, platform::INativeAdSdk* sdk) {
-    _views = views;
+void NativeAdsUI::BindParts(engine::PartBinder& parts) {
+    parts.Bind(_content, "_content");
+    parts.Bind(_icon, "_icon");
+    parts.Bind(_adChoices, "_adChoices");
+    parts.Bind(_adHeadline, "_adHeadline");
+    parts.Bind(_adCallToAction, "_adCallToAction");
+    parts.Bind(_adAdvertiser, "_adAdvertiser");
+}
+
+void NativeAdsUI::Configure(int siblingIndex, platform::INativeAdSdk* sdk) {
+    _siblingIndex = siblingIndex;
     _sdk = sdk;
 }
 
@@ -19,9 +28,7 @@ void NativeAdsUI::Start() {
     if (AdsManager::Instance == nullptr || !AdsManager::Instance->IsRemoveAds()) {
         RequestNativeAd();
     }
-    if (_views.content != nullptr) {
-        _views.content->SetActive(false);
-    }
+    engine::SetActive(_content, false);
 }
 
 void NativeAdsUI::RequestNativeAd() {
@@ -54,10 +61,8 @@ void NativeAdsUI::Update() {
         return;
     }
     nativeAdLoaded = false;
-    if (_views.content != nullptr) {
-        _views.content->SetActive(true);
-    }
-    transform()->SetSiblingIndex(static_cast<size_t>(std::max(0, _views.siblingIndex)));
+    engine::SetActive(_content, true);
+    transform()->SetSiblingIndex(static_cast<size_t>(std::max(0, _siblingIndex)));
     using platform::NativeAdAsset;
     const auto show = [&](engine::Image* image, const std::string& texture, NativeAdAsset asset) {
         if (image != nullptr) {
@@ -75,13 +80,13 @@ void NativeAdsUI::Update() {
             }
         };
     };
-    show(_views.icon, nativeAd->iconTexture, NativeAdAsset::Icon);
-    show(_views.adChoices, nativeAd->adChoicesLogoTexture, NativeAdAsset::AdChoicesLogo);
-    const auto headline = write(_views.adHeadline, nativeAd->headline, NativeAdAsset::Headline);
+    show(_icon.Get(), nativeAd->iconTexture, NativeAdAsset::Icon);
+    show(_adChoices.Get(), nativeAd->adChoicesLogoTexture, NativeAdAsset::AdChoicesLogo);
+    const auto headline = write(_adHeadline.Get(), nativeAd->headline, NativeAdAsset::Headline);
     const auto action =
-        write(_views.adCallToAction, nativeAd->callToAction, NativeAdAsset::CallToAction);
+        write(_adCallToAction.Get(), nativeAd->callToAction, NativeAdAsset::CallToAction);
     const auto advertiser =
-        write(_views.adAdvertiser, nativeAd->advertiser, NativeAdAsset::Advertiser);
+        write(_adAdvertiser.Get(), nativeAd->advertiser, NativeAdAsset::Advertiser);
     headline();
     action();
     advertiser();

@@ -4,31 +4,23 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PartBinder.h"
+#include "engine/ui/Text.h"
 #include "platform/INativeAdSdk.h"
 
 #include <memory>
-
-namespace engine {
-class Image;
-class Text;
-}  // namespace engine
 
 namespace mightmaze {
 
 class NativeAdsUI : public engine::Component {
 public:
-    struct Views {
-        int siblingIndex = 0;
-        engine::GameObject* content = nullptr;
-        engine::Image* icon = nullptr;
-        engine::Image* adChoices = nullptr;
-        engine::Text* adHeadline = nullptr;
-        engine::Text* adCallToAction = nullptr;
-        engine::Text* adAdvertiser = nullptr;
-    };
-
-    // Scene settings and the SDK (which must outlive the view).
-    void Configure(Views views, platform::INativeAdSdk* sdk);
+    // Finds its parts by the names the scene built them with.
+    void BindParts(engine::PartBinder& parts);
+    // Scene settings: the place among its siblings the ad takes in the drawing order once it
+    // fills (where it was built), and the SDK (which must outlive the view).
+    void Configure(int siblingIndex, platform::INativeAdSdk* sdk);
 
     bool nativeAdLoaded = false;
     std::shared_ptr<platform::NativeAd> nativeAd;
@@ -41,7 +33,13 @@ private:
     void RequestNativeAd();
     void HandleNativeAdLoaded(std::shared_ptr<platform::NativeAd> ad);
 
-    Views _views;
+    int _siblingIndex = 0;
+    engine::Ref<engine::GameObject> _content;
+    engine::Ref<engine::Image> _icon;
+    engine::Ref<engine::Image> _adChoices;
+    engine::Ref<engine::Text> _adHeadline;
+    engine::Ref<engine::Text> _adCallToAction;
+    engine::Ref<engine::Text> _adAdvertiser;
     platform::INativeAdSdk* _sdk = nullptr;
     std::unique_ptr<platform::INativeAdLoader> _loader;
 };

@@ -255,6 +255,11 @@ engine::Result<std::unique_ptr<GameScene>> GameScene::Build(engine::Engine& engi
         }
     }
     userInterface.HideStartingViews();
+    // A view that misses a part would fail at its first use: the build says which now.
+    if (!userInterface.partFaults().empty()) {
+        return engine::Error{fmt::format("The interface cannot be assembled: {}",
+                                         fmt::join(userInterface.partFaults(), "; "))};
+    }
     // Phone toasts and the review's thank-you show in the toast view (they are logged too).
     engine::Ref<ToastView> toast(scene->toast());
     services->bridge().SetToastSink([toast](const std::string& text) {
@@ -267,7 +272,9 @@ engine::Result<std::unique_ptr<GameScene>> GameScene::Build(engine::Engine& engi
             view->Show("Thank you for rating Mightmaze!");
         }
     });
-    app::BuildHouseAdViews(engine, *services);
+    if (auto houseAds = app::BuildHouseAdViews(engine, *services); !houseAds) {
+        return engine::Error{houseAds.error()};
+    }
     return scene;
 }
 

@@ -62,9 +62,20 @@ float DpToCanvas(const engine::Engine& engine, const engine::Canvas& canvas) {
 
 }  // namespace
 
-void HouseAdViews::Configure(Parts parts, PlatformServices& services) {
-    m_Parts = parts;
-    m_Services = &services;
+void HouseAdViews::BindParts(engine::PartBinder& parts) {
+    parts.Bind(m_Overlay, "HouseAdOverlay");
+    parts.Bind(m_Title, "HouseAdOverlay/Title");
+    parts.Bind(m_Countdown, "HouseAdOverlay/Countdown");
+    parts.Bind(m_CloseButton, "HouseAdOverlay/m_CloseBtn");
+    parts.Bind(m_Banner, "Banner");
+    parts.Bind(m_Mrec, "Mrec");
+}
+
+void HouseAdViews::OnDestroy() {
+    if (m_HoldsClock) {
+        engine().time().Release();
+        m_HoldsClock = false;
+    }
 }
 
 void HouseAdViews::LateUpdate() {
@@ -73,23 +84,29 @@ void HouseAdViews::LateUpdate() {
         return;
     }
     const auto onScreen = house->onScreen();
-    engine::Time& time = engine().time();
-    if (onScreen && m_PausedScale < 0.0f) {
-        m_PausedScale = time.timeScale();
-        time.SetTimeScale(0.0f);
-    } else if (!onScreen && m_PausedScale >= 0.0f) {
-        time.SetTimeScale(m_PausedScale);
-        m_PausedScale = -1.0f;
+    // The game stands still under a full-screen ad. The hold is counted: the leave question or
+    // the offline blocker holding the clock as well keep it held, whichever lets go first.
+    if (onScreen.has_value() != m_HoldsClock) {
+        m_HoldsClock = onScreen.has_value();
+        if (m_HoldsClock) {
+            engine().time().Hold();
+        } else {
+            engine().time().Release();
+        }
     }
-    m_Parts.overlay->SetActive(onScreen.has_value());
+    engine::SetActive(m_Overlay, onScreen.has_value());
     if (onScreen) {
-        m_Parts.title->text = *onScreen == AdFormat::Rewarded  ? "HOUSE AD: watch to earn"
-                              : *onScreen == AdFormat::AppOpen ? "HOUSE AD: welcome back"
-                                                               : "HOUSE AD";
-        const double left = house->countdownLeft();
-        m_Parts.countdown->text =
-            left > 0.0 ? fmt::format("Reward in {}", static_cast<int>(std::ceil(left))) : "";
-        m_Parts.closeButton->SetActive(house->closeButtonShown());
+        if (engine::Text* title = m_Title.Get()) {
+            title->text = *onScreen == AdFormat::Rewarded  ? "HOUSE AD: watch to earn"
+                          : *onScreen == AdFormat::AppOpen ? "HOUSE AD: welcome back"
+                                                           : "HOUSE AD";
+        }
+        if (engine::Text* countdown = m_Countdown.Get()) {
+            const double left = house->countdownLeft();
+            countdown->text =
+                left > 0.0 ? fmt::format("Reward in {}", static_cast<int>(std::ceil(left))) : "";
+        }
+        engine::SetActive(m_CloseButton, house->closeButtonShown());
     }
     PlaceBanner();
     PlaceMrec();
@@ -98,7 +115,11 @@ void HouseAdViews::LateUpdate() {
 void HouseAdViews::PlaceBanner() {
     platform::HouseAdMediation& house = *m_Services->houseAds();
     const platform::AdViewState& banner = house.banner();
-    engine::GameObject* object = m_Parts.banner->gameObject();
+    engine::Image* image = m_Banner.Get();
+    if (image == nullptr) {
+        return;
+    }
+    engine::GameObject* object = image->gameObject();
     object->SetActive(banner.visible && house.bannerLoaded());
     const engine::Canvas* canvas = engine::Canvas::Of(*object);
     if (!object->activeSelf() || canvas == nullptr) {
@@ -120,7 +141,11 @@ void HouseAdViews::PlaceBanner() {
 void HouseAdViews::PlaceMrec() {
     platform::HouseAdMediation& house = *m_Services->houseAds();
     const platform::AdViewState& mrec = house.mrec();
-    engine::GameObject* object = m_Parts.mrec->gameObject();
+    engine::Image* image = m_Mrec.Get();
+    if (image == nullptr) {
+        return;
+    }
+    engine::GameObject* object = image->gameObject();
     object->SetActive(mrec.visible && house.mrecLoaded());
     const engine::Canvas* canvas = engine::Canvas::Of(*object);
     if (!object->activeSelf() || canvas == nullptr) {
@@ -142,7 +167,8 @@ void HouseAdViews::PlaceMrec() {
     }
 }
 
-HouseAdViews* BuildHouseAdViews(engine::Engine& engine, PlatformServices& services) {
+engine::Result<HouseAdViews*> BuildHouseAdViews(engine::Engine& engine,
+                                                PlatformServices& services) {
     views::Widgets ui(engine);
     engine::GameObject* root = engine.CreateGameObject("AdCanvas");
     auto* canvas = root->AddComponent<engine::Canvas>();
@@ -150,11 +176,9 @@ HouseAdViews* BuildHouseAdViews(engine::Engine& engine, PlatformServices& servic
     canvas->matchWidthOrHeight = 0.5f;
     root->AddComponent<engine::RectTransform>()->Stretch();
 
-    HouseAdViews::Parts parts;
     // The banner promotes a skin of the shop.
-    parts.banner = ui.Image("Banner", root, "ui_panel_dark", Vec2{}, Vec2{});
-    engine::GameObject* strip =
-        ui.Node("Content", parts.banner->gameObject(), Vec2{}, kBannerLayout);
+    engine::GameObject* banner = ui.Image("Banner", root, "ui_panel_dark", {}, {})->gameObject();
+    engine::GameObject* strip = ui.Node("Content", banner, {}, kBannerLayout);
     ui.Picture("Icon", strip, "icon_viking_gold_color", Vec2{-430.0f, 0.0f}, Vec2{140.0f, 140.0f});
     ui.Label("Headline", strip, "NEW SKIN: GOLDEN VIKING", Vec2{-50.0f, 0.0f}, Vec2{640.0f, 90.0f},
              64.0f, views::kGold);
@@ -162,10 +186,12 @@ HouseAdViews* BuildHouseAdViews(engine::Engine& engine, PlatformServices& servic
     AdTag(ui, strip, Vec2{-500.0f, 42.0f});
 
     // The medium rectangle promotes the lucky box.
-    parts.mrec = ui.Image("Mrec", root, "ui_panel_dark", Vec2{}, Vec2{});
-    engine::GameObject* card = ui.Node("Content", parts.mrec->gameObject(), Vec2{}, kMrecLayout);
-    ui.Picture("Rays", card, "ui_rays", Vec2{0.0f, 40.0f}, Vec2{420.0f, 420.0f}, views::kGold);
-    ui.Picture("Box", card, "chest_open", Vec2{0.0f, 40.0f}, Vec2{250.0f, 212.0f});
+    engine::GameObject* mrec = ui.Image("Mrec", root, "ui_panel_dark", {}, {})->gameObject();
+    engine::GameObject* card = ui.Node("Content", mrec, {}, kMrecLayout);
+    // The open box in its light.
+    engine::GameObject* box = ui.Node("Promo", card, Vec2{0.0f, 40.0f}, Vec2{420.0f, 420.0f});
+    ui.Picture("Rays", box, "ui_rays", {}, Vec2{420.0f, 420.0f}, views::kGold);
+    ui.Picture("Box", box, "chest_open", {}, Vec2{250.0f, 212.0f});
     ui.Label("Headline", card, "LUCKY BOX", Vec2{0.0f, 186.0f}, Vec2{440.0f, 80.0f}, 60.0f,
              views::kGold);
     ui.Sentence("Body", card, "Three keys open it: coins and skins!", Vec2{0.0f, -112.0f},
@@ -180,9 +206,11 @@ HouseAdViews* BuildHouseAdViews(engine::Engine& engine, PlatformServices& servic
     engine::GameObject* art =
         ui.Image("Art", overlay, "ui_panel", Vec2{0.0f, 120.0f}, Vec2{860.0f, 860.0f})
             ->gameObject();
-    ui.Picture("Rays", art, "ui_rays", Vec2{0.0f, 40.0f}, Vec2{780.0f, 780.0f}, views::kGold);
-    ui.Picture("Maze", art, "maze_5x5_forest", Vec2{0.0f, 40.0f}, Vec2{560.0f, 560.0f});
-    ui.Picture("Hero", art, "icon_hero_knight_color", Vec2{0.0f, 40.0f}, Vec2{300.0f, 300.0f});
+    // The hero in the largest maze, in its light.
+    engine::GameObject* promo = ui.Node("Promo", art, Vec2{0.0f, 40.0f}, Vec2{780.0f, 780.0f});
+    ui.Picture("Rays", promo, "ui_rays", {}, Vec2{780.0f, 780.0f}, views::kGold);
+    ui.Picture("Maze", promo, "maze_5x5_forest", {}, Vec2{560.0f, 560.0f});
+    ui.Picture("Hero", promo, "icon_hero_knight_color", {}, Vec2{300.0f, 300.0f});
     engine::Image* ribbon =
         ui.Picture("Ribbon", art, "ui_button_orange", Vec2{0.0f, 400.0f}, Vec2{660.0f, 140.0f});
     ui.Label("Slogan", ribbon->gameObject(), "LEVEL 16 AWAITS", Vec2{0.0f, 6.0f},
@@ -191,10 +219,8 @@ HouseAdViews* BuildHouseAdViews(engine::Engine& engine, PlatformServices& servic
                 Vec2{760.0f, 64.0f}, 46.0f, views::kInk, false);
     CallToAction(ui, art, "PLAY NOW", Vec2{0.0f, -360.0f}, Vec2{420.0f, 110.0f}, 54.0f);
     AdTag(ui, art, Vec2{-372.0f, 300.0f});
-    parts.title =
-        ui.Label("Title", overlay, "HOUSE AD", Vec2{0.0f, 700.0f}, Vec2{960.0f, 102.0f}, 64.0f);
-    parts.countdown =
-        ui.Label("Countdown", overlay, "", Vec2{0.0f, -500.0f}, Vec2{960.0f, 90.0f}, 56.0f);
+    ui.Label("Title", overlay, "HOUSE AD", Vec2{0.0f, 700.0f}, Vec2{960.0f, 102.0f}, 64.0f);
+    ui.Label("Countdown", overlay, "", Vec2{0.0f, -500.0f}, Vec2{960.0f, 90.0f}, 56.0f);
     engine::Button* close = ui.Button("m_CloseBtn", overlay, "ui_button_grey", "X",
                                       Vec2{430.0f, 840.0f}, Vec2{140.0f, 140.0f});
     close->AddListener([&services] {
@@ -202,14 +228,18 @@ HouseAdViews* BuildHouseAdViews(engine::Engine& engine, PlatformServices& servic
             house->CloseAd();
         }
     });
-    parts.overlay = overlay;
-    parts.closeButton = close->gameObject();
     overlay->SetActive(false);
-    parts.banner->gameObject()->SetActive(false);
-    parts.mrec->gameObject()->SetActive(false);
+    banner->SetActive(false);
+    mrec->SetActive(false);
 
     auto* views = root->AddComponent<HouseAdViews>();
-    views->Configure(parts, services);
+    engine::PartBinder parts(*root);
+    views->BindParts(parts);
+    if (!parts.faults().empty()) {
+        return engine::Error{fmt::format("The house ads' views cannot be assembled: {}",
+                                         fmt::join(parts.faults(), "; "))};
+    }
+    views->SetServices(services);
     return views;
 }
 

@@ -5,12 +5,14 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/Result.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PartBinder.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 class Engine;
-class GameObject;
-class Image;
-class Text;
 }  // namespace engine
 
 namespace mightmaze::app {
@@ -19,31 +21,31 @@ class PlatformServices;
 
 class HouseAdViews : public engine::Component {
 public:
-    struct Parts {
-        engine::GameObject* overlay = nullptr;
-        engine::Text* title = nullptr;
-        engine::Text* countdown = nullptr;
-        engine::GameObject* closeButton = nullptr;
-        engine::Image* banner = nullptr;
-        engine::Image* mrec = nullptr;
-    };
-
-    void Configure(Parts parts, PlatformServices& services);
+    // Finds its parts by the names they were built with.
+    void BindParts(engine::PartBinder& parts);
+    void SetServices(PlatformServices& services) { m_Services = &services; }
 
 protected:
     void LateUpdate() override;
+    void OnDestroy() override;
 
 private:
     void PlaceBanner();
     void PlaceMrec();
 
-    Parts m_Parts;
+    engine::Ref<engine::GameObject> m_Overlay;
+    engine::Ref<engine::Text> m_Title;
+    engine::Ref<engine::Text> m_Countdown;
+    engine::Ref<engine::GameObject> m_CloseButton;
+    engine::Ref<engine::Image> m_Banner;
+    engine::Ref<engine::Image> m_Mrec;
     PlatformServices* m_Services = nullptr;
-    // The time scale the game had when the ad covered it, given back when it closes.
-    float m_PausedScale = -1.0f;
+    // Whether this view holds the game's clock: while a full-screen ad is on screen.
+    bool m_HoldsClock = false;
 };
 
-// Builds the views on a canvas of their own, above the game's, and returns their component.
-HouseAdViews* BuildHouseAdViews(engine::Engine& engine, PlatformServices& services);
+// Builds the views on a canvas of their own, above the game's, and returns their component; an
+// error names the parts it could not find.
+engine::Result<HouseAdViews*> BuildHouseAdViews(engine::Engine& engine, PlatformServices& services);
 
 }  // namespace mightmaze::app

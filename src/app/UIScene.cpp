@@ -91,7 +91,7 @@ void UIScene::HideStartingViews() {
 UIController* UIScene::Build() {
     const UIEconomy economy = UIEconomy::Load(m_Resources);
     views::Widgets ui(m_Engine);
-    views::ViewContext context{ui, m_Resources, m_Inputs, economy, m_StartHidden};
+    views::ViewContext context{ui, m_Resources, m_Inputs, economy, m_StartHidden, m_PartFaults};
 
     engine::GameObject* canvasObject = m_Engine.CreateGameObject("Canvas");
     auto* canvas = canvasObject->AddComponent<engine::Canvas>();

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -76,12 +77,15 @@ public:
     engine::GameObject* intersFakeCloseButton() const { return m_IntersFakeClose; }
     // After the awake batch: everything but the screen manager's first switch starts hidden.
     void HideStartingViews();
+    // The parts the views could not find (none in a sound build), one line each.
+    const std::vector<std::string>& partFaults() const { return m_PartFaults; }
 
 private:
     engine::Engine& m_Engine;
     engine::Resources m_Resources;
     UISceneInputs m_Inputs;
     std::vector<engine::GameObject*> m_StartHidden;
+    std::vector<std::string> m_PartFaults;
     engine::GameObject* m_IntersFakePanel = nullptr;
     engine::GameObject* m_IntersFakeClose = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "maze/LevelGenerator.h"
 
+#include "core/Power.h"
 #include "maze/ItemDefinition.h"
 #include "maze/MazeLayout.h"
 
@@ -7,8 +8,10 @@
 #include <fmt/ranges.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace mightmaze::maze {
 
@@ -20,21 +23,24 @@ constexpr std::string_view kBossPrefix = "Characters/Boss_";
 // Past this power a multiplier gives way to a sum, so that no order of pick-ups can leave the
 // 32-bit range the game counts power in.
 constexpr std::int32_t kMultiplyBelow = 10'000'000;
+// A try whose route search passes this many states (about 15 ms on one core) is dropped
+// unrated, for another plan: the dearest searches, those of open levels with very many routes
+// nearly as short as the shortest, would otherwise cost a level up to a second and a half.
+constexpr std::size_t kRouteStatesPerTry = 100'000;
 // How far the hardness moves after a level rated outside the band.
 constexpr double kHardnessStep = 0.07;
 
 // The generator's own dice (SplitMix64), so that a seed gives the same level on every machine
-// and library: the standard distributions are not the same everywhere.
+// and library: the standard distributions are not the same everywhere. The seed is mixed before
+// it becomes the state: the state moves by a fixed step each throw, so two seeds a few steps
+// apart (levelgen's seeds for one level of runs of seed 1, 2, 3 are one step apart) would throw
+// the same dice a few throws apart, and after a miss or two the tries could fall into step and
+// make the same level.
 class Dice {
 public:
-    explicit Dice(std::uint64_t seed) : m_State(seed) {}
+    explicit Dice(std::uint64_t seed) : m_State(Mix(seed)) {}
 
-    std::uint64_t Next() {
-        std::uint64_t z = (m_State += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
+    std::uint64_t Next() { return Mix(m_State += kStep); }
     // A whole number from `lowest` to `highest`, both included.
     std::int32_t Range(std::int32_t lowest, std::int32_t highest) {
         if (highest <= lowest) {
@@ -52,47 +58,150 @@ public:
     }
 
 private:
+    static constexpr std::uint64_t kStep = 0x9E3779B97F4A7C15ull;
+
+    static std::uint64_t Mix(std::uint64_t z) {
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+
     std::uint64_t m_State;
 };
 
+// The rooms next to `room`, -1 where the grid ends.
+std::array<int, 4> NextTo(const LevelGrid& grid, int room) {
+    const int row = room / grid.cols;
+    const int col = room % grid.cols;
+    return {row + 1 < grid.rows ? room + grid.cols : -1, row > 0 ? room - grid.cols : -1,
+            col > 0 ? room - 1 : -1, col + 1 < grid.cols ? room + 1 : -1};
+}
+
 // An order in which a player could claim every room: each next room touches the rooms before
 // it, so the planned route can always be walked.
-std::vector<int> PlanOrder(const LevelGrid& grid, Dice& dice) {
+struct LevelPlan {
+    std::vector<int> order;
+    // Rooms next to the entry, kept out of the order until half the rooms are planned and made
+    // fights: by then their enemies are too strong for a first push, which loses the level.
+    std::vector<bool> heldBack;
+};
+
+// Of the entry's other neighbours, once the first of them is planned, a share `hardness` (rounded)
+// is held back, picked at random: a hard level punishes the wrong first push, an easy one none.
+// A share rather than a chance for each: the first moves weigh a third of the rating, and a
+// count left to chance would scatter the ratings of one hardness across most of the scale.
+LevelPlan PlanOrder(const LevelGrid& grid, double hardness, Dice& dice) {
     const int count = grid.rows * grid.cols;
-    std::vector<int> order{grid.firstRoom};
+    LevelPlan plan;
+    plan.order.push_back(grid.firstRoom);
+    plan.heldBack.assign(static_cast<size_t>(count), false);
     std::vector<bool> claimed(static_cast<size_t>(count), false);
     claimed[static_cast<size_t>(grid.firstRoom)] = true;
-    while (static_cast<int>(order.size()) < count) {
+    while (static_cast<int>(plan.order.size()) < count) {
+        const bool holding = 2 * static_cast<int>(plan.order.size()) < count;
         std::vector<int> frontier;
+        std::vector<int> open;
         for (int room = 0; room < count; ++room) {
             if (claimed[static_cast<size_t>(room)]) {
                 continue;
             }
-            const int row = room / grid.cols;
-            const int col = room % grid.cols;
-            const auto taken = [&](int r, int c) {
-                return r >= 0 && r < grid.rows && c >= 0 && c < grid.cols &&
-                       claimed[static_cast<size_t>(r * grid.cols + c)];
-            };
-            if (taken(row - 1, col) || taken(row + 1, col) || taken(row, col - 1) ||
-                taken(row, col + 1)) {
+            const std::array<int, 4> next = NextTo(grid, room);
+            if (std::any_of(next.begin(), next.end(), [&](int other) {
+                    return other >= 0 && claimed[static_cast<size_t>(other)];
+                })) {
                 frontier.push_back(room);
+                if (!holding || !plan.heldBack[static_cast<size_t>(room)]) {
+                    open.push_back(room);
+                }
             }
         }
-        const int next = dice.Pick(frontier);
+        const int next = dice.Pick(open.empty() ? frontier : open);
         claimed[static_cast<size_t>(next)] = true;
-        order.push_back(next);
+        plan.order.push_back(next);
+        if (plan.order.size() == 2) {
+            std::vector<int> others;
+            for (int other : NextTo(grid, grid.firstRoom)) {
+                if (other >= 0 && other != next) {
+                    others.push_back(other);
+                }
+            }
+            auto held = static_cast<size_t>(
+                std::lround(hardness * static_cast<double>(others.size())));
+            for (; held > 0; --held) {
+                const size_t pick = static_cast<size_t>(dice.Next() % others.size());
+                plan.heldBack[static_cast<size_t>(others[pick])] = true;
+                others.erase(others.begin() + static_cast<std::ptrdiff_t>(pick));
+            }
+        }
     }
-    return order;
+    return plan;
 }
 
-// The slots of one level, planned along `order` from the start power: every room is placed so
-// that the player who claims the rooms in that order wins; `hardness` (0 to 1) makes its fights
-// tighter, its traps more and deeper and its pick-ups smaller.
-std::vector<SlotData> PlanSlots(const std::vector<int>& order, const LevelPalette& palette,
-                                double hardness, Dice& dice) {
+// The least power a player can stand next to `room` with, whatever order it claims the rooms
+// in: over the ways from the entry, the rooms of `planned` applied and the others taken as
+// giving nothing. Every gain adds or multiplies, so fewer rooms claimed never leave more power.
+// A sweep over the rooms lengthens the ways by a room at least, so as many sweeps as rooms reach
+// every way that enters no room twice; more would only cross a trap again and again, taking a
+// subtraction of 1 from a power of millions as many times.
+std::int32_t LeastPowerNextTo(const std::vector<SlotData>& slots, const std::vector<bool>& planned,
+                              const LevelGrid& grid, int room) {
+    constexpr std::int32_t kNone = std::numeric_limits<std::int32_t>::max();
+    const auto enter = [&](int at, std::int32_t power) -> std::int32_t {
+        if (!planned[static_cast<size_t>(at)]) {
+            return power;
+        }
+        const SlotData& slot = slots[static_cast<size_t>(at)];
+        if (slot.type == SlotType::Trap) {
+            return std::max<std::int32_t>(1, ApplyTrap(power, slot.power).power);
+        }
+        const std::int64_t after = slot.power.type == PowerType::Mul
+                                       ? std::int64_t{power} * slot.power.value
+                                       : std::int64_t{power} + slot.power.value;
+        return static_cast<std::int32_t>(std::min<std::int64_t>(after, kNone));
+    };
+    std::vector<std::int32_t> least(slots.size(), kNone);
+    least[static_cast<size_t>(grid.firstRoom)] = enter(grid.firstRoom, kStartPower);
+    bool lowered = true;
+    for (size_t sweep = 0; sweep < slots.size() && lowered; ++sweep) {
+        lowered = false;
+        for (int at = 0; at < static_cast<int>(slots.size()); ++at) {
+            if (at == room || least[static_cast<size_t>(at)] == kNone) {
+                continue;
+            }
+            for (int next : NextTo(grid, at)) {
+                if (next < 0 || next == room || next == grid.firstRoom) {
+                    continue;
+                }
+                const std::int32_t power = enter(next, least[static_cast<size_t>(at)]);
+                if (power < least[static_cast<size_t>(next)]) {
+                    least[static_cast<size_t>(next)] = power;
+                    lowered = true;
+                }
+            }
+        }
+    }
+    std::int32_t lowest = kNone;
+    for (int next : NextTo(grid, room)) {
+        if (next >= 0) {
+            lowest = std::min(lowest, least[static_cast<size_t>(next)]);
+        }
+    }
+    return lowest;
+}
+
+// The slots of one level, planned along the plan's order from the start power: every room is
+// placed so that the player who claims the rooms in that order wins; `hardness` (0 to 1) makes
+// its fights tighter, its traps more and deeper and its pick-ups smaller. An enemy is measured
+// against the player's power on the plan at a hard level, and against the least power a player
+// can meet it with at an easy one, so that an easy level stays easy in whatever order it is
+// played: its shortest route, which rarely follows the plan, keeps a margin in every fight.
+std::vector<SlotData> PlanSlots(const LevelPlan& plan, const LevelGrid& grid,
+                                const LevelPalette& palette, double hardness, Dice& dice) {
+    const std::vector<int>& order = plan.order;
     std::vector<SlotData> slots(order.size());
+    std::vector<bool> planned(order.size(), false);
     std::int32_t power = kStartPower;
+    int room = grid.firstRoom;
     // An easy level's enemies, ties apart, leave the player a good margin.
     const double highestShare = 0.75 + 0.25 * hardness;
     const auto fight = [&](SlotData& slot, SlotType type, double tieChance, double lowestShare) {
@@ -101,7 +210,9 @@ std::vector<SlotData> PlanSlots(const std::vector<int>& order, const LevelPalett
         const double low = std::min(lowestShare, highestShare);
         const double share =
             dice.Chance(tieChance) ? 1.0 : low + (highestShare - low) * dice.Unit();
-        const auto enemy = static_cast<std::int32_t>(std::floor(power * share));
+        const std::int32_t least = std::min(power, LeastPowerNextTo(slots, planned, grid, room));
+        const double against = least + (power - least) * hardness;
+        const auto enemy = static_cast<std::int32_t>(std::floor(against * share));
         slot.power = {PowerType::Sum, std::max<std::int32_t>(1, enemy)};
         power += slot.power.value;
     };
@@ -136,17 +247,22 @@ std::vector<SlotData> PlanSlots(const std::vector<int>& order, const LevelPalett
     };
 
     const double trapChance = 0.03 + 0.22 * hardness;
-    const double tieChance = 0.05 + 0.7 * hardness;
+    const double tieChance = 0.7 * hardness;
     const double lowestShare = 0.2 + 0.7 * hardness;
     int bosses = order.size() >= 12 ? 1 : 0;
     for (size_t at = 0; at < order.size(); ++at) {
-        SlotData& slot = slots[static_cast<size_t>(order[at])];
+        if (at > 0) {
+            planned[static_cast<size_t>(order[at - 1])] = true;
+        }
+        room = order[at];
+        SlotData& slot = slots[static_cast<size_t>(room)];
         // The last room of the plan is the level's goal: its strongest boss.
         if (at + 1 == order.size()) {
             fight(slot, SlotType::Boss, 0.1 + 0.8 * hardness, 0.6 + 0.3 * hardness);
             break;
         }
-        const double roll = dice.Unit();
+        // A held-back room rolls past every other kind: an enemy.
+        const double roll = plan.heldBack[static_cast<size_t>(room)] ? 1.0 : dice.Unit();
         if (at > 0 && power >= 2 && roll < trapChance) {
             trap(slot);
         } else if (roll < trapChance + 0.2) {
@@ -200,6 +316,25 @@ std::vector<SlotData> PlanBonusSlots(size_t rooms, const LevelPalette& palette, 
         }
     }
     return slots;
+}
+
+// The hardness whose plans rate `rating` on average, read off the ratings of planned 5 x 5
+// levels (the largest layout, the dearest to miss with): they rise fast at the easy end, where
+// the fights close in on the least power a player meets them with, and slowly at the hard end.
+double HardnessFor(double rating) {
+    constexpr std::array<std::pair<double, double>, 4> kRatingAtHardness = {
+        {{22.0, 0.0}, {38.5, 0.2}, {55.0, 0.6}, {61.0, 0.9}}};
+    if (rating <= kRatingAtHardness.front().first) {
+        return 0.0;
+    }
+    for (size_t i = 1; i < kRatingAtHardness.size(); ++i) {
+        const auto [high, hardHigh] = kRatingAtHardness[i];
+        const auto [low, hardLow] = kRatingAtHardness[i - 1];
+        if (rating <= high) {
+            return hardLow + (hardHigh - hardLow) * (rating - low) / (high - low);
+        }
+    }
+    return 1.0;
 }
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
@@ -311,19 +446,19 @@ engine::Result<GeneratedLevel> GenerateLevel(const LevelRequest& request,
         return made;
     }
     const Difficulty band = request.difficulty;
-    // Planned levels rate from about 20 (hardness 0) to about 80 (hardness 1): the first plan
-    // aims at the band's middle.
-    double hardness = std::clamp(((band.lowest + band.highest) / 2.0 - 20.0) / 60.0, 0.0, 1.0);
+    // The first plan aims at the band's middle.
+    double hardness = HardnessFor((band.lowest + band.highest) / 2.0);
     for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
         GeneratedLevel made;
         made.attempts = attempt;
         made.data.level = request.level;
         made.data.mazeTemplate = request.maze;
-        const std::vector<int> order = PlanOrder(grid, dice);
-        made.data.slots = PlanSlots(order, palette, hardness, dice);
+        made.data.slots = PlanSlots(PlanOrder(grid, hardness, dice), grid, palette, hardness, dice);
         KeepPowerInRange(made.data.slots);
-        made.rating = RateLevelWithin(made.data, grid, band.lowest, band.highest);
-        if (!made.rating.winnable) {
+        made.rating =
+            RateLevelWithin(made.data, grid, band.lowest, band.highest, kRouteStatesPerTry);
+        // A level too dear to rate tells nothing of the hardness: the next plan keeps it.
+        if (!made.rating.winnable || made.rating.routeCut) {
             continue;
         }
         if (made.rating.rating < band.lowest) {

@@ -94,8 +94,8 @@ LevelRating RateLevel(const MazeData& data, const LevelGrid& grid) {
     return verdict.winnable ? Finish(data, grid, verdict) : Unrated(verdict);
 }
 
-LevelRating RateLevelWithin(const MazeData& data, const LevelGrid& grid, int lowest,
-                            int highest) {
+LevelRating RateLevelWithin(const MazeData& data, const LevelGrid& grid, int lowest, int highest,
+                            std::size_t statesUpTo) {
     // What every win takes: each fight is a push of the route, each boss is on it.
     int fights = 0;
     int bosses = 0;
@@ -126,16 +126,17 @@ LevelRating RateLevelWithin(const MazeData& data, const LevelGrid& grid, int low
         }
         return !outside;
     };
-    const LevelVerdict verdict = CheckLevel(data, grid, kCountedOrders, wantsRoute);
+    const LevelVerdict verdict = CheckLevel(data, grid, kCountedOrders, wantsRoute, statesUpTo);
     if (!verdict.winnable) {
         return Unrated(verdict);
     }
-    if (outside) {
+    if (outside || verdict.routeCut) {
         LevelRating rating = Unrated(verdict);
         rating.winnable = true;
         rating.finished = false;
+        rating.routeCut = verdict.routeCut;
         rating.winningOrders = verdict.winningOrders;
-        rating.rating = *outside;
+        rating.rating = outside.value_or(0);
         return rating;
     }
     return Finish(data, grid, verdict);

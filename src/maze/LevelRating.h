@@ -6,6 +6,7 @@
 #include "maze/MazeData.h"
 #include "maze/RouteSolver.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,6 +20,9 @@ struct LevelRating {
     bool winnable = false;
     // False only for a rating RateLevelWithin left unfinished.
     bool finished = true;
+    // RateLevelWithin left it unfinished because the route search passed the states it was
+    // allowed: `rating` says nothing.
+    bool routeCut = false;
     // Of the pushes the player can make after entering, those that lose the level.
     int losingFirstMoves = 0;
     int firstMoves = 0;
@@ -49,8 +53,11 @@ LevelRating RateLevel(const MazeData& data, const LevelGrid& grid);
 // when the parts known before the route search (the first moves, the winning orders, the fights
 // and bosses every win takes) already place the rating outside, the route is not searched and the
 // rating is left unfinished (`finished` false): its `rating` is then only a bound on the side it
-// falls, above `highest` or below `lowest`, and its route's parts are not filled in.
-LevelRating RateLevelWithin(const MazeData& data, const LevelGrid& grid, int lowest, int highest);
+// falls, above `highest` or below `lowest`, and its route's parts are not filled in. With
+// `statesUpTo` above 0, a route search that passes that many states is given up too
+// (`routeCut`), so that the rating of a level costs a bounded time or nothing.
+LevelRating RateLevelWithin(const MazeData& data, const LevelGrid& grid, int lowest, int highest,
+                            std::size_t statesUpTo = 0);
 // The same, with the grid read from the level's maze template.
 LevelRating RateLevel(const MazeData& data);
 

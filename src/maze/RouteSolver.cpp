@@ -193,6 +193,36 @@ public:
         return {Entry::Kind::Died, claimed, power};
     }
 
+    // With more power never hurting, the power from which the player wins in any order: every
+    // fight won and every trap survived even when every trap came first, each division before
+    // each subtraction (the order that takes the most); gains only add. Past the 32-bit range
+    // there is none.
+    std::int64_t PowerThatWinsAnyOrder() const {
+        std::int64_t strongest = 1;
+        std::int64_t subtracted = 0;
+        std::int64_t divided = 1;
+        constexpr std::int64_t kPast = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+        for (const SlotData& slot : m_Data.slots) {
+            // A division by 0 kills and a multiplication by 0 takes everything, at any power.
+            if (slot.power.type == PowerType::Mul || slot.power.type == PowerType::Div) {
+                if (slot.power.value == 0) {
+                    return kPast;
+                }
+            }
+            if (IsCharacterSlot(slot.type)) {
+                strongest = std::max<std::int64_t>(strongest, slot.power.value);
+            } else if (slot.type == SlotType::Trap) {
+                if (slot.power.type == PowerType::Div) {
+                    divided = std::min(kPast, divided * slot.power.value);
+                } else {
+                    subtracted = std::min(kPast, subtracted + slot.power.value);
+                }
+            }
+        }
+        // Under 2^32 times under 2^31: inside 64 bits.
+        return divided >= kPast ? kPast : std::min(kPast, (strongest + subtracted) * divided);
+    }
+
     // The rooms still to claim before the level is won: each costs at least one push.
     int Left(std::uint32_t claimed) const {
         const std::uint32_t needed = m_Data.isBonus ? m_AllRooms : m_FightRooms;
@@ -224,7 +254,10 @@ private:
 class Solver {
 public:
     Solver(const Rules& rules, const LevelGrid& grid)
-        : m_Rules(rules), m_MorePowerNeverHurts(rules.MorePowerNeverHurts()) {
+        : m_Rules(rules),
+          m_MorePowerNeverHurts(rules.MorePowerNeverHurts()),
+          m_WinsFrom(m_MorePowerNeverHurts ? rules.PowerThatWinsAnyOrder()
+                                           : std::numeric_limits<std::int64_t>::max()) {
         const int count = grid.rows * grid.cols;
         for (int room = 0; room < count; ++room) {
             std::uint32_t links = 0;
@@ -241,6 +274,9 @@ public:
     bool CanWin(std::uint32_t claimed, std::int32_t power) {
         // With more power never hurting, the bounds of the claimed rooms hold every answer
         // worked out, so the answers by power are kept only when it can hurt.
+        if (power >= m_WinsFrom) {
+            return true;
+        }
         const std::uint64_t key = Pack(claimed, power);
         if (m_MorePowerNeverHurts) {
             const Bounds& bounds = *m_Bounds.Insert(claimed, Bounds{}).first;
@@ -275,8 +311,10 @@ public:
         return wins;
     }
 
-    // A shortest winning route from before the first push; empty when there is none.
-    std::vector<Direction> ShortestRoute(std::int32_t& finalPower) {
+    // A shortest winning route from before the first push; empty when there is none, or when
+    // the states explored pass `statesUpTo` (above 0) first, which sets `cut`.
+    std::vector<Direction> ShortestRoute(std::int32_t& finalPower, std::size_t statesUpTo,
+                                         bool& cut) {
         struct Node {
             StateKey key;
             std::int32_t parent;
@@ -296,6 +334,12 @@ public:
 
         for (size_t bound = 0; bound < open.size(); ++bound) {
             for (size_t at = 0; at < open[bound].size(); ++at) {
+                if (statesUpTo > 0 &&
+                    m_CanWin.size() + m_BoundedStates + nodes.size() > statesUpTo) {
+                    m_RouteStates = nodes.size();
+                    cut = true;
+                    return {};
+                }
                 const std::int32_t index = open[bound][at];
                 const Node node = nodes[static_cast<size_t>(index)];
                 if (*fewest.Find(node.key) < node.pushes) {
@@ -422,6 +466,8 @@ private:
 
     const Rules& m_Rules;
     const bool m_MorePowerNeverHurts;
+    // From this power on every order of the rooms left wins: no table is needed.
+    const std::int64_t m_WinsFrom;
     FlatTable<std::uint32_t, Bounds, PackedHash> m_Bounds;
     // The rooms each room links to.
     std::vector<std::uint32_t> m_Links;
@@ -508,12 +554,13 @@ std::vector<Direction> FindRoute(const MazeData& data) {
     const Rules rules(data, grid);
     Solver solver(rules, grid);
     std::int32_t finalPower = 0;
-    return solver.ShortestRoute(finalPower);
+    bool cut = false;
+    return solver.ShortestRoute(finalPower, 0, cut);
 }
 
-LevelVerdict CheckLevel(const MazeData& data, const LevelGrid& grid,
-                        std::uint64_t countOrdersUpTo,
-                        const std::function<bool(const LevelVerdict&)>& wantsRoute) {
+LevelVerdict CheckLevel(const MazeData& data, const LevelGrid& grid, std::uint64_t countOrdersUpTo,
+                        const std::function<bool(const LevelVerdict&)>& wantsRoute,
+                        std::size_t statesUpTo) {
     LevelVerdict verdict;
     if (!GridFits(data, grid)) {
         return verdict;
@@ -561,8 +608,9 @@ LevelVerdict CheckLevel(const MazeData& data, const LevelGrid& grid,
             return verdict;
         }
     }
-    verdict.route = solver.ShortestRoute(verdict.finalPower);
-    verdict.winnable = !verdict.route.empty();
+    verdict.route =
+        solver.ShortestRoute(verdict.finalPower, wantsRoute ? statesUpTo : 0, verdict.routeCut);
+    verdict.winnable = verdict.winnable || !verdict.route.empty();
     verdict.statesExplored = solver.StatesExplored();
     return verdict;
 }

@@ -74,6 +74,9 @@ struct LevelVerdict {
     // States the search visited: (claimed rooms, power) pairs whose outcome it worked out, and
     // (room, claimed rooms, power) states the route search queued.
     std::size_t statesExplored = 0;
+    // The route search stopped at the states CheckLevel allowed before it found the route: the
+    // level is winnable, but the verdict holds no route.
+    bool routeCut = false;
 };
 
 // Plays the level's rules on its slots: a normal level (`data.isBonus` false) is won when no
@@ -82,10 +85,13 @@ struct LevelVerdict {
 // With `countOrdersUpTo` above 0, the winning orders are counted too. `wantsRoute`, when given,
 // is asked once the level is known to be winnable, with the first moves and the winning orders
 // worked out: when it says no, the route search (the dearest part) is skipped and the verdict
-// holds no route, though `winnable` is true.
+// holds no route, though `winnable` is true. With `statesUpTo` above 0 and `wantsRoute` given,
+// the route search stops once the states explored pass that many (`routeCut`): a caller that
+// can do without the level bounds its cost.
 LevelVerdict CheckLevel(const MazeData& data, const LevelGrid& grid,
                         std::uint64_t countOrdersUpTo = 0,
-                        const std::function<bool(const LevelVerdict&)>& wantsRoute = {});
+                        const std::function<bool(const LevelVerdict&)>& wantsRoute = {},
+                        std::size_t statesUpTo = 0);
 // The same, with the grid read from the level's maze template.
 LevelVerdict CheckLevel(const MazeData& data);
 // Only the shortest winning route (empty when there is none), for a player that needs no

@@ -3,6 +3,7 @@
 
 #include "engine/Ref.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/PartBinder.h"
 #include "engine/ui/Text.h"
 #include "ui/BasePopup.h"
 
@@ -12,11 +13,11 @@ class DefeatPopup : public BasePopup {
 public:
     using BasePopup::Show;
 
-    void Configure(engine::Text* maxPowerTxt, engine::Button* tryAgainBtn,
-                   engine::Button* reviveBtn) {
-        m_MaxPowerTxt = maxPowerTxt;
-        m_TryAgainBtn = tryAgainBtn;
-        m_ReviveBtn = reviveBtn;
+    // Finds its parts by the names the scene built them with.
+    void BindParts(engine::PartBinder& parts) {
+        parts.Bind(m_MaxPowerTxt, "m_MaxPowerTxt");
+        parts.Bind(m_TryAgainBtn, "m_TryAgainBtn");
+        parts.Bind(m_ReviveBtn, "m_ReviveBtn");
     }
 
     void Show(float delay) override;

@@ -44,30 +44,29 @@ constexpr engine::Vec2 kX2PopAbovePlayer{0.0f, 330.0f};
 
 }  // namespace
 
-void GameplayUI::Configure(const Parts& parts, Power x2Power) {
-    joystick = parts.joystick;
-    m_BackBtn = parts.backBtn;
-    m_RetryBtn = parts.retryBtn;
-    m_X2PowerBtn = parts.x2PowerBtn;
-    m_LevelTxt = parts.levelTxt;
-    m_CoinCounter = parts.coinCounter;
-    m_StartTutorial = parts.startTutorial;
-    m_FightTutorial = parts.fightTutorial;
-    m_GoalObj = parts.goalObj;
-    m_BonusGoalObj = parts.bonusGoalObj;
-    m_ChoosePetPopup = parts.choosePetPopup;
-    m_LuckyBoxPopup = parts.luckyBoxPopup;
-    m_NewSkinPopup = parts.newSkinPopup;
-    m_VictoryPopup = parts.victoryPopup;
-    m_DefeatPopup = parts.defeatPopup;
-    m_BonusPopup = parts.bonusPopup;
-    m_Keys.assign(parts.keys.begin(), parts.keys.end());
-    m_KeyEffect = parts.keyEffect;
-    m_CoinEffects.assign(parts.coinEffects.begin(), parts.coinEffects.end());
-    m_CoinIcon = parts.coinIcon;
-    m_X2Pop = parts.x2Pop;
-    m_BlowTexts.assign(parts.blowTexts.begin(), parts.blowTexts.end());
-    m_X2Power = x2Power;
+void GameplayUI::BindParts(engine::PartBinder& parts) {
+    parts.Bind(joystick, "joystick");
+    parts.Bind(m_BackBtn, "m_BackBtn");
+    parts.Bind(m_RetryBtn, "m_RetryBtn");
+    parts.Bind(m_X2PowerBtn, "m_X2PowerBtn");
+    parts.Bind(m_LevelTxt, "m_LevelTxt");
+    parts.Bind(m_CoinCounter, "Bars/Coins/m_CoinTxt");
+    parts.Bind(m_StartTutorial, "StartTutorial");
+    parts.Bind(m_FightTutorial, "FightTutorial");
+    parts.Bind(m_GoalObj, "StartTutorial/Band/Caption");
+    parts.Bind(m_BonusGoalObj, "StartTutorial/Band/BonusCaption");
+    parts.Bind(m_ChoosePetPopup, "ChoosePetPopup");
+    parts.Bind(m_LuckyBoxPopup, "LuckyBoxPopup");
+    parts.Bind(m_NewSkinPopup, "NewSkinPopup");
+    parts.Bind(m_VictoryPopup, "VictoryPopup");
+    parts.Bind(m_DefeatPopup, "DefeatPopup");
+    parts.Bind(m_BonusPopup, "BonusPopup");
+    parts.BindEach(m_Keys, "Bars/m_Keys");
+    parts.Bind(m_KeyEffect, "m_KeyEffect");
+    parts.BindEach(m_CoinEffects, "m_CoinEffects");
+    parts.Bind(m_CoinIcon, "Bars/Coins/Icon");
+    parts.Bind(m_X2Pop, "m_X2Pop");
+    parts.BindEach(m_BlowTexts, "m_BlowTexts");
 }
 
 void GameplayUI::Awake() {

@@ -11,6 +11,7 @@
 #include "engine/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
+#include "engine/ui/PartBinder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "ui/LevelScreen.h"
@@ -35,37 +36,10 @@ class VictoryPopup;
 
 class GameplayUI : public LevelScreen {
 public:
-    struct Parts {
-        engine::Joystick* joystick = nullptr;
-        engine::Button* backBtn = nullptr;
-        engine::Button* retryBtn = nullptr;
-        engine::Button* x2PowerBtn = nullptr;
-        engine::Text* levelTxt = nullptr;
-        CoinCounter* coinCounter = nullptr;
-        Tutorial* startTutorial = nullptr;
-        Tutorial* fightTutorial = nullptr;
-        // The start tutorial's caption naming the level's goal: one for normal levels, one for
-        // bonus levels (beating enemies, claiming every room).
-        engine::GameObject* goalObj = nullptr;
-        engine::GameObject* bonusGoalObj = nullptr;
-        ChoosePetPopup* choosePetPopup = nullptr;
-        LuckyBoxPopup* luckyBoxPopup = nullptr;
-        NewSkinPopup* newSkinPopup = nullptr;
-        VictoryPopup* victoryPopup = nullptr;
-        DefeatPopup* defeatPopup = nullptr;
-        BonusPopup* bonusPopup = nullptr;
-        std::vector<KeyUI*> keys;
-        engine::RectTransform* keyEffect = nullptr;
-        // The coins that fly to the counter, drawn over the popups (a result's reward flies from
-        // its popup); the counter's icon is where they land.
-        std::vector<engine::RectTransform*> coinEffects;
-        engine::RectTransform* coinIcon = nullptr;
-        // The "x2" that pops over the player when its power is doubled, and the numbers that
-        // rise from the blows of a boss fight (a few, as blows may come faster than one fades).
-        FloatingText* x2Pop = nullptr;
-        std::vector<FloatingText*> blowTexts;
-    };
-    void Configure(const Parts& parts, Power x2Power);
+    // Finds its parts by the names the scene built them with.
+    void BindParts(engine::PartBinder& parts);
+    // What the double-power button gives.
+    void SetX2Power(Power x2Power) { m_X2Power = x2Power; }
 
     // The stick that steers the player.
     engine::Ref<engine::Joystick> joystick;
@@ -143,6 +117,8 @@ private:
     engine::Ref<CoinCounter> m_CoinCounter;
     engine::Ref<Tutorial> m_StartTutorial;
     engine::Ref<Tutorial> m_FightTutorial;
+    // The start tutorial's caption naming the level's goal: one for normal levels, one for bonus
+    // levels (beating enemies, claiming every room).
     engine::Ref<engine::GameObject> m_GoalObj;
     engine::Ref<engine::GameObject> m_BonusGoalObj;
     engine::Ref<ChoosePetPopup> m_ChoosePetPopup;
@@ -153,11 +129,15 @@ private:
     engine::Ref<BonusPopup> m_BonusPopup;
     std::vector<engine::Ref<KeyUI>> m_Keys;
     engine::Ref<engine::RectTransform> m_KeyEffect;
+    // The coins that fly to the counter, drawn over the popups (a result's reward flies from its
+    // popup); the counter's icon is where they land.
     std::vector<engine::Ref<engine::RectTransform>> m_CoinEffects;
     // The flights of the coins in the air, in the order they left; the next win after all have
     // landed starts the list again.
     std::vector<CoinFlight> m_CoinFlights;
     engine::Ref<engine::RectTransform> m_CoinIcon;
+    // The "x2" that pops over the player when its power is doubled, and the numbers that rise
+    // from the blows of a boss fight (a few, as blows may come faster than one fades).
     engine::Ref<FloatingText> m_X2Pop;
     std::vector<engine::Ref<FloatingText>> m_BlowTexts;
 

@@ -5,6 +5,7 @@
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PartBinder.h"
 #include "engine/ui/Text.h"
 #include "ui/BaseUI.h"
 
@@ -14,9 +15,10 @@ class LoadingUI : public BaseUI {
 public:
     static constexpr double kDuration = 3.0;
 
-    void Configure(engine::Image* fillImage, engine::Text* percentText) {
-        m_FillImage = fillImage;
-        m_PercentText = percentText;
+    // Finds its parts by the names the scene built them with.
+    void BindParts(engine::PartBinder& parts) {
+        parts.Bind(m_FillImage, "m_FillImage");
+        parts.Bind(m_PercentText, "m_PercentText");
     }
 
     void Show() override;

@@ -20,26 +20,29 @@ constexpr std::int32_t kBlockSize = 5;
 
 }  // namespace
 
-void MenuUI::Configure(const Parts& parts, engine::Resources resources) {
-    m_CoinCounter = parts.coinCounter;
-    m_ProgressTexts.assign(parts.progressTexts.begin(), parts.progressTexts.end());
-    m_ProgressImages.assign(parts.progressImages.begin(), parts.progressImages.end());
-    m_LockImages.assign(parts.lockImages.begin(), parts.lockImages.end());
-    m_CurrentImages.assign(parts.currentImages.begin(), parts.currentImages.end());
-    m_LaterImages.assign(parts.laterImages.begin(), parts.laterImages.end());
-    m_BattleLevelText = parts.battleLevelText;
-    m_SkinBtn = parts.skinBtn;
-    m_BattleBtn = parts.battleBtn;
-    m_PlayBtn = parts.playBtn;
-    m_SettingBtn = parts.settingBtn;
-    m_EndlessBtn = parts.endlessBtn;
-    m_EndlessLevelText = parts.endlessLevelText;
-    m_SettingPanel = parts.settingPanel;
-    m_SkinPopup = parts.skinPopup;
-    m_ProgressObj = parts.progressObj;
-    m_BonusTextObj = parts.bonusTextObj;
-    m_BattleObj = parts.battleObj;
-    m_PlayObj = parts.playObj;
+void MenuUI::BindParts(engine::PartBinder& parts) {
+    parts.Bind(m_CoinCounter, "m_CoinText");
+    parts.BindEach(m_ProgressTexts, "m_ProgressObj", "Text");
+    parts.BindEach(m_ProgressImages, "m_ProgressObj", "Mark");
+    parts.BindEach(m_LockImages, "m_ProgressObj", "Lock");
+    parts.BindEach(m_CurrentImages, "m_ProgressObj", "Current");
+    parts.BindEach(m_LaterImages, "m_ProgressObj", "Later");
+    parts.Bind(m_BattleLevelText, "m_BattleLevelTxt");
+    parts.Bind(m_SkinBtn, "m_SkinBtn");
+    parts.Bind(m_BattleBtn, "m_BattleBtn");
+    parts.Bind(m_PlayBtn, "m_PlayBtn");
+    parts.Bind(m_SettingBtn, "m_SettingBtn");
+    parts.Bind(m_EndlessBtn, "m_EndlessBtn");
+    parts.Bind(m_EndlessLevelText, "m_EndlessLevelTxt");
+    parts.Bind(m_SettingPanel, "SettingPanel");
+    parts.Bind(m_SkinPopup, "BuySkinPopup");
+    parts.Bind(m_ProgressObj, "m_ProgressObj");
+    parts.Bind(m_BonusTextObj, "m_BonusTextObj");
+    parts.Bind(m_BattleObj, "m_BattleObj");
+    parts.Bind(m_PlayObj, "m_PlayObj");
+}
+
+void MenuUI::SetResources(engine::Resources resources) {
     m_Resources.emplace(std::move(resources));
 }
 

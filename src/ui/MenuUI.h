@@ -7,6 +7,7 @@
 #include "engine/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PartBinder.h"
 #include "engine/ui/Text.h"
 #include "maze/MazeData.h"
 #include "ui/BaseUI.h"
@@ -23,35 +24,10 @@ class GameController;
 
 class MenuUI : public BaseUI {
 public:
-    struct Parts {
-        // The balance, which counts up what a level earned when the menu comes back.
-        CoinCounter* coinCounter = nullptr;
-        std::vector<engine::Text*> progressTexts;
-        std::vector<engine::Image*> progressImages;
-        std::vector<engine::Image*> lockImages;
-        // One per position: the highlight of the level to play next, and the small lock of the
-        // levels after it that the player has not reached.
-        std::vector<engine::Image*> currentImages;
-        std::vector<engine::Image*> laterImages;
-        // The battle button's line naming the level it starts.
-        engine::Text* battleLevelText = nullptr;
-        engine::Button* skinBtn = nullptr;
-        engine::Button* battleBtn = nullptr;
-        engine::Button* playBtn = nullptr;
-        engine::Button* settingBtn = nullptr;
-        // Endless play, offered once the last level has been won, and its line naming the
-        // endless level it starts.
-        engine::Button* endlessBtn = nullptr;
-        engine::Text* endlessLevelText = nullptr;
-        SettingPanel* settingPanel = nullptr;
-        BuySkinPopup* skinPopup = nullptr;
-        engine::GameObject* progressObj = nullptr;
-        engine::GameObject* bonusTextObj = nullptr;
-        engine::GameObject* battleObj = nullptr;
-        engine::GameObject* playObj = nullptr;
-    };
-    // `resources` is where the level data the buttons start is loaded from.
-    void Configure(const Parts& parts, engine::Resources resources);
+    // Finds its parts by the names the scene built them with.
+    void BindParts(engine::PartBinder& parts);
+    // Where the level data the buttons start is loaded from.
+    void SetResources(engine::Resources resources);
 
     void Show() override;
     void Hide() override;
@@ -78,17 +54,23 @@ private:
     // `endlessLevel` is above 0).
     void StartLevel(MazeData level, std::int32_t endlessLevel = 0);
 
+    // The balance, which counts up what a level earned when the menu comes back.
     engine::Ref<CoinCounter> m_CoinCounter;
     std::vector<engine::Ref<engine::Text>> m_ProgressTexts;
     std::vector<engine::Ref<engine::Image>> m_ProgressImages;
     std::vector<engine::Ref<engine::Image>> m_LockImages;
+    // One per position: the highlight of the level to play next, and the small lock of the
+    // levels after it that the player has not reached.
     std::vector<engine::Ref<engine::Image>> m_CurrentImages;
     std::vector<engine::Ref<engine::Image>> m_LaterImages;
+    // The battle button's line naming the level it starts.
     engine::Ref<engine::Text> m_BattleLevelText;
     engine::Ref<engine::Button> m_SkinBtn;
     engine::Ref<engine::Button> m_BattleBtn;
     engine::Ref<engine::Button> m_PlayBtn;
     engine::Ref<engine::Button> m_SettingBtn;
+    // Endless play, offered once the last level has been won, and its line naming the endless
+    // level it starts.
     engine::Ref<engine::Button> m_EndlessBtn;
     engine::Ref<engine::Text> m_EndlessLevelText;
     engine::Ref<SettingPanel> m_SettingPanel;

@@ -7,20 +7,18 @@
 
 namespace mightmaze {
 
-SettingPanel::Faces SettingPanel::FacesOf(const Switch& configured) {
-    Faces faces;
-    faces.button = configured.button;
-    faces.onImg = configured.onImg;
-    faces.offImg = configured.offImg;
-    faces.onIcon = configured.onIcon;
-    faces.offIcon = configured.offIcon;
-    return faces;
+void SettingPanel::BindParts(engine::PartBinder& parts) {
+    BindFaces(parts, m_Sound, "Sound");
+    BindFaces(parts, m_Music, "Music");
+    BindFaces(parts, m_Haptic, "Haptic");
 }
 
-void SettingPanel::Configure(const Switch& sound, const Switch& music, const Switch& haptic) {
-    m_Sound = FacesOf(sound);
-    m_Music = FacesOf(music);
-    m_Haptic = FacesOf(haptic);
+void SettingPanel::BindFaces(engine::PartBinder& parts, Faces& faces, const std::string& field) {
+    parts.Bind(faces.button, "m_" + field + "SwitchBtn");
+    parts.Bind(faces.onImg, "m_" + field + "OnImg");
+    parts.Bind(faces.offImg, "m_" + field + "OffImg");
+    parts.Bind(faces.onIcon, field + "Icon");
+    parts.Bind(faces.offIcon, field + "IconOff");
 }
 
 void SettingPanel::Awake() {

@@ -5,21 +5,17 @@
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/PartBinder.h"
 #include "ui/BasePanel.h"
+
+#include <string>
 
 namespace mightmaze {
 
 class SettingPanel : public BasePanel {
 public:
-    // A switch, its two faces and the row's icon as it is drawn on and off.
-    struct Switch {
-        engine::Button* button = nullptr;
-        engine::GameObject* onImg = nullptr;
-        engine::GameObject* offImg = nullptr;
-        engine::GameObject* onIcon = nullptr;
-        engine::GameObject* offIcon = nullptr;
-    };
-    void Configure(const Switch& sound, const Switch& music, const Switch& haptic);
+    // Finds its parts by the names the scene built them with.
+    void BindParts(engine::PartBinder& parts);
 
     bool SoundOn() const { return m_SoundOn; }
     bool MusicOn() const { return m_MusicOn; }
@@ -33,6 +29,7 @@ protected:
     void Awake() override;
 
 private:
+    // A switch, its two faces and the row's icon as it is drawn on and off.
     struct Faces {
         engine::Ref<engine::Button> button;
         engine::Ref<engine::GameObject> onImg;
@@ -40,7 +37,9 @@ private:
         engine::Ref<engine::GameObject> onIcon;
         engine::Ref<engine::GameObject> offIcon;
     };
-    static Faces FacesOf(const Switch& configured);
+    // The faces of the switch named `field`: m_SoundSwitchBtn, m_SoundOnImg, m_SoundOffImg,
+    // SoundIcon and SoundIconOff.
+    static void BindFaces(engine::PartBinder& parts, Faces& faces, const std::string& field);
     static void ShowFaces(const Faces& faces, bool on);
     void Save() const;
 

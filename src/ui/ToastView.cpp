@@ -5,9 +5,9 @@
 
 namespace mightmaze {
 
-void ToastView::Configure(engine::GameObject* content, engine::Text* text) {
-    m_Content = content;
-    m_Text = text;
+void ToastView::BindParts(engine::PartBinder& parts) {
+    parts.Bind(m_Content, "_content");
+    parts.Bind(m_Text, "_content/Text");
 }
 
 void ToastView::Show(const std::string& message, float seconds) {

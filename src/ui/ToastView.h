@@ -4,6 +4,7 @@
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "engine/ui/PartBinder.h"
 #include "engine/ui/Text.h"
 
 #include <string>
@@ -16,7 +17,8 @@ namespace mightmaze {
 
 class ToastView : public engine::Component {
 public:
-    void Configure(engine::GameObject* content, engine::Text* text);
+    // Finds its parts by the names the scene built them with.
+    void BindParts(engine::PartBinder& parts);
 
     // Shows `message` for `seconds` of real time, replacing a message still up.
     void Show(const std::string& message, float seconds = 2.0f);

@@ -157,9 +157,9 @@ TEST_P(CompletionTest, TheActionRunsExactlyOnce) {
     EXPECT_EQ(done, 1);
     if (path == Path::Fake) {
         EXPECT_EQ(m_Ads->tally().fakeShown, 1);
-        EXPECT_EQ(m_Engine.time().timeScale(), 0.0f) << "the game runs under the fake";
+        EXPECT_TRUE(m_Engine.time().isStopped()) << "the game runs under the fake";
         m_Ads->CloseIntersFake_OnClick();
-        EXPECT_EQ(m_Engine.time().timeScale(), 1.0f);
+        EXPECT_FALSE(m_Engine.time().isStopped());
         EXPECT_FALSE(m_Ads->IsMrecShow());
         EXPECT_EQ(done, 1);
     }

@@ -357,25 +357,26 @@ protected:
         engine::GameObject* parent = m_Engine.CreateGameObject("Menu");
         m_Engine.CreateGameObject("Other", parent);
         engine::GameObject* root = m_Engine.CreateGameObject("NativeAd", parent);
-        NativeAdsUI::Views views;
-        views.siblingIndex = 0;
-        views.content = m_Engine.CreateGameObject("Content", root);
-        views.icon = m_Engine.CreateGameObject("Icon", views.content)->AddComponent<engine::Image>();
-        views.adChoices =
-            m_Engine.CreateGameObject("AdChoices", views.content)->AddComponent<engine::Image>();
-        views.adHeadline =
-            m_Engine.CreateGameObject("Headline", views.content)->AddComponent<engine::Text>();
-        views.adCallToAction =
-            m_Engine.CreateGameObject("CallToAction", views.content)->AddComponent<engine::Text>();
-        views.adAdvertiser =
-            m_Engine.CreateGameObject("Advertiser", views.content)->AddComponent<engine::Text>();
-        m_Views = views;
+        m_Content = m_Engine.CreateGameObject("_content", root);
+        const auto part = [this](const char* name) {
+            return m_Engine.CreateGameObject(name, m_Content);
+        };
+        m_Icon = part("_icon")->AddComponent<engine::Image>();
+        part("_adChoices")->AddComponent<engine::Image>();
+        m_Headline = part("_adHeadline")->AddComponent<engine::Text>();
+        part("_adCallToAction")->AddComponent<engine::Text>();
+        part("_adAdvertiser")->AddComponent<engine::Text>();
         auto* view = root->AddComponent<NativeAdsUI>();
-        view->Configure(views, &m_NativeAds);
+        engine::PartBinder parts(*root);
+        view->BindParts(parts);
+        EXPECT_TRUE(parts.faults().empty());
+        view->Configure(0, &m_NativeAds);
         return view;
     }
 
-    NativeAdsUI::Views m_Views;
+    engine::GameObject* m_Content = nullptr;
+    engine::Image* m_Icon = nullptr;
+    engine::Text* m_Headline = nullptr;
 };
 
 TEST_F(NativeAdTest, TheAdIsLaidOutOnTheFrameAfterItArrivesAndItsPartsAreRegistered) {
@@ -385,26 +386,26 @@ TEST_F(NativeAdTest, TheAdIsLaidOutOnTheFrameAfterItArrivesAndItsPartsAreRegiste
     const auto* loader = m_NativeAds.liveLoaders().front();
     EXPECT_EQ(loader->adUnitId(), RemoteConfigValues{}.NATIVE_AD_UNIT_ID);
     EXPECT_EQ(loader->loadRequests(), 1);
-    EXPECT_FALSE(m_Views.content->activeSelf());
+    EXPECT_FALSE(m_Content->activeSelf());
     // It arrives while the view is off: shown when the view next runs.
     view->gameObject()->SetActive(false);
     m_NativeAds.DeliverWith(true);
-    EXPECT_FALSE(m_Views.content->activeSelf()) << "laid out inside the SDK's handler";
+    EXPECT_FALSE(m_Content->activeSelf()) << "laid out inside the SDK's handler";
     Frames(2);
-    EXPECT_EQ(m_Views.adHeadline->text, "");
+    EXPECT_EQ(m_Headline->text, "");
     view->gameObject()->SetActive(true);
     Frames(1);
-    EXPECT_TRUE(m_Views.content->activeSelf());
-    EXPECT_EQ(m_Views.adHeadline->text, platform::HouseNativeAdSdk::HouseAd().headline);
-    EXPECT_EQ(m_Views.icon->sprite, platform::HouseNativeAdSdk::HouseAd().iconTexture);
+    EXPECT_TRUE(m_Content->activeSelf());
+    EXPECT_EQ(m_Headline->text, platform::HouseNativeAdSdk::HouseAd().headline);
+    EXPECT_EQ(m_Icon->sprite, platform::HouseNativeAdSdk::HouseAd().iconTexture);
     EXPECT_EQ(view->transform()->GetSiblingIndex(), 0u);
     using platform::NativeAdAsset;
     const std::vector<std::pair<NativeAdAsset, std::string>> registered{
-        {NativeAdAsset::Icon, "Icon"},
-        {NativeAdAsset::AdChoicesLogo, "AdChoices"},
-        {NativeAdAsset::Headline, "Headline"},
-        {NativeAdAsset::CallToAction, "CallToAction"},
-        {NativeAdAsset::Advertiser, "Advertiser"}};
+        {NativeAdAsset::Icon, "_icon"},
+        {NativeAdAsset::AdChoicesLogo, "_adChoices"},
+        {NativeAdAsset::Headline, "_adHeadline"},
+        {NativeAdAsset::CallToAction, "_adCallToAction"},
+        {NativeAdAsset::Advertiser, "_adAdvertiser"}};
     EXPECT_EQ(loader->registered(), registered);
 }
 
@@ -439,7 +440,7 @@ TEST_F(NativeAdTest, RemovedAdsMakeNoRequestAndAFailedOneIsNotRepeated) {
     m_NativeAds.DeliverWith(false);
     Frames(10);
     EXPECT_EQ(m_NativeAds.liveLoaders().front()->loadRequests(), 1);
-    EXPECT_FALSE(m_Views.content->activeSelf());
+    EXPECT_FALSE(m_Content->activeSelf());
 }
 
 }  // namespace

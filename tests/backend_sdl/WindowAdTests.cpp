@@ -255,7 +255,7 @@ TEST(WindowAdTest, TheFakeInterstitialIsDrawnAndClosesByItsButtonAndByTheDriver)
         ads->ShowIntersFake();
         ASSERT_TRUE(game.Play("frames 2\n"));
         EXPECT_EQ(game.State()["ads"]["onScreen"], "fake");
-        EXPECT_FLOAT_EQ(game.engine().time().timeScale(), 0.0f);
+        EXPECT_TRUE(game.engine().time().isStopped());
         EXPECT_FALSE(IsEmpty(game.DrawnExtent("PanelIntersFake")));
         const Rect mrec = DrawnOnScreen(game, "AdCanvas/Mrec");
         EXPECT_FALSE(Listed(game.State()["buttons"], "PanelIntersFake/_btnCloseMrecFake"))
@@ -273,7 +273,7 @@ TEST(WindowAdTest, TheFakeInterstitialIsDrawnAndClosesByItsButtonAndByTheDriver)
         ASSERT_TRUE(game.Play(std::string(close) + "frames 2\n"));
         EXPECT_TRUE(game.State()["ads"]["onScreen"].is_null());
         EXPECT_FALSE(game.State()["ads"]["mrecVisible"].get<bool>());
-        EXPECT_FLOAT_EQ(game.engine().time().timeScale(), 1.0f);
+        EXPECT_FALSE(game.engine().time().isStopped());
         EXPECT_TRUE(IsEmpty(game.DrawnExtent("PanelIntersFake")));
         EXPECT_TRUE(Listed(game.State()["buttons"], "MenuUI/m_BattleBtn"));
     }

@@ -3,9 +3,10 @@
 // fail or fill at random; the network comes and goes; and a careless player plays on (buttons,
 // taps, the stick, mostly along each level's winning route so that levels end and their ads are
 // asked for). After every step: no interstitial completion is lost or run twice, no shown ad pays
-// more than once, the game runs at full speed again once no full-screen ad is on screen, and the
-// game always comes back to something a player can press. A few seeded runs here; more, longer
-// ones in scripts/reliability (MM_AD_CHAOS_RUNS, MM_AD_CHAOS_STEPS) under the sanitizers.
+// more than once, the game's clock runs again once no full-screen ad (nor the leave question or
+// the offline blocker) holds it, and the game always comes back to something a player can press.
+// A few seeded runs here; more, longer ones in scripts/reliability (MM_AD_CHAOS_RUNS,
+// MM_AD_CHAOS_STEPS) under the sanitizers.
 #include "ads/AdsManager.h"
 #include "app/GameScene.h"
 #include "app/PlatformServices.h"
@@ -329,20 +330,26 @@ private:
                                    ads->tally().interstitialsDone, requests,
                                    interstitialUp ? "is" : "is not"));
         }
-        // An ad that ends after the frame's late update (a pause's resume) is seen by the next.
+        // With no full-screen ad on screen only the leave question and the offline blocker may
+        // hold the game's clock. An ad that ends after the frame's late update (a pause's
+        // resume) is seen by the next.
         const auto stillWithNoAd = [&] {
-            return !sdk.onScreen() && !ads->isFakeOnScreen() &&
-                   m_Launch->engine().time().timeScale() != 1.0f;
+            const json& popups = m_State["popups"];
+            const auto up = [&popups](const char* view) {
+                return popups.is_array() &&
+                       std::find(popups.begin(), popups.end(), view) != popups.end();
+            };
+            return !sdk.onScreen() && !ads->isFakeOnScreen() && !up("LeaveLevelPopup") &&
+                   !up("PanelNoInternet") && m_Launch->engine().time().isStopped();
         };
         if (stillWithNoAd()) {
             std::string complaint;
             m_State = m_Launch->Run("frames 1", complaint);
         }
-        const float scale = m_Launch->engine().time().timeScale();
         if (stillWithNoAd()) {
-            Fail(step, fmt::format("the time scale is {} with no full-screen ad on screen (the "
+            Fail(step, fmt::format("the clock is held with no full-screen ad on screen (the "
                                    "SDK's last calls: {})",
-                                   scale, LastCalls(sdk)));
+                                   LastCalls(sdk)));
         }
     }
 

@@ -569,7 +569,7 @@ TEST_F(ScriptRun, TheOfflineBlockerStopsABossFightUntilTheNetworkIsBack) {
         << "the boss struck under the blocker";
     EXPECT_EQ(states[2]["gameState"], "Fighting");
     EXPECT_LT(BossHealth(states[3]), BossHealth(stopped)) << "the fight did not go on";
-    EXPECT_FLOAT_EQ(m_Engine->time().timeScale(), 1.0f);
+    EXPECT_FALSE(m_Engine->time().isStopped());
 }
 
 // The buttons of the views that are no screen or popup of the interface (the settings panel of

@@ -94,6 +94,46 @@ TEST(LevelCheck, BonusLevelNeedsEveryRoom) {
     EXPECT_EQ(verdict.route.front(), Direction::Up);
 }
 
+// One row: a room of nothing, the entry (3 plus its gain), two traps and an enemy of 4. Either
+// first push leaves every trap still to cross, and loses when the power cannot cross them: a
+// strong player wins in any order, but only as strong as the traps let it be. Dividing first
+// takes the most (a division halves what was subtracted before it).
+struct Corridor {
+    std::int32_t entryGain;
+    bool divideFirst;
+    bool winnable;
+};
+
+class TrapsInTheWay : public ::testing::TestWithParam<Corridor> {};
+
+TEST_P(TrapsInTheWay, AreSurvivedOnlyWithThePowerTheyTake) {
+    const Corridor& c = GetParam();
+    const SlotData first = c.divideFirst ? TrapDiv(2) : TrapSub(3);
+    const SlotData second = c.divideFirst ? TrapSub(3) : TrapDiv(2);
+    const LevelVerdict verdict = CheckLevel(
+        Level({Gain(0), Gain(c.entryGain), first, second, Enemy(4)}), LevelGrid{1, 5, 1});
+    EXPECT_EQ(verdict.winnable, c.winnable);
+    EXPECT_EQ(verdict.firstMoves, 2);
+    EXPECT_EQ(verdict.losingFirstMoves, c.winnable ? 0 : 2);
+}
+
+// Dividing first, (3 + gain) / 2 - 3 must reach 4: a gain of 11; subtracting first,
+// (3 + gain - 3) / 2 must: a gain of 8.
+INSTANTIATE_TEST_SUITE_P(Gains, TrapsInTheWay,
+                         ::testing::Values(Corridor{10, true, false}, Corridor{11, true, true},
+                                           Corridor{40, true, true}, Corridor{7, false, false},
+                                           Corridor{8, false, true}));
+
+// A multiplier by 0 or a division by 0 in the only way to the enemy loses at any power.
+TEST(LevelCheck, ANoughtInTheOnlyWayLosesAtAnyPower) {
+    for (const SlotData& nought : {Times(0), TrapDiv(0)}) {
+        const LevelVerdict verdict =
+            CheckLevel(Level({Gain(0), Gain(1000), nought, Enemy(2)}), LevelGrid{1, 4, 1});
+        EXPECT_FALSE(verdict.winnable);
+        EXPECT_EQ(verdict.losingFirstMoves, 2);
+    }
+}
+
 TEST(LevelCheck, RefusesAGridThatDoesNotFitTheSlots) {
     const MazeData data = Level({Gain(1), Enemy(3)});
     for (const LevelGrid& grid : {LevelGrid{1, 3, 1}, LevelGrid{1, 2, -1}, LevelGrid{1, 2, 2}}) {

@@ -77,8 +77,27 @@ TEST_F(LevelGeneratorTest, TheSameRequestMakesTheSameBytes) {
     EXPECT_NE(LevelFileText(first->data), LevelFileText(another->data));
 }
 
-// A sample over every layout and bands across the scale (scripts/levelgen-thousand makes a
-// thousand): each is proven and rated inside its band when read back from its file, and the
+// levelgen gives level k of a run of seed s the seed s x 0x9E3779B97F4A7C15 + k x ...: the same
+// level of runs of nearby seeds has seeds a multiple of that step apart, and each must be a level
+// of its own.
+TEST_F(LevelGeneratorTest, SeedsAStepOfTheDiceApartMakeOtherLevels) {
+    ASSERT_NE(s_Palette, nullptr);
+    constexpr std::uint64_t kStep = 0x9E3779B97F4A7C15ull;
+    const engine::TemplateRef maze = s_Palette->FindMaze("Maze_3x3");
+    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+        auto level = GenerateLevel({maze, seed * kStep, {25, 45}, 1}, *s_Palette);
+        ASSERT_TRUE(level) << level.error();
+        for (std::uint64_t apart : {1, 2}) {
+            auto other = GenerateLevel({maze, (seed + apart) * kStep, {25, 45}, 1}, *s_Palette);
+            ASSERT_TRUE(other) << other.error();
+            EXPECT_NE(LevelFileText(level->data), LevelFileText(other->data))
+                << "seeds " << seed << " and " << seed + apart << " steps";
+        }
+    }
+}
+
+// A sample of two levels of every layout, in bands across the scale (scripts/levelgen-thousand
+// makes a thousand): each is proven and rated inside its band when read back from its file, and the
 // sample holds every kind of room and operation a shipped normal level may hold.
 TEST_F(LevelGeneratorTest, ASampleOverEveryLayoutIsProvenAndRatedInsideItsBand) {
     ASSERT_NE(s_Palette, nullptr);
@@ -88,18 +107,20 @@ TEST_F(LevelGeneratorTest, ASampleOverEveryLayoutIsProvenAndRatedInsideItsBand) 
     bool keys = false;
     std::int32_t number = 1;
     for (const engine::TemplateRef& maze : s_Palette->mazes) {
-        // The largest layouts (last by name) take the middle bands, the quickest to reach.
-        const Difficulty band = bands[static_cast<size_t>(number + 1) % 4];
-        SCOPED_TRACE(fmt::format("{} band {}-{}", maze.name(), band.lowest, band.highest));
-        auto level = GenerateLevel({maze, 1, band, number++}, *s_Palette);
-        ASSERT_TRUE(level) << level.error();
-        const int rating = WriteAndCheck(*level);
-        EXPECT_GE(rating, band.lowest);
-        EXPECT_LE(rating, band.highest);
-        EXPECT_EQ(rating, level->rating.rating);
-        for (const SlotData& slot : level->data.slots) {
-            kinds.emplace(slot.type, slot.power.type);
-            keys = keys || (slot.type == SlotType::Enemy && slot.hasItem);
+        for (std::uint64_t seed : {1, 2}) {
+            const Difficulty band = bands[static_cast<size_t>(number + 1) % 4];
+            SCOPED_TRACE(
+                fmt::format("{} band {}-{} seed {}", maze.name(), band.lowest, band.highest, seed));
+            auto level = GenerateLevel({maze, seed, band, number++}, *s_Palette);
+            ASSERT_TRUE(level) << level.error();
+            const int rating = WriteAndCheck(*level);
+            EXPECT_GE(rating, band.lowest);
+            EXPECT_LE(rating, band.highest);
+            EXPECT_EQ(rating, level->rating.rating);
+            for (const SlotData& slot : level->data.slots) {
+                kinds.emplace(slot.type, slot.power.type);
+                keys = keys || (slot.type == SlotType::Enemy && slot.hasItem);
+            }
         }
     }
     // A bonus level: chests and dragon balls, two of them holding a skin, won by claiming all.

@@ -119,6 +119,33 @@ TEST(LevelRating, WithinABandAgreesWithTheFullRating) {
     EXPECT_GT(unfinished, 0);
 }
 
+// Sixteen rooms of weak enemies and gains: a level won in very many orders, whose route search
+// visits dozens of states. Held to fewer, the rating is given up; allowed enough, it is the
+// full rating.
+TEST(LevelRating, WithinABandGivesUpARouteSearchPastItsStates) {
+    std::vector<SlotData> slots;
+    for (int room = 0; room < 16; ++room) {
+        slots.push_back(room % 2 == 0 ? Plus(2) : Foe(1));
+    }
+    const MazeData open = Slots(slots);
+    const LevelGrid grid{4, 4, 1};
+    const LevelRating full = RateLevel(open, grid);
+    ASSERT_TRUE(full.winnable);
+    ASSERT_GT(CheckLevel(open, grid).statesExplored, 40u);
+
+    const LevelRating cut = RateLevelWithin(open, grid, 0, 100, 40);
+    EXPECT_TRUE(cut.winnable);
+    EXPECT_FALSE(cut.finished);
+    EXPECT_TRUE(cut.routeCut);
+    EXPECT_EQ(cut.routeLength, 0);
+
+    const LevelRating allowed = RateLevelWithin(open, grid, 0, 100, 10'000'000);
+    EXPECT_TRUE(allowed.finished);
+    EXPECT_FALSE(allowed.routeCut);
+    EXPECT_EQ(allowed.rating, full.rating);
+    EXPECT_EQ(allowed.routeLength, full.routeLength);
+}
+
 TEST(LevelRating, ALevelThatCannotBeWonIsNotRated) {
     const LevelRating rating = RateLevel(Slots({Plus(1), Foe(50)}), LevelGrid{1, 2, 0});
     EXPECT_FALSE(rating.winnable);

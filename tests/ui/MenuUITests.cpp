@@ -154,12 +154,16 @@ TEST_F(MenuTest, EachSettingsSwitchDrawsItsIconOffWhileItIsOff) {
     }
 }
 
-// Endless play is offered once it is open and no bonus level is pending; its button makes the
-// endless level the record has reached, hands it to the controller as that endless level and
-// logs its start.
+// Endless play is offered once it is open and no bonus level is pending, beside the shop, which
+// keeps its place whether it is offered or not; its button makes the endless level the record
+// has reached, hands it to the controller as that endless level and logs its start.
 TEST_F(MenuTest, TheEndlessButtonShowsOnceOpenAndStartsTheEndlessLevelReached) {
+    const auto centre = [this](const char* path) {
+        return Get<engine::RectTransform>(path)->canvasRect().center();
+    };
     ReachMenu();
     EXPECT_FALSE(ActiveAt("MenuUI/m_EndlessBtn")) << "before level 16 is won";
+    const engine::Vec2 shop = centre("MenuUI/m_SkinBtn");
 
     DataManager::UnlockEndless();
     DataManager::SaveEndlessWon(2);
@@ -172,6 +176,10 @@ TEST_F(MenuTest, TheEndlessButtonShowsOnceOpenAndStartsTheEndlessLevelReached) {
     ui().ShowMenu();
     ReachMenu();
     ASSERT_TRUE(ActiveAt("MenuUI/m_EndlessBtn"));
+    EXPECT_EQ(centre("MenuUI/m_SkinBtn"), shop);
+    const engine::Vec2 endless = centre("MenuUI/m_EndlessBtn");
+    EXPECT_FLOAT_EQ(endless.x, 1080.0f - shop.x) << "not the shop's mirror image";
+    EXPECT_FLOAT_EQ(endless.y, shop.y);
     EXPECT_EQ(TextAt("MenuUI/m_EndlessBtn/m_EndlessLevelTxt"), "Level 3");
     TakeEvents();
     Click("MenuUI/m_EndlessBtn");

@@ -1,14 +1,12 @@
 // The toast over everything: how long a message stays, and a new one replacing it.
+#include "LoneViewContext.h"
 #include "app/views/Views.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "engine/Engine.h"
-#include "engine/Resources.h"
 #include "platform/IStoreReview.h"
 #include "ui/ToastView.h"
 
 #include <gtest/gtest.h>
-
-#include <vector>
 
 namespace mightmaze {
 namespace {
@@ -16,17 +14,13 @@ namespace {
 class ToastTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::vector<engine::GameObject*> hidden;
+        LoneViewContext lone(m_Engine);
         {
             auto batch = m_Engine.DeferAwake();
-            views::Widgets widgets(m_Engine);
-            const engine::Resources resources(MM_CONTENT_DIR);
-            const UISceneInputs inputs;
-            const UIEconomy economy;
-            views::ViewContext context{widgets, resources, inputs, economy, hidden};
-            m_Toast = views::BuildToastView(context, m_Engine.CreateGameObject("Canvas"));
+            m_Toast = views::BuildToastView(lone.context, m_Engine.CreateGameObject("Canvas"));
         }
-        for (engine::GameObject* object : hidden) {
+        EXPECT_TRUE(lone.faults.empty());
+        for (engine::GameObject* object : lone.hidden) {
             object->SetActive(false);
         }
     }

@@ -1,6 +1,4 @@
 #include "app/views/Views.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
 #include "ui/DefeatPopup.h"
 
 namespace mightmaze::views {
@@ -8,19 +6,19 @@ namespace mightmaze::views {
 using engine::GameObject;
 using engine::Vec2;
 
+// The power the player reached, and under it the rewarded revive and the plain retry.
 DefeatPopup* BuildDefeatPopup(ViewContext& context, GameObject* parent) {
     Widgets& ui = context.ui;
     GameObject* card = nullptr;
     auto* popup = ui.PopupRoot<DefeatPopup>(kDefeatFrame, parent, card);
-    ui.Label("Caption", card, "Your power", Vec2{0.0f, 200.0f}, Vec2{700.0f, 100.0f}, 64.0f, kInk,
-             false);
-    engine::Text* maxPower = ui.Label("m_MaxPowerTxt", card, "0", Vec2{0.0f, 40.0f},
-                                      Vec2{700.0f, 200.0f}, 150.0f, kAmber, false);
-    engine::Button* revive = ui.Button("m_ReviveBtn", card, "ui_button_green", "REVIVE",
-                                       Vec2{-kResultButtonX, -330.0f}, kResultButton, kAdBadge);
-    engine::Button* tryAgain = ui.Button("m_TryAgainBtn", card, "ui_button_blue", "TRY AGAIN",
-                                         Vec2{kResultButtonX, -330.0f}, kResultButton);
-    popup->Configure(maxPower, tryAgain, revive);
+    GameObject* power =
+        ui.Column("Power", card, Vec2{0.0f, 95.0f}, Vec2{700.0f, 310.0f}, {.spacing = 10.0f});
+    ui.Label("Caption", power, "Your power", {}, Vec2{700.0f, 100.0f}, 64.0f, kInk, false);
+    ui.Label("m_MaxPowerTxt", power, "0", {}, Vec2{700.0f, 200.0f}, 150.0f, kAmber, false);
+    GameObject* buttons = ui.ResultButtons(card, -330.0f);
+    ui.Button("m_ReviveBtn", buttons, "ui_button_green", "REVIVE", {}, kResultButton, kAdBadge);
+    ui.Button("m_TryAgainBtn", buttons, "ui_button_blue", "TRY AGAIN", {}, kResultButton);
+    context.Bind(popup);
     context.HideAtStart(popup->gameObject());
     return popup;
 }

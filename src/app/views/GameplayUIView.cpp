@@ -10,7 +10,6 @@
 #include <fmt/format.h>
 
 #include <string>
-#include <string_view>
 #include <utility>
 
 namespace mightmaze::views {
@@ -28,6 +27,9 @@ const TutorialText kFightTutorial{"FightTutorial", "BOSS FIGHT!", nullptr, "Tap 
                                   Color{0.3f, 0.0f, 0.05f, 0.35f}};
 
 constexpr float kStickSize = 380.0f;
+// The HUD's top row of buttons and its square buttons.
+constexpr float kHudTopY = 860.0f;
+constexpr Vec2 kHudButton{140.0f, 140.0f};
 // The coin pictures a win sends to the counter.
 constexpr int kCoinFlyers = 6;
 
@@ -35,31 +37,24 @@ constexpr int kCoinFlyers = 6;
 constexpr int kBlowTexts = 3;
 constexpr Color kBlowRed{1.0f, 0.36f, 0.28f, 1.0f};
 
-FloatingText* Floating(Widgets& ui, ViewContext& context, GameObject* parent, std::string name,
-                       float fontSize, Color colour) {
-    engine::Text* text = ui.Label(std::move(name), parent, "", Vec2{}, Vec2{600.0f, fontSize * 1.3f},
-                                  fontSize, colour);
+void Floating(Widgets& ui, ViewContext& context, GameObject* parent, std::string name,
+              float fontSize, Color colour) {
+    engine::Text* text =
+        ui.Label(std::move(name), parent, "", {}, Vec2{600.0f, fontSize * 1.3f}, fontSize, colour);
     auto* floating = text->gameObject()->AddComponent<FloatingText>();
     floating->SetText(text);
     context.HideAtStart(text->gameObject());
-    return floating;
-}
-
-engine::RectTransform* FindRect(GameObject* root, std::string_view path) {
-    engine::Transform* found = root->transform()->Find(path);
-    return found != nullptr ? found->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
 }
 
 // The stick stands on the banner's band.
-engine::Joystick* Stick(Widgets& ui, GameObject* parent) {
+void Stick(Widgets& ui, GameObject* parent) {
     GameObject* base =
         ui.Image("joystick", parent, "ui_joystick_base", Vec2{0.0f, AboveBanner(kStickSize)},
                  Vec2{kStickSize, kStickSize}, Color{1.0f, 1.0f, 1.0f, 0.85f})
             ->gameObject();
     auto* stick = base->AddComponent<engine::Joystick>();
-    stick->handle = ui.Picture("Handle", base, "ui_joystick_knob", Vec2{}, Vec2{170.0f, 170.0f})
+    stick->handle = ui.Picture("Handle", base, "ui_joystick_knob", {}, Vec2{170.0f, 170.0f})
                         ->GetComponent<engine::RectTransform>();
-    return stick;
 }
 
 }  // namespace
@@ -68,57 +63,56 @@ engine::Joystick* Stick(Widgets& ui, GameObject* parent) {
 GameplayUI* BuildGameplayUI(ViewContext& context, GameObject* parent) {
     Widgets& ui = context.ui;
     GameObject* root = ui.Stretched("GameplayUI", parent);
-    GameplayUI::Parts hud;
-    hud.retryBtn = ui.IconButton("m_RetryBtn", root, "ui_button_blue", "ui_retry",
-                                 Vec2{440.0f, 860.0f}, Vec2{140.0f, 140.0f});
-    hud.levelTxt =
-        ui.Label("m_LevelTxt", root, "Level 1", Vec2{0.0f, 860.0f}, Vec2{600.0f, 130.0f}, 90.0f);
-    hud.coinCounter = ui.CoinCounter(root, "m_CoinTxt", Vec2{-330.0f, kHudBarsY});
-    hud.coinIcon = FindRect(root, "Coins/Icon");
-    hud.keys = ui.KeySlots(root, Vec2{300.0f, kHudBarsY});
-    hud.x2PowerBtn = ui.Button("m_X2PowerBtn", root, "ui_button_orange", "x2 POWER",
-                               kX2PowerPosition, kX2PowerSize, kAdBadge);
-    hud.joystick = Stick(ui, root);
+    // The top row: the level's name, and the retry in the corner (the back button, level with
+    // them on the left, is made over the tutorials below).
+    GameObject* top = ui.Row("Top", root, Vec2{0.0f, kHudTopY}, Vec2{kReference.x, kHudButton.y},
+                             {.spacing = 70.0f, .padding = {.right = 30.0f}, .along = Align::End});
+    ui.Label("m_LevelTxt", top, "Level 1", {}, Vec2{600.0f, 130.0f}, 90.0f);
+    ui.IconButton("m_RetryBtn", top, "ui_button_blue", "ui_retry", {}, kHudButton);
+    // The coins and the keys under it.
+    GameObject* bars =
+        ui.Row("Bars", root, Vec2{0.0f, kHudBarsY}, Vec2{kReference.x, kKeyPill.y},
+               {.spacing = 275.0f, .padding = {.left = 45.0f}, .along = Align::Start});
+    ui.CoinCounter(bars, "m_CoinTxt", {});
+    ui.KeySlots(bars, {});
+    ui.Button("m_X2PowerBtn", root, "ui_button_orange", "x2 POWER", kX2PowerPosition, kX2PowerSize,
+              kAdBadge);
+    Stick(ui, root);
 
-    engine::Image* keyEffect =
-        ui.Picture("m_KeyEffect", root, "ui_key", Vec2{}, Vec2{110.0f, 110.0f});
-    hud.keyEffect = keyEffect->GetComponent<engine::RectTransform>();
-    context.HideAtStart(keyEffect->gameObject());
+    context.HideAtStart(
+        ui.Picture("m_KeyEffect", root, "ui_key", {}, Vec2{110.0f, 110.0f})->gameObject());
 
-    const TutorialView start = BuildTutorial(context, root, kStartTutorial);
-    hud.startTutorial = start.tutorial;
-    hud.goalObj = start.caption;
-    hud.bonusGoalObj = start.bonusCaption;
-    hud.fightTutorial = BuildTutorial(context, root, kFightTutorial).tutorial;
+    BuildTutorial(context, root, kStartTutorial);
+    BuildTutorial(context, root, kFightTutorial);
     // Over the tutorials, which wait for a tap anywhere else, so that the way out of a level
     // stays open while they wait; the popups below still cover it.
-    hud.backBtn = ui.IconButton("m_BackBtn", root, "ui_button_blue", "ui_back",
-                                Vec2{-440.0f, 860.0f}, Vec2{140.0f, 140.0f});
-    hud.choosePetPopup = BuildChoosePetPopup(context, root);
-    hud.luckyBoxPopup = BuildLuckyBoxPopup(context, root);
-    hud.victoryPopup = BuildVictoryPopup(context, root);
-    hud.defeatPopup = BuildDefeatPopup(context, root);
-    hud.bonusPopup = BuildBonusPopup(context, root);
-    hud.newSkinPopup = BuildNewSkinPopup(context, root);
+    ui.IconButton("m_BackBtn", root, "ui_button_blue", "ui_back", Vec2{-440.0f, kHudTopY},
+                  kHudButton);
+    BuildChoosePetPopup(context, root);
+    BuildLuckyBoxPopup(context, root);
+    BuildVictoryPopup(context, root);
+    BuildDefeatPopup(context, root);
+    BuildBonusPopup(context, root);
+    BuildNewSkinPopup(context, root);
     BuildBackKey(parent, BuildLeaveLevelPopup(context, root));
     // The "x2" of a doubled power and the numbers of a boss fight's blows, over the battlefield.
-    hud.x2Pop = Floating(ui, context, root, "m_X2Pop", 120.0f, kGold);
+    Floating(ui, context, root, "m_X2Pop", 120.0f, kGold);
+    GameObject* blows = ui.Stretched("m_BlowTexts", root);
     for (int i = 0; i < kBlowTexts; ++i) {
-        hud.blowTexts.push_back(Floating(ui, context, root, fmt::format("m_BlowTxt{}", i), 96.0f,
-                                         kBlowRed));
+        Floating(ui, context, blows, fmt::format("m_BlowTxt{}", i), 96.0f, kBlowRed);
     }
     // Over every popup: a result's reward flies from its popup to the counter.
+    GameObject* coins = ui.Stretched("m_CoinEffects", root);
     for (int i = 0; i < kCoinFlyers; ++i) {
-        engine::Image* coin = ui.Picture(fmt::format("m_CoinEffect{}", i), root, "ui_coin", Vec2{},
-                                         Vec2{90.0f, 90.0f});
-        hud.coinEffects.push_back(coin->GetComponent<engine::RectTransform>());
-        context.HideAtStart(coin->gameObject());
+        context.HideAtStart(
+            ui.Picture(fmt::format("m_CoinEffect{}", i), coins, "ui_coin", {}, Vec2{90.0f, 90.0f})
+                ->gameObject());
     }
 
     // The banner shows while this screen does, its popups included.
     root->AddComponent<BannerAdsLoader>();
-    auto* gameplay = root->AddComponent<GameplayUI>();
-    gameplay->Configure(hud, context.economy.x2Power);
+    auto* gameplay = context.Bind(root->AddComponent<GameplayUI>());
+    gameplay->SetX2Power(context.economy.x2Power);
     context.HideAtStart(root);
     return gameplay;
 }

@@ -20,23 +20,22 @@ constexpr Vec2 kNativeCard{900.0f, 180.0f};
 NativeAdsUI* BuildNativeAdsUI(ViewContext& context, GameObject* parent, Vec2 position) {
     Widgets& ui = context.ui;
     GameObject* root = ui.Node("NativeAdsUI", parent, position, kNativeCard);
-    NativeAdsUI::Views parts;
-    // Where it was built: the ad takes its place in the drawing order there.
-    parts.siblingIndex = static_cast<int>(root->transform()->GetSiblingIndex());
-    GameObject* content = ui.Image("_content", root, "ui_panel", Vec2{}, kNativeCard)->gameObject();
-    parts.content = content;
-    parts.icon = ui.Image("_icon", content, "", Vec2{-350.0f, 0.0f}, Vec2{140.0f, 140.0f});
-    parts.adChoices = ui.Image("_adChoices", content, "", Vec2{425.0f, 65.0f}, Vec2{40.0f, 40.0f});
-    parts.adHeadline = ui.Label("_adHeadline", content, "", Vec2{-20.0f, 30.0f},
-                                Vec2{480.0f, 70.0f}, 44.0f, kInk, false);
-    parts.adAdvertiser = ui.Label("_adAdvertiser", content, "", Vec2{-20.0f, -40.0f},
-                                  Vec2{480.0f, 50.0f}, 34.0f, kInk, false);
+    GameObject* content = ui.Image("_content", root, "ui_panel", {}, kNativeCard)->gameObject();
+    ui.Image("_icon", content, "", Vec2{-350.0f, 0.0f}, Vec2{140.0f, 140.0f});
+    ui.Image("_adChoices", content, "", Vec2{425.0f, 65.0f}, Vec2{40.0f, 40.0f});
+    // The headline over the advertiser.
+    GameObject* texts =
+        ui.Column("Texts", content, Vec2{-20.0f, 0.0f}, Vec2{480.0f, 130.0f}, {.spacing = 10.0f});
+    ui.Label("_adHeadline", texts, "", {}, Vec2{480.0f, 70.0f}, 44.0f, kInk, false);
+    ui.Label("_adAdvertiser", texts, "", {}, Vec2{480.0f, 50.0f}, 34.0f, kInk, false);
     engine::Image* action = ui.Image("_adCallToActionFace", content, "ui_button_green",
                                      Vec2{320.0f, -15.0f}, Vec2{170.0f, 100.0f});
-    parts.adCallToAction = ui.Label("_adCallToAction", action->gameObject(), "", Vec2{0.0f, 2.0f},
-                                    Vec2{150.0f, 90.0f}, 42.0f);
-    auto* view = root->AddComponent<NativeAdsUI>();
-    view->Configure(parts, context.inputs.nativeAds);
+    ui.Label("_adCallToAction", action->gameObject(), "", Vec2{0.0f, 2.0f}, Vec2{150.0f, 90.0f},
+             42.0f);
+    auto* view = context.Bind(root->AddComponent<NativeAdsUI>());
+    // Where it was built: the ad takes its place in the drawing order there.
+    view->Configure(static_cast<int>(root->transform()->GetSiblingIndex()),
+                    context.inputs.nativeAds);
     return view;
 }
 

@@ -16,10 +16,8 @@ ToastView* BuildToastView(ViewContext& context, GameObject* parent) {
     GameObject* content =
         ui.Picture("_content", root, "ui_panel_dark", Vec2{0.0f, -640.0f}, Vec2{900.0f, 130.0f})
             ->gameObject();
-    engine::Text* text =
-        ui.Sentence("Text", content, "", Vec2{0.0f, 2.0f}, Vec2{860.0f, 120.0f}, 50.0f);
-    auto* toast = root->AddComponent<ToastView>();
-    toast->Configure(content, text);
+    ui.Sentence("Text", content, "", Vec2{0.0f, 2.0f}, Vec2{860.0f, 120.0f}, 50.0f);
+    auto* toast = context.Bind(root->AddComponent<ToastView>());
     context.HideAtStart(content);
     return toast;
 }

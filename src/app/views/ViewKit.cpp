@@ -26,7 +26,27 @@ GameObject* Widgets::Node(std::string name, GameObject* parent, Vec2 position, V
     GameObject* object = m_Engine.CreateGameObject(std::move(name), parent);
     auto* rect = object->AddComponent<engine::RectTransform>();
     rect->anchoredPosition = position;
-    rect->sizeDelta = size;
+    // Through SetSize: a row or column it is made in places it again.
+    rect->SetSize(size);
+    return object;
+}
+
+GameObject* Widgets::Row(std::string name, GameObject* parent, Vec2 position, Vec2 size,
+                         Line line) {
+    line.axis = engine::LinearLayout::Axis::Row;
+    return LineNode(std::move(name), parent, position, size, line);
+}
+
+GameObject* Widgets::Column(std::string name, GameObject* parent, Vec2 position, Vec2 size,
+                            Line line) {
+    line.axis = engine::LinearLayout::Axis::Column;
+    return LineNode(std::move(name), parent, position, size, line);
+}
+
+GameObject* Widgets::LineNode(std::string name, GameObject* parent, Vec2 position, Vec2 size,
+                              const Line& line) {
+    GameObject* object = Node(std::move(name), parent, position, size);
+    object->AddComponent<engine::LinearLayout>()->Configure(line);
     return object;
 }
 
@@ -134,17 +154,22 @@ mightmaze::CoinCounter* Widgets::CoinCounter(GameObject* parent, const std::stri
 
 std::vector<KeyUI*> Widgets::KeySlots(GameObject* parent, Vec2 position) {
     GameObject* pill = Picture("m_Keys", parent, "ui_panel_dark", position, kKeyPill)->gameObject();
+    pill->AddComponent<engine::LinearLayout>()->Configure({.spacing = kKeySpacing - kKeySlot.x});
     std::vector<KeyUI*> keys;
     for (int i = 0; i < kKeySlots; ++i) {
-        const float x = kKeySpacing * static_cast<float>(i - (kKeySlots - 1) / 2);
-        engine::Image* slot =
-            Picture(fmt::format("{}", i), pill, "ui_key_empty", Vec2{x, 0.0f}, kKeySlot);
+        engine::Image* slot = Picture(fmt::format("{}", i), pill, "ui_key_empty", {}, kKeySlot);
         auto* key = slot->gameObject()->AddComponent<KeyUI>();
         key->SetUnlockObject(
             Picture("m_Unlock", slot->gameObject(), "ui_key", Vec2{}, kKeySlot)->gameObject());
         keys.push_back(key);
     }
     return keys;
+}
+
+GameObject* Widgets::ResultButtons(GameObject* card, float y) {
+    const float width = card->GetComponent<engine::RectTransform>()->sizeDelta.x;
+    return Row("Buttons", card, Vec2{0.0f, y}, Vec2{width, kResultButton.y},
+               {.spacing = kResultButtonGap});
 }
 
 engine::ParticleRenderer* Widgets::GoldBurst(GameObject* object) {

@@ -8,6 +8,8 @@
 #include "engine/Engine.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/LinearLayout.h"
+#include "engine/ui/PartBinder.h"
 #include "engine/ui/RectTransform.h"
 
 #include <string>
@@ -30,14 +32,23 @@ class KeyUI;
 
 namespace views {
 
+using Align = engine::LinearLayout::Align;
+using Line = engine::LinearLayout::Settings;
+
 // Small constructors for the widgets; every rectangle's centre sits `position` from its
-// parent's centre.
+// parent's centre, except under a row or a column, which places what is made in it (pass {}).
 class Widgets {
 public:
     explicit Widgets(engine::Engine& engine) : m_Engine(engine) {}
 
     engine::GameObject* Node(std::string name, engine::GameObject* parent, engine::Vec2 position,
                              engine::Vec2 size);
+    // A box of `size` that places what is made in it one after another, left to right (a row)
+    // or top to bottom (a column), as `line` says (its axis is the row's or the column's).
+    engine::GameObject* Row(std::string name, engine::GameObject* parent, engine::Vec2 position,
+                            engine::Vec2 size, Line line = {});
+    engine::GameObject* Column(std::string name, engine::GameObject* parent, engine::Vec2 position,
+                               engine::Vec2 size, Line line = {});
     // A rectangle filling its parent (a screen, a popup).
     engine::GameObject* Stretched(std::string name, engine::GameObject* parent);
     engine::Image* Image(std::string name, engine::GameObject* parent, std::string sprite,
@@ -75,6 +86,9 @@ public:
                                         engine::Vec2 position);
     // A row of key slots named m_Keys, each an empty key with its unlocked key over it.
     std::vector<KeyUI*> KeySlots(engine::GameObject* parent, engine::Vec2 position);
+    // The row of the two buttons at the foot of a result popup's card, centred `y` from the
+    // card's centre: the rewarded offer made first (left), going on second (right).
+    engine::GameObject* ResultButtons(engine::GameObject* card, float y);
     // The short gold burst of a claimed box or a chosen icon; it plays when told.
     engine::ParticleRenderer* GoldBurst(engine::GameObject* object);
 
@@ -97,6 +111,8 @@ public:
     engine::Engine& engine() { return m_Engine; }
 
 private:
+    engine::GameObject* LineNode(std::string name, engine::GameObject* parent,
+                                 engine::Vec2 position, engine::Vec2 size, const Line& line);
     engine::GameObject* PopupFrameObjects(const PopupFrame& frame, engine::GameObject* parent,
                                           engine::GameObject*& card, engine::Animator*& animator);
 
@@ -115,8 +131,19 @@ struct ViewContext {
     const UISceneInputs& inputs;
     const UIEconomy& economy;
     std::vector<engine::GameObject*>& startHidden;
+    // The parts views could not find, which fail the scene's build.
+    std::vector<std::string>& partFaults;
 
     void HideAtStart(engine::GameObject* object) { startHidden.push_back(object); }
+
+    // The view finds its parts under its object (its BindParts), once, as it is built.
+    template <class View>
+    View* Bind(View* view) {
+        engine::PartBinder parts(*view->gameObject());
+        view->BindParts(parts);
+        partFaults.insert(partFaults.end(), parts.faults().begin(), parts.faults().end());
+        return view;
+    }
 };
 
 }  // namespace views

@@ -77,6 +77,7 @@ inline constexpr engine::Vec2 kRatingCard{920.0f, 1000.0f};
 // The two buttons at the foot of a result popup: the rewarded offer left, going on right.
 inline constexpr engine::Vec2 kResultButton{390.0f, 150.0f};
 inline constexpr float kResultButtonX = 205.0f;
+inline constexpr float kResultButtonGap = 2.0f * kResultButtonX - kResultButton.x;
 
 // A row of key slots (the HUD's and the lucky box's): three slots 115 apart on a dark pill.
 inline constexpr int kKeySlots = 3;

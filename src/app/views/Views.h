@@ -50,13 +50,7 @@ struct TutorialText {
     const char* hint;
     engine::Color dim;
 };
-struct TutorialView {
-    Tutorial* tutorial = nullptr;
-    engine::GameObject* caption = nullptr;
-    engine::GameObject* bonusCaption = nullptr;
-};
-TutorialView BuildTutorial(ViewContext& context, engine::GameObject* parent,
-                           const TutorialText& text);
+Tutorial* BuildTutorial(ViewContext& context, engine::GameObject* parent, const TutorialText& text);
 ChoosePetPopup* BuildChoosePetPopup(ViewContext& context, engine::GameObject* parent);
 LuckyBoxPopup* BuildLuckyBoxPopup(ViewContext& context, engine::GameObject* parent);
 VictoryPopup* BuildVictoryPopup(ViewContext& context, engine::GameObject* parent);

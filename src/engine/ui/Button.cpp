@@ -2,60 +2,11 @@
 
 #include "engine/Engine.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/PartBinder.h"
 
 #include <fmt/format.h>
-#include <charconv>
 
 namespace engine {
-
-namespace {
-
-// The first object named `name`, depth first in hierarchy order.
-Transform* FindNamed(Transform& at, std::string_view name) {
-    if (at.gameObject()->name() == name) {
-        return &at;
-    }
-    for (size_t i = 0; i < at.childCount(); ++i) {
-        if (Transform* found = FindNamed(*at.GetChild(i), name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
-// A child by name; else a child by index when the part is a number; else the first descendant
-// by that name, so that a view's field is found however the layout nests it
-// ("MenuUI/m_BattleBtn" inside the battle button's holder).
-Transform* ChildByPart(const Transform& parent, std::string_view part) {
-    for (size_t i = 0; i < parent.childCount(); ++i) {
-        Transform* child = parent.GetChild(i);
-        if (child->gameObject()->name() == part) {
-            return child;
-        }
-    }
-    size_t index = 0;
-    const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), index);
-    if (error == std::errc{} && end == part.data() + part.size()) {
-        return index < parent.childCount() ? parent.GetChild(index) : nullptr;
-    }
-    for (size_t i = 0; i < parent.childCount(); ++i) {
-        if (Transform* found = FindNamed(*parent.GetChild(i), part)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
-Transform* Descend(Transform* from, std::string_view rest) {
-    while (from != nullptr && !rest.empty()) {
-        const size_t slash = rest.find('/');
-        from = ChildByPart(*from, rest.substr(0, slash));
-        rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
-    }
-    return from;
-}
-
-}  // namespace
 
 int Button::AddListener(Action action) {
     const int id = m_NextId++;
@@ -149,9 +100,8 @@ GameObject* SearchPath(const Engine& engine, std::string_view path) {
     const std::string_view rest =
         slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     for (size_t i = 0; i < engine.rootCount(); ++i) {
-        if (Transform* view = FindNamed(*engine.GetRoot(i)->transform(), first)) {
-            Transform* found = Descend(view, rest);
-            return found != nullptr ? found->gameObject() : nullptr;
+        if (GameObject* view = FindNamed(*engine.GetRoot(i), first)) {
+            return FindPart(*view, rest);
         }
     }
     return nullptr;

@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/LinearLayout.h"
 
 #include <algorithm>
 
@@ -62,6 +63,34 @@ void RectTransform::Stretch() {
     anchorMax = {1.0f, 1.0f};
     anchoredPosition = {};
     sizeDelta = {};
+}
+
+void RectTransform::SetSize(Vec2 size) {
+    sizeDelta = size;
+    TellParentLayout();
+    if (auto* own = GetComponent<LinearLayout>(); own != nullptr && own->isActiveAndEnabled()) {
+        own->Arrange();
+    }
+}
+
+void RectTransform::OnEnable() {
+    TellParentLayout();
+}
+
+void RectTransform::OnDisable() {
+    TellParentLayout();
+}
+
+void RectTransform::TellParentLayout() const {
+    const Transform* parent = transform()->parent();
+    // A parent switched off takes its children with it: its layout arranges when it is back.
+    if (parent == nullptr || !parent->gameObject()->activeInHierarchy()) {
+        return;
+    }
+    if (auto* layout = parent->gameObject()->GetComponent<LinearLayout>();
+        layout != nullptr && layout->isActiveAndEnabled()) {
+        layout->Arrange();
+    }
 }
 
 Rect RectTransform::canvasRect() const {

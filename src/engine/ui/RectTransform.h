@@ -35,6 +35,10 @@ public:
 
     // Fills the parent's rectangle, as a screen's root view does.
     void Stretch();
+    // Sets the size and tells the layouts it changes: the row or column this element lies in
+    // places its children again, and so does one on this element. (A write to sizeDelta is
+    // seen at the layout's next arrangement.)
+    void SetSize(Vec2 size);
 
     // The rectangle in canvas units (origin at the canvas's bottom left), scales applied.
     Rect canvasRect() const;
@@ -44,6 +48,15 @@ public:
     void SetPosition(Vec2 canvasPoint);
     // A canvas point in this element's own units, measured from its pivot.
     Vec2 InverseTransformPoint(Vec2 canvasPoint) const;
+
+protected:
+    // An element switched on or off (made, shown, hidden, destroyed) changes the row or column
+    // it lies in.
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void TellParentLayout() const;
 };
 
 // How an object's own units map to the canvas: canvas = origin + scale * local. `local` is the
