@@ -169,11 +169,11 @@ public:
             Skip(from);
         }
         const StreamedScore& score = *m_Score;
-        const float edge = 1.0f;
         while (count > 0) {
             const size_t frames = ReadUnscaled(from, count);
+            // As Finish brings a loop to its level (a loop has no fade at its ends).
             for (size_t k = 0; k < frames * 2; ++k) {
-                out[k] = static_cast<int16_t>(std::lround(m_Block[k] * score.scale * edge));
+                out[k] = static_cast<int16_t>(std::lround(m_Block[k] * score.scale));
             }
             out += frames * 2;
             from += frames;
