@@ -267,7 +267,6 @@ Result<std::unique_ptr<SdlBackend>> SdlBackend::Create(SdlOptions options) {
     backend->m_Audio = std::make_unique<SdlAudioDevice>(o.sounds);
     backend->UpdateLayout();
     backend->m_LastFrame = SDL_GetPerformanceCounter();
-    backend->m_NextDue = backend->m_LastFrame;
     return backend;
 }
 
@@ -373,7 +372,7 @@ void SdlBackend::SetPaused(bool paused, Input& input, std::vector<AppEvent>& eve
     } else {
         // The time away is not a frame.
         m_LastFrame = SDL_GetPerformanceCounter();
-        m_NextDue = m_LastFrame;
+        m_Pacer.Restart();
     }
     m_Audio->PauseAll(paused);
     events.push_back(paused ? AppEvent::Pause : AppEvent::Resume);
@@ -538,13 +537,9 @@ double SdlBackend::FrameDelta(int targetFrameRate) {
     const auto period = static_cast<Uint64>(frequency / rate);
     Uint64 now = SDL_GetPerformanceCounter();
     if (m_Options.paced) {
-        m_NextDue += period;
-        // Far behind (a stall): start counting again from now rather than rushing to catch up.
-        if (now > m_NextDue + period) {
-            m_NextDue = now;
-        }
-        while (now < m_NextDue) {
-            const double wait = static_cast<double>(m_NextDue - now) / frequency;
+        const Uint64 due = m_Pacer.Due(now, period);
+        while (now < due) {
+            const double wait = static_cast<double>(due - now) / frequency;
             // Sleep to within a millisecond, then spin the rest: sleeps overshoot.
             if (wait > 0.002) {
                 SDL_Delay(static_cast<Uint32>((wait - 0.001) * 1000.0));

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "backend/ScriptedInput.h"
+#include "backend/sdl/FramePacer.h"
 #include "backend/sdl/Picture.h"
 #include "backend/sdl/SdlAudioDevice.h"
 #include "backend/sdl/SdlPainter.h"
@@ -155,7 +156,7 @@ private:
     bool m_QuitSent = false;
 
     Uint64 m_LastFrame = 0;
-    Uint64 m_NextDue = 0;
+    FramePacer m_Pacer;
     double m_Elapsed = 0.0;
 
     // A copy of the last list drawn, so that Capture can draw it again.

@@ -61,7 +61,7 @@ SpriteArt Finish(const PixelCanvas& canvas, int slice = 0) {
 // A large picture, painted a band of rows at a time: a canvas of the whole of it would hold
 // sixteen bytes a pixel while it is painted.
 SpriteArt FinishInBands(int width, int height, const std::function<void(PixelCanvas&)>& paint) {
-    constexpr int kBandRows = 64;
+    constexpr int kBandRows = 96;
     SpriteArt art;
     art.width = width;
     art.height = height;

@@ -13,6 +13,13 @@ float Clamp01(float v) {
     return std::clamp(v, 0.0f, 1.0f);
 }
 
+// A share in 0..1 as a byte, rounded to the nearest with halves away from zero, as std::lround
+// rounds (the sum is exact in double for every float up to 255), without its library call: the
+// pictures of a launch convert a few hundred thousand channels.
+uint8_t ToByte(float share) {
+    return static_cast<uint8_t>(static_cast<double>(Clamp01(share) * 255.0f) + 0.5);
+}
+
 float Length(float x, float y) {
     return std::sqrt(x * x + y * y);
 }
@@ -44,21 +51,24 @@ PixelCanvas::PixelCanvas(int width, int height, int firstRow, int rows)
       m_Pixels(static_cast<size_t>(m_Width) * static_cast<size_t>(m_Rows) * 4, 0.0f) {}
 
 std::vector<uint8_t> PixelCanvas::ToRgba() const {
+    const size_t count = m_Pixels.size() / 4;
     std::vector<uint8_t> bytes(m_Pixels.size());
-    std::vector<bool> empty(m_Pixels.size() / 4);
+    std::vector<uint8_t> empty(count);
+    size_t emptyCount = 0;
     for (size_t i = 0; i < m_Pixels.size(); i += 4) {
         const float a = m_Pixels[i + 3];
         for (size_t c = 0; c < 3; ++c) {
-            const float straight = a > 0.0f ? m_Pixels[i + c] / a : 0.0f;
-            bytes[i + c] = static_cast<uint8_t>(std::lround(Clamp01(straight) * 255.0f));
+            bytes[i + c] = ToByte(a > 0.0f ? m_Pixels[i + c] / a : 0.0f);
         }
-        bytes[i + 3] = static_cast<uint8_t>(std::lround(Clamp01(a) * 255.0f));
+        bytes[i + 3] = ToByte(a);
         empty[i / 4] = bytes[i + 3] == 0;
+        emptyCount += empty[i / 4];
     }
     // Transparent texels take the colour of their painted neighbours, so that a picture scaled
     // or turned with filtering gets no dark fringe from blending towards transparent black.
-    for (int pass = 0; pass < 3; ++pass) {
-        std::vector<bool> filled = empty;
+    std::vector<uint8_t> filled;
+    for (int pass = 0; pass < 3 && emptyCount > 0 && emptyCount < count; ++pass) {
+        filled = empty;
         for (int y = 0; y < m_Rows; ++y) {
             for (int x = 0; x < m_Width; ++x) {
                 const size_t at = static_cast<size_t>(y) * m_Width + x;
@@ -66,27 +76,33 @@ std::vector<uint8_t> PixelCanvas::ToRgba() const {
                     continue;
                 }
                 int sum[3] = {0, 0, 0};
-                int count = 0;
-                for (const auto& [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
-                    const int nx = x + dx;
-                    const int ny = y + dy;
-                    if (nx < 0 || ny < 0 || nx >= m_Width || ny >= m_Rows) {
-                        continue;
+                int neighbours = 0;
+                const auto take = [&](size_t n) {
+                    if (!empty[n]) {
+                        sum[0] += bytes[n * 4];
+                        sum[1] += bytes[n * 4 + 1];
+                        sum[2] += bytes[n * 4 + 2];
+                        ++neighbours;
                     }
-                    const size_t n = static_cast<size_t>(ny) * m_Width + nx;
-                    if (empty[n]) {
-                        continue;
-                    }
-                    for (int c = 0; c < 3; ++c) {
-                        sum[c] += bytes[n * 4 + c];
-                    }
-                    ++count;
+                };
+                if (x > 0) {
+                    take(at - 1);
                 }
-                if (count > 0) {
+                if (x + 1 < m_Width) {
+                    take(at + 1);
+                }
+                if (y > 0) {
+                    take(at - m_Width);
+                }
+                if (y + 1 < m_Rows) {
+                    take(at + m_Width);
+                }
+                if (neighbours > 0) {
                     for (int c = 0; c < 3; ++c) {
-                        bytes[at * 4 + c] = static_cast<uint8_t>(sum[c] / count);
+                        bytes[at * 4 + c] = static_cast<uint8_t>(sum[c] / neighbours);
                     }
-                    filled[at] = false;
+                    filled[at] = 0;
+                    --emptyCount;
                 }
             }
         }
@@ -119,7 +135,8 @@ void PixelCanvas::Blend(int x, int y, Color color, float coverage) {
     p[3] = a + p[3] * keep;
 }
 
-void PixelCanvas::Fill(const DistanceField& field, Box bounds, const Paint& paint, float grow,
+template <class Field>
+void PixelCanvas::Fill(const Field& field, Box bounds, const Paint& paint, float grow,
                        float feather) {
     feather = std::max(feather, 0.01f);
     const float margin = grow + feather + 1.0f;

@@ -38,9 +38,6 @@ struct Box {
     float maxY = 0.0f;
 };
 
-// A signed distance in pixels from a point to a shape's edge: negative inside.
-using DistanceField = std::function<float(float x, float y)>;
-
 // Colours are straight (not premultiplied) RGBA, 8 bits each, rows top to bottom.
 class PixelCanvas {
 public:
@@ -56,11 +53,8 @@ public:
     // Clamped to the rows held.
     Color PixelAt(int x, int y) const;
 
-    // Paints the shape grown by `grow` pixels (an outline drawn under the fill), its edge blurred
-    // over `feather` pixels (1: a crisp anti-aliased edge; more: a soft shadow).
-    void Fill(const DistanceField& field, Box bounds, const Paint& paint, float grow = 0.0f,
-              float feather = 1.0f);
-
+    // Each shape is painted grown by `grow` pixels (an outline drawn under the fill), its edge
+    // blurred over `feather` pixels (1: a crisp anti-aliased edge; more: a soft shadow).
     void FillRoundRect(float x, float y, float w, float h, float radius, const Paint& paint,
                        float grow = 0.0f, float feather = 1.0f);
     void FillEllipse(float cx, float cy, float rx, float ry, const Paint& paint, float grow = 0.0f,
@@ -83,6 +77,11 @@ public:
     void Draw(const engine::skel::FigurePicture& figure);
 
 private:
+    // Paints the shape whose signed distance in pixels from a point to its edge (negative
+    // inside) `field(x, y)` gives, within `bounds`. A template, so that each shape's distance is
+    // worked out inline at every pixel (the launch's pictures test some hundred thousand).
+    template <class Field>
+    void Fill(const Field& field, Box bounds, const Paint& paint, float grow, float feather);
     void Blend(int x, int y, Color color, float coverage);
 
     float* PixelPointer(int x, int y) {
