@@ -19,9 +19,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -590,11 +592,13 @@ TEST(SdlFontTest, AStringHoldingItsSizeIsRenderedAtItAndOneGrowingMakesDoWithSte
         TextCache cache(renderer);
         ASSERT_TRUE(cache.isReady()) << "DejaVu Sans Bold is missing";
         const auto get = [&](float size) { return cache.Get("VICTORY!", size, 2); };
+        // Every string is kept, to count those rendered.
+        const IdleLimits keepAll{1000, SIZE_MAX};
         const TextTexture* first = get(37.4f);
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(first->pixelSize, 37);
         EXPECT_EQ(TextCache::DrawScale(*first, 37.4f), 1.0f);
-        cache.EndFrame(1000);
+        cache.EndFrame(keepAll);
         constexpr int kTweenFrames = 30;
         for (int frame = 1; frame <= kTweenFrames; ++frame) {
             const float size = 37.4f + static_cast<float>(frame);
@@ -603,18 +607,18 @@ TEST(SdlFontTest, AStringHoldingItsSizeIsRenderedAtItAndOneGrowingMakesDoWithSte
             EXPECT_EQ(growing->pixelSize, TextCache::RoundedSize(size)) << size;
             EXPECT_NEAR(growing->width * TextCache::DrawScale(*growing, size),
                         first->width * size / 37.4f, first->width * 0.05f);
-            cache.EndFrame(1000);
+            cache.EndFrame(keepAll);
         }
         EXPECT_LT(cache.size(), static_cast<size_t>(kTweenFrames / 2));
         const float settled = 37.4f + static_cast<float>(kTweenFrames);
         get(settled);
-        cache.EndFrame(1000);
+        cache.EndFrame(keepAll);
         const TextTexture* held = get(settled);
         ASSERT_NE(held, nullptr);
         EXPECT_EQ(held->pixelSize, 67);
         EXPECT_EQ(TextCache::DrawScale(*held, settled), 1.0f);
         const size_t kept = cache.size();
-        cache.EndFrame(1000);
+        cache.EndFrame(keepAll);
         EXPECT_EQ(get(settled), held);
         EXPECT_EQ(cache.size(), kept);
     }
@@ -724,7 +728,51 @@ TEST(SdlBackendTest, AScheduledScreenshotIsAPngOfTheWindowAndEndsTheRun) {
     EXPECT_EQ(read->height, capture->height);
     const auto button = game.buttonImage->screenRect().center();
     EXPECT_TRUE(Greenish(AtGamePoint(*read, *game.backend, button)));
+    // Read from the window a band at a time, it is the window's picture pixel for pixel.
+    EXPECT_TRUE(read->rgba == capture->rgba);
     std::filesystem::remove(path);
+}
+
+// A picture written a band of rows at a time is the same file as the picture written whole; one
+// whose rows cannot be read is an error, and leaves no half-written file.
+TEST(SdlPictureTest, APngWrittenFromBandsOfRowsIsThePngOfTheWholePicture) {
+    Picture picture;
+    picture.width = 13;
+    picture.height = 150;
+    picture.rgba.resize(static_cast<size_t>(picture.width) * picture.height * 4);
+    for (size_t i = 0; i < picture.rgba.size(); ++i) {
+        picture.rgba[i] = static_cast<uint8_t>(i * 7 % 251);
+    }
+    const auto dir = std::filesystem::temp_directory_path();
+    const auto whole = dir / "mm_png_whole_test.png";
+    const auto banded = dir / "mm_png_banded_test.png";
+    ASSERT_TRUE(WritePng(picture, whole).ok());
+    const size_t rowBytes = static_cast<size_t>(picture.width) * 4;
+    const auto rows = [&](int first, int count, uint8_t* rgba) {
+        std::copy_n(picture.rgba.begin() + static_cast<std::ptrdiff_t>(rowBytes * first),
+                    rowBytes * static_cast<size_t>(count), rgba);
+        return true;
+    };
+    ASSERT_TRUE(WritePng(picture.width, picture.height, rows, banded).ok());
+    const auto bytes = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(bytes(banded), bytes(whole));
+
+    // Unreadable from the start: the file is left as it was.
+    const auto none = [](int, int, uint8_t*) { return false; };
+    auto failed = WritePng(picture.width, picture.height, none, banded);
+    ASSERT_FALSE(failed.ok());
+    EXPECT_NE(failed.error().find("cannot be read"), std::string::npos);
+    EXPECT_EQ(bytes(banded), bytes(whole));
+    // Unreadable half way: no half a picture is left.
+    const auto half = [&](int first, int count, uint8_t* rgba) {
+        return first < picture.height / 2 && rows(first, count, rgba);
+    };
+    EXPECT_FALSE(WritePng(picture.width, picture.height, half, banded).ok());
+    EXPECT_FALSE(std::filesystem::exists(banded));
+    std::filesystem::remove(whole);
 }
 
 TEST(SdlBackendTest, APictureThatCannotBeWrittenIsReportedNotIgnored) {

@@ -134,6 +134,9 @@ private:
     void SetPaused(bool paused, Input& input, std::vector<AppEvent>& events);
     void Render(const DrawList& drawList);
     Result<Picture> ReadPixels();
+    // Rows [firstRow, firstRow + rows) of the window into `rgba`, opaque; false when they
+    // cannot be read.
+    bool ReadRows(int firstRow, int rows, uint8_t* rgba);
 
     SdlOptions m_Options;
     SDL_Window* m_Window = nullptr;

@@ -1,5 +1,6 @@
 #include "backend/sdl/SdlPainter.h"
 
+#include "backend/sdl/IdlePictures.h"
 #include "engine/GameObject.h"
 #include "engine/ParticleRenderer.h"
 #include "engine/SpriteRenderer.h"
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 #include <tuple>
 #include <utility>
@@ -137,6 +139,7 @@ SdlPainter::~SdlPainter() {
 
 const SdlPainter::Sprite& SdlPainter::SpriteFor(std::string_view name) {
     if (auto found = m_Sprites.find(name); found != m_Sprites.end()) {
+        found->second.lastUsed = m_FrameNumber;
         return found->second;
     }
     const SpriteArt art = m_Art ? m_Art(name) : SpriteArt{};
@@ -157,6 +160,7 @@ const SdlPainter::Sprite& SdlPainter::SpriteFor(std::string_view name) {
             break;
         }
     }
+    sprite.lastUsed = m_FrameNumber;
     return m_Sprites.emplace(std::string(name), sprite).first->second;
 }
 
@@ -1048,29 +1052,73 @@ void SdlPainter::DrawNineSlice(const Sprite& sprite, SDL_FRect dst, Color color)
     DrawSlices(sprite, rect);
 }
 
-void SdlPainter::EndFrame() {
-    m_Text.EndFrame();
-    ++m_FrameNumber;
-    std::erase_if(m_Figures, [this](const auto& entry) {
-        const CachedFigure& figure = entry.second;
-        if (m_FrameNumber - figure.lastUsed <= 30) {
-            return false;
-        }
-        if (figure.texture != nullptr) {
-            SDL_DestroyTexture(figure.texture);
-        }
-        return true;
-    });
-    for (auto it = m_Prescaled.begin(); it != m_Prescaled.end();) {
-        if (m_FrameNumber - it->second.lastUsed > 30) {
-            if (it->second.texture != nullptr) {
-                SDL_DestroyTexture(it->second.texture);
-            }
-            it = m_Prescaled.erase(it);
-        } else {
-            ++it;
-        }
+namespace {
+
+size_t TextureBytes(SDL_Texture* texture) {
+    int w = 0;
+    int h = 0;
+    if (texture != nullptr) {
+        SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
     }
+    return static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+}
+
+}  // namespace
+
+size_t SdlPainter::IdleBudget() const {
+    return static_cast<size_t>(m_Width) * static_cast<size_t>(m_Height);
+}
+
+void SdlPainter::EndFrame() {
+    // The allowance is shared: the strings first, then the figures, then the prescaled copies.
+    size_t left = IdleBudget();
+    left -= m_Text.EndFrame({90, left});
+    left -= ForgetIdlePictures(
+        m_Figures, m_FrameNumber, {30, left},
+        [](const CachedFigure& figure) { return TextureBytes(figure.texture); },
+        [](const CachedFigure& figure) {
+            if (figure.texture != nullptr) {
+                SDL_DestroyTexture(figure.texture);
+            }
+        });
+    ForgetIdlePictures(
+        m_Prescaled, m_FrameNumber, {30, left},
+        [](const Prescaled& prescaled) { return TextureBytes(prescaled.texture); },
+        [](const Prescaled& prescaled) {
+            if (prescaled.texture != nullptr) {
+                SDL_DestroyTexture(prescaled.texture);
+            }
+        });
+    // A sprite is painted again when it comes back; one not drawn for seconds (the pictures of
+    // a screen left behind) is let go, with the copies made from it.
+    constexpr uint64_t kSpriteIdleFrames = 300;
+    ForgetIdlePictures(
+        m_Sprites, m_FrameNumber, {kSpriteIdleFrames, std::numeric_limits<size_t>::max()},
+        [](const Sprite&) { return size_t{0}; },
+        [this](const Sprite& sprite) {
+            std::erase_if(m_Prescaled, [&sprite](const auto& entry) {
+                const bool madeFrom = std::get<0>(entry.first) == sprite.texture;
+                if (madeFrom && entry.second.texture != nullptr) {
+                    SDL_DestroyTexture(entry.second.texture);
+                }
+                return madeFrom;
+            });
+            SDL_DestroyTexture(sprite.texture);
+        });
+    ++m_FrameNumber;
+}
+
+size_t SdlPainter::idlePictureBytes() const {
+    // EndFrame has counted the last frame: what it drew is marked with the number before.
+    const uint64_t drawn = m_FrameNumber - 1;
+    size_t bytes = m_Text.idleBytes();
+    for (const auto& [owner, figure] : m_Figures) {
+        bytes += figure.lastUsed < drawn ? TextureBytes(figure.texture) : 0;
+    }
+    for (const auto& [key, prescaled] : m_Prescaled) {
+        bytes += prescaled.lastUsed < drawn ? TextureBytes(prescaled.texture) : 0;
+    }
+    return bytes;
 }
 
 void SdlPainter::DrawRadial(const Sprite& sprite, SDL_FRect dst, Color color, float amount) {

@@ -317,22 +317,34 @@ float TextCache::DrawScale(const TextTexture& texture, float pixelSize) {
                : pixelSize / static_cast<float>(texture.pixelSize);
 }
 
-void TextCache::EndFrame(int keepFrames) {
-    ++m_Frame;
-    for (auto it = m_Entries.begin(); it != m_Entries.end();) {
-        if (m_Frame - it->second.lastUsed > static_cast<uint64_t>(keepFrames)) {
-            SDL_DestroyTexture(it->second.texture.fill);
-            if (it->second.texture.outlined != nullptr) {
-                SDL_DestroyTexture(it->second.texture.outlined);
-            }
-            it = m_Entries.erase(it);
-        } else {
-            ++it;
-        }
+size_t TextCache::BytesOf(const Entry& entry) {
+    const TextTexture& t = entry.texture;
+    const size_t outlined =
+        t.outlined != nullptr ? static_cast<size_t>(t.outlinedWidth) * t.outlinedHeight * 4 : 0;
+    return static_cast<size_t>(t.width) * t.height * 4 + outlined;
+}
+
+size_t TextCache::idleBytes() const {
+    size_t bytes = 0;
+    for (const auto& [key, entry] : m_Entries) {
+        bytes += entry.lastUsed + 1 < m_Frame ? BytesOf(entry) : 0;
     }
+    return bytes;
+}
+
+size_t TextCache::EndFrame(const IdleLimits& idle) {
+    const size_t kept =
+        ForgetIdlePictures(m_Entries, m_Frame, idle, BytesOf, [](const Entry& entry) {
+            SDL_DestroyTexture(entry.texture.fill);
+            if (entry.texture.outlined != nullptr) {
+                SDL_DestroyTexture(entry.texture.outlined);
+            }
+        });
+    ++m_Frame;
     for (auto it = m_Waiting.begin(); it != m_Waiting.end();) {
         it = m_Frame - it->second > 1 ? m_Waiting.erase(it) : std::next(it);
     }
+    return kept;
 }
 
 }  // namespace engine::sdl

@@ -6,6 +6,7 @@
 // scales or modulates a copy at many times the cost of copying it).
 #pragma once
 
+#include "backend/sdl/IdlePictures.h"
 #include "engine/Rendering.h"
 
 #include <SDL.h>
@@ -86,9 +87,12 @@ public:
     static float DrawScale(const TextTexture& texture, float pixelSize);
     // The outline a light label gets at a size, to read over any background.
     static int DefaultOutline(int pixelSize);
-    // Frees the strings not drawn during the last `keepFrames` frames.
-    void EndFrame(int keepFrames = 90);
+    // Ends a frame: of the strings it did not draw, keeps those within `idle`; returns their
+    // bytes.
+    size_t EndFrame(const IdleLimits& idle);
     size_t size() const { return m_Entries.size(); }
+    // Bytes of the strings held that the last frame did not draw.
+    size_t idleBytes() const;
 
     // The whole pixel size a string holding its size is rendered at.
     static int ExactSize(float pixelSize);
@@ -100,6 +104,7 @@ private:
         TextTexture texture;
         uint64_t lastUsed = 0;
     };
+    static size_t BytesOf(const Entry& entry);
     // One opened font per face for every size and outline: each opened font costs its tables in
     // memory again. The display face's slot stays empty when it draws with the body's file.
     struct OpenFace {

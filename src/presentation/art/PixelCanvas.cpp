@@ -41,10 +41,14 @@ Color Paint::At(float y) const {
     return Mix(top, bottom, Clamp01((y - y0) / (y1 - y0)));
 }
 
-PixelCanvas::PixelCanvas(int width, int height)
+PixelCanvas::PixelCanvas(int width, int height) : PixelCanvas(width, height, 0, height) {}
+
+PixelCanvas::PixelCanvas(int width, int height, int firstRow, int rows)
     : m_Width(std::max(width, 1)),
       m_Height(std::max(height, 1)),
-      m_Pixels(static_cast<size_t>(m_Width) * static_cast<size_t>(m_Height) * 4, 0.0f) {}
+      m_FirstRow(std::clamp(firstRow, 0, m_Height - 1)),
+      m_Rows(std::clamp(rows, 1, m_Height - m_FirstRow)),
+      m_Pixels(static_cast<size_t>(m_Width) * static_cast<size_t>(m_Rows) * 4, 0.0f) {}
 
 std::vector<uint8_t> PixelCanvas::ToRgba() const {
     const size_t count = m_Pixels.size() / 4;
@@ -65,7 +69,7 @@ std::vector<uint8_t> PixelCanvas::ToRgba() const {
     std::vector<uint8_t> filled;
     for (int pass = 0; pass < 3 && emptyCount > 0 && emptyCount < count; ++pass) {
         filled = empty;
-        for (int y = 0; y < m_Height; ++y) {
+        for (int y = 0; y < m_Rows; ++y) {
             for (int x = 0; x < m_Width; ++x) {
                 const size_t at = static_cast<size_t>(y) * m_Width + x;
                 if (!empty[at]) {
@@ -90,7 +94,7 @@ std::vector<uint8_t> PixelCanvas::ToRgba() const {
                 if (y > 0) {
                     take(at - m_Width);
                 }
-                if (y + 1 < m_Height) {
+                if (y + 1 < m_Rows) {
                     take(at + m_Width);
                 }
                 if (neighbours > 0) {
@@ -109,8 +113,8 @@ std::vector<uint8_t> PixelCanvas::ToRgba() const {
 
 Color PixelCanvas::PixelAt(int x, int y) const {
     x = std::clamp(x, 0, m_Width - 1);
-    y = std::clamp(y, 0, m_Height - 1);
-    const float* p = &m_Pixels[(static_cast<size_t>(y) * m_Width + x) * 4];
+    y = std::clamp(y, m_FirstRow, m_FirstRow + m_Rows - 1);
+    const float* p = &m_Pixels[(static_cast<size_t>(y - m_FirstRow) * m_Width + x) * 4];
     const float a = p[3];
     if (a <= 0.0f) {
         return {0.0f, 0.0f, 0.0f, 0.0f};
@@ -123,7 +127,7 @@ void PixelCanvas::Blend(int x, int y, Color color, float coverage) {
     if (a <= 0.0f) {
         return;
     }
-    float* p = &m_Pixels[(static_cast<size_t>(y) * m_Width + x) * 4];
+    float* p = PixelPointer(x, y);
     const float keep = 1.0f - a;
     p[0] = color.r * a + p[0] * keep;
     p[1] = color.g * a + p[1] * keep;
@@ -137,9 +141,10 @@ void PixelCanvas::Fill(const Field& field, Box bounds, const Paint& paint, float
     feather = std::max(feather, 0.01f);
     const float margin = grow + feather + 1.0f;
     const int x0 = std::max(0, static_cast<int>(std::floor(bounds.minX - margin)));
-    const int y0 = std::max(0, static_cast<int>(std::floor(bounds.minY - margin)));
+    const int y0 = std::max(m_FirstRow, static_cast<int>(std::floor(bounds.minY - margin)));
     const int x1 = std::min(m_Width - 1, static_cast<int>(std::ceil(bounds.maxX + margin)));
-    const int y1 = std::min(m_Height - 1, static_cast<int>(std::ceil(bounds.maxY + margin)));
+    const int y1 =
+        std::min(m_FirstRow + m_Rows - 1, static_cast<int>(std::ceil(bounds.maxY + margin)));
     for (int y = y0; y <= y1; ++y) {
         const float py = static_cast<float>(y) + 0.5f;
         const Color color = paint.At(py);
@@ -275,7 +280,7 @@ void PixelCanvas::FadeAlpha(float factor) {
 void PixelCanvas::Draw(const engine::skel::FigurePicture& figure) {
     for (int y = 0; y < figure.height; ++y) {
         const int py = figure.y + y;
-        if (py < 0 || py >= m_Height) {
+        if (py < m_FirstRow || py >= m_FirstRow + m_Rows) {
             continue;
         }
         for (int x = 0; x < figure.width; ++x) {
@@ -288,13 +293,37 @@ void PixelCanvas::Draw(const engine::skel::FigurePicture& figure) {
             if (in[3] == 0) {
                 continue;
             }
-            float* p = &m_Pixels[(static_cast<size_t>(py) * m_Width + px) * 4];
+            float* p = PixelPointer(px, py);
             const float keep = 1.0f - static_cast<float>(in[3]) / 255.0f;
             for (int c = 0; c < 4; ++c) {
                 p[c] = static_cast<float>(in[c]) / 255.0f + p[c] * keep;
             }
         }
     }
+}
+
+std::vector<uint8_t> PaintInBands(int width, int height, int bandRows,
+                                  const std::function<void(PixelCanvas&)>& paint) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    bandRows = std::max(bandRows, 1);
+    // ToRgba's three passes over transparent texels reach three rows: a band is painted with
+    // that many rows more on each side, so that its own rows come out as in the whole picture.
+    constexpr int kReach = 3;
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> rgba(rowBytes * static_cast<size_t>(height));
+    for (int first = 0; first < height; first += bandRows) {
+        const int from = std::max(0, first - kReach);
+        const int to = std::min(height, first + bandRows + kReach);
+        PixelCanvas band(width, height, from, to - from);
+        paint(band);
+        const std::vector<uint8_t> bytes = band.ToRgba();
+        const int rows = std::min(bandRows, height - first);
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(rowBytes * (first - from)),
+                    rowBytes * static_cast<size_t>(rows),
+                    rgba.begin() + static_cast<std::ptrdiff_t>(rowBytes * first));
+    }
+    return rgba;
 }
 
 std::vector<Vec2> StarPoints(Vec2 centre, int points, float outer, float inner) {

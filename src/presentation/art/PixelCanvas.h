@@ -8,6 +8,7 @@
 #include "engine/skeleton/FigureRaster.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace mightmaze::art {
@@ -41,11 +42,15 @@ struct Box {
 class PixelCanvas {
 public:
     PixelCanvas(int width, int height);
+    // A band of a taller picture: only rows [firstRow, firstRow + rows) are held and painted,
+    // at the picture's own coordinates, each pixel as the whole picture would paint it.
+    PixelCanvas(int width, int height, int firstRow, int rows);
 
     int width() const { return m_Width; }
     int height() const { return m_Height; }
-    // Straight-alpha RGBA bytes.
+    // Straight-alpha RGBA bytes of the rows held.
     std::vector<uint8_t> ToRgba() const;
+    // Clamped to the rows held.
     Color PixelAt(int x, int y) const;
 
     // Each shape is painted grown by `grow` pixels (an outline drawn under the fill), its edge
@@ -79,11 +84,23 @@ private:
     void Fill(const Field& field, Box bounds, const Paint& paint, float grow, float feather);
     void Blend(int x, int y, Color color, float coverage);
 
+    float* PixelPointer(int x, int y) {
+        return &m_Pixels[(static_cast<size_t>(y - m_FirstRow) * m_Width + x) * 4];
+    }
+
     int m_Width;
     int m_Height;
-    // Premultiplied RGBA floats while painting.
+    int m_FirstRow;
+    int m_Rows;
+    // Premultiplied RGBA floats while painting (16 bytes a pixel).
     std::vector<float> m_Pixels;
 };
+
+// The straight-alpha RGBA bytes of a `width` x `height` picture that `paint` paints, painted a
+// band of `bandRows` rows at a time: the same bytes as one canvas of the whole picture gives, for
+// a fraction of its memory.
+std::vector<uint8_t> PaintInBands(int width, int height, int bandRows,
+                                  const std::function<void(PixelCanvas&)>& paint);
 
 // The star's points: `points` tips at radius `outer`, inner corners at `inner`, first tip up.
 std::vector<Vec2> StarPoints(Vec2 centre, int points, float outer, float inner);
