@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -574,6 +575,88 @@ TEST(SdlFontTest, TheDisplayFaceDrawsTitlesAndTheBodyFaceStandsInWhenItCannotOpe
         EXPECT_NE(cache.Get("VICTORY!", 30.0f, 0, {255, 255, 255, 255}, {0, 0, 0, 255},
                             TextFace::Display),
                   nullptr);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+
+// A string that holds its size is rendered at that very size, so that it is copied pixel for
+// pixel; one growing frame after frame (a popup's entrance) is not rendered anew every frame but
+// drawn scaled from steps of size, until it holds its size for two frames.
+TEST(SdlFontTest, AStringHoldingItsSizeIsRenderedAtItAndOneGrowingMakesDoWithSteps) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(surface, nullptr);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    {
+        TextCache cache(renderer);
+        ASSERT_TRUE(cache.isReady()) << "DejaVu Sans Bold is missing";
+        const auto get = [&](float size) { return cache.Get("VICTORY!", size, 2); };
+        // Every string is kept, to count those rendered.
+        const IdleLimits keepAll{1000, SIZE_MAX};
+        const TextTexture* first = get(37.4f);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->pixelSize, 37);
+        EXPECT_EQ(TextCache::DrawScale(*first, 37.4f), 1.0f);
+        cache.EndFrame(keepAll);
+        constexpr int kTweenFrames = 30;
+        for (int frame = 1; frame <= kTweenFrames; ++frame) {
+            const float size = 37.4f + static_cast<float>(frame);
+            const TextTexture* growing = get(size);
+            ASSERT_NE(growing, nullptr);
+            EXPECT_EQ(growing->pixelSize, TextCache::RoundedSize(size)) << size;
+            EXPECT_NEAR(growing->width * TextCache::DrawScale(*growing, size),
+                        first->width * size / 37.4f, first->width * 0.05f);
+            cache.EndFrame(keepAll);
+        }
+        EXPECT_LT(cache.size(), static_cast<size_t>(kTweenFrames / 2));
+        const float settled = 37.4f + static_cast<float>(kTweenFrames);
+        get(settled);
+        cache.EndFrame(keepAll);
+        const TextTexture* held = get(settled);
+        ASSERT_NE(held, nullptr);
+        EXPECT_EQ(held->pixelSize, 67);
+        EXPECT_EQ(TextCache::DrawScale(*held, settled), 1.0f);
+        const size_t kept = cache.size();
+        cache.EndFrame(keepAll);
+        EXPECT_EQ(get(settled), held);
+        EXPECT_EQ(cache.size(), kept);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+
+// The outline's alpha is in its texture: copied without any alpha modulation, a ring of ink at
+// 85 % lets 15 % of the white below show through where it covers a pixel whole.
+TEST(SdlFontTest, AnOutlinesAlphaIsBakedIntoItsTexture) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, 256, 96, 32, SDL_PIXELFORMAT_XRGB8888);
+    ASSERT_NE(surface, nullptr);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    {
+        TextCache cache(renderer);
+        ASSERT_TRUE(cache.isReady()) << "DejaVu Sans Bold is missing";
+        const TextTexture* text =
+            cache.Get("WOW", 48.0f, 4, {255, 255, 255, 255}, {0, 0, 0, 217}, TextFace::Body);
+        ASSERT_NE(text, nullptr);
+        ASSERT_NE(text->outlined, nullptr);
+        Uint8 alphaMod = 0;
+        SDL_GetTextureAlphaMod(text->outlined, &alphaMod);
+        EXPECT_EQ(alphaMod, 255);
+        SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, text->outlined, nullptr, nullptr);
+        SDL_RenderPresent(renderer);
+        int darkest = 255;
+        for (int y = 0; y < surface->h; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(
+                static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+            for (int x = 0; x < surface->w; ++x) {
+                darkest = std::min(darkest, static_cast<int>(row[x] & 0xff));
+            }
+        }
+        EXPECT_NEAR(darkest, 255 - 217, 3);
     }
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);

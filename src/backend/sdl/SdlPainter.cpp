@@ -618,21 +618,18 @@ void SdlPainter::DrawWorldText(const World& world, const TextRenderer& text, con
     if (unscaled > 0.0f && unscaled < text.minimumPixelHeight) {
         line *= text.minimumPixelHeight / unscaled;
     }
-    const int size = TextCache::RoundedSize(line * kPointsPerLine);
-    const TextTexture* texture =
-        m_Text.Get(text.text, line * kPointsPerLine, TextCache::DefaultOutline(size) + 1,
-                   ToSdlColor(text.color), ToSdlColor(kInk), text.face);
+    const float pixelSize = line * kPointsPerLine;
+    const TextTexture* texture = m_Text.Get(
+        text.text, pixelSize, TextCache::DefaultOutline(TextCache::RoundedSize(pixelSize)) + 1,
+        ToSdlColor(text.color), ToSdlColor(kInk), text.face);
     if (texture == nullptr) {
         return;
     }
-    const float scale = line * kPointsPerLine / static_cast<float>(texture->pixelSize);
+    const float scale = TextCache::DrawScale(*texture, pixelSize);
     const SDL_FPoint centre = ToScreen(world, item.position.xy());
-    Color ink = kInk;
-    ink.a = text.color.a;
-    NoteString(text.text, line * kPointsPerLine,
-               texture->outlined != nullptr ? texture->outline : 0);
+    NoteString(text.text, pixelSize, texture->outlined != nullptr ? texture->outline : 0);
     DrawTextTexture(*texture, centre.x - texture->width * scale * 0.5f,
-                    centre.y - texture->height * scale * 0.5f, scale, text.color, ink);
+                    centre.y - texture->height * scale * 0.5f, scale, text.color.a, true);
 }
 
 void SdlPainter::DrawParticles(const World& world, const ParticleRenderer& particles,
@@ -1159,17 +1156,19 @@ void SdlPainter::DrawRadial(const Sprite& sprite, SDL_FRect dst, Color color, fl
 }
 
 void SdlPainter::DrawTextTexture(const TextTexture& texture, float x, float y, float scale,
-                                 Color color, std::optional<Color> ink, Vec2 inkOffset) {
-    // The colours are in the textures; only the alpha is applied here.
-    if (ink && texture.outlined != nullptr) {
+                                 float alpha, bool outlined, Vec2 inkOffset) {
+    // The colours are in the textures; only the fade is applied here. At their size the copies
+    // are placed on whole pixels, so that they are copied pixel for pixel.
+    const auto place = [scale](float at) { return scale == 1.0f ? std::round(at) : at; };
+    if (outlined && texture.outlined != nullptr) {
         const float ring = static_cast<float>(texture.outline) * scale;
-        SDL_SetTextureAlphaMod(texture.outlined, Byte(ink->a));
-        const SDL_FRect around{x - ring + inkOffset.x, y - ring + inkOffset.y,
+        SDL_SetTextureAlphaMod(texture.outlined, Byte(alpha));
+        const SDL_FRect around{place(x - ring + inkOffset.x), place(y - ring + inkOffset.y),
                                texture.outlinedWidth * scale, texture.outlinedHeight * scale};
         SDL_RenderCopyF(m_Renderer, texture.outlined, nullptr, &around);
     }
-    SDL_SetTextureAlphaMod(texture.fill, Byte(color.a));
-    const SDL_FRect dst{x, y, texture.width * scale, texture.height * scale};
+    SDL_SetTextureAlphaMod(texture.fill, Byte(alpha));
+    const SDL_FRect dst{place(x), place(y), texture.width * scale, texture.height * scale};
     SDL_RenderCopyF(m_Renderer, texture.fill, nullptr, &dst);
 }
 
@@ -1186,8 +1185,11 @@ void SdlPainter::DrawText(const Text& text, SDL_FRect rect, Color color, float s
     // excess; light text without one still gets a thin ink ring so it reads on any picture.
     const auto* outline = text.gameObject()->GetComponent<Outline>();
     const bool hasOutline = outline != nullptr && outline->enabled();
-    const int size = TextCache::RoundedSize(line * kPointsPerLine);
-    const float fitScale = line * kPointsPerLine / static_cast<float>(size);
+    float pixelSize = line * kPointsPerLine;
+    // The ring's thickness is worked out at the string's step of size, so that it stays the same
+    // while a label grows in a tween and once it holds its size.
+    const int size = TextCache::RoundedSize(pixelSize);
+    const float fitScale = pixelSize / static_cast<float>(size);
     int ring = 0;
     std::optional<Color> ink;
     Vec2 shift{};
@@ -1196,7 +1198,6 @@ void SdlPainter::DrawText(const Text& text, SDL_FRect rect, Color color, float s
         const float dy = std::fabs(outline->effectDistance.y);
         ring = static_cast<int>(std::lround(std::min(dx, dy) * scale / fitScale));
         ink = outline->effectColor;
-        ink->a *= color.a;
         // The larger offset pushes the ring down and right, as a drop shadow would.
         shift = Vec2{(outline->effectDistance.x -
                       std::copysign(std::min(dx, dy), outline->effectDistance.x)) *
@@ -1207,18 +1208,30 @@ void SdlPainter::DrawText(const Text& text, SDL_FRect rect, Color color, float s
     } else if (Luminance(color) > 0.55f) {
         ring = TextCache::DefaultOutline(size);
         ink = kInk;
-        ink->a *= color.a;
     }
-    const TextTexture* texture =
-        m_Text.Get(text.text, line * kPointsPerLine, std::max(ring, ink ? 1 : 0), ToSdlColor(color),
-                   ToSdlColor(ink.value_or(kInk)), text.face);
+    const auto textureAt = [&](float at) {
+        return m_Text.Get(text.text, at, std::max(ring, ink ? 1 : 0), ToSdlColor(color),
+                          ToSdlColor(ink.value_or(kInk)), text.face);
+    };
+    const TextTexture* texture = textureAt(pixelSize);
     if (texture == nullptr) {
         return;
     }
-    float drawScale = line * kPointsPerLine / static_cast<float>(texture->pixelSize);
-    // A string wider than its box shrinks to fit it, as the game's labels are laid out.
+    float drawScale = TextCache::DrawScale(*texture, pixelSize);
+    // A string wider than its box shrinks to fit it, as the game's labels are laid out: rendered
+    // at the size that fits, and scaled only by what the font's widths do not follow.
     if (rect.w > 4.0f && texture->width * drawScale > rect.w) {
-        drawScale = rect.w / static_cast<float>(texture->width);
+        const float fit = rect.w / (texture->width * drawScale);
+        pixelSize *= fit;
+        ring = static_cast<int>(std::lround(static_cast<float>(ring) * fit));
+        texture = textureAt(pixelSize);
+        if (texture == nullptr) {
+            return;
+        }
+        drawScale = TextCache::DrawScale(*texture, pixelSize);
+        if (texture->width * drawScale > rect.w) {
+            drawScale = rect.w / static_cast<float>(texture->width);
+        }
     }
     const float w = texture->width * drawScale;
     const float h = texture->height * drawScale;
@@ -1229,9 +1242,8 @@ void SdlPainter::DrawText(const Text& text, SDL_FRect rect, Color color, float s
         x = rect.x + rect.w - w;
     }
     const float y = rect.y + (rect.h - h) * 0.5f;
-    NoteString(text.text, line * kPointsPerLine,
-               ink && texture->outlined != nullptr ? texture->outline : 0);
-    DrawTextTexture(*texture, x, y, drawScale, color, ink, shift);
+    NoteString(text.text, pixelSize, ink && texture->outlined != nullptr ? texture->outline : 0);
+    DrawTextTexture(*texture, x, y, drawScale, color.a, ink.has_value(), shift);
 }
 
 void SdlPainter::DrawSkeletonGraphic(const skel::SkeletonGraphic& graphic, Color color,

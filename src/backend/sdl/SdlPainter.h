@@ -158,9 +158,10 @@ private:
     void DrawNineSlice(const Sprite& sprite, SDL_FRect dst, Color color);
     void DrawSlices(const Sprite& sprite, SDL_Rect dst);
     void DrawRadial(const Sprite& sprite, SDL_FRect dst, Color color, float amount);
-    // The text's fill at (x, y), over its outline texture in `ink` when it has one.
-    void DrawTextTexture(const TextTexture& texture, float x, float y, float scale, Color color,
-                         std::optional<Color> ink, Vec2 inkOffset = {});
+    // The text's fill at (x, y), over its outline texture when `outlined` and it has one, both
+    // faded to `alpha`.
+    void DrawTextTexture(const TextTexture& texture, float x, float y, float scale, float alpha,
+                         bool outlined, Vec2 inkOffset = {});
 
     // Queues a turned, tinted quad of the texture's (u0, v0)-(u1, v1) part for one batch.
     void AddQuad(SDL_FPoint centre, float halfWidth, float halfHeight, float degrees, SDL_FRect uv,
