@@ -9,9 +9,10 @@
 //   window and the renderer the game drew with, the game's first frame (its loading screen, as
 //   this program recorded it from the game) uploaded, drawn and presented.
 // Each side is timed from its start to its first line of output; the peak resident memory is
-// the process's. Three runs each, interleaved, with least, median and greatest, and the ratios
-// taken pair by pair (each game run over the bare run beside it).
-// Target: the game takes at most 1.5 times the bare program's time and memory.
+// the process's. Three runs each, interleaved (which side starts a pair alternates), with least,
+// median and greatest, and the ratios taken pair by pair (each game run over the bare run beside
+// it). Targets: start-up at most 1.25 times the bare program's, on a first launch and on a kept
+// save; peak memory at most 1.35 times at the first frame and 1.5 times over play.
 // Peak memory over play, also three runs each:
 // - the game: the game binary playing level 1 in its window from a fresh save folder, through
 //   the menu and along the level's route to its boss fight (`--script`, at the fixed step),
@@ -28,6 +29,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -139,19 +141,31 @@ int main(int argc, char** argv) {
     Pairs again;
     Pairs boss;
     for (int run = 0; run < runs; ++run) {
-        const ChildRun bare = RunChild({MM_BARE_STARTUP, frameFile.string(), font}, renderer);
+        // Which side of a pair starts first alternates from run to run, so that neither always
+        // meets the machine as the other left it (its caches, the disk's pending writes).
+        const bool bareFirst = run % 2 == 0;
+        const auto pair = [&](const std::vector<std::string>& gameArgs) {
+            const std::vector<std::string> bareArgs{MM_BARE_STARTUP, frameFile.string(), font};
+            std::pair<ChildRun, ChildRun> gameAndBare;
+            if (bareFirst) {
+                gameAndBare.second = RunChild(bareArgs, renderer);
+                gameAndBare.first = RunChild(gameArgs, "");
+            } else {
+                gameAndBare.first = RunChild(gameArgs, "");
+                gameAndBare.second = RunChild(bareArgs, renderer);
+            }
+            return gameAndBare;
+        };
         const std::filesystem::path saves = dir / ("save" + std::to_string(run));
         std::filesystem::create_directories(saves);
-        const ChildRun game = RunChild(
-            {MM_BINARY, "--frames", "1", "--save-dir", saves.string(), "--content", MM_CONTENT_DIR},
-            "");
+        const auto [game, bare] = pair(
+            {MM_BINARY, "--frames", "1", "--save-dir", saves.string(), "--content", MM_CONTENT_DIR});
         if (!first.Keep(game, bare, "run")) {
             std::filesystem::remove_all(dir);
             return 1;
         }
 
-        const ChildRun bareAgain = RunChild({MM_BARE_STARTUP, frameFile.string(), font}, renderer);
-        const ChildRun gameAgain = RunChild(keptLaunch, "");
+        const auto [gameAgain, bareAgain] = pair(keptLaunch);
         if (!again.Keep(gameAgain, bareAgain, "run on the kept save")) {
             std::filesystem::remove_all(dir);
             return 1;

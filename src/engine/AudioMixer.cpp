@@ -56,7 +56,34 @@ const SoundArt* AudioMixer::ClipFor(std::string_view clip) {
                                                         : SoundArt{});
         found = m_Clips.emplace(std::string(clip), std::move(made)).first;
     }
-    return found->second->samples.size() >= 2 ? found->second.get() : nullptr;
+    return found->second->frames() >= 1 ? found->second.get() : nullptr;
+}
+
+AudioMixer::Voice AudioMixer::VoiceOf(const SoundArt* clip) {
+    Voice voice;
+    voice.clip = clip;
+    if (clip->openReader) {
+        constexpr size_t kBlockFrames = 1024;
+        auto slot = std::make_unique<ReaderSlot>();
+        slot->reader = clip->openReader();
+        slot->block.resize(kBlockFrames * 2);
+        voice.stream = slot.get();
+        m_Readers.push_back(std::move(slot));
+    }
+    return voice;
+}
+
+const int16_t* AudioMixer::FrameOf(const Voice& voice) {
+    ReaderSlot* slot = voice.stream;
+    if (slot == nullptr) {
+        return &voice.clip->samples[voice.frame * 2];
+    }
+    if (voice.frame < slot->blockStart || voice.frame >= slot->blockStart + slot->blockFrames) {
+        slot->blockStart = voice.frame;
+        slot->blockFrames = std::min(slot->block.size() / 2, voice.clip->frames() - voice.frame);
+        slot->reader->Read(slot->blockStart, slot->blockFrames, slot->block.data());
+    }
+    return &slot->block[(voice.frame - slot->blockStart) * 2];
 }
 
 AudioMixer::Voice* AudioMixer::OwnVoice(AudioChannelId channel) {
@@ -98,8 +125,7 @@ void AudioMixer::Play(AudioChannelId channel, std::string_view clip, float volum
     if (samples->loop) {
         fadeIn = m_Settings.crossFade;
     }
-    Voice voice;
-    voice.clip = samples;
+    Voice voice = VoiceOf(samples);
     voice.channel = channel;
     voice.own = true;
     voice.loop = loop;
@@ -118,8 +144,7 @@ void AudioMixer::PlayOneShot(AudioChannelId channel, std::string_view clip, floa
     if (BusOf(channel).held) {
         return;
     }
-    Voice voice;
-    voice.clip = samples;
+    Voice voice = VoiceOf(samples);
     voice.channel = channel;
     voice.volume.Jump(std::clamp(volume, 0.0f, 1.0f));
     voice.fade.Jump(1.0f);
@@ -206,6 +231,11 @@ void AudioMixer::Collect() {
         });
         it = clip->loop && !used ? m_Clips.erase(it) : std::next(it);
     }
+    std::erase_if(m_Readers, [this](const std::unique_ptr<ReaderSlot>& slot) {
+        return std::none_of(m_Voices.begin(), m_Voices.end(), [&slot](const Voice& voice) {
+            return voice.stream == slot.get() && !voice.finished;
+        });
+    });
 }
 
 bool AudioMixer::Frozen(const Bus& bus) const {
@@ -213,12 +243,12 @@ bool AudioMixer::Frozen(const Bus& bus) const {
 }
 
 void AudioMixer::MixVoice(Voice& voice, const Bus& bus, float& left, float& right) const {
-    const std::vector<int16_t>& samples = voice.clip->samples;
-    const size_t frames = samples.size() / 2;
+    const size_t frames = voice.clip->frames();
     const float gain = voice.volume.value * FadeShape(voice.fade.value) * bus.mute.value *
                        FadeShape(bus.hold.value) * bus.gain / kFullScale;
-    left += static_cast<float>(samples[voice.frame * 2]) * gain;
-    right += static_cast<float>(samples[voice.frame * 2 + 1]) * gain;
+    const int16_t* frame = FrameOf(voice);
+    left += static_cast<float>(frame[0]) * gain;
+    right += static_cast<float>(frame[1]) * gain;
     voice.volume.Advance();
     voice.fade.Advance();
     if (++voice.frame >= frames) {

@@ -3,6 +3,7 @@
 // starts, stops or changes, so that nothing clicks and one tune cross-fades into the next. The
 // game's thread asks and the audio thread renders; a mutex keeps them apart, and clips are made
 // on the asking thread outside it, so that the sound goes on while a new tune is synthesised.
+// A clip made as it plays (a music loop) is read by the audio thread, a block at a time.
 #pragma once
 
 #include "engine/Artwork.h"
@@ -64,7 +65,7 @@ public:
     // Mixes the next `frames` stereo frames (interleaved left, right) into `out`.
     void Render(int16_t* out, size_t frames);
 
-    // Lets go of the samples of tunes that no longer sound (a music loop is seconds of them);
+    // Lets go of the tunes that no longer sound, and of the readers of voices that have ended;
     // a tune that comes back is made again. The game's thread calls it once a frame.
     void Collect();
     // Whether a clip's samples are held (made and not yet let go).
@@ -83,8 +84,17 @@ private:
         bool moving() const { return value != target; }
         void Advance();
     };
+    // A voice's reader of a clip made as it plays, and the block of frames it last read.
+    struct ReaderSlot {
+        std::unique_ptr<SampleReader> reader;
+        std::vector<int16_t> block;
+        size_t blockStart = 0;
+        size_t blockFrames = 0;
+    };
     struct Voice {
         const SoundArt* clip = nullptr;
+        // Set for a clip made as it plays.
+        ReaderSlot* stream = nullptr;
         AudioChannelId channel = AudioChannelId::Sound;
         // The channel's own clip (not a one-shot, and not a tune on its way out).
         bool own = false;
@@ -108,6 +118,11 @@ private:
 
     // The clip's samples, made the first time (on the calling thread, outside the lock).
     const SoundArt* ClipFor(std::string_view clip);
+    // A new voice of the clip (with its reader when the clip is made as it plays); under the
+    // lock.
+    Voice VoiceOf(const SoundArt* clip);
+    // The voice's left and right samples at its frame.
+    static const int16_t* FrameOf(const Voice& voice);
     // The channel's own clip while it sounds (a clip without loop ends by itself).
     Voice* OwnVoice(AudioChannelId channel);
     const Voice* OwnVoice(AudioChannelId channel) const;
@@ -124,6 +139,10 @@ private:
 
     mutable std::mutex m_Mutex;
     std::vector<Voice> m_Voices;
+    // The readers of the voices of clips made as they play. Made and freed on the game's thread
+    // (one whose voice has finished goes in Collect), so that the audio thread never allocates
+    // or frees memory.
+    std::vector<std::unique_ptr<ReaderSlot>> m_Readers;
     std::array<Bus, 2> m_Buses{};
     Ramp m_AppHold;
     bool m_AppPaused = false;

@@ -12,11 +12,13 @@
 
 namespace mightmaze {
 
-void PanelNoInternet::Configure(engine::GameObject* content, engine::Button* ok,
-                                const platform::INetworkReachability* reachability,
-                                platform::IPhoneBridge* bridge) {
-    _content = content;
-    btnOk = ok;
+void PanelNoInternet::BindParts(engine::PartBinder& parts) {
+    parts.Bind(_content, "_content");
+    parts.Bind(btnOk, "_content/btnOk");
+}
+
+void PanelNoInternet::SetServices(const platform::INetworkReachability* reachability,
+                                  platform::IPhoneBridge* bridge) {
     m_Reachability = reachability;
     m_Bridge = bridge;
 }

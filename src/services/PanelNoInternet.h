@@ -7,6 +7,7 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/PartBinder.h"
 
 namespace engine {
 class GameObject;
@@ -21,11 +22,11 @@ class IPhoneBridge;
 
 class PanelNoInternet : public engine::Component {
 public:
-    // Configured by the scene before Awake; the reachability and the bridge (either may be none)
-    // must outlive the panel.
-    void Configure(engine::GameObject* content, engine::Button* ok,
-                   const platform::INetworkReachability* reachability,
-                   platform::IPhoneBridge* bridge);
+    // Finds its content and its button by the names the scene built them with.
+    void BindParts(engine::PartBinder& parts);
+    // The reachability and the bridge (either may be none), which must outlive the panel.
+    void SetServices(const platform::INetworkReachability* reachability,
+                     platform::IPhoneBridge* bridge);
 
     // Puts the blocker up, takes the medium rectangle off the screen and pauses a level in play.
     void OnShow();

@@ -6,6 +6,8 @@
 #include "engine/ui/Image.h"
 #include "platform/IStoreReview.h"
 
+#include <utility>
+
 namespace mightmaze {
 
 namespace {
@@ -21,21 +23,23 @@ void SetInteractable(const engine::Ref<engine::Button>& button, bool interactabl
 
 }  // namespace
 
-void PanelRating::Configure(const Parts& parts, platform::IStoreReview* review,
-                            engine::ISaveStore* store) {
-    _step1 = parts.step1;
-    _step2 = parts.step2;
-    _btnArray.clear();
-    for (engine::Button* star : parts.btnArray) {
-        _btnArray.emplace_back(star);
-    }
-    _goldStar = parts.goldStar;
-    _silverStar = parts.silverStar;
-    _btnRate = parts.btnRate;
-    _btnLater = parts.btnLater;
-    _btnNever = parts.btnNever;
-    _btnNoThanks = parts.btnNoThanks;
-    _btnGiveFeedback = parts.btnGiveFeedback;
+void PanelRating::BindParts(engine::PartBinder& parts) {
+    parts.Bind(_step1, "_step1");
+    parts.Bind(_step2, "_step2");
+    parts.BindEach(_btnArray, "_step1/_btnArray");
+    parts.Bind(_btnRate, "_step1/_btnRate");
+    parts.Bind(_btnLater, "_step1/_btnLater");
+    parts.Bind(_btnNever, "_step1/_btnNever");
+    parts.Bind(_btnNoThanks, "_step2/_btnNoThanks");
+    parts.Bind(_btnGiveFeedback, "_step2/_btnGiveFeedback");
+}
+
+void PanelRating::SetStarSprites(std::string gold, std::string silver) {
+    _goldStar = std::move(gold);
+    _silverStar = std::move(silver);
+}
+
+void PanelRating::SetServices(platform::IStoreReview* review, engine::ISaveStore* store) {
     m_Review = review;
     m_Store = store;
 }

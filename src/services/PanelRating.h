@@ -8,6 +8,7 @@
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/PartBinder.h"
 
 #include <cstdint>
 #include <string>
@@ -29,23 +30,13 @@ class PanelRating : public engine::Component {
 public:
     static constexpr std::string_view kShowRateKey = "IS_SHOW_RATE";
 
-    // The scene's parts: the two steps, the five star buttons (index 0 is one star), the star
-    // pictures and the buttons of both steps.
-    struct Parts {
-        engine::GameObject* step1 = nullptr;
-        engine::GameObject* step2 = nullptr;
-        std::vector<engine::Button*> btnArray;
-        std::string goldStar;
-        std::string silverStar;
-        engine::Button* btnRate = nullptr;
-        engine::Button* btnLater = nullptr;
-        engine::Button* btnNever = nullptr;
-        engine::Button* btnNoThanks = nullptr;
-        engine::Button* btnGiveFeedback = nullptr;
-    };
-    // Configured by the scene before Awake; the review flow and the save store (either may be
-    // none) must outlive the panel.
-    void Configure(const Parts& parts, platform::IStoreReview* review, engine::ISaveStore* store);
+    // Finds its parts by the names the scene built them with: the two steps, the five star
+    // buttons (index 0 is one star) and the buttons of both steps.
+    void BindParts(engine::PartBinder& parts);
+    // The star pictures, chosen and not.
+    void SetStarSprites(std::string gold, std::string silver);
+    // The review flow and the save store (either may be none), which must outlive the panel.
+    void SetServices(platform::IStoreReview* review, engine::ISaveStore* store);
 
     // Whether the prompt may still be shown ("IS_SHOW_RATE" not set); when so and
     // `isShowImmediate`, it is shown too.

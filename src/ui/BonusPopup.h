@@ -3,6 +3,7 @@
 
 #include "engine/Ref.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/PartBinder.h"
 #include "engine/ui/Text.h"
 #include "ui/BasePopup.h"
 
@@ -14,10 +15,11 @@ class BonusPopup : public BasePopup {
 public:
     using BasePopup::Show;
 
-    void Configure(engine::Button* nextBtn, engine::Button* x3Btn, engine::Text* cointTxt) {
-        m_NextBtn = nextBtn;
-        m_X3Btn = x3Btn;
-        m_CointTxt = cointTxt;
+    // Finds its parts by the names the scene built them with.
+    void BindParts(engine::PartBinder& parts) {
+        parts.Bind(m_NextBtn, "m_NextBtn");
+        parts.Bind(m_X3Btn, "m_X3Btn");
+        parts.Bind(m_CointTxt, "m_CointTxt");
     }
 
     void Show(float delay) override;

@@ -28,25 +28,26 @@ void SetFace(engine::Button* button, const std::string& sprite) {
 
 }  // namespace
 
-void BuySkinPopup::Configure(const Parts& parts, std::int32_t priceUnlock) {
-    m_UnlockPriceBtn = parts.unlockPriceBtn;
-    m_UnlockAdsBtn = parts.unlockAdsBtn;
-    m_BuyBtn = parts.buyBtn;
-    m_BackBtn = parts.backBtn;
-    m_ScrollRect = parts.scrollRect;
-    m_Content = parts.content;
-    m_UnlockPriceText = parts.unlockPriceText;
-    m_BuyPriceText = parts.buyPriceText;
-    m_IconSkins.assign(parts.iconSkins.begin(), parts.iconSkins.end());
-    m_UnlockBtnSprites = parts.unlockBtnSprites;
-    m_BuyBtnSprites = parts.buyBtnSprites;
-    m_NewSkinTxt = parts.newSkinTxt;
-    if (const auto* rect = parts.newSkinTxt != nullptr
-                               ? parts.newSkinTxt->GetComponent<engine::RectTransform>()
-                               : nullptr) {
+void BuySkinPopup::BindParts(engine::PartBinder& parts) {
+    parts.Bind(m_UnlockPriceBtn, "m_UnlockPriceBtn");
+    parts.Bind(m_UnlockAdsBtn, "m_UnlockAdsBtn");
+    parts.Bind(m_BuyBtn, "m_BuyBtn");
+    parts.Bind(m_BackBtn, "m_BackBtn");
+    parts.Bind(m_ScrollRect, "m_ScrollRect");
+    parts.Bind(m_Content, "m_ScrollRect/m_Content");
+    parts.Bind(m_UnlockPriceText, "m_UnlockPriceBtn/Caption");
+    parts.Bind(m_BuyPriceText, "m_BuyBtn/Caption");
+    parts.BindEach(m_IconSkins, "m_IconSkins");
+    parts.Bind(m_NewSkinTxt, "m_NewSkinTxt");
+    if (const auto* rect =
+            m_NewSkinTxt ? m_NewSkinTxt->GetComponent<engine::RectTransform>() : nullptr) {
         m_NewSkinPlace = rect->anchoredPosition;
     }
-    m_PriceUnlock = priceUnlock;
+}
+
+void BuySkinPopup::SetFaces(const Faces& faces) {
+    m_UnlockBtnSprites = faces.unlockBtn;
+    m_BuyBtnSprites = faces.buyBtn;
 }
 
 IconSkin* BuySkinPopup::CurrentSelect() const {

@@ -8,6 +8,7 @@
 #include "engine/Routine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PartBinder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
@@ -35,23 +36,17 @@ public:
     // Seconds each highlight of the roulette stays.
     static constexpr float kRouletteStep = 0.3f;
 
-    struct Parts {
-        engine::Button* unlockPriceBtn = nullptr;
-        engine::Button* unlockAdsBtn = nullptr;
-        engine::Button* buyBtn = nullptr;
-        engine::Button* backBtn = nullptr;
-        engine::ScrollView* scrollRect = nullptr;
-        engine::RectTransform* content = nullptr;
-        engine::Text* unlockPriceText = nullptr;
-        engine::Text* buyPriceText = nullptr;
-        std::vector<IconSkin*> iconSkins;
-        // Faces: 0 available / affordable, 1 not.
-        std::array<std::string, 2> unlockBtnSprites;
-        std::array<std::string, 2> buyBtnSprites;
-        // The "New skin!" that pops over the preview when a roulette ends.
-        FloatingText* newSkinTxt = nullptr;
+    // The faces of the random unlock's and the buy button: 0 available / affordable, 1 not.
+    struct Faces {
+        std::array<std::string, 2> unlockBtn;
+        std::array<std::string, 2> buyBtn;
     };
-    void Configure(const Parts& parts, std::int32_t priceUnlock);
+
+    // Finds its parts by the names the scene built them with (the prices are the captions of
+    // their buttons).
+    void BindParts(engine::PartBinder& parts);
+    void SetFaces(const Faces& faces);
+    void SetPriceUnlock(std::int32_t priceUnlock) { m_PriceUnlock = priceUnlock; }
 
     // Builds the grid on first use, refreshes and selects the skin worn.
     void Show(float delay) override;
@@ -100,6 +95,7 @@ private:
     std::vector<engine::Ref<IconSkin>> m_IconSkins;
     std::array<std::string, 2> m_UnlockBtnSprites;
     std::array<std::string, 2> m_BuyBtnSprites;
+    // The "New skin!" that pops over the preview when a roulette ends, from its place.
     engine::Ref<FloatingText> m_NewSkinTxt;
     engine::Vec2 m_NewSkinPlace{};
     std::int32_t m_PriceUnlock = 1000;

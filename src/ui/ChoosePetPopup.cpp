@@ -5,12 +5,10 @@
 
 namespace mightmaze {
 
-void ChoosePetPopup::Configure(std::vector<PetData> petDatas, engine::Button* pet1Btn,
-                               engine::Button* pet2Btn, engine::Button* noThanksBtn) {
-    m_PetDatas = std::move(petDatas);
-    m_Pet1Btn = pet1Btn;
-    m_Pet2Btn = pet2Btn;
-    m_NoThanksBtn = noThanksBtn;
+void ChoosePetPopup::BindParts(engine::PartBinder& parts) {
+    parts.Bind(m_Pet1Btn, "m_Pet1Btn");
+    parts.Bind(m_Pet2Btn, "m_Pet2Btn");
+    parts.Bind(m_NoThanksBtn, "m_NoThanksBtn");
 }
 
 void ChoosePetPopup::Awake() {

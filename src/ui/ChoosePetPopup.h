@@ -6,8 +6,10 @@
 #include "characters/PetData.h"
 #include "engine/Ref.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/PartBinder.h"
 #include "ui/BasePopup.h"
 
+#include <utility>
 #include <vector>
 
 namespace mightmaze {
@@ -16,9 +18,10 @@ class ChoosePetPopup : public BasePopup {
 public:
     using BasePopup::Hide;
 
+    // Finds its parts by the names the scene built them with.
+    void BindParts(engine::PartBinder& parts);
     // `petDatas`: entry 0 for the first button, entry 1 for the second.
-    void Configure(std::vector<PetData> petDatas, engine::Button* pet1Btn, engine::Button* pet2Btn,
-                   engine::Button* noThanksBtn);
+    void SetPetDatas(std::vector<PetData> petDatas) { m_PetDatas = std::move(petDatas); }
     const std::vector<PetData>& PetDatas() const { return m_PetDatas; }
 
     // The decline path: its event, an interstitial, then the base hide.

@@ -13,12 +13,11 @@ constexpr int kSelectCapping = 2;
 
 }  // namespace
 
-void IconSkin::Configure(engine::Image* iconImage, engine::Button* selectBtn,
-                         engine::Outline* outline, engine::ParticleRenderer* selectVfx) {
-    m_IconImage = iconImage;
-    m_SelectBtn = selectBtn;
-    m_Outline = outline;
-    m_SelectVfx = selectVfx;
+void IconSkin::BindParts(engine::PartBinder& parts) {
+    parts.Bind(m_IconImage, "m_IconImage");
+    parts.Bind(m_SelectBtn, "");
+    parts.Bind(m_Outline, "");
+    parts.Bind(m_SelectVfx, "");
 }
 
 void IconSkin::Awake() {

@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Outline.h"
+#include "engine/ui/PartBinder.h"
 
 namespace mightmaze {
 
@@ -17,8 +18,9 @@ class GameController;
 
 class IconSkin : public engine::Component {
 public:
-    void Configure(engine::Image* iconImage, engine::Button* selectBtn, engine::Outline* outline,
-                   engine::ParticleRenderer* selectVfx);
+    // Finds its parts by the names the scene built them with: the select button, its outline and
+    // burst are on the icon itself.
+    void BindParts(engine::PartBinder& parts);
 
     // Shows a catalogue entry and refreshes.
     void Init(const SkeletonData& data);

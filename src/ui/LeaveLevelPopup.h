@@ -6,6 +6,7 @@
 
 #include "engine/Ref.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/PartBinder.h"
 #include "ui/BasePopup.h"
 
 #include <string>
@@ -17,12 +18,13 @@ public:
     using BasePopup::Hide;
     using BasePopup::Show;
 
-    // Configured by the scene: the two answers and the path of the button that leaves.
-    void Configure(engine::Button* yesBtn, engine::Button* noBtn, std::string leaveButton) {
-        m_YesBtn = yesBtn;
-        m_NoBtn = noBtn;
-        m_LeaveButton = std::move(leaveButton);
+    // Finds its two answers by the names the scene built them with.
+    void BindParts(engine::PartBinder& parts) {
+        parts.Bind(m_YesBtn, "m_YesBtn");
+        parts.Bind(m_NoBtn, "m_NoBtn");
     }
+    // The path of the button that leaves.
+    void SetLeaveButton(std::string leaveButton) { m_LeaveButton = std::move(leaveButton); }
 
     void Show(float delay) override;
     void Hide(float delay) override;

@@ -9,17 +9,15 @@
 
 namespace mightmaze {
 
-
-void LuckyBox::Configure(const Parts& parts) {
-    m_Sprites = parts.sprites;
-    m_BackgroundImage = parts.backgroundImage;
-    m_IconImage = parts.iconImage;
-    m_SkinImage = parts.skinImage;
-    m_CointText = parts.cointText;
-    m_ClaimButton = parts.claimButton;
-    m_CoinGroup = parts.coinGroup;
-    m_SkinGroup = parts.skinGroup;
-    m_OpenVfx = parts.openVfx;
+void LuckyBox::BindParts(engine::PartBinder& parts) {
+    parts.Bind(m_BackgroundImage, "");
+    parts.Bind(m_IconImage, "m_IconImage");
+    parts.Bind(m_SkinImage, "m_SkinGroup/m_SkinImage");
+    parts.Bind(m_CointText, "m_CoinGroup/m_CointText");
+    parts.Bind(m_ClaimButton, "");
+    parts.Bind(m_CoinGroup, "m_CoinGroup");
+    parts.Bind(m_SkinGroup, "m_SkinGroup");
+    parts.Bind(m_OpenVfx, "");
 }
 
 void LuckyBox::Awake() {

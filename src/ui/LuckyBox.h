@@ -8,30 +8,24 @@
 #include "engine/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PartBinder.h"
 #include "engine/ui/Text.h"
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace mightmaze {
 
 class LuckyBox : public engine::Component {
 public:
-    struct Parts {
-        // The background: 0 closed, 1 opened.
-        std::array<std::string, 2> sprites;
-        engine::Image* backgroundImage = nullptr;
-        engine::Image* iconImage = nullptr;
-        engine::Image* skinImage = nullptr;
-        engine::Text* cointText = nullptr;
-        engine::Button* claimButton = nullptr;
-        engine::GameObject* coinGroup = nullptr;
-        engine::GameObject* skinGroup = nullptr;
-        engine::ParticleRenderer* openVfx = nullptr;
-    };
-    void Configure(const Parts& parts);
+    // Finds its parts by the names the scene built them with: its background, claim button and
+    // burst are on the box itself.
+    void BindParts(engine::PartBinder& parts);
+    // The background's faces: 0 closed, 1 opened.
+    void SetSprites(std::array<std::string, 2> sprites) { m_Sprites = std::move(sprites); }
 
     // A closed skin box (`skinData` given) or a closed coin box of `coin` coins.
     void Init(const SkeletonData* skinData, std::int32_t coin);

@@ -16,12 +16,11 @@ constexpr std::int32_t kExtraKeys = 3;
 
 }  // namespace
 
-void LuckyBoxPopup::Configure(const Parts& parts, std::vector<std::int32_t> coinGachas) {
-    m_Get3KeyBtn = parts.get3KeyBtn;
-    m_NoThanksBtn = parts.noThanksBtn;
-    m_Keys.assign(parts.keys.begin(), parts.keys.end());
-    m_LuckyBoxes.assign(parts.luckyBoxes.begin(), parts.luckyBoxes.end());
-    m_CoinGachas = std::move(coinGachas);
+void LuckyBoxPopup::BindParts(engine::PartBinder& parts) {
+    parts.Bind(m_Get3KeyBtn, "m_Get3KeyBtn");
+    parts.Bind(m_NoThanksBtn, "m_NoThanksBtn");
+    parts.BindEach(m_Keys, "m_Keys");
+    parts.BindEach(m_LuckyBoxes, "m_LuckyBoxes");
 }
 
 void LuckyBoxPopup::Awake() {

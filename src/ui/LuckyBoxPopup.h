@@ -6,10 +6,12 @@
 
 #include "engine/Ref.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/PartBinder.h"
 #include "ui/BasePopup.h"
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace mightmaze {
@@ -24,14 +26,12 @@ public:
     using BasePopup::Hide;
     using BasePopup::Show;
 
-    struct Parts {
-        engine::Button* get3KeyBtn = nullptr;
-        engine::Button* noThanksBtn = nullptr;
-        std::vector<KeyUI*> keys;
-        std::vector<LuckyBox*> luckyBoxes;
-    };
-    // `coinGachas`: the coin amounts a coin box may hold.
-    void Configure(const Parts& parts, std::vector<std::int32_t> coinGachas);
+    // Finds its parts by the names the scene built them with.
+    void BindParts(engine::PartBinder& parts);
+    // The coin amounts a coin box may hold.
+    void SetCoinGachas(std::vector<std::int32_t> coinGachas) {
+        m_CoinGachas = std::move(coinGachas);
+    }
 
     // Pauses play, refreshes and fills the boxes anew.
     void Show(float delay) override;

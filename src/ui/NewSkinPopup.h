@@ -5,6 +5,7 @@
 #include "core/SkeletonData.h"
 #include "engine/Ref.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/PartBinder.h"
 #include "ui/BasePopup.h"
 
 namespace mightmaze {
@@ -14,9 +15,10 @@ public:
     using BasePopup::Hide;
     using BasePopup::Show;
 
-    void Configure(engine::Button* getBtn, engine::Button* loseBtn) {
-        m_GetBtn = getBtn;
-        m_LoseBtn = loseBtn;
+    // Finds its parts by the names the scene built them with.
+    void BindParts(engine::PartBinder& parts) {
+        parts.Bind(m_GetBtn, "m_GetBtn");
+        parts.Bind(m_LoseBtn, "m_LoseBtn");
     }
 
     // The offered skin, shown in its Victory animation.

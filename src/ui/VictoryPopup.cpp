@@ -21,19 +21,20 @@ constexpr float kBarDuration = 0.5f;
 
 }  // namespace
 
-void VictoryPopup::Configure(const Parts& parts, std::int32_t coinReward) {
-    m_NextBtn = parts.nextBtn;
-    m_X3Btn = parts.x3Btn;
-    m_ProgressImg = parts.progressImg;
-    m_FillImg = parts.fillImg;
-    m_PercentTxt = parts.percentTxt;
-    m_CointTxt = parts.cointTxt;
-    m_Title = parts.title;
-    if (parts.title != nullptr) {
-        m_TitlePlace = parts.title->anchoredPosition;
+void VictoryPopup::BindParts(engine::PartBinder& parts) {
+    parts.Bind(m_NextBtn, "m_NextBtn");
+    parts.Bind(m_X3Btn, "m_X3Btn");
+    parts.Bind(m_ProgressImg, "m_ProgressImg");
+    parts.Bind(m_FillImg, "m_FillImg");
+    parts.Bind(m_PercentTxt, "m_PercentTxt");
+    parts.Bind(m_CointTxt, "m_CointTxt");
+    parts.Bind(m_Title, "Title");
+    if (const engine::RectTransform* title = m_Title.Get()) {
+        m_TitlePlace = title->anchoredPosition;
     }
-    m_Bursts.assign(parts.bursts.begin(), parts.bursts.end());
-    m_CoinReward = coinReward;
+    m_Bursts.assign(2, {});
+    parts.Bind(m_Bursts[0], "Ribbon");
+    parts.Bind(m_Bursts[1], "Coin");
 }
 
 void VictoryPopup::Awake() {

@@ -9,6 +9,7 @@
 #include "engine/Routine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PartBinder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "ui/BasePopup.h"
@@ -23,18 +24,9 @@ class VictoryPopup : public BasePopup {
 public:
     using BasePopup::Show;
 
-    struct Parts {
-        engine::Button* nextBtn = nullptr;
-        engine::Button* x3Btn = nullptr;
-        engine::Image* progressImg = nullptr;
-        engine::Image* fillImg = nullptr;
-        engine::Text* percentTxt = nullptr;
-        engine::Text* cointTxt = nullptr;
-        // The celebration: the title that rises and the bursts played as the popup appears.
-        engine::RectTransform* title = nullptr;
-        std::vector<engine::ParticleRenderer*> bursts;
-    };
-    void Configure(const Parts& parts, std::int32_t coinReward);
+    // Finds its parts by the names the scene built them with.
+    void BindParts(engine::PartBinder& parts);
+    void SetCoinReward(std::int32_t coinReward) { m_CoinReward = coinReward; }
 
     void Show(float delay) override;
 
@@ -72,6 +64,8 @@ private:
     engine::Ref<engine::Image> m_FillImg;
     engine::Ref<engine::Text> m_PercentTxt;
     engine::Ref<engine::Text> m_CointTxt;
+    // The celebration: the title that rises and the bursts (from the ribbon and from the reward's
+    // coin) played as the popup appears.
     engine::Ref<engine::RectTransform> m_Title;
     engine::Vec2 m_TitlePlace{};
     std::vector<engine::Ref<engine::ParticleRenderer>> m_Bursts;

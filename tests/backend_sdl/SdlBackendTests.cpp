@@ -18,9 +18,12 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -577,6 +580,88 @@ TEST(SdlFontTest, TheDisplayFaceDrawsTitlesAndTheBodyFaceStandsInWhenItCannotOpe
     SDL_FreeSurface(surface);
 }
 
+// A string that holds its size is rendered at that very size, so that it is copied pixel for
+// pixel; one growing frame after frame (a popup's entrance) is not rendered anew every frame but
+// drawn scaled from steps of size, until it holds its size for two frames.
+TEST(SdlFontTest, AStringHoldingItsSizeIsRenderedAtItAndOneGrowingMakesDoWithSteps) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(surface, nullptr);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    {
+        TextCache cache(renderer);
+        ASSERT_TRUE(cache.isReady()) << "DejaVu Sans Bold is missing";
+        const auto get = [&](float size) { return cache.Get("VICTORY!", size, 2); };
+        // Every string is kept, to count those rendered.
+        const IdleLimits keepAll{1000, SIZE_MAX};
+        const TextTexture* first = get(37.4f);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->pixelSize, 37);
+        EXPECT_EQ(TextCache::DrawScale(*first, 37.4f), 1.0f);
+        cache.EndFrame(keepAll);
+        constexpr int kTweenFrames = 30;
+        for (int frame = 1; frame <= kTweenFrames; ++frame) {
+            const float size = 37.4f + static_cast<float>(frame);
+            const TextTexture* growing = get(size);
+            ASSERT_NE(growing, nullptr);
+            EXPECT_EQ(growing->pixelSize, TextCache::RoundedSize(size)) << size;
+            EXPECT_NEAR(growing->width * TextCache::DrawScale(*growing, size),
+                        first->width * size / 37.4f, first->width * 0.05f);
+            cache.EndFrame(keepAll);
+        }
+        EXPECT_LT(cache.size(), static_cast<size_t>(kTweenFrames / 2));
+        const float settled = 37.4f + static_cast<float>(kTweenFrames);
+        get(settled);
+        cache.EndFrame(keepAll);
+        const TextTexture* held = get(settled);
+        ASSERT_NE(held, nullptr);
+        EXPECT_EQ(held->pixelSize, 67);
+        EXPECT_EQ(TextCache::DrawScale(*held, settled), 1.0f);
+        const size_t kept = cache.size();
+        cache.EndFrame(keepAll);
+        EXPECT_EQ(get(settled), held);
+        EXPECT_EQ(cache.size(), kept);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+
+// The outline's alpha is in its texture: copied without any alpha modulation, a ring of ink at
+// 85 % lets 15 % of the white below show through where it covers a pixel whole.
+TEST(SdlFontTest, AnOutlinesAlphaIsBakedIntoItsTexture) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, 256, 96, 32, SDL_PIXELFORMAT_XRGB8888);
+    ASSERT_NE(surface, nullptr);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    {
+        TextCache cache(renderer);
+        ASSERT_TRUE(cache.isReady()) << "DejaVu Sans Bold is missing";
+        const TextTexture* text =
+            cache.Get("WOW", 48.0f, 4, {255, 255, 255, 255}, {0, 0, 0, 217}, TextFace::Body);
+        ASSERT_NE(text, nullptr);
+        ASSERT_NE(text->outlined, nullptr);
+        Uint8 alphaMod = 0;
+        SDL_GetTextureAlphaMod(text->outlined, &alphaMod);
+        EXPECT_EQ(alphaMod, 255);
+        SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, text->outlined, nullptr, nullptr);
+        SDL_RenderPresent(renderer);
+        int darkest = 255;
+        for (int y = 0; y < surface->h; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(
+                static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+            for (int x = 0; x < surface->w; ++x) {
+                darkest = std::min(darkest, static_cast<int>(row[x] & 0xff));
+            }
+        }
+        EXPECT_NEAR(darkest, 255 - 217, 3);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+
 TEST(SdlBackendTest, TextIsRenderedOncePerStringAndForgottenWhenNoLongerDrawn) {
     CanvasFixture game;
     ASSERT_TRUE(game.ok());
@@ -643,7 +728,51 @@ TEST(SdlBackendTest, AScheduledScreenshotIsAPngOfTheWindowAndEndsTheRun) {
     EXPECT_EQ(read->height, capture->height);
     const auto button = game.buttonImage->screenRect().center();
     EXPECT_TRUE(Greenish(AtGamePoint(*read, *game.backend, button)));
+    // Read from the window a band at a time, it is the window's picture pixel for pixel.
+    EXPECT_TRUE(read->rgba == capture->rgba);
     std::filesystem::remove(path);
+}
+
+// A picture written a band of rows at a time is the same file as the picture written whole; one
+// whose rows cannot be read is an error, and leaves no half-written file.
+TEST(SdlPictureTest, APngWrittenFromBandsOfRowsIsThePngOfTheWholePicture) {
+    Picture picture;
+    picture.width = 13;
+    picture.height = 150;
+    picture.rgba.resize(static_cast<size_t>(picture.width) * picture.height * 4);
+    for (size_t i = 0; i < picture.rgba.size(); ++i) {
+        picture.rgba[i] = static_cast<uint8_t>(i * 7 % 251);
+    }
+    const auto dir = std::filesystem::temp_directory_path();
+    const auto whole = dir / "mm_png_whole_test.png";
+    const auto banded = dir / "mm_png_banded_test.png";
+    ASSERT_TRUE(WritePng(picture, whole).ok());
+    const size_t rowBytes = static_cast<size_t>(picture.width) * 4;
+    const auto rows = [&](int first, int count, uint8_t* rgba) {
+        std::copy_n(picture.rgba.begin() + static_cast<std::ptrdiff_t>(rowBytes * first),
+                    rowBytes * static_cast<size_t>(count), rgba);
+        return true;
+    };
+    ASSERT_TRUE(WritePng(picture.width, picture.height, rows, banded).ok());
+    const auto bytes = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(bytes(banded), bytes(whole));
+
+    // Unreadable from the start: the file is left as it was.
+    const auto none = [](int, int, uint8_t*) { return false; };
+    auto failed = WritePng(picture.width, picture.height, none, banded);
+    ASSERT_FALSE(failed.ok());
+    EXPECT_NE(failed.error().find("cannot be read"), std::string::npos);
+    EXPECT_EQ(bytes(banded), bytes(whole));
+    // Unreadable half way: no half a picture is left.
+    const auto half = [&](int first, int count, uint8_t* rgba) {
+        return first < picture.height / 2 && rows(first, count, rgba);
+    };
+    EXPECT_FALSE(WritePng(picture.width, picture.height, half, banded).ok());
+    EXPECT_FALSE(std::filesystem::exists(banded));
+    std::filesystem::remove(whole);
 }
 
 TEST(SdlBackendTest, APictureThatCannotBeWrittenIsReportedNotIgnored) {

@@ -56,7 +56,12 @@ TEST(WindowFlowTest, MenuLevelBossFightAndVictoryAreShownAsTheyShouldBe) {
     EXPECT_GT(ShareIn(menu, game.backend(), game.WidgetRect("MenuUI/m_SettingBtn"), Bluish), 0.4);
 
     // Level 1 (its route is the level checker's: up up up right, the boss, then down down).
-    ASSERT_TRUE(game.Play("click MenuUI/m_BattleBtn\nwait 3\ntap\nwait 1\n" + Moves({"up", "up"})));
+    // The menu's pictures go as soon as a frame is drawn without them: no more than a quarter
+    // of the screen's pixels of pictures not drawn are kept.
+    ASSERT_TRUE(game.Play("click MenuUI/m_BattleBtn\nframes 3\n"));
+    const SDL_Rect area = game.backend().gameArea();
+    EXPECT_LE(game.backend().painter().idlePictureBytes(), static_cast<size_t>(area.w) * area.h);
+    ASSERT_TRUE(game.Play("wait 2.95\ntap\nwait 1\n" + Moves({"up", "up"})));
     EXPECT_EQ(game.State()["screen"], "Gameplay");
     const Picture level = game.Capture("level");
     const Maze* maze = game.scene().currentMaze();

@@ -1,11 +1,15 @@
 // A SQLite file layer for tests that kills the process at a chosen write, sync or truncate of
 // any of the save's files, so that a crash can be placed before every I/O call of a save in turn.
+// It can also record those calls, file by file, to show what was left unsynced.
 #pragma once
 
 #include <sqlite3.h>
 
 #include <csignal>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace mightmaze::test {
 
@@ -35,10 +39,26 @@ public:
     // I/O calls counted since Arm.
     static long CallsMade() { return Calls(); }
 
+    enum class Kind { Write, Sync, Truncate };
+    struct Call {
+        Kind kind;
+        std::string file;
+    };
+    // Records every write, sync and truncate in order (Install first), until TakeRecord.
+    static void Record() {
+        Recorded().clear();
+        Recording() = true;
+    }
+    static std::vector<Call> TakeRecord() {
+        Recording() = false;
+        return std::move(Recorded());
+    }
+
 private:
     struct File {
         sqlite3_file base;      // our methods
         sqlite3_file* wrapped;  // the real file, right after this struct
+        const char* name;       // SQLite keeps it for as long as the file is open
     };
 
     static sqlite3_vfs*& Base() {
@@ -53,7 +73,19 @@ private:
         static long killAt = 0;
         return killAt;
     }
-    static void Count() {
+    static std::vector<Call>& Recorded() {
+        static std::vector<Call> calls;
+        return calls;
+    }
+    static bool& Recording() {
+        static bool recording = false;
+        return recording;
+    }
+    static void Count(sqlite3_file* f, Kind kind) {
+        if (Recording()) {
+            const char* name = reinterpret_cast<File*>(f)->name;
+            Recorded().push_back({kind, name != nullptr ? name : ""});
+        }
         if (KillAt() > 0 && ++Calls() == KillAt()) {
             std::raise(SIGKILL);
         }
@@ -65,15 +97,15 @@ private:
         return Real(f)->pMethods->xRead(Real(f), out, n, at);
     }
     static int Write(sqlite3_file* f, const void* in, int n, sqlite3_int64 at) {
-        Count();
+        Count(f, Kind::Write);
         return Real(f)->pMethods->xWrite(Real(f), in, n, at);
     }
     static int Truncate(sqlite3_file* f, sqlite3_int64 size) {
-        Count();
+        Count(f, Kind::Truncate);
         return Real(f)->pMethods->xTruncate(Real(f), size);
     }
     static int Sync(sqlite3_file* f, int flags) {
-        Count();
+        Count(f, Kind::Sync);
         return Real(f)->pMethods->xSync(Real(f), flags);
     }
     static int FileSize(sqlite3_file* f, sqlite3_int64* size) {
@@ -112,6 +144,7 @@ private:
             &DeviceCharacteristics, &ShmMap, &ShmLock, &ShmBarrier, &ShmUnmap, nullptr, nullptr};
         auto* ours = reinterpret_cast<File*>(file);
         ours->wrapped = reinterpret_cast<sqlite3_file*>(ours + 1);
+        ours->name = name;
         std::memset(ours->wrapped, 0, static_cast<std::size_t>(Base()->szOsFile));
         int rc = Base()->xOpen(Base(), name, ours->wrapped, flags, outFlags);
         ours->base.pMethods = ours->wrapped->pMethods != nullptr ? &methods : nullptr;

@@ -1,8 +1,10 @@
 // Saves survive a kill at any moment: a child saves coins, keys, skins, settings and purchases in
-// a tight loop and is SIGKILLed, at random moments and at each I/O call of a purchase in turn.
-// Afterwards the save file opens without damage, every record is one that was saved in full, and
-// nothing the child had been told was saved is gone. MM_KILL_ROUNDS sets the random kills (a few
-// here; scripts/reliability runs hundreds).
+// a tight loop and is SIGKILLed, at random moments, at each I/O call of a purchase in turn and at
+// each I/O call of the open that makes a first launch's save file. Afterwards the save file opens
+// without damage, every record is one that was saved in full, and nothing the child had been
+// told was saved is gone. A first launch's file is durable, every file synced after its last
+// write, before its open returns. MM_KILL_ROUNDS sets the random kills (a few here;
+// scripts/reliability runs hundreds).
 #include "CrashingVfs.h"
 #include "core/DataManager.h"
 #include "engine/Log.h"
@@ -16,6 +18,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -81,15 +84,26 @@ engine::SqliteSaveStoreDef ChildDef() {
     return def;
 }
 
+// Where a kill at a chosen I/O call is placed.
+enum class KillIn { Purchase, FirstOpen };
+
 // Runs in the child: saves step after step, telling the parent after each that it is durable.
-[[noreturn]] void SaveUntilKilled(const fs::path& file, int reportFd, long killAtCall) {
+[[noreturn]] void SaveUntilKilled(const fs::path& file, int reportFd, long killAtCall,
+                                  KillIn killIn) {
     spdlog::set_level(spdlog::level::off);
     if (killAtCall > 0) {
         test::CrashingVfs::Install();
     }
+    if (killAtCall > 0 && killIn == KillIn::FirstOpen) {
+        test::CrashingVfs::Arm(killAtCall);
+    }
     auto opened = engine::SqliteSaveStore::Open(file, ChildDef());
     if (!opened) {
         _exit(10);
+    }
+    if (killAtCall > 0 && killIn == KillIn::FirstOpen) {
+        // The open is done without reaching the chosen call: the sweep is complete.
+        _exit(0);
     }
     DataManager::Bind(opened.value().get());
     const int steps = static_cast<int>(Expected().player.size()) - 1;
@@ -135,14 +149,14 @@ struct Child {
     int reports = -1;
 };
 
-Child Start(const fs::path& file, long killAtCall) {
+Child Start(const fs::path& file, long killAtCall, KillIn killIn = KillIn::Purchase) {
     int fds[2];
     EXPECT_EQ(pipe(fds), 0);
     Child child;
     child.pid = fork();
     if (child.pid == 0) {
         close(fds[0]);
-        SaveUntilKilled(file, fds[1], killAtCall);
+        SaveUntilKilled(file, fds[1], killAtCall, killIn);
     }
     close(fds[1]);
     child.reports = fds[0];
@@ -230,6 +244,56 @@ TEST_F(SaveKillTest, AKillAtEachIoCallOfAPurchaseLosesNothingAndTearsNothing) {
         fs::remove_all(file.parent_path());
     }
     FAIL() << "the purchase never completed";
+}
+
+// A first launch makes its save file: cut at each I/O call of that open in turn, the next launch
+// finds a file it takes for healthy (or empty), never for damaged.
+TEST_F(SaveKillTest, AKillAtEachIoCallOfAFirstOpenIsNeverTakenForDamage) {
+    int killed = 0;
+    for (long call = 1; call < 100; ++call) {
+        const fs::path file = File(static_cast<int>(call));
+        Child child = Start(file, call, KillIn::FirstOpen);
+        close(child.reports);
+        int status = 0;
+        ASSERT_EQ(waitpid(child.pid, &status, 0), child.pid);
+        if (WIFEXITED(status)) {
+            ASSERT_EQ(WEXITSTATUS(status), 0);
+            EXPECT_GT(killed, 2) << "the open made too few I/O calls to prove anything";
+            ExpectAFullySavedState(file, 0);
+            return;
+        }
+        ASSERT_TRUE(WIFSIGNALED(status));
+        ++killed;
+        ExpectAFullySavedState(file, 0);
+        if (HasFailure()) {
+            FAIL() << "killed at I/O call " << call << " of the first open";
+        }
+        fs::remove_all(file.parent_path());
+    }
+    FAIL() << "the first open never completed";
+}
+
+// What a power cut keeps is what was synced: once a first launch's open returns, every file it
+// wrote that is still there was synced after its last write, so the first save stands on a
+// durable file.
+TEST_F(SaveKillTest, AFirstLaunchsSaveFileIsDurableWhenItsOpenReturns) {
+    test::CrashingVfs::Install();
+    const fs::path file = File(0);
+    test::CrashingVfs::Record();
+    auto opened = engine::SqliteSaveStore::Open(file);
+    const std::vector<test::CrashingVfs::Call> calls = test::CrashingVfs::TakeRecord();
+    ASSERT_TRUE(opened) << opened.error();
+    std::map<std::string, test::CrashingVfs::Kind> last;
+    for (const auto& call : calls) {
+        last[call.file] = call.kind;
+    }
+    EXPECT_TRUE(last.contains(file.string())) << "the save file itself was never written";
+    for (const auto& [written, kind] : last) {
+        if (fs::exists(written)) {
+            EXPECT_EQ(kind, test::CrashingVfs::Kind::Sync)
+                << written << " was left with writes that were never synced";
+        }
+    }
 }
 
 }  // namespace

@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -176,6 +179,79 @@ TEST_F(AudioMixerTest, AHoldSilencesEverythingWhereItStandsAndKeepsTheMute) {
     m_Mixer.SetMute(AudioChannelId::Music, false);
     Render(0.1);
     EXPECT_GT(PeakOf(m_Out, {Now() - Frames(0.05), Now()}), 0);
+}
+
+// A clip made as it plays: a reader that hands out the frames of a whole clip, counting the
+// readers alive.
+class CopyReader final : public SampleReader {
+public:
+    CopyReader(std::vector<int16_t> samples, int& alive)
+        : m_Samples(std::move(samples)), m_Alive(alive) {
+        ++m_Alive;
+    }
+    ~CopyReader() override { --m_Alive; }
+    CopyReader(const CopyReader&) = delete;
+    CopyReader& operator=(const CopyReader&) = delete;
+
+    void Read(size_t from, size_t count, int16_t* out) override {
+        std::copy_n(m_Samples.begin() + static_cast<std::ptrdiff_t>(from * 2), count * 2, out);
+    }
+
+private:
+    std::vector<int16_t> m_Samples;
+    int& m_Alive;
+};
+
+// Through the mixer a clip made as it plays sounds exactly as the same clip held whole, looped
+// round its end and paused on the way, and its reader is let go once its voice has ended.
+TEST(AudioMixerStreamTest, AClipMadeAsItPlaysSoundsAsTheWholeClipAndItsReaderIsLetGo) {
+    int alive = 0;
+    const auto streamed = [&alive](std::string_view name, int rate) {
+        SoundArt whole = TestClip(name, rate);
+        SoundArt art;
+        art.sampleRate = whole.sampleRate;
+        art.loop = whole.loop;
+        art.streamedFrames = whole.frames();
+        art.openReader = [&alive, samples = whole.samples] {
+            return std::make_unique<CopyReader>(samples, alive);
+        };
+        return art;
+    };
+    AudioMixer held(&TestClip);
+    AudioMixer made(streamed);
+    std::vector<int16_t> heldOut;
+    std::vector<int16_t> madeOut;
+    const auto render = [&](double seconds) {
+        const auto frames = static_cast<size_t>(seconds * kRate);
+        for (auto [mixer, out] : {std::pair{&held, &heldOut}, std::pair{&made, &madeOut}}) {
+            const size_t at = out->size();
+            out->resize(at + frames * 2);
+            mixer->Render(out->data() + at, frames);
+            mixer->Collect();
+        }
+    };
+    for (AudioMixer* mixer : {&held, &made}) {
+        mixer->Play(AudioChannelId::Music, "tune_high", 1.0f, true);
+        mixer->PlayOneShot(AudioChannelId::Sound, "bang", 1.0f);
+    }
+    EXPECT_EQ(alive, 2);
+    render(1.3);
+    EXPECT_EQ(alive, 1) << "the one-shot's reader outlived it";
+    for (AudioMixer* mixer : {&held, &made}) {
+        mixer->Pause(AudioChannelId::Music);
+    }
+    render(0.4);
+    for (AudioMixer* mixer : {&held, &made}) {
+        mixer->Resume(AudioChannelId::Music);
+    }
+    render(3.0);
+    EXPECT_TRUE(heldOut == madeOut);
+    for (AudioMixer* mixer : {&held, &made}) {
+        mixer->Stop(AudioChannelId::Music);
+    }
+    render(1.0);
+    EXPECT_EQ(alive, 0);
+    EXPECT_TRUE(heldOut == madeOut);
 }
 
 }  // namespace

@@ -327,5 +327,33 @@ TEST(PixelCanvasTest, TransparentTexelsTakeTheirNeighboursColourSoFilteringLeave
     EXPECT_EQ(rgba[beside], 255);
 }
 
+// Paints a vertical gradient, a soft ellipse and thin lines with clear rows between them, so
+// that transparent texels take their colour from painted ones across several rows.
+void PaintSampler(PixelCanvas& canvas) {
+    canvas.FillRoundRect(
+        2, 1, 20, 9, 3, Paint::Vertical({1.0f, 0.2f, 0.1f, 1.0f}, {0.1f, 0.3f, 1.0f, 0.6f}, 1, 10));
+    canvas.FillEllipse(12, 21, 9, 6, Paint::Solid({0.2f, 0.9f, 0.3f, 0.8f}), 1.0f, 3.0f);
+    canvas.StrokeLine({3, 31}, {21, 31}, 1.0f, Paint::Solid({0.9f, 0.9f, 0.2f, 1.0f}));
+    canvas.StrokeLine({4, 36}, {20, 38}, 1.5f, Paint::Solid({0.3f, 0.1f, 0.6f, 0.9f}));
+}
+
+class PaintedInBands : public ::testing::TestWithParam<int> {};
+
+TEST_P(PaintedInBands, GiveTheSameBytesAsTheWholeCanvas) {
+    PixelCanvas whole(24, 40);
+    PaintSampler(whole);
+    EXPECT_EQ(PaintInBands(24, 40, GetParam(), PaintSampler), whole.ToRgba());
+}
+
+INSTANTIATE_TEST_SUITE_P(BandRows, PaintedInBands, ::testing::Values(1, 2, 5, 13, 40, 64));
+
+TEST(PixelCanvasTest, ABandPaintsOnlyItsRowsAtThePicturesCoordinates) {
+    PixelCanvas band(24, 40, 20, 4);
+    EXPECT_EQ(band.height(), 40);
+    band.FillRoundRect(0, 0, 24, 40, 0, Paint::Vertical({0, 0, 0, 1}, {1, 1, 1, 1}, 0, 40));
+    EXPECT_NEAR(band.PixelAt(5, 21).r, 21.5f / 40.0f, 1e-4f);
+    EXPECT_EQ(band.ToRgba().size(), static_cast<size_t>(24) * 4 * 4);
+}
+
 }  // namespace
 }  // namespace mightmaze::art

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,46 @@ TEST(SoundSynthTest, AnUnknownClipStillSoundsAsABlip) {
     const SynthClip blip = Synthesize("sfx_not_made_yet");
     EXPECT_TRUE(blip.generic);
     EXPECT_GT(Rms(blip), 100.0);
+}
+
+// A music loop as the mixer takes it is made as it plays: read in blocks of any size, round its
+// end and into its second time through, or from its beginning again, it gives the very samples
+// that Synthesize makes whole, and holds none of them itself.
+TEST(SoundSynthTest, AMusicLoopMadeAsItPlaysHasTheSamplesOfTheWholeOne) {
+    const engine::SoundArtSource source = TuneSource();
+    for (const ClipCase& clip : GameClips()) {
+        if (!clip.music) {
+            continue;
+        }
+        const SynthClip whole = Synthesize(clip.name);
+        const SynthClip streamed = source(clip.name, whole.sampleRate);
+        ASSERT_TRUE(streamed.openReader) << clip.name;
+        EXPECT_TRUE(streamed.samples.empty());
+        EXPECT_TRUE(streamed.loop);
+        ASSERT_EQ(streamed.frames(), whole.frames());
+        const size_t frames = whole.frames();
+        std::unique_ptr<engine::SampleReader> reader = streamed.openReader();
+        std::vector<int16_t> read;
+        std::vector<int16_t> block;
+        // Twice through, in blocks of uneven sizes, each pass from the beginning.
+        for (int pass = 0; pass < 2; ++pass) {
+            read.clear();
+            for (size_t at = 0, step = 1; at < frames; at += step, step = step * 3 % 4099 + 1) {
+                step = std::min(step, frames - at);
+                block.assign(step * 2, 0);
+                reader->Read(at, step, block.data());
+                read.insert(read.end(), block.begin(), block.end());
+            }
+            EXPECT_TRUE(read == whole.samples) << clip.name << " pass " << pass;
+        }
+        // A read from elsewhere starts again and finds its place.
+        const size_t middle = frames / 2;
+        block.assign(64, 0);
+        reader->Read(middle, 32, block.data());
+        EXPECT_TRUE(std::equal(block.begin(), block.end(),
+                               whole.samples.begin() + static_cast<std::ptrdiff_t>(middle * 2)))
+            << clip.name;
+    }
 }
 
 }  // namespace

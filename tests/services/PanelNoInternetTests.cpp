@@ -5,6 +5,7 @@
 #include "backend/headless/HeadlessBackend.h"
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/PartBinder.h"
 #include "platform/DesktopPhoneBridge.h"
 #include "platform/INetworkReachability.h"
 #include "platform/ScriptedAdMediation.h"
@@ -39,7 +40,10 @@ protected:
             m_Content = m_Engine.CreateGameObject("_content", root);
             m_Ok = m_Engine.CreateGameObject("btnOk", m_Content)->AddComponent<engine::Button>();
             m_Panel = root->AddComponent<PanelNoInternet>();
-            m_Panel->Configure(m_Content, m_Ok, &m_Network, &m_Bridge);
+            engine::PartBinder binder(*root);
+            m_Panel->BindParts(binder);
+            EXPECT_TRUE(binder.faults().empty());
+            m_Panel->SetServices(&m_Network, &m_Bridge);
             m_Content->SetActive(false);
         }
         StartAds();
@@ -187,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, GuardBridgeFailureTest,
 
 TEST_F(GuardTest, OnAComputerTheSettingsAreNotAvailableAndNothingIsHeld) {
     platform::DesktopPhoneBridge desktop;
-    m_Panel->Configure(m_Content, m_Ok, &m_Network, &desktop);
+    m_Panel->SetServices(&m_Network, &desktop);
     m_Network.SetOnline(false);
     Frames(1);
     ASSERT_TRUE(m_Ok->Click());

@@ -5,6 +5,7 @@
 #include "engine/save/MemorySaveStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PartBinder.h"
 #include "platform/IStoreReview.h"
 #include "services/PanelRating.h"
 
@@ -12,6 +13,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace mightmaze {
 namespace {
@@ -26,27 +28,29 @@ protected:
     void Build(bool forceRateOnFiveStars) {
         auto batch = m_Engine.DeferAwake();
         engine::GameObject* root = m_Engine.CreateGameObject("PanelRating");
-        PanelRating::Parts parts;
-        parts.step1 = m_Engine.CreateGameObject("_step1", root);
-        parts.step2 = m_Engine.CreateGameObject("_step2", root);
+        m_Parts.step1 = m_Engine.CreateGameObject("_step1", root);
+        m_Parts.step2 = m_Engine.CreateGameObject("_step2", root);
+        engine::GameObject* stars = m_Engine.CreateGameObject("_btnArray", m_Parts.step1);
+        m_Parts.btnArray.clear();
         for (int i = 0; i < 5; ++i) {
-            engine::GameObject* star = m_Engine.CreateGameObject("star", parts.step1);
+            engine::GameObject* star = m_Engine.CreateGameObject("star", stars);
             star->AddComponent<engine::Image>()->sprite = kSilver;
-            parts.btnArray.push_back(star->AddComponent<engine::Button>());
+            m_Parts.btnArray.push_back(star->AddComponent<engine::Button>());
         }
-        parts.goldStar = kGold;
-        parts.silverStar = kSilver;
         const auto button = [&](const char* name, engine::GameObject* parent) {
             return m_Engine.CreateGameObject(name, parent)->AddComponent<engine::Button>();
         };
-        parts.btnRate = button("_btnRate", parts.step1);
-        parts.btnLater = button("_btnLater", parts.step1);
-        parts.btnNever = button("_btnNever", parts.step1);
-        parts.btnNoThanks = button("_btnNoThanks", parts.step2);
-        parts.btnGiveFeedback = button("_btnGiveFeedback", parts.step2);
-        m_Parts = parts;
+        m_Parts.btnRate = button("_btnRate", m_Parts.step1);
+        m_Parts.btnLater = button("_btnLater", m_Parts.step1);
+        m_Parts.btnNever = button("_btnNever", m_Parts.step1);
+        m_Parts.btnNoThanks = button("_btnNoThanks", m_Parts.step2);
+        m_Parts.btnGiveFeedback = button("_btnGiveFeedback", m_Parts.step2);
         m_Panel = root->AddComponent<PanelRating>();
-        m_Panel->Configure(parts, &m_Review, &m_Store);
+        engine::PartBinder binder(*root);
+        m_Panel->BindParts(binder);
+        EXPECT_TRUE(binder.faults().empty());
+        m_Panel->SetStarSprites(kGold, kSilver);
+        m_Panel->SetServices(&m_Review, &m_Store);
         m_Panel->_isForceRateWhenSelect5Star = forceRateOnFiveStars;
         m_Panel->onHided.Add([this] { ++m_Hides; });
         root->SetActive(false);
@@ -72,7 +76,18 @@ protected:
     engine::Engine m_Engine{m_Backend};
     engine::MemorySaveStore m_Store;
     platform::ScriptedStoreReview m_Review;
-    PanelRating::Parts m_Parts;
+    // The panel's objects, as the scene names them.
+    struct Parts {
+        engine::GameObject* step1 = nullptr;
+        engine::GameObject* step2 = nullptr;
+        std::vector<engine::Button*> btnArray;
+        engine::Button* btnRate = nullptr;
+        engine::Button* btnLater = nullptr;
+        engine::Button* btnNever = nullptr;
+        engine::Button* btnNoThanks = nullptr;
+        engine::Button* btnGiveFeedback = nullptr;
+    };
+    Parts m_Parts;
     PanelRating* m_Panel = nullptr;
     int m_Hides = 0;
 };

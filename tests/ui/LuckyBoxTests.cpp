@@ -66,6 +66,16 @@ TEST_F(LuckyBoxTest, EachBoxTakesAKeyAndTheBottomButtonsComeWhenNoneIsLeft) {
     EXPECT_EQ(DataManager::PlayerData().coin, coins + paid);
     EXPECT_TRUE(ActiveAt("LuckyBoxPopup/m_Get3KeyBtn"));
     EXPECT_TRUE(ActiveAt("LuckyBoxPopup/m_NoThanksBtn"));
+    // Shown together, they stand side by side across the card's middle, the keys offer left.
+    const engine::Rect keys =
+        Get<engine::RectTransform>("LuckyBoxPopup/m_Get3KeyBtn")->canvasRect();
+    const engine::Rect close =
+        Get<engine::RectTransform>("LuckyBoxPopup/m_NoThanksBtn")->canvasRect();
+    const engine::Rect card =
+        Get<engine::RectTransform>("LuckyBoxPopup/CardPlace/Card")->canvasRect();
+    EXPECT_FLOAT_EQ(keys.center().y, close.center().y);
+    EXPECT_LT(keys.max.x, close.min.x);
+    EXPECT_NEAR(keys.center().x + close.center().x, 2.0f * card.center().x, 0.01f);
 
     // A box pressed with no key left stays closed and pays nothing.
     Click(Box(3));

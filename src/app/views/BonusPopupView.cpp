@@ -1,6 +1,4 @@
 #include "app/views/Views.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
 #include "ui/BonusPopup.h"
 
 namespace mightmaze::views {
@@ -8,19 +6,18 @@ namespace mightmaze::views {
 using engine::GameObject;
 using engine::Vec2;
 
+// The open chest, the coins the bonus level gathered, and under them the rewarded doubling and
+// going on.
 BonusPopup* BuildBonusPopup(ViewContext& context, GameObject* parent) {
     Widgets& ui = context.ui;
     GameObject* card = nullptr;
     auto* popup = ui.PopupRoot<BonusPopup>(kBonusFrame, parent, card);
     ui.Picture("Chest", card, "chest_open", Vec2{0.0f, 150.0f}, Vec2{320.0f, 260.0f});
-    ui.Picture("Coin", card, "ui_coin", Vec2{-110.0f, -60.0f}, Vec2{120.0f, 120.0f});
-    engine::Text* coins = ui.Label("m_CointTxt", card, "0", Vec2{70.0f, -60.0f},
-                                   Vec2{300.0f, 120.0f}, 90.0f, kAmber, false);
-    engine::Button* x2 = ui.Button("m_X3Btn", card, "ui_button_green", "x2 COINS",
-                                   Vec2{-kResultButtonX, -330.0f}, kResultButton, kAdBadge);
-    engine::Button* next = ui.Button("m_NextBtn", card, "ui_button_blue", "NEXT",
-                                     Vec2{kResultButtonX, -330.0f}, kResultButton);
-    popup->Configure(next, x2, coins);
+    ui.CoinReward(card, "m_CointTxt", "0", -60.0f);
+    GameObject* buttons = ui.ResultButtons(card, -330.0f);
+    ui.Button("m_X3Btn", buttons, "ui_button_green", "x2 COINS", {}, kResultButton, kAdBadge);
+    ui.Button("m_NextBtn", buttons, "ui_button_blue", "NEXT", {}, kResultButton);
+    context.Bind(popup);
     context.HideAtStart(popup->gameObject());
     return popup;
 }

@@ -1,5 +1,4 @@
 #include "app/views/Views.h"
-#include "engine/ui/Button.h"
 #include "ui/BackKey.h"
 #include "ui/LeaveLevelPopup.h"
 
@@ -11,6 +10,7 @@ using engine::Vec2;
 namespace {
 
 constexpr const char* kLeaveButton = "GameplayUI/m_BackBtn";
+constexpr Vec2 kAnswer{370.0f, 150.0f};
 
 }  // namespace
 
@@ -21,11 +21,11 @@ LeaveLevelPopup* BuildLeaveLevelPopup(ViewContext& context, GameObject* parent) 
     // What leaving costs, between the title and the answers.
     ui.Label("Message", card, "This level's run will be lost.", Vec2{0.0f, 90.0f},
              Vec2{780.0f, 90.0f}, 56.0f, kInk, false);
-    engine::Button* leave = ui.Button("m_YesBtn", card, "ui_button_orange", "LEAVE",
-                                      Vec2{-205.0f, -170.0f}, Vec2{370.0f, 150.0f});
-    engine::Button* stay = ui.Button("m_NoBtn", card, "ui_button_green", "STAY",
-                                     Vec2{205.0f, -170.0f}, Vec2{370.0f, 150.0f});
-    popup->Configure(leave, stay, kLeaveButton);
+    GameObject* answers = ui.Row("Answers", card, Vec2{0.0f, -170.0f},
+                                 Vec2{kLeaveLevelFrame.card.x, kAnswer.y}, {.spacing = 40.0f});
+    ui.Button("m_YesBtn", answers, "ui_button_orange", "LEAVE", {}, kAnswer);
+    ui.Button("m_NoBtn", answers, "ui_button_green", "STAY", {}, kAnswer);
+    context.Bind(popup)->SetLeaveButton(kLeaveButton);
     context.HideAtStart(popup->gameObject());
     return popup;
 }

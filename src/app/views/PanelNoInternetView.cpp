@@ -15,17 +15,19 @@ PanelNoInternet* BuildPanelNoInternet(ViewContext& context, GameObject* parent) 
     GameObject* root = ui.Stretched("PanelNoInternet", parent);
     GameObject* content = ui.Stretched("_content", root);
     ui.Backdrop(content, kBlackout);
-    ui.Picture("Icon", content, "ui_wifi_off", Vec2{0.0f, 380.0f}, Vec2{300.0f, 300.0f});
-    ui.Label("Title", content, "NO INTERNET", Vec2{0.0f, 140.0f}, Vec2{1000.0f, 150.0f}, 110.0f,
-             kGold);
+    // The crossed-out Wi-Fi over the title, then what to do and the button that does it.
+    GameObject* header =
+        ui.Column("Header", content, Vec2{0.0f, 297.5f}, Vec2{1000.0f, 465.0f}, {.spacing = 15.0f});
+    ui.Picture("Icon", header, "ui_wifi_off", {}, Vec2{300.0f, 300.0f});
+    ui.Label("Title", header, "NO INTERNET", {}, Vec2{1000.0f, 150.0f}, 110.0f, kGold);
     ui.Sentence("Message", content, "Connect to the internet to keep playing.", Vec2{0.0f, -10.0f},
                 Vec2{980.0f, 90.0f}, 52.0f);
-    engine::Button* ok = ui.Button("btnOk", content, "ui_button_green", "WI-FI SETTINGS",
-                                   Vec2{0.0f, -240.0f}, Vec2{620.0f, 170.0f});
+    ui.Button("btnOk", content, "ui_button_green", "WI-FI SETTINGS", Vec2{0.0f, -240.0f},
+              Vec2{620.0f, 170.0f});
     // It fades in whole: the night covers the game from its first frame.
     content->AddComponent<engine::Animator>()->showScale = 1.0f;
-    auto* panel = root->AddComponent<PanelNoInternet>();
-    panel->Configure(content, ok, context.inputs.reachability, context.inputs.bridge);
+    auto* panel = context.Bind(root->AddComponent<PanelNoInternet>());
+    panel->SetServices(context.inputs.reachability, context.inputs.bridge);
     context.HideAtStart(content);
     return panel;
 }

@@ -15,6 +15,8 @@ namespace {
 
 constexpr const char* kGoldStar = "ui_star";
 constexpr const char* kSilverStar = "ui_star_silver";
+// Later and never, side by side at the foot of the star step.
+constexpr Vec2 kRatingAnswer{360.0f, 120.0f};
 
 }  // namespace
 
@@ -25,43 +27,45 @@ PanelRating* BuildPanelRating(ViewContext& context, GameObject* parent) {
     ui.Backdrop(root);
     GameObject* card =
         ui.Image("Card", root, "ui_panel", Vec2{0.0f, 60.0f}, kRatingCard)->gameObject();
-    PanelRating::Parts parts;
-    parts.goldStar = kGoldStar;
-    parts.silverStar = kSilverStar;
 
-    GameObject* step1 = ui.Node("_step1", card, Vec2{}, kRatingCard);
-    ui.Label("Title", step1, "ENJOYING MIGHTMAZE?", Vec2{0.0f, 370.0f}, Vec2{860.0f, 120.0f}, 70.0f,
-             kInk, false);
-    ui.Sentence("Question", step1, "Tap a star to rate the game", Vec2{0.0f, 250.0f},
-                Vec2{860.0f, 90.0f}, 52.0f, kInk, false);
-    GameObject* stars = ui.Node("_btnArray", step1, Vec2{0.0f, 80.0f}, Vec2{860.0f, 170.0f});
+    // The star step: the question, the five stars over the rate button, and the answers that
+    // put the question off.
+    GameObject* step1 = ui.Node("_step1", card, {}, kRatingCard);
+    GameObject* ask =
+        ui.Column("Header", step1, Vec2{0.0f, 317.5f}, Vec2{860.0f, 225.0f}, {.spacing = 15.0f});
+    ui.Label("Title", ask, "ENJOYING MIGHTMAZE?", {}, Vec2{860.0f, 120.0f}, 70.0f, kInk, false);
+    ui.Sentence("Question", ask, "Tap a star to rate the game", {}, Vec2{860.0f, 90.0f}, 52.0f,
+                kInk, false);
+    GameObject* choice =
+        ui.Column("Choice", step1, Vec2{0.0f, -20.0f}, Vec2{860.0f, 370.0f}, {.spacing = 50.0f});
+    // One star to five, left to right.
+    GameObject* stars = ui.Row("_btnArray", choice, {}, Vec2{860.0f, 170.0f}, {.spacing = 20.0f});
     for (int i = 0; i < 5; ++i) {
-        parts.btnArray.push_back(ui.Button(fmt::format("{}", i), stars, kSilverStar, "",
-                                           Vec2{-340.0f + 170.0f * static_cast<float>(i), 0.0f},
-                                           Vec2{150.0f, 150.0f}));
+        ui.Button(fmt::format("{}", i), stars, kSilverStar, "", {}, Vec2{150.0f, 150.0f});
     }
-    parts.btnRate = ui.Button("_btnRate", step1, "ui_button_green", "RATE", Vec2{0.0f, -130.0f},
-                              Vec2{480.0f, 150.0f});
-    parts.btnLater = ui.Button("_btnLater", step1, "ui_button_blue", "Later",
-                               Vec2{-200.0f, -330.0f}, Vec2{360.0f, 120.0f});
-    parts.btnNever = ui.Button("_btnNever", step1, "ui_button_grey", "Never", Vec2{200.0f, -330.0f},
-                               Vec2{360.0f, 120.0f});
-    parts.step1 = step1;
+    ui.Button("_btnRate", choice, "ui_button_green", "RATE", {}, Vec2{480.0f, 150.0f});
+    GameObject* later = ui.Row("Answers", step1, Vec2{0.0f, -330.0f}, Vec2{860.0f, kRatingAnswer.y},
+                               {.spacing = 40.0f});
+    ui.Button("_btnLater", later, "ui_button_blue", "Later", {}, kRatingAnswer);
+    ui.Button("_btnNever", later, "ui_button_grey", "Never", {}, kRatingAnswer);
 
-    GameObject* step2 = ui.Node("_step2", card, Vec2{}, kRatingCard);
-    ui.Label("Title", step2, "THANK YOU!", Vec2{0.0f, 330.0f}, Vec2{860.0f, 120.0f}, 80.0f, kInk,
-             false);
-    ui.Sentence("Question", step2, "Tell us how to make the maze better?", Vec2{0.0f, 170.0f},
-                Vec2{860.0f, 90.0f}, 50.0f, kInk, false);
-    parts.btnGiveFeedback = ui.Button("_btnGiveFeedback", step2, "ui_button_green", "FEEDBACK",
-                                      Vec2{0.0f, -60.0f}, Vec2{520.0f, 150.0f});
-    parts.btnNoThanks = ui.Button("_btnNoThanks", step2, "ui_button_grey", "No thanks",
-                                  Vec2{0.0f, -250.0f}, Vec2{420.0f, 120.0f});
-    parts.step2 = step2;
+    // The feedback step: the thanks and the question, over giving feedback or not.
+    GameObject* step2 = ui.Node("_step2", card, {}, kRatingCard);
+    GameObject* thanks =
+        ui.Column("Header", step2, Vec2{0.0f, 257.5f}, Vec2{860.0f, 265.0f}, {.spacing = 55.0f});
+    ui.Label("Title", thanks, "THANK YOU!", {}, Vec2{860.0f, 120.0f}, 80.0f, kInk, false);
+    ui.Sentence("Question", thanks, "Tell us how to make the maze better?", {}, Vec2{860.0f, 90.0f},
+                50.0f, kInk, false);
+    GameObject* feedback =
+        ui.Column("Answers", step2, Vec2{0.0f, -147.5f}, Vec2{520.0f, 325.0f}, {.spacing = 55.0f});
+    ui.Button("_btnGiveFeedback", feedback, "ui_button_green", "FEEDBACK", {},
+              Vec2{520.0f, 150.0f});
+    ui.Button("_btnNoThanks", feedback, "ui_button_grey", "No thanks", {}, Vec2{420.0f, 120.0f});
 
     root->AddComponent<engine::Animator>()->SetEntranceBody(card);
-    auto* panel = root->AddComponent<PanelRating>();
-    panel->Configure(parts, context.inputs.review, DataManager::SaveStore());
+    auto* panel = context.Bind(root->AddComponent<PanelRating>());
+    panel->SetStarSprites(kGoldStar, kSilverStar);
+    panel->SetServices(context.inputs.review, DataManager::SaveStore());
     context.HideAtStart(step2);
     context.HideAtStart(root);
     return panel;

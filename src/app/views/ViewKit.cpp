@@ -166,6 +166,17 @@ std::vector<KeyUI*> Widgets::KeySlots(GameObject* parent, Vec2 position) {
     return keys;
 }
 
+GameObject* Widgets::CoinReward(GameObject* card, std::string textName, std::string amount,
+                                float y) {
+    // The amount's box is wider than its digits, so it reaches under the coin's right edge.
+    GameObject* reward =
+        Row("Reward", card, Vec2{25.0f, y}, Vec2{390.0f, 120.0f}, {.spacing = -30.0f});
+    Picture("Coin", reward, "ui_coin", {}, Vec2{120.0f, 120.0f});
+    Label(std::move(textName), reward, std::move(amount), {}, Vec2{300.0f, 120.0f}, 90.0f, kAmber,
+          false);
+    return reward;
+}
+
 GameObject* Widgets::ResultButtons(GameObject* card, float y) {
     const float width = card->GetComponent<engine::RectTransform>()->sizeDelta.x;
     return Row("Buttons", card, Vec2{0.0f, y}, Vec2{width, kResultButton.y},

@@ -86,6 +86,10 @@ public:
                                         engine::Vec2 position);
     // A row of key slots named m_Keys, each an empty key with its unlocked key over it.
     std::vector<KeyUI*> KeySlots(engine::GameObject* parent, engine::Vec2 position);
+    // A reward's coin and beside it its `amount` in `textName`, `y` from the card's centre; the
+    // coin is named Coin.
+    engine::GameObject* CoinReward(engine::GameObject* card, std::string textName,
+                                   std::string amount, float y);
     // The row of the two buttons at the foot of a result popup's card, centred `y` from the
     // card's centre: the rewarded offer made first (left), going on second (right).
     engine::GameObject* ResultButtons(engine::GameObject* card, float y);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 namespace engine::sdl {
@@ -26,6 +27,13 @@ struct Picture {
 
 // Writes the picture as an 8-bit RGBA PNG; an error names the file and the fault.
 Result<bool> WritePng(const Picture& picture, const std::filesystem::path& path);
+// Fills `rgba` (4 bytes a pixel, rows top to bottom) with `rows` rows from `firstRow`; false
+// when they cannot be read.
+using PictureRows = std::function<bool(int firstRow, int rows, uint8_t* rgba)>;
+// The same PNG of a `width` x `height` picture read a band of rows at a time, so that it is
+// never held whole.
+Result<bool> WritePng(int width, int height, const PictureRows& read,
+                      const std::filesystem::path& path);
 // Reads any PNG as RGBA.
 Result<Picture> ReadPng(const std::filesystem::path& path);
 

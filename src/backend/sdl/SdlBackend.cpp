@@ -267,7 +267,6 @@ Result<std::unique_ptr<SdlBackend>> SdlBackend::Create(SdlOptions options) {
     backend->m_Audio = std::make_unique<SdlAudioDevice>(o.sounds);
     backend->UpdateLayout();
     backend->m_LastFrame = SDL_GetPerformanceCounter();
-    backend->m_NextDue = backend->m_LastFrame;
     return backend;
 }
 
@@ -373,7 +372,7 @@ void SdlBackend::SetPaused(bool paused, Input& input, std::vector<AppEvent>& eve
     } else {
         // The time away is not a frame.
         m_LastFrame = SDL_GetPerformanceCounter();
-        m_NextDue = m_LastFrame;
+        m_Pacer.Restart();
     }
     m_Audio->PauseAll(paused);
     events.push_back(paused ? AppEvent::Pause : AppEvent::Resume);
@@ -538,13 +537,9 @@ double SdlBackend::FrameDelta(int targetFrameRate) {
     const auto period = static_cast<Uint64>(frequency / rate);
     Uint64 now = SDL_GetPerformanceCounter();
     if (m_Options.paced) {
-        m_NextDue += period;
-        // Far behind (a stall): start counting again from now rather than rushing to catch up.
-        if (now > m_NextDue + period) {
-            m_NextDue = now;
-        }
-        while (now < m_NextDue) {
-            const double wait = static_cast<double>(m_NextDue - now) / frequency;
+        const Uint64 due = m_Pacer.Due(now, period);
+        while (now < due) {
+            const double wait = static_cast<double>(due - now) / frequency;
             // Sleep to within a millisecond, then spin the rest: sleeps overshoot.
             if (wait > 0.002) {
                 SDL_Delay(static_cast<Uint32>((wait - 0.001) * 1000.0));
@@ -579,23 +574,50 @@ void SdlBackend::Render(const DrawList& drawList) {
 
 void SdlBackend::Draw(const DrawList& drawList) {
     Render(drawList);
+    // The pictures this frame did not draw are let go before its copies are carried out (at
+    // the present, or a screenshot's read), which may need room of their own.
+    m_Painter->EndFrame();
     m_LastList.camera = drawList.camera;
     m_LastList.pixelWidth = drawList.pixelWidth;
     m_LastList.pixelHeight = drawList.pixelHeight;
     m_LastList.items.assign(drawList.items.begin(), drawList.items.end());
     if (m_Screenshot && !m_ScreenshotDone && m_Elapsed + kTimeEpsilon >= m_ScreenshotAt) {
         m_ScreenshotDone = true;
-        auto picture = ReadPixels();
-        if (!picture) {
-            m_ScreenshotError = picture.error();
-        } else if (auto written = WritePng(*picture, *m_Screenshot); !written) {
+        // Read a band at a time: a picture of the whole window is not held.
+        std::string unreadable;
+        auto written = WritePng(
+            m_OutputWidth, m_OutputHeight,
+            [this, &unreadable](int firstRow, int rows, uint8_t* rgba) {
+                if (!ReadRows(firstRow, rows, rgba)) {
+                    unreadable = fmt::format("the window cannot be read back: {}", SDL_GetError());
+                    return false;
+                }
+                return true;
+            },
+            *m_Screenshot);
+        if (!unreadable.empty()) {
+            m_ScreenshotError = unreadable;
+        } else if (!written) {
             m_ScreenshotError = written.error();
         } else {
             spdlog::info("Screenshot at {:.2f} s written to {}", m_Elapsed, m_Screenshot->string());
         }
     }
     SDL_RenderPresent(m_Renderer);
-    m_Painter->EndFrame();
+}
+
+bool SdlBackend::ReadRows(int firstRow, int rows, uint8_t* rgba) {
+    const SDL_Rect area{0, firstRow, m_OutputWidth, rows};
+    if (SDL_RenderReadPixels(m_Renderer, &area, SDL_PIXELFORMAT_ABGR8888, rgba,
+                             m_OutputWidth * 4) != 0) {
+        return false;
+    }
+    // The window has no transparency: every pixel is opaque.
+    const size_t bytes = static_cast<size_t>(m_OutputWidth) * static_cast<size_t>(rows) * 4;
+    for (size_t i = 3; i < bytes; i += 4) {
+        rgba[i] = 255;
+    }
+    return true;
 }
 
 Result<Picture> SdlBackend::ReadPixels() {
@@ -603,13 +625,8 @@ Result<Picture> SdlBackend::ReadPixels() {
     picture.width = m_OutputWidth;
     picture.height = m_OutputHeight;
     picture.rgba.resize(static_cast<size_t>(picture.width) * picture.height * 4);
-    if (SDL_RenderReadPixels(m_Renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, picture.rgba.data(),
-                             picture.width * 4) != 0) {
+    if (!ReadRows(0, picture.height, picture.rgba.data())) {
         return Error{fmt::format("the window cannot be read back: {}", SDL_GetError())};
-    }
-    // The window has no transparency: every pixel is opaque.
-    for (size_t i = 3; i < picture.rgba.size(); i += 4) {
-        picture.rgba[i] = 255;
     }
     return picture;
 }

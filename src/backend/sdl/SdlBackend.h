@@ -6,6 +6,7 @@
 #pragma once
 
 #include "backend/ScriptedInput.h"
+#include "backend/sdl/FramePacer.h"
 #include "backend/sdl/Picture.h"
 #include "backend/sdl/SdlAudioDevice.h"
 #include "backend/sdl/SdlPainter.h"
@@ -133,6 +134,9 @@ private:
     void SetPaused(bool paused, Input& input, std::vector<AppEvent>& events);
     void Render(const DrawList& drawList);
     Result<Picture> ReadPixels();
+    // Rows [firstRow, firstRow + rows) of the window into `rgba`, opaque; false when they
+    // cannot be read.
+    bool ReadRows(int firstRow, int rows, uint8_t* rgba);
 
     SdlOptions m_Options;
     SDL_Window* m_Window = nullptr;
@@ -152,7 +156,7 @@ private:
     bool m_QuitSent = false;
 
     Uint64 m_LastFrame = 0;
-    Uint64 m_NextDue = 0;
+    FramePacer m_Pacer;
     double m_Elapsed = 0.0;
 
     // A copy of the last list drawn, so that Capture can draw it again.

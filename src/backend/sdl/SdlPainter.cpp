@@ -1,5 +1,6 @@
 #include "backend/sdl/SdlPainter.h"
 
+#include "backend/sdl/IdlePictures.h"
 #include "engine/GameObject.h"
 #include "engine/ParticleRenderer.h"
 #include "engine/SpriteRenderer.h"
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 #include <tuple>
 #include <utility>
@@ -137,6 +139,7 @@ SdlPainter::~SdlPainter() {
 
 const SdlPainter::Sprite& SdlPainter::SpriteFor(std::string_view name) {
     if (auto found = m_Sprites.find(name); found != m_Sprites.end()) {
+        found->second.lastUsed = m_FrameNumber;
         return found->second;
     }
     const SpriteArt art = m_Art ? m_Art(name) : SpriteArt{};
@@ -157,6 +160,7 @@ const SdlPainter::Sprite& SdlPainter::SpriteFor(std::string_view name) {
             break;
         }
     }
+    sprite.lastUsed = m_FrameNumber;
     return m_Sprites.emplace(std::string(name), sprite).first->second;
 }
 
@@ -614,21 +618,18 @@ void SdlPainter::DrawWorldText(const World& world, const TextRenderer& text, con
     if (unscaled > 0.0f && unscaled < text.minimumPixelHeight) {
         line *= text.minimumPixelHeight / unscaled;
     }
-    const int size = TextCache::RoundedSize(line * kPointsPerLine);
-    const TextTexture* texture =
-        m_Text.Get(text.text, line * kPointsPerLine, TextCache::DefaultOutline(size) + 1,
-                   ToSdlColor(text.color), ToSdlColor(kInk), text.face);
+    const float pixelSize = line * kPointsPerLine;
+    const TextTexture* texture = m_Text.Get(
+        text.text, pixelSize, TextCache::DefaultOutline(TextCache::RoundedSize(pixelSize)) + 1,
+        ToSdlColor(text.color), ToSdlColor(kInk), text.face);
     if (texture == nullptr) {
         return;
     }
-    const float scale = line * kPointsPerLine / static_cast<float>(texture->pixelSize);
+    const float scale = TextCache::DrawScale(*texture, pixelSize);
     const SDL_FPoint centre = ToScreen(world, item.position.xy());
-    Color ink = kInk;
-    ink.a = text.color.a;
-    NoteString(text.text, line * kPointsPerLine,
-               texture->outlined != nullptr ? texture->outline : 0);
+    NoteString(text.text, pixelSize, texture->outlined != nullptr ? texture->outline : 0);
     DrawTextTexture(*texture, centre.x - texture->width * scale * 0.5f,
-                    centre.y - texture->height * scale * 0.5f, scale, text.color, ink);
+                    centre.y - texture->height * scale * 0.5f, scale, text.color.a, true);
 }
 
 void SdlPainter::DrawParticles(const World& world, const ParticleRenderer& particles,
@@ -1051,29 +1052,73 @@ void SdlPainter::DrawNineSlice(const Sprite& sprite, SDL_FRect dst, Color color)
     DrawSlices(sprite, rect);
 }
 
-void SdlPainter::EndFrame() {
-    m_Text.EndFrame();
-    ++m_FrameNumber;
-    std::erase_if(m_Figures, [this](const auto& entry) {
-        const CachedFigure& figure = entry.second;
-        if (m_FrameNumber - figure.lastUsed <= 30) {
-            return false;
-        }
-        if (figure.texture != nullptr) {
-            SDL_DestroyTexture(figure.texture);
-        }
-        return true;
-    });
-    for (auto it = m_Prescaled.begin(); it != m_Prescaled.end();) {
-        if (m_FrameNumber - it->second.lastUsed > 30) {
-            if (it->second.texture != nullptr) {
-                SDL_DestroyTexture(it->second.texture);
-            }
-            it = m_Prescaled.erase(it);
-        } else {
-            ++it;
-        }
+namespace {
+
+size_t TextureBytes(SDL_Texture* texture) {
+    int w = 0;
+    int h = 0;
+    if (texture != nullptr) {
+        SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
     }
+    return static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+}
+
+}  // namespace
+
+size_t SdlPainter::IdleBudget() const {
+    return static_cast<size_t>(m_Width) * static_cast<size_t>(m_Height);
+}
+
+void SdlPainter::EndFrame() {
+    // The allowance is shared: the strings first, then the figures, then the prescaled copies.
+    size_t left = IdleBudget();
+    left -= m_Text.EndFrame({90, left});
+    left -= ForgetIdlePictures(
+        m_Figures, m_FrameNumber, {30, left},
+        [](const CachedFigure& figure) { return TextureBytes(figure.texture); },
+        [](const CachedFigure& figure) {
+            if (figure.texture != nullptr) {
+                SDL_DestroyTexture(figure.texture);
+            }
+        });
+    ForgetIdlePictures(
+        m_Prescaled, m_FrameNumber, {30, left},
+        [](const Prescaled& prescaled) { return TextureBytes(prescaled.texture); },
+        [](const Prescaled& prescaled) {
+            if (prescaled.texture != nullptr) {
+                SDL_DestroyTexture(prescaled.texture);
+            }
+        });
+    // A sprite is painted again when it comes back; one not drawn for seconds (the pictures of
+    // a screen left behind) is let go, with the copies made from it.
+    constexpr uint64_t kSpriteIdleFrames = 300;
+    ForgetIdlePictures(
+        m_Sprites, m_FrameNumber, {kSpriteIdleFrames, std::numeric_limits<size_t>::max()},
+        [](const Sprite&) { return size_t{0}; },
+        [this](const Sprite& sprite) {
+            std::erase_if(m_Prescaled, [&sprite](const auto& entry) {
+                const bool madeFrom = std::get<0>(entry.first) == sprite.texture;
+                if (madeFrom && entry.second.texture != nullptr) {
+                    SDL_DestroyTexture(entry.second.texture);
+                }
+                return madeFrom;
+            });
+            SDL_DestroyTexture(sprite.texture);
+        });
+    ++m_FrameNumber;
+}
+
+size_t SdlPainter::idlePictureBytes() const {
+    // EndFrame has counted the last frame: what it drew is marked with the number before.
+    const uint64_t drawn = m_FrameNumber - 1;
+    size_t bytes = m_Text.idleBytes();
+    for (const auto& [owner, figure] : m_Figures) {
+        bytes += figure.lastUsed < drawn ? TextureBytes(figure.texture) : 0;
+    }
+    for (const auto& [key, prescaled] : m_Prescaled) {
+        bytes += prescaled.lastUsed < drawn ? TextureBytes(prescaled.texture) : 0;
+    }
+    return bytes;
 }
 
 void SdlPainter::DrawRadial(const Sprite& sprite, SDL_FRect dst, Color color, float amount) {
@@ -1111,17 +1156,19 @@ void SdlPainter::DrawRadial(const Sprite& sprite, SDL_FRect dst, Color color, fl
 }
 
 void SdlPainter::DrawTextTexture(const TextTexture& texture, float x, float y, float scale,
-                                 Color color, std::optional<Color> ink, Vec2 inkOffset) {
-    // The colours are in the textures; only the alpha is applied here.
-    if (ink && texture.outlined != nullptr) {
+                                 float alpha, bool outlined, Vec2 inkOffset) {
+    // The colours are in the textures; only the fade is applied here. At their size the copies
+    // are placed on whole pixels, so that they are copied pixel for pixel.
+    const auto place = [scale](float at) { return scale == 1.0f ? std::round(at) : at; };
+    if (outlined && texture.outlined != nullptr) {
         const float ring = static_cast<float>(texture.outline) * scale;
-        SDL_SetTextureAlphaMod(texture.outlined, Byte(ink->a));
-        const SDL_FRect around{x - ring + inkOffset.x, y - ring + inkOffset.y,
+        SDL_SetTextureAlphaMod(texture.outlined, Byte(alpha));
+        const SDL_FRect around{place(x - ring + inkOffset.x), place(y - ring + inkOffset.y),
                                texture.outlinedWidth * scale, texture.outlinedHeight * scale};
         SDL_RenderCopyF(m_Renderer, texture.outlined, nullptr, &around);
     }
-    SDL_SetTextureAlphaMod(texture.fill, Byte(color.a));
-    const SDL_FRect dst{x, y, texture.width * scale, texture.height * scale};
+    SDL_SetTextureAlphaMod(texture.fill, Byte(alpha));
+    const SDL_FRect dst{place(x), place(y), texture.width * scale, texture.height * scale};
     SDL_RenderCopyF(m_Renderer, texture.fill, nullptr, &dst);
 }
 
@@ -1138,8 +1185,11 @@ void SdlPainter::DrawText(const Text& text, SDL_FRect rect, Color color, float s
     // excess; light text without one still gets a thin ink ring so it reads on any picture.
     const auto* outline = text.gameObject()->GetComponent<Outline>();
     const bool hasOutline = outline != nullptr && outline->enabled();
-    const int size = TextCache::RoundedSize(line * kPointsPerLine);
-    const float fitScale = line * kPointsPerLine / static_cast<float>(size);
+    float pixelSize = line * kPointsPerLine;
+    // The ring's thickness is worked out at the string's step of size, so that it stays the same
+    // while a label grows in a tween and once it holds its size.
+    const int size = TextCache::RoundedSize(pixelSize);
+    const float fitScale = pixelSize / static_cast<float>(size);
     int ring = 0;
     std::optional<Color> ink;
     Vec2 shift{};
@@ -1148,7 +1198,6 @@ void SdlPainter::DrawText(const Text& text, SDL_FRect rect, Color color, float s
         const float dy = std::fabs(outline->effectDistance.y);
         ring = static_cast<int>(std::lround(std::min(dx, dy) * scale / fitScale));
         ink = outline->effectColor;
-        ink->a *= color.a;
         // The larger offset pushes the ring down and right, as a drop shadow would.
         shift = Vec2{(outline->effectDistance.x -
                       std::copysign(std::min(dx, dy), outline->effectDistance.x)) *
@@ -1159,18 +1208,30 @@ void SdlPainter::DrawText(const Text& text, SDL_FRect rect, Color color, float s
     } else if (Luminance(color) > 0.55f) {
         ring = TextCache::DefaultOutline(size);
         ink = kInk;
-        ink->a *= color.a;
     }
-    const TextTexture* texture =
-        m_Text.Get(text.text, line * kPointsPerLine, std::max(ring, ink ? 1 : 0), ToSdlColor(color),
-                   ToSdlColor(ink.value_or(kInk)), text.face);
+    const auto textureAt = [&](float at) {
+        return m_Text.Get(text.text, at, std::max(ring, ink ? 1 : 0), ToSdlColor(color),
+                          ToSdlColor(ink.value_or(kInk)), text.face);
+    };
+    const TextTexture* texture = textureAt(pixelSize);
     if (texture == nullptr) {
         return;
     }
-    float drawScale = line * kPointsPerLine / static_cast<float>(texture->pixelSize);
-    // A string wider than its box shrinks to fit it, as the game's labels are laid out.
+    float drawScale = TextCache::DrawScale(*texture, pixelSize);
+    // A string wider than its box shrinks to fit it, as the game's labels are laid out: rendered
+    // at the size that fits, and scaled only by what the font's widths do not follow.
     if (rect.w > 4.0f && texture->width * drawScale > rect.w) {
-        drawScale = rect.w / static_cast<float>(texture->width);
+        const float fit = rect.w / (texture->width * drawScale);
+        pixelSize *= fit;
+        ring = static_cast<int>(std::lround(static_cast<float>(ring) * fit));
+        texture = textureAt(pixelSize);
+        if (texture == nullptr) {
+            return;
+        }
+        drawScale = TextCache::DrawScale(*texture, pixelSize);
+        if (texture->width * drawScale > rect.w) {
+            drawScale = rect.w / static_cast<float>(texture->width);
+        }
     }
     const float w = texture->width * drawScale;
     const float h = texture->height * drawScale;
@@ -1181,9 +1242,8 @@ void SdlPainter::DrawText(const Text& text, SDL_FRect rect, Color color, float s
         x = rect.x + rect.w - w;
     }
     const float y = rect.y + (rect.h - h) * 0.5f;
-    NoteString(text.text, line * kPointsPerLine,
-               ink && texture->outlined != nullptr ? texture->outline : 0);
-    DrawTextTexture(*texture, x, y, drawScale, color, ink, shift);
+    NoteString(text.text, pixelSize, ink && texture->outlined != nullptr ? texture->outline : 0);
+    DrawTextTexture(*texture, x, y, drawScale, color.a, ink.has_value(), shift);
 }
 
 void SdlPainter::DrawSkeletonGraphic(const skel::SkeletonGraphic& graphic, Color color,

@@ -74,7 +74,8 @@ public:
 
     // Draws the list into the renderer's current viewport, which is `width` x `height` pixels.
     void Paint(const DrawList& drawList, int width, int height);
-    // Frees what the last frames did not use (text and prescaled textures).
+    // Ends the frame: of the ready-made pictures it did not draw (strings, prescaled copies,
+    // figures), a quarter of a screen's worth is kept, for a while.
     void EndFrame();
 
     // Draws sprites from `art` from now on; the pictures made so far are let go.
@@ -92,6 +93,8 @@ public:
     bool drewStillWorld() const { return m_StillWorld.used; }
     // Figures rasterised so far (a figure that keeps its pose and tint is copied, not again).
     uint64_t figuresRasterised() const { return m_FiguresRasterised; }
+    // Bytes of the ready-made pictures held that the last frame did not draw.
+    size_t idlePictureBytes() const;
 
 private:
     struct Sprite {
@@ -101,6 +104,7 @@ private:
         int slice = 0;
         // Every texel is opaque: drawn at full alpha it needs no blending.
         bool opaque = false;
+        uint64_t lastUsed = 0;
     };
     struct World {
         float pixelsPerUnit = 1.0f;
@@ -154,9 +158,10 @@ private:
     void DrawNineSlice(const Sprite& sprite, SDL_FRect dst, Color color);
     void DrawSlices(const Sprite& sprite, SDL_Rect dst);
     void DrawRadial(const Sprite& sprite, SDL_FRect dst, Color color, float amount);
-    // The text's fill at (x, y), over its outline texture in `ink` when it has one.
-    void DrawTextTexture(const TextTexture& texture, float x, float y, float scale, Color color,
-                         std::optional<Color> ink, Vec2 inkOffset = {});
+    // The text's fill at (x, y), over its outline texture when `outlined` and it has one, both
+    // faded to `alpha`.
+    void DrawTextTexture(const TextTexture& texture, float x, float y, float scale, float alpha,
+                         bool outlined, Vec2 inkOffset = {});
 
     // Queues a turned, tinted quad of the texture's (u0, v0)-(u1, v1) part for one batch.
     void AddQuad(SDL_FPoint centre, float halfWidth, float halfHeight, float degrees, SDL_FRect uv,
@@ -189,6 +194,8 @@ private:
     // Null until the same size and colour was asked for in the previous frame too, or when the
     // picture would be larger than `maxScreens` screens.
     SDL_Texture* PrescaledFor(const Sprite& sprite, SDL_Rect dst, Color color, float maxScreens);
+    // The bytes of idle pictures kept (a quarter of a screen's pixels).
+    size_t IdleBudget() const;
 
     // The world sprites drawn first (backdrop, maze board) as they are placed on screen: while
     // these and the camera stay as they were in the previous frame, they are composed once into

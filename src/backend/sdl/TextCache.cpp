@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <string_view>
 
 namespace engine::sdl {
@@ -133,6 +136,13 @@ int TextCache::DefaultOutline(int pixelSize) {
     return std::max(1, static_cast<int>(std::lround(static_cast<float>(pixelSize) * 0.09f)));
 }
 
+int TextCache::ExactSize(float pixelSize) {
+    if (!(pixelSize > 1.0f)) {
+        return 1;
+    }
+    return std::min(static_cast<int>(std::lround(pixelSize)), 512);
+}
+
 int TextCache::RoundedSize(float pixelSize) {
     if (!(pixelSize > 1.0f)) {
         return 1;
@@ -189,28 +199,80 @@ const TextTexture* TextCache::Get(std::string_view text, float pixelSize, int ou
     if (text.empty() || !isReady() || m_Renderer == nullptr) {
         return nullptr;
     }
-    const int size = RoundedSize(pixelSize);
-    outline = std::clamp(outline, 0, size);
+    const int size = ExactSize(pixelSize);
     const auto rgb = [](SDL_Color c) {
         return static_cast<uint32_t>(c.r) << 16 | static_cast<uint32_t>(c.g) << 8 | c.b;
     };
     const uint32_t fillKey = rgb(fill);
-    const uint32_t inkKey = outline > 0 ? rgb(ink) : 0u;
+    const uint32_t inkKey = outline > 0 ? rgb(ink) | static_cast<uint32_t>(ink.a) << 24 : 0u;
     OpenFace* open = &FaceOf(face);
     face = open == &m_Faces[1] ? TextFace::Display : TextFace::Body;
-    auto found =
-        m_Entries.find(std::make_tuple(std::string(text), size, outline, fillKey, inkKey, face));
-    if (found != m_Entries.end()) {
+    Key key{std::string(text), size, std::clamp(outline, 0, size), fillKey, inkKey, face};
+    if (auto found = m_Entries.find(key); found != m_Entries.end()) {
         found->second.lastUsed = m_Frame;
         return &found->second.texture;
     }
-    TTF_Font* font = FontFor(*open, size, 0);
+    // A string first drawn, or drawn at the same size as in the last frame, is rendered at its
+    // size; one changing size makes do with the nearest step until it holds still.
+    if (KeptAtAnotherSize(key)) {
+        auto [waiting, first] = m_Waiting.try_emplace(key, m_Frame);
+        const bool holds = !first && m_Frame - waiting->second <= 1;
+        waiting->second = m_Frame;
+        if (!holds) {
+            std::get<1>(key) = RoundedSize(pixelSize);
+            std::get<2>(key) = std::clamp(outline, 0, std::get<1>(key));
+            if (auto found = m_Entries.find(key); found != m_Entries.end()) {
+                found->second.lastUsed = m_Frame;
+                return &found->second.texture;
+            }
+        }
+    }
+    return Render(key, *open, fill, ink);
+}
+
+bool TextCache::KeptAtAnotherSize(const Key& key) const {
+    const auto& [text, size, outline, fill, ink, face] = key;
+    for (auto it = m_Entries.lower_bound(std::make_tuple(text, 0, 0, 0u, 0u, TextFace::Body));
+         it != m_Entries.end() && std::get<0>(it->first) == text; ++it) {
+        const auto& [keptText, keptSize, keptOutline, keptFill, keptInk, keptFace] = it->first;
+        if (keptSize != size && keptFill == fill && keptInk == ink && keptFace == face) {
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+// Multiplies the alpha of a surface the font library rendered (ARGB8888) by `alpha`, as a copy
+// with that alpha modulation would, so that the texture made of it is copied without one. The
+// library cannot be given the alpha itself: where two letters' rings overlap it adds their alphas.
+void FadeAlpha(SDL_Surface& surface, Uint8 alpha) {
+    if (alpha == 255 || surface.format->format != SDL_PIXELFORMAT_ARGB8888 ||
+        SDL_LockSurface(&surface) != 0) {
+        return;
+    }
+    for (int y = 0; y < surface.h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface.pixels) +
+                                                static_cast<ptrdiff_t>(y) * surface.pitch);
+        for (int x = 0; x < surface.w; ++x) {
+            const uint32_t faded = (row[x] >> 24) * alpha / 255u;
+            row[x] = (row[x] & 0x00ffffffu) | faded << 24;
+        }
+    }
+    SDL_UnlockSurface(&surface);
+}
+
+}  // namespace
+
+const TextTexture* TextCache::Render(const Key& key, OpenFace& face, SDL_Color fill,
+                                     SDL_Color ink) {
+    const auto& [line, size, outline, fillKey, inkKey, faceKey] = key;
+    TTF_Font* font = FontFor(face, size, 0);
     if (font == nullptr) {
         return nullptr;
     }
-    const std::string line(text);
     fill.a = 255;
-    ink.a = 255;
     SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, line.c_str(), fill, 0);
     if (surface == nullptr) {
         return nullptr;
@@ -227,9 +289,12 @@ const TextTexture* TextCache::Get(std::string_view text, float pixelSize, int ou
     }
     SDL_SetTextureBlendMode(entry.texture.fill, SDL_BLENDMODE_BLEND);
     if (outline > 0) {
-        if (TTF_Font* outlineFont = FontFor(*open, size, outline)) {
+        if (TTF_Font* outlineFont = FontFor(face, size, outline)) {
+            const Uint8 inkAlpha = ink.a;
+            ink.a = 255;
             if (SDL_Surface* ring =
                     TTF_RenderUTF8_Blended_Wrapped(outlineFont, line.c_str(), ink, 0)) {
+                FadeAlpha(*ring, inkAlpha);
                 entry.texture.outlined = SDL_CreateTextureFromSurface(m_Renderer, ring);
                 entry.texture.outlinedWidth = ring->w;
                 entry.texture.outlinedHeight = ring->h;
@@ -241,26 +306,45 @@ const TextTexture* TextCache::Get(std::string_view text, float pixelSize, int ou
             }
         }
     }
-    auto placed =
-        m_Entries
-            .emplace(std::make_tuple(line, size, outline, fillKey, inkKey, face), std::move(entry))
-            .first;
+    m_Waiting.erase(key);
+    auto placed = m_Entries.emplace(key, std::move(entry)).first;
     return &placed->second.texture;
 }
 
-void TextCache::EndFrame(int keepFrames) {
-    ++m_Frame;
-    for (auto it = m_Entries.begin(); it != m_Entries.end();) {
-        if (m_Frame - it->second.lastUsed > static_cast<uint64_t>(keepFrames)) {
-            SDL_DestroyTexture(it->second.texture.fill);
-            if (it->second.texture.outlined != nullptr) {
-                SDL_DestroyTexture(it->second.texture.outlined);
-            }
-            it = m_Entries.erase(it);
-        } else {
-            ++it;
-        }
+float TextCache::DrawScale(const TextTexture& texture, float pixelSize) {
+    return texture.pixelSize == ExactSize(pixelSize)
+               ? 1.0f
+               : pixelSize / static_cast<float>(texture.pixelSize);
+}
+
+size_t TextCache::BytesOf(const Entry& entry) {
+    const TextTexture& t = entry.texture;
+    const size_t outlined =
+        t.outlined != nullptr ? static_cast<size_t>(t.outlinedWidth) * t.outlinedHeight * 4 : 0;
+    return static_cast<size_t>(t.width) * t.height * 4 + outlined;
+}
+
+size_t TextCache::idleBytes() const {
+    size_t bytes = 0;
+    for (const auto& [key, entry] : m_Entries) {
+        bytes += entry.lastUsed + 1 < m_Frame ? BytesOf(entry) : 0;
     }
+    return bytes;
+}
+
+size_t TextCache::EndFrame(const IdleLimits& idle) {
+    const size_t kept =
+        ForgetIdlePictures(m_Entries, m_Frame, idle, BytesOf, [](const Entry& entry) {
+            SDL_DestroyTexture(entry.texture.fill);
+            if (entry.texture.outlined != nullptr) {
+                SDL_DestroyTexture(entry.texture.outlined);
+            }
+        });
+    ++m_Frame;
+    for (auto it = m_Waiting.begin(); it != m_Waiting.end();) {
+        it = m_Frame - it->second > 1 ? m_Waiting.erase(it) : std::next(it);
+    }
+    return kept;
 }
 
 }  // namespace engine::sdl

@@ -1,9 +1,12 @@
 // Text drawn with SDL2_ttf in the game's two faces (Comfortaa Bold, DejaVu Sans Bold): each string
 // is rendered once per size and colour into a texture (and its outline into another), and kept
-// while it is drawn; strings not drawn for a while are freed. The colours are baked in, so drawing
-// is a plain blended copy.
+// while it is drawn; strings not drawn for a while are freed. The colours, and the outline's
+// alpha, are baked in, and a string that holds its size is rendered at the very pixel size it is
+// drawn at: drawing it at full alpha is a plain blended copy, pixel for pixel (a software renderer
+// scales or modulates a copy at many times the cost of copying it).
 #pragma once
 
+#include "backend/sdl/IdlePictures.h"
 #include "engine/Rendering.h"
 
 #include <SDL.h>
@@ -28,7 +31,7 @@ struct TextTexture {
     int width = 0;
     int height = 0;
     int outline = 0;
-    // The size the texture was rendered at; the caller scales it to the size it wants.
+    // The size the texture was rendered at; the caller scales it to the size it wants (DrawScale).
     int pixelSize = 0;
 };
 
@@ -69,20 +72,31 @@ public:
                                 const std::vector<std::filesystem::path>& usualFiles);
     static std::string FontFile(const FontFace& face) { return FontFile(face, face.usualFiles); }
 
-    // The texture for `text` at about `pixelSize` (sizes are rounded to a few steps, so that a
-    // label growing in a tween does not render anew every frame) in `fill`, with an outline
-    // texture `outline` pixels wide at that size in `ink` (0: none); null for empty text.
-    // Alphas are not baked in: the caller fades with the texture's alpha.
+    // The texture for `text` at `pixelSize` in `fill`, with an outline texture `outline` pixels
+    // wide at that size in `ink`, its alpha included (0: none); null for empty text. A string is
+    // rendered at ExactSize(pixelSize) when it is first asked for, and when it is asked for at
+    // the same size two frames running; a string whose size changes from frame to frame (a label
+    // growing in a tween) is given the nearest of a few steps of size instead (RoundedSize), so
+    // that it is not rendered anew every frame. The fill's alpha is not baked in: the caller fades
+    // both textures with their alpha.
     const TextTexture* Get(std::string_view text, float pixelSize, int outline,
                            SDL_Color fill = {255, 255, 255, 255}, SDL_Color ink = {0, 0, 0, 255},
                            TextFace face = TextFace::Display);
+    // The scale `texture` is drawn at for a string asked for at `pixelSize`: exactly 1 when it was
+    // rendered at that size, so that it is copied pixel for pixel.
+    static float DrawScale(const TextTexture& texture, float pixelSize);
     // The outline a light label gets at a size, to read over any background.
     static int DefaultOutline(int pixelSize);
-    // Frees the strings not drawn during the last `keepFrames` frames.
-    void EndFrame(int keepFrames = 90);
+    // Ends a frame: of the strings it did not draw, keeps those within `idle`; returns their
+    // bytes.
+    size_t EndFrame(const IdleLimits& idle);
     size_t size() const { return m_Entries.size(); }
+    // Bytes of the strings held that the last frame did not draw.
+    size_t idleBytes() const;
 
-    // The size a request is rendered at.
+    // The whole pixel size a string holding its size is rendered at.
+    static int ExactSize(float pixelSize);
+    // The step of size a string changing size is rendered at: exact up to 24 pixels.
     static int RoundedSize(float pixelSize);
 
 private:
@@ -90,6 +104,7 @@ private:
         TextTexture texture;
         uint64_t lastUsed = 0;
     };
+    static size_t BytesOf(const Entry& entry);
     // One opened font per face for every size and outline: each opened font costs its tables in
     // memory again. The display face's slot stays empty when it draws with the body's file.
     struct OpenFace {
@@ -98,14 +113,21 @@ private:
         int size = 0;
         int outline = 0;
     };
+    using Key = std::tuple<std::string, int, int, uint32_t, uint32_t, TextFace>;
     OpenFace& FaceOf(TextFace face);
     TTF_Font* FontFor(OpenFace& face, int size, int outline);
+    // The string of `key` is kept at some size other than the key's.
+    bool KeptAtAnotherSize(const Key& key) const;
+    // Renders the entry of `key` (its text in `fill`, its outline in `ink`); null when it cannot.
+    const TextTexture* Render(const Key& key, OpenFace& face, SDL_Color fill, SDL_Color ink);
 
     SDL_Renderer* m_Renderer;
     // Body, display.
     OpenFace m_Faces[2];
-    std::map<std::tuple<std::string, int, int, uint32_t, uint32_t, TextFace>, Entry, std::less<>>
-        m_Entries;
+    std::map<Key, Entry, std::less<>> m_Entries;
+    // The strings asked for at an exact size they are not kept at, by the frame they were last
+    // asked for so: asked for again in the next frame, they are rendered at that size.
+    std::map<Key, uint64_t, std::less<>> m_Waiting;
     uint64_t m_Frame = 0;
     bool m_StartedFontLibrary = false;
 };

@@ -51,6 +51,19 @@ void SyncFolder(const fs::path& file) {
     ::close(fd);
 }
 
+// Syncs the connection's database file through SQLite's file layer, as a commit would.
+int SyncMainFile(sqlite3* db) {
+    sqlite3_file* file = nullptr;
+    int rc = sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file);
+    if (rc != SQLITE_OK) {
+        return rc;
+    }
+    if (file == nullptr || file->pMethods == nullptr) {
+        return SQLITE_MISUSE;
+    }
+    return file->pMethods->xSync(file, SQLITE_SYNC_FULL);
+}
+
 void RemoveFileSet(const fs::path& file) {
     std::error_code ec;
     for (std::string_view suffix : {"", "-journal", "-wal", "-shm"}) {
@@ -632,6 +645,15 @@ Result<std::unique_ptr<SqliteSaveStore>> SqliteSaveStore::Open(const fs::path& d
     sqlite3* db = opened.db.get();
     const bool readOnly = sqlite3_db_readonly(db, "main") == 1;
     int rc = SQLITE_OK;
+    // A fresh file holds nothing saved yet, so its switch to the log is written without the
+    // four syncs of a rollback journal (the most of a first launch's open when the disk is
+    // busy); the one page that switch wrote is synced below, before any save can be taken.
+    const bool fresh =
+        !readOnly && (inspection.found == Found::Missing || inspection.found == Found::Empty);
+    if (fresh && !sqlite::Exec(db, "PRAGMA synchronous = OFF", rc)) {
+        return Error{fmt::format("The save file {} cannot be set up: {}", dbFile.string(),
+                                 sqlite::Describe(db, rc))};
+    }
     // WAL: a save appends to the log and syncs it once. FULL: that sync happens at every commit,
     // so a save is durable when it returns.
     if (!readOnly) {
@@ -652,6 +674,10 @@ Result<std::unique_ptr<SqliteSaveStore>> SqliteSaveStore::Open(const fs::path& d
          !sqlite::Exec(db, ("BEGIN IMMEDIATE;" + SchemaSql() + "COMMIT").c_str(), rc))) {
         return Error{fmt::format("The save file {} cannot be set up: {}", dbFile.string(),
                                  sqlite::Describe(db, rc))};
+    }
+    if (fresh && (rc = SyncMainFile(db)) != SQLITE_OK) {
+        return Error{fmt::format("The new save file {} cannot be made durable: {}",
+                                 dbFile.string(), sqlite3_errstr(rc))};
     }
     std::unique_ptr<SqliteSaveStore> store(
         new SqliteSaveStore(dbFile, std::move(opened.db), readOnly));

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cxxabi.h>
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <memory>
@@ -84,7 +85,19 @@ GameObject* PartBinder::Locate(std::string_view path) {
 }
 
 void PartBinder::Fault(std::string_view path, const std::string& what) {
-    m_Faults.push_back(fmt::format("{}: the part {} {}", m_View.name(), path, what));
+    m_Faults.push_back(fmt::format("{}: the part {} {}", ViewName(), path, what));
+}
+
+std::string PartBinder::ViewName() const {
+    // A cell of a grid (a shop icon, a lucky box) is named by its place alone: its holder's
+    // name says which grid it is.
+    const std::string& name = m_View.name();
+    const bool numbered = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return c >= '0' && c <= '9';
+    });
+    const Transform* parent = m_View.transform()->parent();
+    return numbered && parent != nullptr ? fmt::format("{}/{}", parent->gameObject()->name(), name)
+                                         : name;
 }
 
 std::string PartBinder::EachPath(std::string_view path, size_t index, std::string_view below) {

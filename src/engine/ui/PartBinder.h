@@ -76,6 +76,8 @@ private:
     // comes first).
     GameObject* Locate(std::string_view path);
     void Fault(std::string_view path, const std::string& what);
+    // How a fault names the view: its name, with its holder's when the name is only a number.
+    std::string ViewName() const;
     // "m_ProgressObj/3/Text": `below` under child `index` of the object at `path`.
     static std::string EachPath(std::string_view path, size_t index, std::string_view below);
     static std::string KindName(const std::type_info& type);

@@ -58,6 +58,17 @@ SpriteArt Finish(const PixelCanvas& canvas, int slice = 0) {
     return art;
 }
 
+// A large picture, painted a band of rows at a time: a canvas of the whole of it would hold
+// sixteen bytes a pixel while it is painted.
+SpriteArt FinishInBands(int width, int height, const std::function<void(PixelCanvas&)>& paint) {
+    constexpr int kBandRows = 96;
+    SpriteArt art;
+    art.width = width;
+    art.height = height;
+    art.rgba = PaintInBands(width, height, kBandRows, paint);
+    return art;
+}
+
 // A glossy casual button: drop shadow, dark rim, gradient body, a lighter top band.
 SpriteArt Button(uint32_t light, uint32_t dark, uint32_t rim) {
     PixelCanvas c(160, 96);
@@ -421,8 +432,7 @@ void DrawProgressMarkIcon(IconPen& pen, std::string_view) {
 
 // A map of 40 x 60 world units at 10 pixels a unit: soft patches, small details (a tuft is
 // about a third of a unit), and larger features in the margins the maze leaves free.
-SpriteArt Background(int theme) {
-    PixelCanvas c(400, 600);
+void PaintBackground(PixelCanvas& c, int theme) {
     Scatter scatter(static_cast<uint32_t>(theme) + 11u);
     struct Look {
         uint32_t top, bottom, patch, detail, accent;
@@ -489,7 +499,10 @@ SpriteArt Background(int theme) {
                             Paint::Vertical(Rgb(0x8a7ab8), Rgb(0x5a4a86), y - r, y + r));
         }
     }
-    return Finish(c);
+}
+
+SpriteArt Background(int theme) {
+    return FinishInBands(400, 600, [theme](PixelCanvas& c) { PaintBackground(c, theme); });
 }
 
 struct MazeLook {
@@ -506,30 +519,14 @@ MazeLook MazeTheme(std::string_view name) {
     return {0x8a6a4a, 0x5a4030, 0xd8eeaa, 0xb9dd86, 0xf2ffd8};
 }
 
+// Pixels a cell of a maze board is painted at.
+constexpr int kMazeCell = 80;
+
 // The board under the rooms: one stone-rimmed room per cell, joined to each neighbour by a
 // short corridor, on a dark base with a shadow.
-SpriteArt MazeBoard(std::string_view name) {
-    int rows = 3;
-    int cols = 3;
-    if (StartsWith(name, "maze_")) {
-        const std::string_view dims = name.substr(5);
-        const size_t cross = dims.find('x');
-        if (cross != std::string_view::npos) {
-            int r = 0;
-            int k = 0;
-            const auto rEnd = std::from_chars(dims.data(), dims.data() + cross, r);
-            const auto kEnd =
-                std::from_chars(dims.data() + cross + 1, dims.data() + dims.size(), k);
-            if (rEnd.ec == std::errc() && kEnd.ec == std::errc() && r > 0 && k > 0 && r <= 12 &&
-                k <= 12) {
-                rows = r;
-                cols = k;
-            }
-        }
-    }
+void PaintMazeBoard(PixelCanvas& c, std::string_view name, int rows, int cols) {
     const MazeLook look = MazeTheme(name);
-    const float cell = 80.0f;
-    PixelCanvas c(static_cast<int>(cell) * cols, static_cast<int>(cell) * rows);
+    const float cell = static_cast<float>(kMazeCell);
     const float inset = 8.0f;
     const float room = cell - inset * 2.0f;
     const auto cellX = [&](int col) { return static_cast<float>(col) * cell + inset; };
@@ -584,7 +581,29 @@ SpriteArt MazeBoard(std::string_view name) {
             }
         }
     }
-    return Finish(c);
+}
+
+SpriteArt MazeBoard(std::string_view name) {
+    int rows = 3;
+    int cols = 3;
+    if (StartsWith(name, "maze_")) {
+        const std::string_view dims = name.substr(5);
+        const size_t cross = dims.find('x');
+        if (cross != std::string_view::npos) {
+            int r = 0;
+            int k = 0;
+            const auto rEnd = std::from_chars(dims.data(), dims.data() + cross, r);
+            const auto kEnd =
+                std::from_chars(dims.data() + cross + 1, dims.data() + dims.size(), k);
+            if (rEnd.ec == std::errc() && kEnd.ec == std::errc() && r > 0 && k > 0 && r <= 12 &&
+                k <= 12) {
+                rows = r;
+                cols = k;
+            }
+        }
+    }
+    return FinishInBands(kMazeCell * cols, kMazeCell * rows,
+                         [&](PixelCanvas& c) { PaintMazeBoard(c, name, rows, cols); });
 }
 
 SpriteArt Chest(bool open) {

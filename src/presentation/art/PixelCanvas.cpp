@@ -13,6 +13,13 @@ float Clamp01(float v) {
     return std::clamp(v, 0.0f, 1.0f);
 }
 
+// A share in 0..1 as a byte, rounded to the nearest with halves away from zero, as std::lround
+// rounds (the sum is exact in double for every float up to 255), without its library call: the
+// pictures of a launch convert a few hundred thousand channels.
+uint8_t ToByte(float share) {
+    return static_cast<uint8_t>(static_cast<double>(Clamp01(share) * 255.0f) + 0.5);
+}
+
 float Length(float x, float y) {
     return std::sqrt(x * x + y * y);
 }
@@ -34,55 +41,68 @@ Color Paint::At(float y) const {
     return Mix(top, bottom, Clamp01((y - y0) / (y1 - y0)));
 }
 
-PixelCanvas::PixelCanvas(int width, int height)
+PixelCanvas::PixelCanvas(int width, int height) : PixelCanvas(width, height, 0, height) {}
+
+PixelCanvas::PixelCanvas(int width, int height, int firstRow, int rows)
     : m_Width(std::max(width, 1)),
       m_Height(std::max(height, 1)),
-      m_Pixels(static_cast<size_t>(m_Width) * static_cast<size_t>(m_Height) * 4, 0.0f) {}
+      m_FirstRow(std::clamp(firstRow, 0, m_Height - 1)),
+      m_Rows(std::clamp(rows, 1, m_Height - m_FirstRow)),
+      m_Pixels(static_cast<size_t>(m_Width) * static_cast<size_t>(m_Rows) * 4, 0.0f) {}
 
 std::vector<uint8_t> PixelCanvas::ToRgba() const {
+    const size_t count = m_Pixels.size() / 4;
     std::vector<uint8_t> bytes(m_Pixels.size());
-    std::vector<bool> empty(m_Pixels.size() / 4);
+    std::vector<uint8_t> empty(count);
+    size_t emptyCount = 0;
     for (size_t i = 0; i < m_Pixels.size(); i += 4) {
         const float a = m_Pixels[i + 3];
         for (size_t c = 0; c < 3; ++c) {
-            const float straight = a > 0.0f ? m_Pixels[i + c] / a : 0.0f;
-            bytes[i + c] = static_cast<uint8_t>(std::lround(Clamp01(straight) * 255.0f));
+            bytes[i + c] = ToByte(a > 0.0f ? m_Pixels[i + c] / a : 0.0f);
         }
-        bytes[i + 3] = static_cast<uint8_t>(std::lround(Clamp01(a) * 255.0f));
+        bytes[i + 3] = ToByte(a);
         empty[i / 4] = bytes[i + 3] == 0;
+        emptyCount += empty[i / 4];
     }
     // Transparent texels take the colour of their painted neighbours, so that a picture scaled
     // or turned with filtering gets no dark fringe from blending towards transparent black.
-    for (int pass = 0; pass < 3; ++pass) {
-        std::vector<bool> filled = empty;
-        for (int y = 0; y < m_Height; ++y) {
+    std::vector<uint8_t> filled;
+    for (int pass = 0; pass < 3 && emptyCount > 0 && emptyCount < count; ++pass) {
+        filled = empty;
+        for (int y = 0; y < m_Rows; ++y) {
             for (int x = 0; x < m_Width; ++x) {
                 const size_t at = static_cast<size_t>(y) * m_Width + x;
                 if (!empty[at]) {
                     continue;
                 }
                 int sum[3] = {0, 0, 0};
-                int count = 0;
-                for (const auto& [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
-                    const int nx = x + dx;
-                    const int ny = y + dy;
-                    if (nx < 0 || ny < 0 || nx >= m_Width || ny >= m_Height) {
-                        continue;
+                int neighbours = 0;
+                const auto take = [&](size_t n) {
+                    if (!empty[n]) {
+                        sum[0] += bytes[n * 4];
+                        sum[1] += bytes[n * 4 + 1];
+                        sum[2] += bytes[n * 4 + 2];
+                        ++neighbours;
                     }
-                    const size_t n = static_cast<size_t>(ny) * m_Width + nx;
-                    if (empty[n]) {
-                        continue;
-                    }
-                    for (int c = 0; c < 3; ++c) {
-                        sum[c] += bytes[n * 4 + c];
-                    }
-                    ++count;
+                };
+                if (x > 0) {
+                    take(at - 1);
                 }
-                if (count > 0) {
+                if (x + 1 < m_Width) {
+                    take(at + 1);
+                }
+                if (y > 0) {
+                    take(at - m_Width);
+                }
+                if (y + 1 < m_Rows) {
+                    take(at + m_Width);
+                }
+                if (neighbours > 0) {
                     for (int c = 0; c < 3; ++c) {
-                        bytes[at * 4 + c] = static_cast<uint8_t>(sum[c] / count);
+                        bytes[at * 4 + c] = static_cast<uint8_t>(sum[c] / neighbours);
                     }
-                    filled[at] = false;
+                    filled[at] = 0;
+                    --emptyCount;
                 }
             }
         }
@@ -93,8 +113,8 @@ std::vector<uint8_t> PixelCanvas::ToRgba() const {
 
 Color PixelCanvas::PixelAt(int x, int y) const {
     x = std::clamp(x, 0, m_Width - 1);
-    y = std::clamp(y, 0, m_Height - 1);
-    const float* p = &m_Pixels[(static_cast<size_t>(y) * m_Width + x) * 4];
+    y = std::clamp(y, m_FirstRow, m_FirstRow + m_Rows - 1);
+    const float* p = &m_Pixels[(static_cast<size_t>(y - m_FirstRow) * m_Width + x) * 4];
     const float a = p[3];
     if (a <= 0.0f) {
         return {0.0f, 0.0f, 0.0f, 0.0f};
@@ -107,7 +127,7 @@ void PixelCanvas::Blend(int x, int y, Color color, float coverage) {
     if (a <= 0.0f) {
         return;
     }
-    float* p = &m_Pixels[(static_cast<size_t>(y) * m_Width + x) * 4];
+    float* p = PixelPointer(x, y);
     const float keep = 1.0f - a;
     p[0] = color.r * a + p[0] * keep;
     p[1] = color.g * a + p[1] * keep;
@@ -115,14 +135,16 @@ void PixelCanvas::Blend(int x, int y, Color color, float coverage) {
     p[3] = a + p[3] * keep;
 }
 
-void PixelCanvas::Fill(const DistanceField& field, Box bounds, const Paint& paint, float grow,
+template <class Field>
+void PixelCanvas::Fill(const Field& field, Box bounds, const Paint& paint, float grow,
                        float feather) {
     feather = std::max(feather, 0.01f);
     const float margin = grow + feather + 1.0f;
     const int x0 = std::max(0, static_cast<int>(std::floor(bounds.minX - margin)));
-    const int y0 = std::max(0, static_cast<int>(std::floor(bounds.minY - margin)));
+    const int y0 = std::max(m_FirstRow, static_cast<int>(std::floor(bounds.minY - margin)));
     const int x1 = std::min(m_Width - 1, static_cast<int>(std::ceil(bounds.maxX + margin)));
-    const int y1 = std::min(m_Height - 1, static_cast<int>(std::ceil(bounds.maxY + margin)));
+    const int y1 =
+        std::min(m_FirstRow + m_Rows - 1, static_cast<int>(std::ceil(bounds.maxY + margin)));
     for (int y = y0; y <= y1; ++y) {
         const float py = static_cast<float>(y) + 0.5f;
         const Color color = paint.At(py);
@@ -258,7 +280,7 @@ void PixelCanvas::FadeAlpha(float factor) {
 void PixelCanvas::Draw(const engine::skel::FigurePicture& figure) {
     for (int y = 0; y < figure.height; ++y) {
         const int py = figure.y + y;
-        if (py < 0 || py >= m_Height) {
+        if (py < m_FirstRow || py >= m_FirstRow + m_Rows) {
             continue;
         }
         for (int x = 0; x < figure.width; ++x) {
@@ -271,13 +293,37 @@ void PixelCanvas::Draw(const engine::skel::FigurePicture& figure) {
             if (in[3] == 0) {
                 continue;
             }
-            float* p = &m_Pixels[(static_cast<size_t>(py) * m_Width + px) * 4];
+            float* p = PixelPointer(px, py);
             const float keep = 1.0f - static_cast<float>(in[3]) / 255.0f;
             for (int c = 0; c < 4; ++c) {
                 p[c] = static_cast<float>(in[c]) / 255.0f + p[c] * keep;
             }
         }
     }
+}
+
+std::vector<uint8_t> PaintInBands(int width, int height, int bandRows,
+                                  const std::function<void(PixelCanvas&)>& paint) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    bandRows = std::max(bandRows, 1);
+    // ToRgba's three passes over transparent texels reach three rows: a band is painted with
+    // that many rows more on each side, so that its own rows come out as in the whole picture.
+    constexpr int kReach = 3;
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> rgba(rowBytes * static_cast<size_t>(height));
+    for (int first = 0; first < height; first += bandRows) {
+        const int from = std::max(0, first - kReach);
+        const int to = std::min(height, first + bandRows + kReach);
+        PixelCanvas band(width, height, from, to - from);
+        paint(band);
+        const std::vector<uint8_t> bytes = band.ToRgba();
+        const int rows = std::min(bandRows, height - first);
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(rowBytes * (first - from)),
+                    rowBytes * static_cast<size_t>(rows),
+                    rgba.begin() + static_cast<std::ptrdiff_t>(rowBytes * first));
+    }
+    return rgba;
 }
 
 std::vector<Vec2> StarPoints(Vec2 centre, int points, float outer, float inner) {

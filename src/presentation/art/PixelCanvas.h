@@ -38,25 +38,23 @@ struct Box {
     float maxY = 0.0f;
 };
 
-// A signed distance in pixels from a point to a shape's edge: negative inside.
-using DistanceField = std::function<float(float x, float y)>;
-
 // Colours are straight (not premultiplied) RGBA, 8 bits each, rows top to bottom.
 class PixelCanvas {
 public:
     PixelCanvas(int width, int height);
+    // A band of a taller picture: only rows [firstRow, firstRow + rows) are held and painted,
+    // at the picture's own coordinates, each pixel as the whole picture would paint it.
+    PixelCanvas(int width, int height, int firstRow, int rows);
 
     int width() const { return m_Width; }
     int height() const { return m_Height; }
-    // Straight-alpha RGBA bytes.
+    // Straight-alpha RGBA bytes of the rows held.
     std::vector<uint8_t> ToRgba() const;
+    // Clamped to the rows held.
     Color PixelAt(int x, int y) const;
 
-    // Paints the shape grown by `grow` pixels (an outline drawn under the fill), its edge blurred
-    // over `feather` pixels (1: a crisp anti-aliased edge; more: a soft shadow).
-    void Fill(const DistanceField& field, Box bounds, const Paint& paint, float grow = 0.0f,
-              float feather = 1.0f);
-
+    // Each shape is painted grown by `grow` pixels (an outline drawn under the fill), its edge
+    // blurred over `feather` pixels (1: a crisp anti-aliased edge; more: a soft shadow).
     void FillRoundRect(float x, float y, float w, float h, float radius, const Paint& paint,
                        float grow = 0.0f, float feather = 1.0f);
     void FillEllipse(float cx, float cy, float rx, float ry, const Paint& paint, float grow = 0.0f,
@@ -79,13 +77,30 @@ public:
     void Draw(const engine::skel::FigurePicture& figure);
 
 private:
+    // Paints the shape whose signed distance in pixels from a point to its edge (negative
+    // inside) `field(x, y)` gives, within `bounds`. A template, so that each shape's distance is
+    // worked out inline at every pixel (the launch's pictures test some hundred thousand).
+    template <class Field>
+    void Fill(const Field& field, Box bounds, const Paint& paint, float grow, float feather);
     void Blend(int x, int y, Color color, float coverage);
+
+    float* PixelPointer(int x, int y) {
+        return &m_Pixels[(static_cast<size_t>(y - m_FirstRow) * m_Width + x) * 4];
+    }
 
     int m_Width;
     int m_Height;
-    // Premultiplied RGBA floats while painting.
+    int m_FirstRow;
+    int m_Rows;
+    // Premultiplied RGBA floats while painting (16 bytes a pixel).
     std::vector<float> m_Pixels;
 };
+
+// The straight-alpha RGBA bytes of a `width` x `height` picture that `paint` paints, painted a
+// band of `bandRows` rows at a time: the same bytes as one canvas of the whole picture gives, for
+// a fraction of its memory.
+std::vector<uint8_t> PaintInBands(int width, int height, int bandRows,
+                                  const std::function<void(PixelCanvas&)>& paint);
 
 // The star's points: `points` tips at radius `outer`, inner corners at `inner`, first tip up.
 std::vector<Vec2> StarPoints(Vec2 centre, int points, float outer, float inner);

@@ -12,7 +12,8 @@ namespace mightmaze::sound {
 // (marked generic).
 engine::SoundArt Synthesize(std::string_view clipName, int sampleRate = 44100);
 
-// The tunes as the window backend takes them.
+// The clips as a mixer takes them: the music loops are made as they play (a loop is seconds of
+// samples), with the same samples Synthesize makes whole.
 engine::SoundArtSource TuneSource();
 
 }  // namespace mightmaze::sound

@@ -79,5 +79,15 @@ TEST_F(PartBinderTest, AMissingPartOrOneOfAnotherKindIsAFaultThatNamesIt) {
     EXPECT_EQ(ambiguous.Get(), nullptr);
 }
 
+TEST_F(PartBinderTest, AFaultOfACellOfAGridNamesItsGridToo) {
+    engine::PartBinder parts(*m_Row->transform()->GetChild(1)->gameObject());
+    m_Row->transform()->GetChild(1)->gameObject()->SetName("1");
+    engine::Ref<engine::Button> missing;
+    parts.Bind(missing, "m_SelectBtn");
+
+    EXPECT_THAT(parts.faults(),
+                ElementsAre("m_ProgressObj/1: the part m_SelectBtn is missing"));
+}
+
 }  // namespace
 }  // namespace uitest
