@@ -30,7 +30,7 @@ void AdsManager::SubscribeLoads() {
             _interstitialRetryAttempt = 0;
         });
         Subscribe(events.loadFailed, [this](const std::string&, const platform::AdError&) {
-            ScheduleRetry(_interstitialRetryAttempt, "LoadInterstitial retry",
+            ScheduleRetry(_interstitialRetryAttempt, _interstitialRetry, "LoadInterstitial retry",
                           &AdsManager::LoadInterstitial);
         });
     }
@@ -41,7 +41,7 @@ void AdsManager::SubscribeLoads() {
             _rewardedRetryAttempt = 0;
         });
         Subscribe(events.loadFailed, [this](const std::string&, const platform::AdError&) {
-            ScheduleRetry(_rewardedRetryAttempt, "LoadRewardedAd retry",
+            ScheduleRetry(_rewardedRetryAttempt, _rewardedRetry, "LoadRewardedAd retry",
                           &AdsManager::LoadRewardedAd);
         });
     }
@@ -65,7 +65,8 @@ void AdsManager::InitializeBannerAds() {
         });
         Subscribe(events.loadFailed, [this](const std::string&, const platform::AdError&) {
             _bannerFilled = false;
-            ScheduleRetry(_bannerRetryAttempt, "banner retry", &AdsManager::InitializeBannerAds);
+            ScheduleRetry(_bannerRetryAttempt, _bannerRetry, "banner retry",
+                          &AdsManager::InitializeBannerAds);
         });
     }
     Later(ads::kReloadDelay, "LoadBanner", &AdsManager::LoadBanner);
@@ -75,17 +76,21 @@ void AdsManager::InitializeMRecAds() {
     Later(ads::kReloadDelay, "LoadMREC", &AdsManager::LoadMREC);
 }
 
-void AdsManager::Later(float seconds, const char* name, void (AdsManager::*call)()) {
-    engine()
-        .heldSteps()
-        .After(seconds, fmt::format("AdsManager: {}", name), this)
-        .OnDone([this, call] { (this->*call)(); });
+engine::HeldStep AdsManager::Later(float seconds, const char* name, void (AdsManager::*call)()) {
+    engine::HeldStep step =
+        engine().heldSteps().After(seconds, fmt::format("AdsManager: {}", name), this);
+    step.OnDone([this, call] { (this->*call)(); });
+    return step;
 }
 
-void AdsManager::ScheduleRetry(int& attempt, const char* name, void (AdsManager::*load)()) {
+void AdsManager::ScheduleRetry(int& attempt, engine::HeldStep& retry, const char* name,
+                               void (AdsManager::*load)()) {
     ++attempt;
+    if (retry.IsPending()) {
+        return;
+    }
     const float delay = std::pow(2.0f, static_cast<float>(std::min(kMaxRetryExponent, attempt)));
-    Later(delay, name, load);
+    retry = Later(delay, name, load);
 }
 
 void AdsManager::LoadInterstitial() {

@@ -160,10 +160,13 @@ private:
     void SubscribeLoads();
     void InitializeBannerAds();
     void LoadAppOpen();
-    void ScheduleRetry(int& attempt, const char* name, void (AdsManager::*load)());
+    // Counts a load failure and, unless `retry` still waits, loads again after the failure's
+    // wait: a failure of an extra load (an ad asked for with none ready) adds no second chain.
+    void ScheduleRetry(int& attempt, engine::HeldStep& retry, const char* name,
+                       void (AdsManager::*load)());
     // Runs `call` on this manager `seconds` of game time later, on a held step of its own
     // (named "AdsManager: <name>"): no other timer's clearing reaches it.
-    void Later(float seconds, const char* name, void (AdsManager::*call)());
+    engine::HeldStep Later(float seconds, const char* name, void (AdsManager::*call)());
 
     // The full-screen policy (AdsFullScreenPolicy.cpp).
     void SubscribeFullScreen();
@@ -188,6 +191,10 @@ private:
     int _interstitialRetryAttempt = 0;
     int _bannerRetryAttempt = 0;
     int _rewardedRetryAttempt = 0;
+    // The retry each format waits for after a load failure, if any.
+    engine::HeldStep _interstitialRetry;
+    engine::HeldStep _bannerRetry;
+    engine::HeldStep _rewardedRetry;
     UtcTime _timeCloseAOAds{};
     UtcTime _timeStartPause{};
     float _timeCloseIntersAds = -999.0f;

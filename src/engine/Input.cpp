@@ -3,10 +3,13 @@
 namespace engine {
 
 float Input::GetAxisRaw(Axis axis) const {
-    const bool positive = axis == Axis::Horizontal ? GetKey(Key::Right) || GetKey(Key::D)
-                                                   : GetKey(Key::Up) || GetKey(Key::W);
-    const bool negative = axis == Axis::Horizontal ? GetKey(Key::Left) || GetKey(Key::A)
-                                                   : GetKey(Key::Down) || GetKey(Key::S);
+    // A key that went down this frame counts even when it already went up again: a tap shorter
+    // than a frame must still steer.
+    const auto steers = [this](Key key) { return GetKey(key) || GetKeyDown(key); };
+    const bool positive = axis == Axis::Horizontal ? steers(Key::Right) || steers(Key::D)
+                                                   : steers(Key::Up) || steers(Key::W);
+    const bool negative = axis == Axis::Horizontal ? steers(Key::Left) || steers(Key::A)
+                                                   : steers(Key::Down) || steers(Key::S);
     return (positive ? 1.0f : 0.0f) - (negative ? 1.0f : 0.0f);
 }
 

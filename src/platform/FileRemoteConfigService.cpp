@@ -136,7 +136,7 @@ FetchResult FileRemoteConfigService::ReadText(std::string_view text, std::string
         } else if (value.is_string()) {
             result.values[key] = ConfigValue(value.get<std::string>());
         } else {
-            spdlog::warn("Remote config: \"{}\" holds {}, which no setting can take; ignored",
+            spdlog::warn("Remote config: {} holds {}, which no setting can take; ignored",
                          engine::DescribeJson(key), engine::DescribeJson(value));
         }
     }

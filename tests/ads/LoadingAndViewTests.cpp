@@ -48,6 +48,27 @@ TEST_F(AdsTest, LoadFailuresWaitLongerEachTimeUpTo64sAndALoadResetsTheWait) {
     EXPECT_EQ(RetryDelays(m_Engine, m_Sdk, 1), (std::vector<double>{2}));
 }
 
+// With no fill, every interstitial asked for loads again and that load fails too: each failure
+// scheduled a retry of its own, so every navigation added a chain of loads that never ended (21
+// retries waiting after six trips to a level and back). A format keeps one retry at a time.
+TEST_F(AdsTest, LoadFailuresWhileARetryWaitsAddNoSecondRetry) {
+    Launch();
+    m_Sdk.FireLoadFailed(AdFormat::Interstitial);
+    m_Sdk.FireLoadFailed(AdFormat::Rewarded);
+    for (int navigation = 0; navigation < 3; ++navigation) {
+        m_Ads->ShowInterstitial([] {}, "");
+        m_Sdk.FireLoadFailed(AdFormat::Interstitial);
+        m_Sdk.FireLoadFailed(AdFormat::Rewarded);
+    }
+    EXPECT_EQ(m_Ads->interstitialRetryAttempt(), 4) << "every failure still counts";
+    const std::vector<std::string> pending = m_Engine.heldSteps().PendingNames();
+    EXPECT_EQ(std::count(pending.begin(), pending.end(), "AdsManager: LoadInterstitial retry"), 1);
+    EXPECT_EQ(std::count(pending.begin(), pending.end(), "AdsManager: LoadRewardedAd retry"), 1);
+    const int loads = Loads(AdFormat::Interstitial);
+    RunTo(Now() + 64.5);
+    EXPECT_EQ(Loads(AdFormat::Interstitial), loads + 1) << "one retried load, not one per failure";
+}
+
 // What leaves a format to be loaded again later: a closed ad, an ad that failed to display, or a
 // load that failed. The HUD's retry cancels every tween and delayed call of the game in between.
 enum class Reload { InterstitialClosed, RewardedClosed, RewardedDisplayFailed, LoadFailed };

@@ -660,6 +660,28 @@ TEST_F(HouseAdsGame, AClosedRewardedAdBeforeItsCountdownPaysNothing) {
     EXPECT_TRUE(Contains(closed["popups"], "DefeatPopup")) << "revived without a reward";
 }
 
+// With ads that never fill, trips from the menu to a level and back each asked for an interstitial
+// whose failed load started a chain of retries of its own: the retries waiting grew with every
+// trip. However often the player goes, one retry per format waits.
+TEST_F(HouseAdsGame, WithNoFillEveryTripToALevelLeavesOneInterstitialRetryWaiting) {
+    DataManager::SaveLevel(5);
+    DataManager::SaveTutorial(false);
+    Do("ad fill off");
+    WaitForScreen("Menu");
+    json state;
+    for (int trip = 0; trip < 4; ++trip) {
+        Do("click MenuUI/m_BattleBtn\nad close");
+        WaitFor([](const json& s) {
+            return Contains(s["buttons"], "ChoosePetPopup/m_NoThanksBtn");
+        });
+        Do("click ChoosePetPopup/m_NoThanksBtn\nwait 1\nclick GameplayUI/m_BackBtn\nad close");
+        state = WaitFor([](const json& s) { return s["screen"] == "Menu"; });
+    }
+    const auto& pending = state["pending"];
+    EXPECT_EQ(std::count(pending.begin(), pending.end(), "AdsManager: LoadInterstitial retry"), 1)
+        << pending.dump();
+}
+
 // The reminders of a run kept in the data folder reach their file by the end of the frame that
 // scheduled them, a month of them in one write, not only when the game closes.
 TEST(PlatformServicesTest, TheRemindersFileIsWrittenByTheFrameThatChangedIt) {

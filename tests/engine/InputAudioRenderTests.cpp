@@ -47,6 +47,23 @@ TEST_F(EngineTest, HeldKeysGiveSnappedAxesUntilReleased) {
     EXPECT_EQ(m_Engine.input().GetAxisRaw(engine::Axis::Vertical), 0.0f);
 }
 
+// A key tapped faster than a frame (a quick finger, xdotool) is pressed and released between two
+// frames: it still steers for the frame it went down in, as a tap of the pointer still clicks.
+TEST_F(EngineTest, KeyTappedWithinOneFrameSteersThatFrame) {
+    m_Backend.PushKeyDown(engine::Key::W);
+    m_Backend.PushKeyUp(engine::Key::W);
+    m_Backend.PushKeyDown(engine::Key::Left);
+    m_Backend.PushKeyUp(engine::Key::Left);
+    m_Engine.Step();
+    EXPECT_FALSE(m_Engine.input().GetKey(engine::Key::W));
+    EXPECT_EQ(m_Engine.input().GetAxisRaw(engine::Axis::Vertical), 1.0f);
+    EXPECT_EQ(m_Engine.input().GetAxisRaw(engine::Axis::Horizontal), -1.0f);
+
+    m_Engine.Step();
+    EXPECT_EQ(m_Engine.input().GetAxisRaw(engine::Axis::Vertical), 0.0f);
+    EXPECT_EQ(m_Engine.input().GetAxisRaw(engine::Axis::Horizontal), 0.0f);
+}
+
 TEST_F(EngineTest, ChannelsReportWhatTheyWereAskedToPlay) {
     engine::AudioChannel& music = m_Engine.music();
     engine::AudioChannel& sound = m_Engine.sound();

@@ -336,6 +336,17 @@ TEST(RemoteFileService, AWholeNumberPast64BitsIsNotWrappedIntoANegativeOne) {
     EXPECT_GT(result.values.at("ads_inters_loop").DoubleValue(), 1e19);
 }
 
+// The key of a value no setting can take was logged in two pairs of quotes (""ads_inters_loop"").
+TEST(RemoteFileService, AValueNoSettingCanTakeIsLoggedUnderItsKeyQuotedOnce) {
+    const ConfigFile file(R"({"ads_inters_loop": null, "open_ad_on_off": [true]})");
+    engine::LogCapture log;
+    const FetchResult result = platform::FileRemoteConfigService::ReadFile(
+        file.path(), std::chrono::system_clock::now());
+    EXPECT_TRUE(result.values.empty());
+    EXPECT_TRUE(log.HasFragment(spdlog::level::warn, R"(: "ads_inters_loop" holds null,)"));
+    EXPECT_TRUE(log.HasFragment(spdlog::level::warn, R"(: "open_ad_on_off" holds [true],)"));
+}
+
 TEST(RemoteFileService, AFileThatIsNoRegularFileIsAFailedFetchNotAHang) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "mm_remote_fifo";
     std::filesystem::create_directories(dir);
