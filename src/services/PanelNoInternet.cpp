@@ -42,6 +42,10 @@ void PanelNoInternet::Update() {
     if (isShow) {
         if (reachability != platform::NetworkReachability::NotReachable) {
             OnHide();
+        } else {
+            // Play resumed under the blocker (a revive paid while the network went) stops again
+            // at once.
+            HoldPlay();
         }
         return;
     }
@@ -61,17 +65,23 @@ void PanelNoInternet::OnShow() {
     if (AdsManager::Instance != nullptr) {
         AdsManager::Instance->ForceHideMrec();
     }
+    HoldPlay();
+}
+
+void PanelNoInternet::HoldPlay() {
     // The layout takes every press; a level under it also stops, as under any popup over play,
     // so that the stick and the keys cannot walk the player on unseen.
     GameController* controller = GameController::Instance;
-    m_PausedPlay = controller != nullptr && controller->CurrentState() == GameState::Playing;
-    if (m_PausedPlay) {
+    if (controller == nullptr) {
+        return;
+    }
+    if (controller->CurrentState() == GameState::Playing) {
         controller->PauseGame();
+        m_PausedPlay = true;
     }
     // A boss fight cannot pause through the game's state (its end needs it), so its clock stops
     // instead: the boss strikes no blow and the player lands none until the network is back.
-    if (controller != nullptr && controller->CurrentState() == GameState::Fighting &&
-        !m_HeldFight) {
+    if (controller->CurrentState() == GameState::Fighting && !m_HeldFight) {
         engine().time().Hold();
         m_HeldFight = true;
     }

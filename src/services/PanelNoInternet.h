@@ -45,6 +45,9 @@ private:
     // Opens the phone's Wi-Fi settings; every handle is released on every path, and the blocker
     // stays up whatever happens.
     void OpenWifiSettings();
+    // Stops a level in play and holds a boss fight's clock, on the way in and whenever something
+    // under the blocker resumes play.
+    void HoldPlay();
 
     engine::Ref<engine::GameObject> _content;
     engine::Ref<engine::Button> btnOk;

@@ -648,6 +648,28 @@ TEST_F(HouseAdsGame, AfterTheX3CoinsAdTheWonLevelShowsNoPlayControls) {
     EXPECT_EQ(state["saved"]["coin"], 300);
 }
 
+// The network lost while a revive's ad plays: the blocker comes up over the defeat popup, and the
+// revive's resumption of play must not walk the player on under it.
+TEST_F(HouseAdsGame, ARevivePaidWhileOfflineLeavesThePlayerStillUnderTheBlocker) {
+    DataManager::SaveLevel(5);
+    DataManager::SaveTutorial(false);
+    WaitForScreen("Menu");
+    Do("click MenuUI/m_BattleBtn\nad close");
+    ASSERT_EQ(ResultOf(WalkIntoTheDefeat()), "DefeatPopup");
+    Do("click DefeatPopup/m_ReviveBtn\nnet off\nframes 1");
+    const json revived = Do("ad reward\nwait 2");
+    ASSERT_TRUE(Contains(revived["popups"], "PanelNoInternet")) << revived["popups"].dump();
+    EXPECT_EQ(revived["gameState"], "Pause");
+    const int room = revived["player"]["room"];
+    for (const char* direction : {"up", "down", "left", "right"}) {
+        const json held = Do(std::string("stick ") + direction + "\nwait 1\nstick none\nwait 0.5");
+        EXPECT_EQ(held["player"]["room"], room) << "the stick moved the player " << direction;
+    }
+    const json back = Do("net on\nframes 1");
+    EXPECT_FALSE(Contains(back["popups"], "PanelNoInternet"));
+    EXPECT_EQ(back["gameState"], "Playing") << "play goes on once the network is back";
+}
+
 TEST_F(HouseAdsGame, AClosedRewardedAdBeforeItsCountdownPaysNothing) {
     DataManager::SaveLevel(5);
     DataManager::SaveTutorial(false);
