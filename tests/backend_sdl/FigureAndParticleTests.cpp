@@ -22,14 +22,9 @@ namespace {
 // A canvas with a panel (carrying a burst that waits for Play) and a figure standing beside it.
 struct Stage {
     explicit Stage(uint64_t seed = 1) {
-        testing::PrepareVideoAndAudio();
-        auto created = SdlBackend::Create(testing::TestOptions());
-        EXPECT_TRUE(created.ok()) << (created.ok() ? "" : created.error());
-        if (!created) {
+        if (!testing::OpenWindow(backend, engine)) {
             return;
         }
-        backend = std::move(created.value());
-        engine = std::make_unique<Engine>(*backend);
         engine->random().Seed(seed);
         // The values are set before Awake runs, as the game's scene sets them.
         auto batch = engine->DeferAwake();

@@ -72,14 +72,9 @@ INSTANTIATE_TEST_SUITE_P(
 // grow, and a large panel that can leave.
 struct GrowingCanvas {
     GrowingCanvas() {
-        testing::PrepareVideoAndAudio();
-        auto created = SdlBackend::Create(testing::TestOptions());
-        EXPECT_TRUE(created.ok()) << (created.ok() ? "" : created.error());
-        if (!created) {
+        if (!testing::OpenWindow(backend, engine)) {
             return;
         }
-        backend = std::move(created.value());
-        engine = std::make_unique<Engine>(*backend);
         GameObject* root = engine->CreateGameObject("Canvas");
         root->AddComponent<Canvas>()->matchWidthOrHeight = 0.5f;
         root->AddComponent<RectTransform>()->Stretch();

@@ -22,14 +22,9 @@ namespace {
 // a canvas a translucent tinted panel (nine-sliced, kept at its size) and a translucent plain fill.
 struct RecordedWorld {
     RecordedWorld() {
-        testing::PrepareVideoAndAudio();
-        auto created = SdlBackend::Create(testing::TestOptions());
-        EXPECT_TRUE(created.ok()) << (created.ok() ? "" : created.error());
-        if (!created) {
+        if (!testing::OpenWindow(backend, engine)) {
             return;
         }
-        backend = std::move(created.value());
-        engine = std::make_unique<Engine>(*backend);
         GameObject* eye = engine->CreateGameObject("Main Camera");
         eye->AddComponent<Camera>()->SetOrthographicSize(6.0f);
         Add("Backdrop", "bg_theme_0", {40.0f, 60.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, 0);

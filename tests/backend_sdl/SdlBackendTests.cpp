@@ -44,14 +44,9 @@ using testing::ShareIn;
 // half and a label: the widgets the game's screens are made of.
 struct CanvasFixture {
     explicit CanvasFixture(SdlOptions options = testing::TestOptions()) {
-        testing::PrepareVideoAndAudio();
-        auto created = SdlBackend::Create(options);
-        EXPECT_TRUE(created.ok()) << (created.ok() ? "" : created.error());
-        if (!created) {
+        if (!testing::OpenWindow(backend, engine, options)) {
             return;
         }
-        backend = std::move(created.value());
-        engine = std::make_unique<Engine>(*backend);
         GameObject* root = engine->CreateGameObject("Canvas");
         root->AddComponent<Canvas>()->matchWidthOrHeight = 0.5f;
         root->AddComponent<RectTransform>()->Stretch();

@@ -17,14 +17,9 @@ namespace {
 // A camera over a meadow backdrop, a maze board on it and a plain bar on top.
 struct WorldFixture {
     WorldFixture() {
-        testing::PrepareVideoAndAudio();
-        auto created = SdlBackend::Create(testing::TestOptions());
-        EXPECT_TRUE(created.ok()) << (created.ok() ? "" : created.error());
-        if (!created) {
+        if (!testing::OpenWindow(backend, engine)) {
             return;
         }
-        backend = std::move(created.value());
-        engine = std::make_unique<Engine>(*backend);
         GameObject* eye = engine->CreateGameObject("Main Camera");
         camera = eye->AddComponent<Camera>();
         camera->SetOrthographicSize(6.0f);

@@ -52,16 +52,10 @@ public:
             m_Store.Put(DataManager::kPlayerDataKey, ToJsonText(*saved));
             DataManager::Bind(&m_Store);
         }
-        engine::sdl::testing::PrepareVideoAndAudio();
-        engine::sdl::SdlOptions options = engine::sdl::testing::TestOptions();
-        auto backend = SdlBackend::Create(options);
-        EXPECT_TRUE(backend.ok()) << (backend.ok() ? "" : backend.error());
-        if (!backend) {
+        if (!engine::sdl::testing::OpenWindow(m_Backend, m_Engine)) {
             return;
         }
-        m_Backend = std::move(backend.value());
         m_Backend->painter().recordFrames = true;
-        m_Engine = std::make_unique<engine::Engine>(*m_Backend);
         m_Engine->random().Seed(1);
         GameScene::Options sceneOptions;
         if (services) {

@@ -5,16 +5,19 @@
 
 #include "backend/sdl/Picture.h"
 #include "backend/sdl/SdlBackend.h"
+#include "engine/Engine.h"
 #include "engine/ui/RectTransform.h"
 #include "presentation/art/ArtBook.h"
 #include "presentation/sound/Tunes.h"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -64,6 +67,21 @@ inline SdlOptions TestOptions() {
     options.art = mightmaze::art::ArtBook().Source();
     options.sounds = mightmaze::sound::TuneSource();
     return options;
+}
+
+// Opens a window with `options` and an engine on it, as every window fixture starts; false (and
+// the case failed, saying why) when the window cannot open, both left null.
+inline bool OpenWindow(std::unique_ptr<SdlBackend>& backend, std::unique_ptr<Engine>& engine,
+                       SdlOptions options = TestOptions()) {
+    PrepareVideoAndAudio();
+    auto created = SdlBackend::Create(std::move(options));
+    EXPECT_TRUE(created.ok()) << (created.ok() ? "" : created.error());
+    if (!created) {
+        return false;
+    }
+    backend = std::move(created.value());
+    engine = std::make_unique<Engine>(*backend);
+    return true;
 }
 
 // A game-area point (pixels, y up) on the captured window picture (y down, bars included).

@@ -602,6 +602,15 @@ namespace {
 class HouseAdsGame : public DriverGame {
 protected:
     HouseAdsGame() { m_Options.ads = PlatformOptions::Ads::House; }
+
+    // Level 5, past the tutorial so that its interstitial shows, opened through that ad and lost.
+    json LoseLevelFive() {
+        DataManager::SaveLevel(5);
+        DataManager::SaveTutorial(false);
+        WaitForScreen("Menu");
+        Do("click MenuUI/m_BattleBtn\nad close");
+        return WalkIntoTheDefeat();
+    }
 };
 
 TEST_F(HouseAdsGame, ANavigationWaitsForItsInterstitialAndARewardOnARevivePaysOnce) {
@@ -651,11 +660,7 @@ TEST_F(HouseAdsGame, AfterTheX3CoinsAdTheWonLevelShowsNoPlayControls) {
 // The network lost while a revive's ad plays: the blocker comes up over the defeat popup, and the
 // revive's resumption of play must not walk the player on under it.
 TEST_F(HouseAdsGame, ARevivePaidWhileOfflineLeavesThePlayerStillUnderTheBlocker) {
-    DataManager::SaveLevel(5);
-    DataManager::SaveTutorial(false);
-    WaitForScreen("Menu");
-    Do("click MenuUI/m_BattleBtn\nad close");
-    ASSERT_EQ(ResultOf(WalkIntoTheDefeat()), "DefeatPopup");
+    ASSERT_EQ(ResultOf(LoseLevelFive()), "DefeatPopup");
     Do("click DefeatPopup/m_ReviveBtn\nnet off\nframes 1");
     const json revived = Do("ad reward\nwait 2");
     ASSERT_TRUE(Contains(revived["popups"], "PanelNoInternet")) << revived["popups"].dump();
@@ -671,11 +676,7 @@ TEST_F(HouseAdsGame, ARevivePaidWhileOfflineLeavesThePlayerStillUnderTheBlocker)
 }
 
 TEST_F(HouseAdsGame, AClosedRewardedAdBeforeItsCountdownPaysNothing) {
-    DataManager::SaveLevel(5);
-    DataManager::SaveTutorial(false);
-    WaitForScreen("Menu");
-    Do("click MenuUI/m_BattleBtn\nad close");
-    ASSERT_EQ(ResultOf(WalkIntoTheDefeat()), "DefeatPopup");
+    ASSERT_EQ(ResultOf(LoseLevelFive()), "DefeatPopup");
     Do("click DefeatPopup/m_ReviveBtn");
     const json closed = Do("ad close\nframes 30");
     EXPECT_EQ(closed["ads"]["rewardsPaid"], 0);

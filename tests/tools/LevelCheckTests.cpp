@@ -1,4 +1,5 @@
 // The checker on small mazes written here, whose answers are worked out by hand.
+#include "HandMadeLevels.h"
 #include "maze/RouteSolver.h"
 
 #include <gtest/gtest.h>
@@ -9,37 +10,7 @@
 namespace mightmaze::maze {
 namespace {
 
-SlotData Slot(SlotType type, PowerType powerType, std::int32_t value) {
-    SlotData slot;
-    slot.type = type;
-    slot.power = {powerType, value};
-    return slot;
-}
-SlotData Gain(std::int32_t value) {
-    return Slot(SlotType::Item, PowerType::Sum, value);
-}
-SlotData Times(std::int32_t value) {
-    return Slot(SlotType::Item, PowerType::Mul, value);
-}
-SlotData Enemy(std::int32_t value) {
-    return Slot(SlotType::Enemy, PowerType::Sum, value);
-}
-SlotData Boss(std::int32_t value) {
-    return Slot(SlotType::Boss, PowerType::Sum, value);
-}
-SlotData TrapSub(std::int32_t value) {
-    return Slot(SlotType::Trap, PowerType::Sub, value);
-}
-SlotData TrapDiv(std::int32_t value) {
-    return Slot(SlotType::Trap, PowerType::Div, value);
-}
-
-MazeData Level(std::vector<SlotData> slots, bool isBonus = false) {
-    MazeData data;
-    data.isBonus = isBonus;
-    data.slots = std::move(slots);
-    return data;
-}
+using namespace handmade;
 
 // One row of three rooms, entered in the middle. From power 3 the entry's +1 gives 4; the
 // enemy of 7 on the right is beaten only after the x2 on the left.

@@ -1,5 +1,6 @@
 // The difficulty rating and the counts it is made of, on small mazes written here whose answers
 // are worked out by hand.
+#include "HandMadeLevels.h"
 #include "maze/LevelRating.h"
 #include "maze/RouteSolver.h"
 
@@ -11,40 +12,13 @@
 namespace mightmaze::maze {
 namespace {
 
-SlotData Make(SlotType type, PowerType powerType, std::int32_t value) {
-    SlotData slot;
-    slot.type = type;
-    slot.power = {powerType, value};
-    return slot;
-}
-SlotData Plus(std::int32_t value) {
-    return Make(SlotType::Item, PowerType::Sum, value);
-}
-SlotData Twice() {
-    return Make(SlotType::Item, PowerType::Mul, 2);
-}
-SlotData Foe(std::int32_t value) {
-    return Make(SlotType::Enemy, PowerType::Sum, value);
-}
-SlotData BossOf(std::int32_t value) {
-    return Make(SlotType::Boss, PowerType::Sum, value);
-}
-SlotData Spikes(std::int32_t value) {
-    return Make(SlotType::Trap, PowerType::Sub, value);
-}
-
-MazeData Slots(std::vector<SlotData> slots, bool isBonus = false) {
-    MazeData data;
-    data.isBonus = isBonus;
-    data.slots = std::move(slots);
-    return data;
-}
+using namespace handmade;
 
 // One row of three, entered in the middle at power 4: only the x2 on the left (power 8) beats
 // the enemy of 7 on the right. Going right first loses; one order wins; the fight is won by 1
 // over 7; the route is up, left, right, right.
 TEST(LevelRating, PartsOfAOneWayLevel) {
-    const LevelRating rating = RateLevel(Slots({Twice(), Plus(1), Foe(7)}), LevelGrid{1, 3, 1});
+    const LevelRating rating = RateLevel(Level({Times(2), Gain(1), Enemy(7)}), LevelGrid{1, 3, 1});
     ASSERT_TRUE(rating.winnable);
     EXPECT_EQ(rating.firstMoves, 2);
     EXPECT_EQ(rating.losingFirstMoves, 1);
@@ -62,8 +36,8 @@ TEST(LevelRating, PartsOfAOneWayLevel) {
 // The same row with the enemy beaten at once from either side: nothing loses, two orders win,
 // the fight has room to spare; it rates far lower.
 TEST(LevelRating, AForgivingLevelRatesLower) {
-    const LevelRating hard = RateLevel(Slots({Twice(), Plus(1), Foe(7)}), LevelGrid{1, 3, 1});
-    const LevelRating easy = RateLevel(Slots({Twice(), Plus(1), Foe(2)}), LevelGrid{1, 3, 1});
+    const LevelRating hard = RateLevel(Level({Times(2), Gain(1), Enemy(7)}), LevelGrid{1, 3, 1});
+    const LevelRating easy = RateLevel(Level({Times(2), Gain(1), Enemy(2)}), LevelGrid{1, 3, 1});
     EXPECT_EQ(easy.losingFirstMoves, 0);
     EXPECT_EQ(easy.winningOrders, 2u);
     EXPECT_LT(easy.rating, hard.rating - 20);
@@ -74,7 +48,7 @@ TEST(LevelRating, CountsTheTrapsAndBossesOnTheRoute) {
     // 2 x 2, entered bottom left (room 0): +5 to 8, the trap takes 2 (6), the boss of 6 is
     // matched. The trap of 50 on the right kills.
     const LevelRating rating =
-        RateLevel(Slots({Plus(5), Spikes(50), Spikes(2), BossOf(6)}), LevelGrid{2, 2, 0});
+        RateLevel(Level({Gain(5), TrapSub(50), TrapSub(2), Boss(6)}), LevelGrid{2, 2, 0});
     ASSERT_TRUE(rating.winnable);
     EXPECT_EQ(rating.trapsOnRoute, 1);
     EXPECT_EQ(rating.bossesOnRoute, 1);
@@ -86,11 +60,11 @@ TEST(LevelRating, CountsTheTrapsAndBossesOnTheRoute) {
 // side of the band the full rating falls on; it never turns away a level inside the band.
 TEST(LevelRating, WithinABandAgreesWithTheFullRating) {
     const std::vector<std::pair<MazeData, LevelGrid>> levels = {
-        {Slots({Twice(), Plus(1), Foe(7)}), LevelGrid{1, 3, 1}},
-        {Slots({Twice(), Plus(1), Foe(2)}), LevelGrid{1, 3, 1}},
-        {Slots({Plus(5), Spikes(50), Spikes(2), BossOf(6)}), LevelGrid{2, 2, 0}},
-        {Slots({Foe(1), Foe(2), Spikes(1), BossOf(5), Plus(3), Foe(9)}), LevelGrid{2, 3, 1}},
-        {Slots({Plus(1), Foe(50)}), LevelGrid{1, 2, 0}},
+        {Level({Times(2), Gain(1), Enemy(7)}), LevelGrid{1, 3, 1}},
+        {Level({Times(2), Gain(1), Enemy(2)}), LevelGrid{1, 3, 1}},
+        {Level({Gain(5), TrapSub(50), TrapSub(2), Boss(6)}), LevelGrid{2, 2, 0}},
+        {Level({Enemy(1), Enemy(2), TrapSub(1), Boss(5), Gain(3), Enemy(9)}), LevelGrid{2, 3, 1}},
+        {Level({Gain(1), Enemy(50)}), LevelGrid{1, 2, 0}},
     };
     int unfinished = 0;
     for (const auto& [data, grid] : levels) {
@@ -125,9 +99,9 @@ TEST(LevelRating, WithinABandAgreesWithTheFullRating) {
 TEST(LevelRating, WithinABandGivesUpARouteSearchPastItsStates) {
     std::vector<SlotData> slots;
     for (int room = 0; room < 16; ++room) {
-        slots.push_back(room % 2 == 0 ? Plus(2) : Foe(1));
+        slots.push_back(room % 2 == 0 ? Gain(2) : Enemy(1));
     }
-    const MazeData open = Slots(slots);
+    const MazeData open = Level(slots);
     const LevelGrid grid{4, 4, 1};
     const LevelRating full = RateLevel(open, grid);
     ASSERT_TRUE(full.winnable);
@@ -147,7 +121,7 @@ TEST(LevelRating, WithinABandGivesUpARouteSearchPastItsStates) {
 }
 
 TEST(LevelRating, ALevelThatCannotBeWonIsNotRated) {
-    const LevelRating rating = RateLevel(Slots({Plus(1), Foe(50)}), LevelGrid{1, 2, 0});
+    const LevelRating rating = RateLevel(Level({Gain(1), Enemy(50)}), LevelGrid{1, 2, 0});
     EXPECT_FALSE(rating.winnable);
     EXPECT_EQ(rating.rating, 0);
     EXPECT_EQ(rating.winningOrders, 0u);
@@ -156,7 +130,7 @@ TEST(LevelRating, ALevelThatCannotBeWonIsNotRated) {
 // A bonus level fights nothing: it has no slack, and every order of its rooms wins.
 TEST(LevelRating, ABonusLevelHasNoSlackAndEveryOrderWins) {
     const LevelRating rating =
-        RateLevel(Slots(std::vector<SlotData>(4, Plus(1)), true), LevelGrid{2, 2, 0});
+        RateLevel(Level(std::vector<SlotData>(4, Gain(1)), true), LevelGrid{2, 2, 0});
     ASSERT_TRUE(rating.winnable);
     EXPECT_FALSE(rating.slack);
     // From room 0: its two neighbours in either order, the last room after both, or one
@@ -165,7 +139,7 @@ TEST(LevelRating, ABonusLevelHasNoSlackAndEveryOrderWins) {
 }
 
 TEST(WinningOrders, StopAtTheirCap) {
-    const MazeData open = Slots(std::vector<SlotData>(9, Plus(1)), true);
+    const MazeData open = Level(std::vector<SlotData>(9, Gain(1)), true);
     EXPECT_EQ(CheckLevel(open, LevelGrid{3, 3, 1}, 10).winningOrders, 10u);
     EXPECT_GT(CheckLevel(open, LevelGrid{3, 3, 1}, 1'000'000).winningOrders, 10u);
     EXPECT_EQ(CheckLevel(open, LevelGrid{3, 3, 1}).winningOrders, 0u) << "not asked for";
@@ -173,7 +147,7 @@ TEST(WinningOrders, StopAtTheirCap) {
 
 // A route is played push by push until it ends the level or the player.
 TEST(PlayRoute, StopsAtTheDeadlyPush) {
-    const MazeData data = Slots({Twice(), Plus(1), Foe(7)});
+    const MazeData data = Level({Times(2), Gain(1), Enemy(7)});
     const LevelGrid grid{1, 3, 1};
     const auto died =
         PlayRoute(data, grid, {Direction::Up, Direction::Right, Direction::Left, Direction::Left});
